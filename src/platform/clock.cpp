@@ -1,0 +1,60 @@
+#include "platform/clock.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+namespace platform {
+
+namespace {
+std::optional<DateTime> fixedTime;
+}
+
+DateTime now() {
+    if (fixedTime) return *fixedTime;
+    auto tp = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(tp);
+    std::tm tmv{};
+    localtime_r(&t, &tmv);
+    DateTime d;
+    d.year = tmv.tm_year + 1900;
+    d.month = tmv.tm_mon + 1;
+    d.day = tmv.tm_mday;
+    d.hour = tmv.tm_hour;
+    d.minute = tmv.tm_min;
+    d.second = tmv.tm_sec;
+    auto sinceEpoch = tp.time_since_epoch();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
+    d.fraction = ms / 1000.0;
+    return d;
+}
+
+double secondsSinceMidnight() {
+    DateTime d = now();
+    return d.hour * 3600.0 + d.minute * 60.0 + d.second + d.fraction;
+}
+
+std::string dateText() {
+    DateTime d = now();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year);
+    return buf;
+}
+
+std::string timeText() {
+    DateTime d = now();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second);
+    return buf;
+}
+
+double monotonicSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void fixClock(const DateTime& at) { fixedTime = at; }
+void resetClock() { fixedTime.reset(); }
+
+} // namespace platform

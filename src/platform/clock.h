@@ -1,0 +1,28 @@
+// The clock: seconds since midnight, date and time texts, and a monotonic clock for time-outs
+// and intervals. Tests can fix the wall clock.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct DateTime {
+    int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    double fraction = 0; // part of a second
+};
+
+// The local wall-clock time (or the fixed test time).
+DateTime now();
+// Seconds since midnight, with fractions, as the backup trigger and pauses read them.
+double secondsSinceMidnight();
+// "MM-DD-YYYY" and "HH:MM:SS".
+std::string dateText();
+std::string timeText();
+// Seconds on a clock that never goes back; for time-outs and intervals.
+double monotonicSeconds();
+
+// Tests: fix the wall clock at a time (it then stands still) or let it run again.
+void fixClock(const DateTime& at);
+void resetClock();
+
+} // namespace platform

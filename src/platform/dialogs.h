@@ -1,0 +1,37 @@
+// Message boxes and the beep. On a screen they are real modal Qt boxes; when headless (tests,
+// offscreen runs) each box is recorded and answered from a script instead of waiting for a
+// user, and every beep is counted.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum MessageButtons { buttonsOk = 0, buttonsOkCancel = 1, buttonsAbortRetryIgnore = 2, buttonsYesNoCancel = 3,
+                      buttonsYesNo = 4, buttonsRetryCancel = 5 };
+// Answers as the program tests them.
+enum MessageAnswer { answerOk = 1, answerCancel = 2, answerAbort = 3, answerRetry = 4, answerIgnore = 5,
+                     answerYes = 6, answerNo = 7 };
+
+struct ShownMessage {
+    std::string text;
+    std::string title;
+    int buttons;
+};
+
+// When true, boxes are recorded in shownMessages and answered from scriptedAnswers (OK, or
+// the first button, when the script is empty).
+extern bool headlessDialogs;
+extern std::vector<ShownMessage> shownMessages;
+extern std::deque<int> scriptedAnswers;
+extern int beepCount;
+
+void resetDialogs();
+
+// Shows a modal message box (text and title in Windows-1252) and returns the answer.
+int messageBox(const std::string& text, const std::string& title, int buttons = buttonsOk);
+void beep();
+
+} // namespace platform

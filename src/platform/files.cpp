@@ -1,0 +1,262 @@
+#include "platform/files.h"
+
+#include "platform/runtimeerror.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+std::string driveRoot;
+std::string programFolder;
+
+namespace {
+std::string homeFolder() {
+    const char* h = std::getenv("HOME");
+    return h && *h ? h : "/";
+}
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool wildMatch(const char* n, const char* p) {
+    // Iterative matcher with backtracking on the last "*".
+    const char* star = nullptr;
+    const char* retry = nullptr;
+    while (*n) {
+        if (*p == '*') {
+            star = p++;
+            retry = n;
+        } else if (*p == '?' || (*p && lower(*p) == lower(*n))) {
+            ++p;
+            ++n;
+        } else if (star) {
+            p = star + 1;
+            n = ++retry;
+        } else {
+            return false;
+        }
+    }
+    while (*p == '*') ++p;
+    return *p == 0;
+}
+
+[[noreturn]] void raiseFromErrno(int err, int fallback) {
+    if (err == ENOSPC || err == EDQUOT) raiseError(errDiskFull);
+    if (err == EACCES || err == EPERM || err == EROFS) raiseError(errPermissionDenied);
+    if (err == ENOENT) raiseError(errPathNotFound);
+    raiseError(fallback);
+}
+} // namespace
+
+void resetFiles() {
+    driveRoot = homeFolder();
+    programFolder.clear();
+}
+
+std::string mapWindowsPath(const std::string& path) {
+    std::string p = path;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
+        std::string rest = p.substr(2);
+        std::string root = driveRoot.empty() ? homeFolder() : driveRoot;
+        if (rest.empty()) return root;
+        if (rest[0] != '/') rest = "/" + rest;
+        if (!root.empty() && root.back() == '/') root.pop_back();
+        return root + rest;
+    }
+    return p;
+}
+
+std::string currentFolder() {
+    std::error_code ec;
+    auto p = fs::current_path(ec);
+    return ec ? std::string(".") : p.string();
+}
+
+void setCurrentFolder(const std::string& folder) {
+    if (::chdir(mapWindowsPath(folder).c_str()) != 0) raiseError(errPathNotFound, folder);
+}
+
+std::string resolveCase(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+    fs::path p(path);
+    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    std::string name = p.filename().string();
+    if (!fs::is_directory(dir, ec)) return path;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        if (n.size() == name.size() &&
+            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return lower(a) == lower(b); }))
+            return (p.has_parent_path() ? (p.parent_path() / n) : fs::path(n)).string();
+    }
+    return path;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_regular_file(resolveCase(mapWindowsPath(path)), ec);
+}
+
+bool folderExists(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(mapWindowsPath(path), ec);
+}
+
+bool matchesWildcard(const std::string& name, const std::string& pattern) {
+    return wildMatch(name.c_str(), pattern.c_str());
+}
+
+std::vector<std::string> listFolder(const std::string& folder, const std::string& pattern) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::string dir = folder.empty() ? "." : mapWindowsPath(folder);
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        if (!e.is_regular_file(ec)) continue;
+        std::string n = e.path().filename().string();
+        if (matchesWildcard(n, pattern)) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> listSubfolders(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    std::string dir = folder.empty() ? "." : mapWindowsPath(folder);
+    for (const auto& e : fs::directory_iterator(dir, ec))
+        if (e.is_directory(ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int64_t fileLength(const std::string& path) {
+    std::error_code ec;
+    auto n = fs::file_size(resolveCase(mapWindowsPath(path)), ec);
+    if (ec) raiseError(errFileNotFound, path);
+    return static_cast<int64_t>(n);
+}
+
+void copyFile(const std::string& from, const std::string& to) {
+    std::string src = resolveCase(mapWindowsPath(from));
+    std::error_code ec;
+    if (!fs::is_regular_file(src, ec)) raiseError(errFileNotFound, from);
+    writeFileAtomically(to, readWholeFile(src));
+}
+
+void deleteFile(const std::string& path) {
+    std::string p = resolveCase(mapWindowsPath(path));
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) raiseError(errFileNotFound, path);
+    if (!fs::remove(p, ec) || ec) raiseError(errPermissionDenied, path);
+}
+
+void makeFolder(const std::string& path) {
+    std::error_code ec;
+    std::string p = mapWindowsPath(path);
+    if (fs::is_directory(p, ec)) return;
+    fs::create_directories(p, ec);
+    if (ec) raiseError(errPathFileAccess, path);
+}
+
+std::string readWholeFile(const std::string& path) {
+    std::string p = resolveCase(mapWindowsPath(path));
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) raiseError(errFileNotFound, path);
+    std::ifstream in(p, std::ios::binary);
+    if (!in) raiseError(errPermissionDenied, path);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> readTextLines(const std::string& path) {
+    std::string all = readWholeFile(path);
+    std::vector<std::string> lines;
+    std::string cur;
+    for (size_t i = 0; i < all.size(); ++i) {
+        char c = all[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(cur);
+            cur.clear();
+            if (c == '\r' && i + 1 < all.size() && all[i + 1] == '\n') ++i;
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) lines.push_back(cur);
+    return lines;
+}
+
+void writeFileAtomically(const std::string& path, const std::string& bytes) {
+    std::string target = resolveCase(mapWindowsPath(path));
+    fs::path t(target);
+    std::string tmpl = (t.has_parent_path() ? t.parent_path() / ".qmtmpXXXXXX" : fs::path(".qmtmpXXXXXX")).string();
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back(0);
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) raiseFromErrno(errno, errPathFileAccess);
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int err = errno;
+            ::close(fd);
+            ::unlink(name.data());
+            raiseFromErrno(err, errDeviceIo);
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        int err = errno;
+        ::close(fd);
+        ::unlink(name.data());
+        raiseFromErrno(err, errDeviceIo);
+    }
+    if (::close(fd) != 0) {
+        int err = errno;
+        ::unlink(name.data());
+        raiseFromErrno(err, errDeviceIo);
+    }
+    ::chmod(name.data(), 0644);
+    if (std::rename(name.data(), target.c_str()) != 0) {
+        int err = errno;
+        ::unlink(name.data());
+        raiseFromErrno(err, errPathFileAccess);
+    }
+}
+
+void writeTextLines(const std::string& path, const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& l : lines) {
+        all += l;
+        all += "\r\n";
+    }
+    writeFileAtomically(path, all);
+}
+
+std::string fileNamePart(const std::string& path) {
+    auto pos = path.find_last_of("/\\");
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    if (folder.back() == '/' || folder.back() == '\\') return folder + name;
+    return folder + "/" + name;
+}
+
+} // namespace platform

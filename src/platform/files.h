@@ -1,0 +1,67 @@
+// Files and folders as the program sees them: Windows-style paths from settings mapped onto
+// this machine, the current folder, case-insensitive wildcard listing, opening an existing file
+// whatever the case of its name, text lines with any line end, and writes that never leave a
+// half-written file behind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The folder a drive letter's root maps to ("C:\" -> driveRoot). Default: the user's home.
+extern std::string driveRoot;
+// The program folder: where the shipped data files and the settings live.
+extern std::string programFolder;
+
+// Puts the path state back to its start values (drive root = home, program folder unset).
+void resetFiles();
+
+// A path as written in settings or by the user ("C:\Quillomark\Drawings\a.qlo",
+// "Drawings\a.qlo") as a path on this machine: backslashes become slashes and a drive
+// letter's root becomes driveRoot. Paths without a drive stay relative.
+std::string mapWindowsPath(const std::string& path);
+
+std::string currentFolder();
+// Raises error 76 when the folder does not exist.
+void setCurrentFolder(const std::string& folder);
+
+// True when a file or folder exists under this name or, for a file, under the same name in
+// another case.
+bool fileExists(const std::string& path);
+bool folderExists(const std::string& path);
+// The existing file's real path when its name matches in another case; else the path itself.
+std::string resolveCase(const std::string& path);
+
+// Names (not paths) of the files in folder whose names match pattern, compared without regard
+// to case; "*" any run of characters, "?" one character. Sorted by name.
+std::vector<std::string> listFolder(const std::string& folder, const std::string& pattern);
+std::vector<std::string> listSubfolders(const std::string& folder);
+bool matchesWildcard(const std::string& name, const std::string& pattern);
+
+// Length in bytes; raises error 53 when the file does not exist.
+int64_t fileLength(const std::string& path);
+// Raise error 53 when the source is missing, 70/75 when the target cannot be written.
+void copyFile(const std::string& from, const std::string& to);
+// Raises error 53 when the file does not exist.
+void deleteFile(const std::string& path);
+// Raises error 75 when the folder cannot be made; an existing folder is left alone.
+void makeFolder(const std::string& path);
+
+// The lines of a text file whether they end in CR LF, LF or CR; a last line without an end
+// counts, an empty file has no lines. Raises error 53 when the file does not exist.
+std::vector<std::string> readTextLines(const std::string& path);
+std::string readWholeFile(const std::string& path);
+
+// Writes through a temporary file in the same folder and a rename, so the old file stays
+// whole when the write fails. Raises error 61 when the disk is full, 70/75 otherwise.
+void writeFileAtomically(const std::string& path, const std::string& bytes);
+// Text lines with CR LF after each.
+void writeTextLines(const std::string& path, const std::vector<std::string>& lines);
+
+// The file name part of a path (after the last "/" or "\").
+std::string fileNamePart(const std::string& path);
+std::string joinPath(const std::string& folder, const std::string& name);
+
+} // namespace platform

@@ -1,0 +1,18 @@
+// Windows-1252 text (the program's files and the files it imports) to and from UTF-8 (Qt and
+// the desktop). Inside the program std::string holds Windows-1252 bytes.
+#pragma once
+
+#include <string>
+
+class QString;
+
+namespace platform {
+
+std::string cp1252ToUtf8(const std::string& text);
+// Characters without a Windows-1252 code become "?".
+std::string utf8ToCp1252(const std::string& text);
+
+QString toQString(const std::string& cp1252);
+std::string fromQString(const QString& text);
+
+} // namespace platform

@@ -1,0 +1,139 @@
+#include "platform/vbrules.h"
+
+#include "platform/runtimeerror.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace vb {
+
+double roundHalfEven(double v) {
+    if (!std::isfinite(v)) return v;
+    return std::nearbyint(v); // default rounding mode is to nearest, ties to even
+}
+
+int16_t CInt(double v) {
+    double r = roundHalfEven(v);
+    if (!(r >= -32768.0 && r <= 32767.0)) platform::raiseError(platform::errOverflow);
+    return static_cast<int16_t>(r);
+}
+
+int32_t CLng(double v) {
+    double r = roundHalfEven(v);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) platform::raiseError(platform::errOverflow);
+    return static_cast<int32_t>(r);
+}
+
+int16_t checkInteger(long long v) {
+    if (v < -32768 || v > 32767) platform::raiseError(platform::errOverflow);
+    return static_cast<int16_t>(v);
+}
+
+int32_t checkLong(long long v) {
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        platform::raiseError(platform::errOverflow);
+    return static_cast<int32_t>(v);
+}
+
+double Int(double v) { return std::floor(v); }
+double Fix(double v) { return std::trunc(v); }
+
+int32_t intDivide(double a, double b) {
+    int32_t ia = CLng(a), ib = CLng(b);
+    if (ib == 0) platform::raiseError(platform::errDivisionByZero);
+    if (ia == std::numeric_limits<int32_t>::min() && ib == -1) platform::raiseError(platform::errOverflow);
+    return ia / ib;
+}
+
+int32_t mod(double a, double b) {
+    int32_t ia = CLng(a), ib = CLng(b);
+    if (ib == 0) platform::raiseError(platform::errDivisionByZero);
+    if (ib == -1) return 0;
+    return ia % ib;
+}
+
+namespace {
+
+// Shortest "%.*e" text of at most maxDigits significant digits that reads back as the same value
+// (in float when asFloat).
+std::string shortestScientific(double v, int maxDigits, bool asFloat) {
+    char buf[64];
+    for (int p = 1; p <= maxDigits; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*e", p - 1, v);
+        double back = std::strtod(buf, nullptr);
+        bool same = asFloat ? static_cast<float>(back) == static_cast<float>(v) : back == v;
+        if (same) return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.*e", maxDigits - 1, v);
+    return buf;
+}
+
+std::string numberText(double v, int maxDigits, bool asFloat) {
+    if (std::isnan(v)) return "NaN";
+    if (std::isinf(v)) return v > 0 ? " Inf" : "-Inf";
+    if (v == 0) return " 0";
+    std::string sci = shortestScientific(std::fabs(v), maxDigits, asFloat);
+    // sci is d[.ddd]e[+-]XX
+    auto ePos = sci.find('e');
+    std::string mant = sci.substr(0, ePos);
+    int exp10 = std::atoi(sci.c_str() + ePos + 1);
+    std::string digits;
+    for (char c : mant)
+        if (c != '.') digits += c;
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string body;
+    if (exp10 >= maxDigits || exp10 <= -5) {
+        // Too large or too small for plain form: mantissa E sign exponent.
+        body = digits.substr(0, 1);
+        if (digits.size() > 1) body += "." + digits.substr(1);
+        char eb[16];
+        std::snprintf(eb, sizeof eb, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
+        body += eb;
+    } else if (exp10 >= 0) {
+        int intLen = exp10 + 1;
+        if (static_cast<int>(digits.size()) <= intLen) {
+            body = digits + std::string(intLen - digits.size(), '0');
+        } else {
+            body = digits.substr(0, intLen) + "." + digits.substr(intLen);
+        }
+    } else {
+        body = "." + std::string(-exp10 - 1, '0') + digits;
+    }
+    return (v < 0 ? "-" : " ") + body;
+}
+
+} // namespace
+
+std::string strSingle(float v) { return numberText(static_cast<double>(v), 7, true); }
+std::string strDouble(double v) { return numberText(v, 15, false); }
+
+double val(const std::string& text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    size_t start = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool anyDigit = false;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
+    }
+    if (!anyDigit) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+            i = j;
+        }
+    }
+    std::string num = text.substr(start, i - start);
+    for (char& c : num)
+        if (c == 'd' || c == 'D') c = 'e';
+    return std::strtod(num.c_str(), nullptr);
+}
+
+} // namespace vb

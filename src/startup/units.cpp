@@ -1,0 +1,15 @@
+#include "startup/units.h"
+
+namespace startup {
+
+std::string unitNameShort = "cm.";
+std::string unitName = "cm.";
+float displayUnitFactor = 1.0f;
+
+void resetUnits() {
+    unitNameShort = "cm.";
+    unitName = "cm.";
+    displayUnitFactor = 1.0f;
+}
+
+} // namespace startup

@@ -1,0 +1,80 @@
+#include "platform/files.h"
+#include "platform/runtimeerror.h"
+#include "platform/textcodec.h"
+#include "support/testenv.h"
+
+#include <QString>
+
+#include <filesystem>
+
+namespace {
+
+using FilesTest = qmtest::QmTest;
+
+TEST_F(FilesTest, WildcardListingIgnoresCase) {
+    for (const char* n : {"a.plt", "B.PL2", "a.pl", "c.plot", "x.txt"}) writeFile(n, "x");
+    std::filesystem::create_directory(dir + "/d.plt");
+    EXPECT_EQ(platform::listFolder(dir, "*.PL?"), (std::vector<std::string>{"B.PL2", "a.plt"}));
+    EXPECT_EQ(platform::listFolder(dir, "?.*t"), (std::vector<std::string>{"a.plt", "c.plot", "x.txt"}));
+    EXPECT_TRUE(platform::matchesWildcard("QLOTXTEN.ini", "QLOTXT??.INI"));
+    EXPECT_FALSE(platform::matchesWildcard("QLOTXTENG.ini", "QLOTXT??.INI"));
+}
+
+TEST_F(FilesTest, WindowsPathsMapOntoTheDriveRoot) {
+    EXPECT_EQ(platform::mapWindowsPath("C:\\Quillomark\\Drawings\\a.qlo"), dir + "/Quillomark/Drawings/a.qlo");
+    EXPECT_EQ(platform::mapWindowsPath("c:\\"), dir + "/");
+    EXPECT_EQ(platform::mapWindowsPath("Drawings\\a.qlo"), "Drawings/a.qlo");
+    EXPECT_EQ(platform::mapWindowsPath("/tmp/x"), "/tmp/x");
+}
+
+TEST_F(FilesTest, FileOperationsAndTheirErrors) {
+    writeFile("One.TXT", "hello");
+    EXPECT_TRUE(platform::fileExists("one.txt"));
+    EXPECT_EQ(platform::fileLength("ONE.txt"), 5);
+    platform::copyFile("one.txt", "two.txt");
+    EXPECT_EQ(platform::readWholeFile("two.txt"), "hello");
+    platform::deleteFile("two.txt");
+    EXPECT_FALSE(platform::fileExists("two.txt"));
+    platform::makeFolder("C:\\Quillomark\\Drawings");
+    EXPECT_TRUE(platform::folderExists(dir + "/Quillomark/Drawings"));
+    platform::makeFolder("C:\\Quillomark\\Drawings"); // already there: no error
+    try {
+        platform::fileLength("missing.txt");
+        FAIL();
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 53);
+    }
+    EXPECT_THROW(platform::deleteFile("missing.txt"), platform::RuntimeError);
+}
+
+TEST_F(FilesTest, TextLinesWithAnyLineEnd) {
+    writeFile("t.ini", "a\r\nb\nc\rd");
+    EXPECT_EQ(platform::readTextLines("t.ini"), (std::vector<std::string>{"a", "b", "c", "d"}));
+    writeFile("e.ini", "");
+    EXPECT_TRUE(platform::readTextLines("e.ini").empty());
+    writeFile("b.ini", "\r\n\r\nx\r\n");
+    EXPECT_EQ(platform::readTextLines("b.ini"), (std::vector<std::string>{"", "", "x"}));
+    platform::writeTextLines("w.ini", {"one", "two"});
+    EXPECT_EQ(platform::readWholeFile("w.ini"), "one\r\ntwo\r\n");
+}
+
+TEST_F(FilesTest, AWriteThatCannotStartReportsAnError) {
+    try {
+        platform::writeTextLines("nofolder/x.ini", {"new"});
+        FAIL();
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 76);
+    }
+    EXPECT_TRUE(platform::listFolder(dir, "*").empty()); // no temporary file left behind
+}
+
+TEST(TextCodec, Windows1252RoundTrip) {
+    std::string cp = "Caf\xE9 \x80 \x93x\x94";
+    std::string utf = platform::cp1252ToUtf8(cp);
+    EXPECT_EQ(utf, "Caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D");
+    EXPECT_EQ(platform::utf8ToCp1252(utf), cp);
+    EXPECT_EQ(platform::utf8ToCp1252("\xE4\xB8\xAD"), "?"); // no Windows-1252 code
+    EXPECT_EQ(platform::fromQString(platform::toQString(cp)), cp);
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// Only the platform layer and the window classes may include Qt, FreeType, fontconfig, termios
+// or CUPS headers: the rest of the program draws, reads and talks through the platform layer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool mayIncludePlatformHeaders(const fs::path& p) {
+    const std::string s = p.generic_string();
+    if (s.find("/src/platform/") != std::string::npos || s.find("/src/app/") != std::string::npos) return true;
+    // Window classes: units named after their form.
+    const std::string stem = p.stem().string();
+    return stem.size() > 4 && stem.compare(stem.size() - 4, 4, "form") == 0;
+}
+
+TEST(Seams, PlatformHeadersStayInThePlatformLayer) {
+    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]+|ft2build\.h|freetype/.*|fontconfig/.*|termios\.h|cups/.*)[>"])");
+    std::vector<std::string> hits;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(QM_SOURCE_ROOT) / "src")) {
+        if (!e.is_regular_file() || mayIncludePlatformHeaders(e.path())) continue;
+        std::ifstream in(e.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n)
+            if (std::regex_search(line, forbidden)) hits.push_back(e.path().string() + ":" + std::to_string(n) + ": " + line);
+    }
+    for (const auto& h : hits) ADD_FAILURE() << h;
+}
+
+} // namespace

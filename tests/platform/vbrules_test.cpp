@@ -1,0 +1,76 @@
+#include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+TEST(VbRules, WholeNumbersRoundHalfToEven) {
+    struct Case { double in; int out; };
+    for (Case c : {Case{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-18.5, -18}, {24.5, 24}, {25.5, 26},
+                   {2.4999, 2}, {-0.6, -1}}) {
+        EXPECT_EQ(vb::CInt(c.in), c.out) << c.in;
+        EXPECT_EQ(vb::CLng(c.in), c.out) << c.in;
+    }
+}
+
+TEST(VbRules, OverflowIsATrappableError) {
+    EXPECT_EQ(vb::CInt(32767.4), 32767);
+    EXPECT_EQ(vb::CInt(-32768.5), -32768);
+    for (double bad : {32767.5, -32768.6, 1e10, std::nan("")}) {
+        try {
+            vb::CInt(bad);
+            ADD_FAILURE() << "no overflow for " << bad;
+        } catch (const platform::RuntimeError& e) {
+            EXPECT_EQ(e.number(), 6);
+            EXPECT_EQ(e.description(), "Overflow");
+        }
+    }
+    EXPECT_THROW(vb::CLng(2147483647.5), platform::RuntimeError);
+    EXPECT_THROW(vb::checkInteger(32768), platform::RuntimeError);
+    EXPECT_EQ(vb::checkLong(-2147483648LL), INT32_MIN);
+}
+
+TEST(VbRules, FloorTruncateAndIntegerQuotient) {
+    EXPECT_EQ(vb::Int(-2.5), -3);
+    EXPECT_EQ(vb::Fix(-2.5), -2);
+    EXPECT_EQ(vb::Int(2.7), 2);
+    EXPECT_EQ(vb::Fix(2.7), 2);
+    // operands rounded half to even first: 7.5 -> 8, 2.5 -> 2
+    EXPECT_EQ(vb::intDivide(7.5, 2.5), 4);
+    EXPECT_EQ(vb::intDivide(-7, 2), -3);
+    try {
+        vb::intDivide(1, 0.4);
+        FAIL();
+    } catch (const platform::RuntimeError& e) {
+        EXPECT_EQ(e.number(), 11);
+        EXPECT_EQ(e.description(), "Division by zero");
+    }
+}
+
+TEST(VbRules, NumberTexts) {
+    struct Case { float in; const char* out; };
+    for (Case c : {Case{0.5f, " .5"}, {-0.25f, "-.25"}, {0.0f, " 0"}, {5.0f, " 5"}, {-3.0f, "-3"},
+                   {0.1f, " .1"}, {12.35f, " 12.35"}, {1.0f / 3.0f, " .3333333"}, {1234567.0f, " 1234567"},
+                   {12345678.0f, " 1.234568E+07"}, {0.001f, " .001"}, {0.00001f, " 1E-05"},
+                   {100.0f, " 100"}, {1.0004f, " 1.0004"}}) {
+        EXPECT_EQ(vb::strSingle(c.in), c.out) << c.in;
+    }
+    EXPECT_EQ(vb::strDouble(0.1), " .1");
+    EXPECT_EQ(vb::strDouble(1.0 / 3.0), " .333333333333333");
+    EXPECT_EQ(vb::strDouble(123.45), " 123.45");
+    EXPECT_EQ(vb::strDouble(-1e15), "-1E+15");
+}
+
+TEST(VbRules, LeadingNumberOfAText) {
+    EXPECT_EQ(vb::val(" 3"), 3);
+    EXPECT_EQ(vb::val("2.5xyz"), 2.5);
+    EXPECT_EQ(vb::val("C:"), 0);
+    EXPECT_EQ(vb::val("-1.5e2"), -150);
+    EXPECT_EQ(vb::val(".5"), 0.5);
+    EXPECT_EQ(vb::val(""), 0);
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+// The shared test fixture: every test starts from the program's start state, with a fresh
+// temporary folder as drive root and current folder, and headless message boxes.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace qmtest {
+
+// Puts every module's state back to its start value.
+void resetAllModules();
+
+class QmTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The test's own folder (also the current folder and the drive root).
+    std::string dir;
+    // Writes a file in the test's folder (bytes as given) and returns its path.
+    std::string writeFile(const std::string& name, const std::string& bytes);
+
+private:
+    std::string oldCwd;
+};
+
+} // namespace qmtest
