@@ -4,8 +4,10 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/units.h"
+#include "store/segmentbuffer.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,8 @@ void resetAllModules() {
     commands::resetSmallHelpers();
     startup::resetUnits();
     startup::resetLanguageTexts();
+    store::resetSegmentBuffer();
+    render::resetView();
 }
 
 void QmTest::SetUp() {
