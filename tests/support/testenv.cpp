@@ -1,13 +1,20 @@
 #include "support/testenv.h"
 
 #include "commands/smallhelpers.h"
+#include "edit/selection.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
+#include "startup/pointlimit.h"
 #include "startup/units.h"
+#include "store/drawingrows.h"
+#include "store/extents.h"
+#include "store/figurebox.h"
+#include "store/finders.h"
 #include "store/segmentbuffer.h"
+#include "text/textlines.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +31,13 @@ void resetAllModules() {
     startup::resetUnits();
     startup::resetLanguageTexts();
     store::resetSegmentBuffer();
+    store::resetDrawingRows();
+    store::resetFinders();
+    store::resetFigureBox();
+    store::resetExtents();
+    startup::resetPointLimit();
+    edit::resetSelection();
+    text::resetTextLines();
     render::resetView();
 }
 

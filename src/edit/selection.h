@@ -1,0 +1,29 @@
+// The selection: the list of selected figures by their start and end rows, and its counters
+// and state.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace edit {
+
+// Whole row numbers of drawingRows held as Singles: the first marker row and the last row of
+// one selected figure.
+struct SelectionEntry {
+    float startRow = 0.0f;
+    float endRow = 0.0f;
+};
+
+constexpr int32_t selectionListLast = 32002;
+// Entries 0..aantalfiguren - 1 are the selection, in the order the figures were added.
+extern std::array<SelectionEntry, selectionListLast + 1> selectionList;
+extern int16_t aantalfiguren;     // number of selected figures
+extern int16_t selektet;          // 0 no frame, 1 move and scale, 2 rotate, 9 envelope frame
+extern int16_t tekstgeselekteerd; // number of selected text blocks
+
+void resetSelection();
+
+// Checked access: an entry outside 0..32002 raises error 9.
+SelectionEntry& selectionEntryAt(int32_t j);
+
+} // namespace edit

@@ -1,0 +1,120 @@
+#include "store/drawingrows.h"
+
+#include "platform/dialogs.h"
+#include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
+#include "startup/pointlimit.h"
+
+#include <algorithm>
+
+namespace store {
+
+std::vector<Row> drawingRows;
+std::vector<Row> overlayRows;
+
+int32_t MAXPUNT = 128500;
+int32_t overlayCapacity = 128500;
+int32_t MAXPOINTER = 0;
+int32_t MAXZOEK = 0;
+int32_t MINDERPUNT = 0;
+int32_t overlayEnd = 0;
+
+void createRowTables() {
+    drawingRows.assign(static_cast<size_t>(MAXPUNT) + 1, Row{});
+    overlayRows.assign(static_cast<size_t>(overlayCapacity) + 1, Row{});
+}
+
+void resetDrawingRows() {
+    MAXPUNT = 128500;
+    overlayCapacity = 128500;
+    MAXPOINTER = 0;
+    MAXZOEK = 0;
+    MINDERPUNT = 0;
+    overlayEnd = 0;
+    createRowTables();
+}
+
+void checkTableRange(const std::vector<Row>& table, int32_t from, int32_t to) {
+    if (to < from) return;
+    if (from < 0 || static_cast<int64_t>(to) >= static_cast<int64_t>(table.size()))
+        platform::raiseError(platform::errSubscript);
+}
+
+void checkRowRange(int32_t from, int32_t to) { checkTableRange(drawingRows, from, to); }
+void checkOverlayRowRange(int32_t from, int32_t to) { checkTableRange(overlayRows, from, to); }
+
+Row& rowAt(int32_t i) {
+    checkTableRange(drawingRows, i, i);
+    return drawingRows[static_cast<size_t>(i)];
+}
+
+Row& overlayRowAt(int32_t i) {
+    checkTableRange(overlayRows, i, i);
+    return overlayRows[static_cast<size_t>(i)];
+}
+
+bool isMarker(const Row& row) {
+    return row.x < 0.0f && row.x == static_cast<float>(vb::roundHalfEven(row.x));
+}
+
+int16_t markerCode(const Row& row) { return vb::CInt(row.x); }
+
+int16_t markerCount(const Row& row) {
+    int16_t count = vb::CInt(row.y - 1.0f);
+    if (count < -1) platform::raiseError(platform::errSubscript, "marker count below zero");
+    return count;
+}
+
+namespace {
+
+// The last row from top down to 1 whose x is not 0, or 0 when there is none. Only x counts.
+int32_t lastUsedRow(const std::vector<Row>& table, int32_t top) {
+    checkTableRange(table, 1, top);
+    for (int32_t r = top; r >= 1; --r)
+        if (table[static_cast<size_t>(r)].x != 0.0f) return r;
+    return 0;
+}
+
+} // namespace
+
+void recountUsedRows() {
+    // The scan starts 500 rows above the old used end, so a used end that is too small is
+    // corrected as well, by scanning again further up while rows are found near the top. The
+    // capacity warning waits until the scans have reached the true end: warning and stopping
+    // at the first pass past the margin would leave the used end short of the last rows, and
+    // forward scans would then miss the figures there.
+    for (;;) {
+        int32_t top = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(MAXPOINTER) + 500, MAXPUNT));
+        int32_t last = lastUsedRow(drawingRows, top);
+        MAXPOINTER = std::min(last + 5, MAXPUNT - 1);
+        MAXZOEK = std::min(MAXPOINTER + 150, MAXPUNT - 1);
+        if (static_cast<int64_t>(top) - 100 >= MAXPOINTER || top >= MAXPUNT) break;
+    }
+    if (MAXPOINTER > MAXPUNT - 300) {
+        platform::beep();
+        startup::reportPointLimit(11, 1, MAXPUNT - 300);
+    }
+}
+
+void recountOverlayRows() {
+    for (;;) {
+        int32_t top =
+            static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(overlayEnd) + 500, overlayCapacity));
+        int32_t last = lastUsedRow(overlayRows, top);
+        overlayEnd = last > 0 ? last + 5 : 0;
+        if (static_cast<int64_t>(top) - 100 >= overlayEnd || top >= overlayCapacity) break;
+    }
+    if (overlayEnd > overlayCapacity - 400) startup::reportPointLimit(12, 2, overlayCapacity - 400);
+}
+
+bool drawingHasContent() {
+    // With only the outline (last used row 6) MAXPOINTER is 11; a row beyond the first
+    // figure row makes it 13.
+    if (MAXPOINTER >= 13) return true;
+    recountUsedRows();
+    if (MAXPOINTER >= 13) return true;
+    recountOverlayRows();
+    return overlayEnd > 8;
+}
+
+} // namespace store
