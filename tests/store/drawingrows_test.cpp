@@ -52,7 +52,7 @@ TEST_F(DrawingRows, RecountCorrectsAUsedEndThatIsTooSmallOrTooLarge) {
 
 TEST_F(DrawingRows, RowsFilledNearCapacityWarnOnce) {
     for (int32_t r = 1; r <= MAXPUNT - 2; ++r) drawingRows[r] = {1, 1};
-    MAXPOINTER = 11;
+    MAXPOINTER = 11; // the scans climb 500 rows at a time and warn only at the true end
     recountUsedRows();
     EXPECT_EQ(MAXPOINTER, MAXPUNT - 1);
     EXPECT_EQ(MAXZOEK, MAXPUNT - 1);
@@ -84,6 +84,13 @@ TEST_F(DrawingRows, OverlayNearCapacityWarnsWithoutBeep) {
     EXPECT_EQ(startup::pointLimitWarnings[0].context, 2);
     EXPECT_EQ(startup::pointLimitWarnings[0].count, overlayCapacity - 400);
     EXPECT_EQ(platform::beepCount, 0);
+
+    // From an empty count the scans climb to the true end before the one warning.
+    for (int32_t r = 1; r <= overlayCapacity - 2; ++r) overlayRows[r] = {1, 1};
+    overlayEnd = 0;
+    recountOverlayRows();
+    EXPECT_EQ(overlayEnd, overlayCapacity + 3);
+    EXPECT_EQ(startup::pointLimitWarnings.size(), 2u);
 }
 
 TEST_F(DrawingRows, MarkersAreNegativeWholeNumbers) {
