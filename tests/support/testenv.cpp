@@ -1,9 +1,12 @@
 #include "support/testenv.h"
 
 #include "commands/smallhelpers.h"
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "render/canvasbatches.h"
+#include "render/pens.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/units.h"
@@ -25,6 +28,9 @@ void resetAllModules() {
     startup::resetLanguageTexts();
     store::resetSegmentBuffer();
     render::resetView();
+    platform::resetCanvas();
+    render::resetPens();
+    render::resetCanvasBatches();
 }
 
 void QmTest::SetUp() {
