@@ -1,5 +1,6 @@
 #include "commands/smallhelpers.h"
 
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 
@@ -55,7 +56,8 @@ void doNothing(int16_t& /*flag*/) {}
 
 void setDrawingColours() {
     canvasBackColour = 0xFFFFFF;
-    // The canvas takes this background when it is created and on every clear.
+    // The canvas takes this background on every clear.
+    platform::tekening.backColour = canvasBackColour;
 }
 
 } // namespace commands

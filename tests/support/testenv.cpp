@@ -2,9 +2,12 @@
 
 #include "commands/smallhelpers.h"
 #include "edit/selection.h"
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "render/canvasbatches.h"
+#include "render/pens.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
@@ -39,6 +42,9 @@ void resetAllModules() {
     edit::resetSelection();
     text::resetTextLines();
     render::resetView();
+    platform::resetCanvas();
+    render::resetPens();
+    render::resetCanvasBatches();
 }
 
 void QmTest::SetUp() {

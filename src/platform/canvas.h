@@ -1,0 +1,139 @@
+// The drawing canvas: a persistent 32-bit picture with the pen, fill and draw-mode state of a
+// picture box, and the program's main canvas `tekening` that all core drawing goes through.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+class QImage;
+
+namespace platform {
+
+class CanvasWidget;
+
+// A point as the polyline calls take it, in canvas pixels (x right, y down).
+struct CanvasPoint {
+    int32_t x;
+    int32_t y;
+};
+
+// Pen modes by their numbers. Any of the 16 binary raster operations (1 black .. 16 white) works;
+// the program uses these three. A number outside 1..16 leaves the pixels alone.
+enum DrawMode : int16_t { drawModeXorPen = 7, drawModeMergeNotPen = 12, drawModeCopyPen = 13 };
+// Cosmetic pen patterns, in pixels along the line's longer axis: dash 18 on 6 off, dot 3 on 3 off,
+// dash-dot 9 on 6 off 3 on 6 off; gaps leave the picture as it is. Any other value draws solid.
+enum DrawStyle : int16_t { drawStyleSolid = 0, drawStyleDash = 1, drawStyleDot = 2, drawStyleDashDot = 3 };
+// Circles are filled in the fill colour only with the solid fill style.
+enum FillStyle : int16_t { fillStyleSolid = 0, fillStyleTransparent = 1 };
+
+// Colours are Longs: red + 256 * green + 65536 * blue; bits above the 24 colour bits are ignored.
+constexpr int32_t rgb(int r, int g, int b) {
+    return r + 256 * g + 65536 * b;
+}
+
+// Pixel rules every drawing call keeps, so that the same call made twice with the XOR pen
+// gives the picture back bit for bit:
+// - a line covers max(|dx|, |dy|) pixels: the start pixel, not the end pixel; pixel i lies i
+//   steps along the longer axis and i * (shorter / longer) rounded (halves away from the start)
+//   along the other;
+// - a polyline paints each segment that way, so every interior vertex is painted once and the
+//   last point not at all; the pen pattern runs on from one segment to the next and starts
+//   afresh with every call;
+// - boxes and filled boxes cover both corners (the corners may come in any order), each pixel
+//   once;
+// - a circle of radius r covers the pixels (dx, dy) with dx^2 + dy^2 <= r^2 + r; its outline is
+//   the covered pixels with an uncovered pixel beside, above or below them, the rest is fill;
+// - coordinates may lie anywhere in the 32-bit range; only pixels on the picture are touched.
+class Canvas {
+  public:
+    Canvas(int32_t width, int32_t height);
+    Canvas(const Canvas& other);            // a copy of the picture and the drawing state
+    Canvas& operator=(const Canvas& other); // copies picture and drawing state; keeps its widget and counters
+    ~Canvas();
+
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    // Sets a new size: the picture keeps its top-left part, new area takes the back colour.
+    void resize(int32_t width, int32_t height);
+    // Back to the start state at the given size: white picture, default pen, counters 0.
+    void reset(int32_t width, int32_t height);
+
+    // Drawing state, as a picture box keeps it.
+    int32_t penColour = 0;         // colour of lines, points and outlines
+    int32_t backColour = 0xFFFFFF; // colour that clear paints
+    int32_t fillColour = 0;        // inside of filled circles
+    int16_t fillStyle = fillStyleTransparent;
+    int16_t drawMode = drawModeCopyPen;
+    int16_t drawStyle = drawStyleSolid;
+    // The one current position of the picture calls and of moveTo / lineTo.
+    int32_t currentX = 0;
+    int32_t currentY = 0;
+
+    // What has been done, for tests and diagnostics.
+    int64_t refreshCount = 0;
+    int64_t polyPolylineCalls = 0;
+    int64_t polyPolylinePoints = 0;     // points of all poly-polyline calls together
+    int32_t lastPolyPolylinePoints = 0; // points of the last poly-polyline call
+
+    // Picture calls. Points, lines and boxes leave the current position on the point or on
+    // their second point, clear puts it at (0, 0); circles leave it alone, so that a mark drawn
+    // between a move and a line does not bend the line.
+    void clear();
+    void pset(int32_t x, int32_t y);
+    void pset(int32_t x, int32_t y, int32_t colour);
+    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+    void box(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+    void filledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void filledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+    // Outline in the colour; inside in fillColour when fillStyle is solid. Radius below 0 draws nothing.
+    void circle(int32_t x, int32_t y, int32_t radius);
+    void circle(int32_t x, int32_t y, int32_t radius, int32_t colour);
+    // Shows the picture on the attached widget at once.
+    void refresh();
+
+    // Device calls in the pen colour, draw mode and draw style.
+    void moveTo(int32_t x, int32_t y);
+    void lineTo(int32_t x, int32_t y);                 // from the current position, which moves on
+    void lineTo(int32_t x, int32_t y, int32_t colour); // the same in a given colour
+    // Polylines neither read nor move the current position. Fewer than 2 points draw nothing.
+    void polyline(std::span<const CanvasPoint> points);
+    // Start point, then three points (two controls and an end) per cubic piece; any other count
+    // draws nothing. Drawn as a polyline through the flattened curve.
+    void polyBezier(std::span<const CanvasPoint> points);
+    // One polyline per count, taken one after the other from points; counts that run past the
+    // points raise error 9 before anything is drawn.
+    void polyPolyline(std::span<const CanvasPoint> points, std::span<const int32_t> counts);
+    // Sets one pixel to the colour whatever the draw mode.
+    void setPixel(int32_t x, int32_t y, int32_t colour);
+    // The pixel's colour; -1 outside the picture.
+    int32_t getPixel(int32_t x, int32_t y) const;
+    // Copies the source rectangle (source pixels) onto the destination rectangle, each
+    // destination pixel taking the source pixel under its centre; destination pixels whose
+    // source lies beyond the source picture are left alone. Empty or negative sizes copy nothing.
+    void stretchCopy(const Canvas& source, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx,
+                     int32_t sy, int32_t sw, int32_t sh);
+
+    // For the platform layer: the picture itself and the widget that shows it.
+    const QImage& image() const { return *image_; }
+    void attachWidget(CanvasWidget* widget) { widget_ = widget; }
+    CanvasWidget* widget() const { return widget_; }
+
+  private:
+    void drawSegments(std::span<const CanvasPoint> points, uint32_t pen);
+    void drawBoxOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t pen);
+
+    std::unique_ptr<QImage> image_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    CanvasWidget* widget_ = nullptr;
+};
+
+// The main window's canvas, 640 by 480 at start; it needs no screen.
+extern Canvas tekening;
+
+void resetCanvas();
+
+} // namespace platform

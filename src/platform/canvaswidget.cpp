@@ -1,0 +1,46 @@
+#include "platform/canvaswidget.h"
+
+#include "platform/canvas.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace platform {
+
+CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(&canvas) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (canvas.widget() && canvas.widget() != this) canvas.widget()->forgetCanvas();
+    canvas.attachWidget(this);
+}
+
+CanvasWidget::~CanvasWidget() {
+    if (canvas_ && canvas_->widget() == this) canvas_->attachWidget(nullptr);
+}
+
+void CanvasWidget::showPicture() {
+    if (isVisible()) repaint();
+}
+
+QSize CanvasWidget::sizeHint() const {
+    return canvas_ ? QSize(canvas_->width(), canvas_->height()) : QWidget::sizeHint();
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect area = event->rect();
+    // Beyond the picture the widget shows the canvas's back colour.
+    QColor back = Qt::white;
+    if (canvas_) {
+        painter.drawImage(area.topLeft(), canvas_->image(), area);
+        const int32_t c = canvas_->backColour;
+        back = QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        const QRect picture(0, 0, canvas_->width(), canvas_->height());
+        const QRegion rest = QRegion(area) - QRegion(picture);
+        for (const QRect& r : rest)
+            painter.fillRect(r, back);
+    } else {
+        painter.fillRect(area, back);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,133 @@
+#include "render/canvasbatches.h"
+
+#include "render/pens.h"
+
+#include <span>
+
+namespace render {
+
+using platform::CanvasPoint;
+using platform::tekening;
+
+std::array<CanvasPoint, canvasBufferSlots> gdiPointBuffer{};
+int32_t gdiPointCount = 0;
+PolylineBatch pointMarkBatch{};
+PolylineBatch handleLineBatch{};
+
+void resetCanvasBatches() {
+    gdiPointBuffer.fill({0, 0});
+    gdiPointCount = 0;
+    pointMarkBatch = PolylineBatch{};
+    handleLineBatch = PolylineBatch{};
+}
+
+namespace {
+
+std::span<const CanvasPoint> firstPoints(int32_t count) {
+    if (count < 0 || count > canvasBufferSlots) platform::raiseError(platform::errSubscript);
+    return {gdiPointBuffer.data(), static_cast<size_t>(count)};
+}
+
+void flushBatch(PolylineBatch& batch, int32_t colour) {
+    if (batch.pointCount < 0 || batch.pointCount > canvasBufferSlots || batch.polylineCount < 0 ||
+        batch.polylineCount > canvasBufferSlots)
+        platform::raiseError(platform::errSubscript);
+    const int32_t kept = tekening.penColour;
+    tekening.penColour = colour;
+    tekening.polyPolyline({batch.points.data(), static_cast<size_t>(batch.pointCount)},
+                          {batch.polylineCounts.data(), static_cast<size_t>(batch.polylineCount)});
+    tekening.penColour = kept;
+    batch.pointCount = 0;
+    batch.polylineCount = 0;
+}
+
+} // namespace
+
+void drawPolylineBuffer(int32_t count) {
+    tekening.polyline(firstPoints(count));
+}
+
+void drawPolyBezierBuffer(int32_t count) {
+    tekening.polyBezier(firstPoints(count));
+}
+
+void moveCanvasPen(double x, double y) {
+    tekening.moveTo(vb::CLng(x), vb::CLng(y));
+}
+
+void lineCanvasTo(double x, double y) {
+    tekening.lineTo(vb::CLng(x), vb::CLng(y));
+}
+
+void lineCanvasToPixel(int32_t x, int32_t y) {
+    tekening.lineTo(x, y);
+}
+
+void drawCanvasStroke(double x1, double y1, double x2, double y2) {
+    moveCanvasPen(x1, y1);
+    lineCanvasTo(x2, y2);
+}
+
+void setCanvasPixel(int32_t x, int32_t y, int32_t colour) {
+    tekening.setPixel(x, y, colour);
+}
+
+void drawPointCross(double x, double y, int32_t colour) {
+    const int32_t kept = tekening.penColour;
+    tekening.penColour = colour;
+    moveCanvasPen(x - 1, y - 1);
+    lineCanvasTo(x + 2, y + 2);
+    moveCanvasPen(x - 1, y + 1);
+    lineCanvasTo(x + 2, y - 2);
+    tekening.penColour = kept;
+}
+
+void addBatchLine(PolylineBatch& batch, CanvasPoint from, CanvasPoint to) {
+    if (batch.pointCount < 0 || batch.pointCount + 2 > canvasBufferSlots || batch.polylineCount < 0 ||
+        batch.polylineCount + 1 > canvasBufferSlots)
+        platform::raiseError(platform::errSubscript);
+    batch.points[batch.pointCount++] = from;
+    batch.points[batch.pointCount++] = to;
+    batch.polylineCounts[batch.polylineCount++] = 2;
+}
+
+void addPointMark(float x, float y) {
+    // Single arithmetic, then each corner rounded on its own.
+    const int32_t xl = vb::CLng(x - 1.0f), xr = vb::CLng(x + 2.0f);
+    addBatchLine(pointMarkBatch, {xl, vb::CLng(y - 1.0f)}, {xr, vb::CLng(y + 2.0f)});
+    addBatchLine(pointMarkBatch, {xl, vb::CLng(y + 1.0f)}, {xr, vb::CLng(y - 2.0f)});
+}
+
+void drawStartMark(int32_t x, int32_t y) {
+    const int32_t kept = tekening.penColour;
+    tekening.penColour = platform::rgb(255, 255, 255);
+    tekening.circle(x, y, 2);
+    tekening.penColour = kept;
+}
+
+void makeRoomForMark() {
+    if (pointMarkBatch.pointCount + 4 > batchFlushLimit) flushPointMarks();
+}
+
+void addPointMarksFromPointBuffer() {
+    drawStartMark(gdiPointBuffer[0].x, gdiPointBuffer[0].y);
+    if (store::curCount - 1 >= canvasBufferSlots) platform::raiseError(platform::errSubscript);
+    for (int32_t i = 1; i <= store::curCount - 1; ++i) {
+        makeRoomForMark();
+        const int64_t x = gdiPointBuffer[i].x, y = gdiPointBuffer[i].y;
+        addBatchLine(pointMarkBatch, {vb::checkLong(x - 1), vb::checkLong(y - 1)},
+                     {vb::checkLong(x + 2), vb::checkLong(y + 2)});
+        addBatchLine(pointMarkBatch, {vb::checkLong(x - 1), vb::checkLong(y + 1)},
+                     {vb::checkLong(x + 2), vb::checkLong(y - 2)});
+    }
+}
+
+void flushPointMarks() {
+    flushBatch(pointMarkBatch, platform::rgb(255, 255, 255));
+}
+
+void flushHandleLines() {
+    flushBatch(handleLineBatch, handleColour);
+}
+
+} // namespace render

@@ -1,0 +1,85 @@
+// The canvas device layer every segment drawing shares: the point buffer drawn with one
+// polyline or Bezier call, thin move-to / line-to / pixel wrappers, the point mark, and the
+// two wire-frame batches (point marks, handle lines) drawn with one poly-polyline call each.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
+#include "store/segmentbuffer.h"
+
+#include <array>
+#include <cstdint>
+
+namespace render {
+
+constexpr int32_t canvasBufferSlots = 501; // slots 0 to 500
+// A batch is drawn before its point count would pass this.
+constexpr int32_t batchFlushLimit = 490;
+
+// Scratch buffer: a routine fills it from slot 0 and draws it before it returns.
+extern std::array<platform::CanvasPoint, canvasBufferSlots> gdiPointBuffer;
+extern int32_t gdiPointCount;
+
+// Short lines in the form a poly-polyline call takes.
+struct PolylineBatch {
+    std::array<platform::CanvasPoint, canvasBufferSlots> points;
+    int32_t pointCount;
+    std::array<int32_t, canvasBufferSlots> polylineCounts;
+    int32_t polylineCount;
+};
+// Point marks of the wire-frame view, drawn in white.
+extern PolylineBatch pointMarkBatch;
+// Handle lines of arcs and Beziers in wire-frame view, drawn in handleColour.
+extern PolylineBatch handleLineBatch;
+
+void resetCanvasBatches();
+
+// One polyline / Bezier call through the first count points of gdiPointBuffer.
+void drawPolylineBuffer(int32_t count);
+void drawPolyBezierBuffer(int32_t count);
+
+// Wrappers over the canvas's current position; fractional arguments are rounded half to even.
+void moveCanvasPen(double x, double y);
+void lineCanvasTo(double x, double y);
+void lineCanvasToPixel(int32_t x, int32_t y);
+void drawCanvasStroke(double x1, double y1, double x2, double y2);
+void setCanvasPixel(int32_t x, int32_t y, int32_t colour);
+// The point mark of (x, y) drawn at once in the colour; the pen colour is put back.
+void drawPointCross(double x, double y, int32_t colour);
+
+// Appends a two-point line to a batch (no capacity test; callers flush first).
+void addBatchLine(PolylineBatch& batch, platform::CanvasPoint from, platform::CanvasPoint to);
+// Adds the mark of (x, y): two strokes (x-1, y-1)-(x+2, y+2) and (x-1, y+1)-(x+2, y-2), rounded.
+void addPointMark(float x, float y);
+// Start mark (white circle of radius 2) at once around slot 0, marks of slots 1 to curCount - 1
+// into pointMarkBatch; the last point gets none, which shows the segment's direction.
+void addPointMarksFromPointBuffer();
+void flushPointMarks();
+void flushHandleLines();
+
+// The segment buffer's forms: slots 0 to curCount of the given buffer, read as seg[i].x and
+// seg[i].y (the program passes store::segmentBuf).
+template <class SegmentBuffer> void copySegmentToPointBuffer(const SegmentBuffer& seg);
+template <class SegmentBuffer> void addPointMarksFromSegment(const SegmentBuffer& seg);
+
+// ---- implementation of the templates
+
+void drawStartMark(int32_t x, int32_t y);
+void makeRoomForMark();
+
+template <class SegmentBuffer> void copySegmentToPointBuffer(const SegmentBuffer& seg) {
+    if (store::curCount >= canvasBufferSlots) platform::raiseError(platform::errSubscript);
+    for (int32_t i = 0; i <= store::curCount; ++i)
+        gdiPointBuffer[i] = {vb::CLng(seg[i].x), vb::CLng(seg[i].y)};
+}
+
+template <class SegmentBuffer> void addPointMarksFromSegment(const SegmentBuffer& seg) {
+    drawStartMark(vb::CLng(seg[0].x), vb::CLng(seg[0].y));
+    for (int32_t i = 1; i <= store::curCount - 1; ++i) {
+        makeRoomForMark();
+        addPointMark(seg[i].x, seg[i].y);
+    }
+}
+
+} // namespace render
