@@ -1,13 +1,19 @@
 #include "support/testenv.h"
 
+#include "commands/inputstate.h"
+#include "commands/mainwindowstate.h"
+#include "commands/menufile.h"
 #include "commands/smallhelpers.h"
+#include "files/outfilelists.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/units.h"
 #include "store/segmentbuffer.h"
+#include "trace/scanwindow.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,16 +26,23 @@ void resetAllModules() {
     platform::resetFiles();
     platform::resetClock();
     platform::resetDialogs();
+    platform::resetEvents();
     commands::resetSmallHelpers();
     startup::resetUnits();
     startup::resetLanguageTexts();
     store::resetSegmentBuffer();
     render::resetView();
+    commands::resetMainWindowState();
+    commands::resetMenuFile();
+    commands::resetInputState();
+    files::resetOutfileLists();
+    trace::resetScanWindow();
 }
 
 void QmTest::SetUp() {
     resetAllModules();
     platform::headlessDialogs = true;
+    platform::scriptedInput = true;
     std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);
