@@ -12,4 +12,6 @@ void resetUnits() {
     displayUnitFactor = 1.0f;
 }
 
+void refreshUnitCaptions() {}
+
 } // namespace startup

@@ -11,4 +11,8 @@ extern float displayUnitFactor;   // centimetres per display unit: 1, 2.54 or 0.
 
 void resetUnits();
 
+// Rewrites the menu captions that show a length or an angle in the display unit. Stand-in:
+// does nothing until the margin and outline settings it shows exist.
+void refreshUnitCaptions();
+
 } // namespace startup

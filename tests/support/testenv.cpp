@@ -1,10 +1,15 @@
 #include "support/testenv.h"
 
+#include "commands/inputstate.h"
+#include "commands/mainwindowstate.h"
+#include "commands/menufile.h"
 #include "commands/smallhelpers.h"
 #include "edit/selection.h"
 #include "platform/canvas.h"
+#include "files/outfilelists.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
@@ -18,6 +23,7 @@
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "text/textlines.h"
+#include "trace/scanwindow.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +36,7 @@ void resetAllModules() {
     platform::resetFiles();
     platform::resetClock();
     platform::resetDialogs();
+    platform::resetEvents();
     commands::resetSmallHelpers();
     startup::resetUnits();
     startup::resetLanguageTexts();
@@ -45,11 +52,17 @@ void resetAllModules() {
     platform::resetCanvas();
     render::resetPens();
     render::resetCanvasBatches();
+    commands::resetMainWindowState();
+    commands::resetMenuFile();
+    commands::resetInputState();
+    files::resetOutfileLists();
+    trace::resetScanWindow();
 }
 
 void QmTest::SetUp() {
     resetAllModules();
     platform::headlessDialogs = true;
+    platform::scriptedInput = true;
     std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);

@@ -1,0 +1,51 @@
+// The main window's menus and the geometry its input routines read, kept as plain state: the
+// window class copies captions, check marks and enabled and visible flags to its Qt controls
+// and sets the geometry when it lays itself out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace commands {
+
+struct MenuControl {
+    std::string caption;
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+    std::string accelerator; // fixed key that fires the item like a click ("Ctrl+N"), or ""
+};
+
+// The nine menus of the menu bar, left to right: title and item array of each.
+extern MenuControl filemenu, schermmenu, figuurmenu, tekenmenu, editmenu, lijnmenu, tekstmenu, Complexmenu,
+    Extramenu;
+extern std::vector<MenuControl> filemenuitem;    // File 0-12
+extern std::vector<MenuControl> schermmenuItem;  // Scherm (view) 0-15
+extern std::vector<MenuControl> figuurmenuItem;  // Edit Selectie 0-14
+extern std::vector<MenuControl> tekenmenuitem;   // Tekening (drawing) 0-10
+extern std::vector<MenuControl> editmenuItem;    // Edit Punten (points) 0-13
+extern std::vector<MenuControl> lijnmenuItem;    // Edit Lijnen (lines) 0-13
+extern std::vector<MenuControl> tekstmenuitem;   // Text 0-4
+extern std::vector<MenuControl> ComplexmenuItem; // Complex 0-13
+extern std::vector<MenuControl> ExtramenuItem;   // Extra 0-13
+
+// Submenus.
+extern std::vector<MenuControl> recentfileitem;   // File 12: 0-9
+extern std::vector<MenuControl> gridmenuItem;     // Scherm 4: 0-5
+extern std::vector<MenuControl> VolgordeMenuItem; // Edit Selectie 6: 0-3
+extern std::vector<MenuControl> overlaymenuitem;  // Tekening 1: 0-6
+extern std::vector<MenuControl> bitmapmenuitem;   // Tekening 2: 0-5
+extern std::vector<MenuControl> optimizeMenuItem; // Tekening 3: 0-3
+extern std::vector<MenuControl> outlijnmenuItem;  // Edit Lijnen 2: 0-1
+
+// Geometry: pixels per twip of the screen, the canvas's top-left corner in pixels from the
+// window's outer top-left corner, and the window's outer left and top edge in twips. The
+// canvas size is render::canvasWidth and render::canvasHeight.
+extern float twipsPerPixel;
+extern float canvasOriginX, canvasOriginY;
+extern float mainWindowLeft, mainWindowTop;
+
+// Design captions, accelerators and check marks; geometry of a 96 dpi screen.
+void resetMainWindowState();
+
+} // namespace commands
