@@ -1,10 +1,13 @@
 #include "support/testenv.h"
 
+#include "commands/messages.h"
 #include "commands/smallhelpers.h"
 #include "edit/selection.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "pointedit/figurechaining.h"
+#include "render/bitmapoverlay.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
@@ -12,8 +15,10 @@
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/figurebox.h"
+#include "store/figureboxrefresh.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
+#include "store/workarea.h"
 #include "text/textlines.h"
 
 #include <cstdlib>
@@ -39,6 +44,11 @@ void resetAllModules() {
     edit::resetSelection();
     text::resetTextLines();
     render::resetView();
+    commands::resetMessages();
+    pointedit::resetFigureChaining();
+    store::resetFigureBoxRefresh();
+    store::resetWorkArea();
+    render::resetBitmapOverlay();
 }
 
 void QmTest::SetUp() {
