@@ -3,6 +3,7 @@
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
 #include "commands/menufile.h"
+#include "commands/messages.h"
 #include "commands/smallhelpers.h"
 #include "edit/selection.h"
 #include "platform/canvas.h"
@@ -13,6 +14,8 @@
 #include "platform/files.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
+#include "pointedit/figurechaining.h"
+#include "render/bitmapoverlay.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
@@ -20,8 +23,10 @@
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/figurebox.h"
+#include "store/figureboxrefresh.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
+#include "store/workarea.h"
 #include "text/textlines.h"
 #include "trace/scanwindow.h"
 
@@ -57,6 +62,11 @@ void resetAllModules() {
     commands::resetInputState();
     files::resetOutfileLists();
     trace::resetScanWindow();
+    commands::resetMessages();
+    pointedit::resetFigureChaining();
+    store::resetFigureBoxRefresh();
+    store::resetWorkArea();
+    render::resetBitmapOverlay();
 }
 
 void QmTest::SetUp() {

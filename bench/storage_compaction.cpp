@@ -1,0 +1,85 @@
+// The compaction a save runs: a drawing filled to its 128,500-row capacity with polylines, a
+// fifth of its rows blanked figure by figure at random places, as the editors leave them.
+#include "commands/messages.h"
+#include "platform/dialogs.h"
+#include "pointedit/figurechaining.h"
+#include "startup/pointlimit.h"
+#include "store/drawingrows.h"
+#include "store/figureboxrefresh.h"
+#include "store/storage.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+using store::Row;
+
+std::vector<Row> fullDrawingWithBlanks() {
+    store::resetDrawingRows();
+    auto& rows = store::drawingRows;
+    rows[1] = {-2, 5};
+    rows[2] = {0.1f, 0.1f};
+    rows[3] = {786, 0.1f};
+    rows[4] = {786, 563};
+    rows[5] = {0.1f, 563};
+    rows[6] = {0.1f, 0.1f};
+
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> pointCount(2, 40);
+    std::uniform_real_distribution<float> coordinate(1.0f, 780.0f);
+    struct Segment {
+        int32_t marker;
+        int32_t count;
+    };
+    std::vector<Segment> segments;
+    int32_t r = store::firstFigureRow;
+    for (;;) {
+        const int n = pointCount(rng);
+        if (r + n >= store::MAXPUNT - 10) break;
+        rows[static_cast<size_t>(r)] = {-2, static_cast<float>(n)};
+        for (int i = 1; i <= n; ++i) rows[static_cast<size_t>(r + i)] = {coordinate(rng), coordinate(rng)};
+        segments.push_back({r, n});
+        r += n + 1;
+    }
+    const int32_t used = r - store::firstFigureRow;
+
+    std::shuffle(segments.begin(), segments.end(), rng);
+    int32_t blanked = 0;
+    for (const Segment& s : segments) {
+        if (blanked * 5 >= used) break;
+        std::fill(rows.begin() + s.marker, rows.begin() + s.marker + s.count + 1, Row{});
+        blanked += s.count + 1;
+    }
+    return rows;
+}
+
+void BM_CompactFullDrawing(benchmark::State& state) {
+    platform::headlessDialogs = true;
+    const std::vector<Row> drawing = fullDrawingWithBlanks();
+    for (auto _ : state) {
+        state.PauseTiming();
+        store::drawingRows = drawing;
+        store::MAXPOINTER = 0;
+        store::recountUsedRows();
+        store::MINDERPUNT = -200;
+        commands::resetMessages();
+        pointedit::resetFigureChaining();
+        store::resetFigureBoxRefresh();
+        startup::resetPointLimit();
+        platform::resetDialogs();
+        state.ResumeTiming();
+        store::compactAndRepairDrawing(0);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.size()));
+    state.counters["used_end_after"] = static_cast<double>(store::MAXPOINTER);
+}
+
+BENCHMARK(BM_CompactFullDrawing)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
