@@ -3,6 +3,15 @@
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
 #include "commands/menufile.h"
+#include "commands/messages.h"
+#include "commands/windowsettings.h"
+#include "edit/selectiontotals.h"
+#include "files/drawingname.h"
+#include "render/bitmapoverlay.h"
+#include "startup/systemvariables.h"
+#include "store/drawinginfo.h"
+#include "store/overlaystate.h"
+#include "text/defaulttextline.h"
 #include "commands/smallhelpers.h"
 #include "edit/selection.h"
 #include "platform/canvas.h"
@@ -57,6 +66,15 @@ void resetAllModules() {
     commands::resetInputState();
     files::resetOutfileLists();
     trace::resetScanWindow();
+    startup::resetSystemVariables();
+    store::resetDrawingInfo();
+    store::resetOverlayState();
+    render::resetBitmapOverlay();
+    files::resetDrawingName();
+    edit::resetSelectionTotals();
+    text::resetDefaultTextLine();
+    commands::resetWindowSettings();
+    commands::resetMessages();
 }
 
 void QmTest::SetUp() {

@@ -1,0 +1,26 @@
+// The command label commandbox at the foot of the main window, where prompts and short
+// messages appear, and the one way every part of the program writes a message.
+#pragma once
+
+#include "commands/mainwindowstate.h"
+
+#include <cstdint>
+#include <string>
+
+namespace commands {
+
+// Its caption is the message; its width follows the text (7 pixels a character).
+extern ControlState commandbox;
+
+void resetMessages();
+
+// Code -1: a beep, then a modal box with the text and an OK button (the label is left as it
+// was). Code 0: the text goes into the command label. Any other code: language text number
+// code goes there and the text is not used; a code outside the language table raises error 9.
+void showMessage(int32_t code, const std::string& text);
+
+// The command label takes the text, becomes 7 pixels wide per character and is repainted at
+// once.
+void setCommandText(const std::string& text);
+
+} // namespace commands
