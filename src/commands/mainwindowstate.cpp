@@ -117,7 +117,50 @@ std::vector<MenuControl> designOutlijn() {
     return items({"outline maat", "max hoek voor afplatten"});
 }
 
+ControlState control(int32_t width, int16_t borderStyle = 0) {
+    ControlState c;
+    c.width = width;
+    c.borderStyle = borderStyle;
+    return c;
+}
+
+std::array<ControlState, 9> designToolPictures() {
+    std::array<ControlState, 9> pictures;
+    pictures.fill(control(300));
+    pictures[0].borderStyle = 1;
+    pictures[8].width = 255;
+    return pictures;
+}
+
+void resetStatusControls() {
+    viewmodelabel = control(1095);
+    zoomlabel = control(975);
+    totpointslabel = control(1095);
+    linename = control(2235);
+    linecolbox = control(255);
+    drawkleur = control(5);
+    compilelabel = control(2715);
+    filenamebox = control(2055);
+    filesizebox = control(2055);
+    fillframe = control(315);
+    selectionframe = control(1575);
+    selXlabel = control(530);
+    selYlabel = control(525);
+    toolPictures = designToolPictures();
+    tekeningPointer = CanvasPointer::crossHair;
+    tekeningPointerPicture = 0;
+}
+
 } // namespace
+
+ControlState viewmodelabel = control(1095), zoomlabel = control(975), totpointslabel = control(1095),
+             linename = control(2235), linecolbox = control(255), drawkleur = control(5),
+             compilelabel = control(2715), filenamebox = control(2055), filesizebox = control(2055),
+             fillframe = control(315), selectionframe = control(1575), selXlabel = control(530),
+             selYlabel = control(525);
+std::array<ControlState, 9> toolPictures = designToolPictures();
+CanvasPointer tekeningPointer = CanvasPointer::crossHair;
+int16_t tekeningPointerPicture = 0;
 
 MenuControl filemenu = title("File"), schermmenu = title("Scherm"), figuurmenu = title("Edit Selectie"),
             tekenmenu = title("Tekening"), editmenu = title("Edit Punten"), lijnmenu = title("Edit Lijnen"),
@@ -172,6 +215,7 @@ void resetMainWindowState() {
     twipsPerPixel = 15;
     canvasOriginX = canvasOriginY = 0;
     mainWindowLeft = mainWindowTop = 1500;
+    resetStatusControls();
 }
 
 } // namespace commands

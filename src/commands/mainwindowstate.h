@@ -3,6 +3,8 @@
 // and sets the geometry when it lays itself out.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,37 @@ extern std::vector<MenuControl> overlaymenuitem;  // Tekening 1: 0-6
 extern std::vector<MenuControl> bitmapmenuitem;   // Tekening 2: 0-5
 extern std::vector<MenuControl> optimizeMenuItem; // Tekening 3: 0-3
 extern std::vector<MenuControl> outlijnmenuItem;  // Edit Lijnen 2: 0-1
+
+// A label, frame, picture box or line of the main window as the status rules see it.
+struct ControlState {
+    std::string caption;
+    bool visible = true;
+    bool enabled = true;
+    int32_t foreColour = 0;        // text or line colour
+    int32_t backColour = 0xFFFFFF; // background colour
+    int32_t width = 0;             // pixels on the window, twips inside a frame
+    int16_t borderStyle = 0;       // 0 none, 1 single-line frame
+    int32_t refreshCount = 0;      // repaints asked at once
+};
+
+// The status row: view mode, zoom and point count (in modezoomframe), the line or selection
+// description (in linenamebox), the selection's colour box with its colour line, the capacity
+// on the top tool bar, the file name and the plate size.
+extern ControlState viewmodelabel, zoomlabel, totpointslabel, linename, linecolbox, drawkleur, compilelabel,
+    filenamebox, filesizebox;
+// The fill-colour palette's frame under the left tool bar.
+extern ControlState fillframe;
+// The selection-size frame and its width and height labels.
+extern ControlState selectionframe, selXlabel, selYlabel;
+// The left tool bar's pictures Picture50 .. Picture58: entry i is Picture(50 + i); the current
+// drawing tool's picture has a frame.
+extern std::array<ControlState, 9> toolPictures;
+
+// The canvas's mouse pointer: the design's cross-hair, the arrow, or a custom pointer showing
+// the picture of muispicture(tekeningPointerPicture).
+enum class CanvasPointer : int16_t { crossHair, arrow, custom };
+extern CanvasPointer tekeningPointer;
+extern int16_t tekeningPointerPicture;
 
 // Geometry: pixels per twip of the screen, the canvas's top-left corner in pixels from the
 // window's outer top-left corner, and the window's outer left and top edge in twips. The

@@ -1,36 +1,51 @@
 #include "commands/messages.h"
 
 #include "platform/dialogs.h"
+#include "platform/runtimeerror.h"
 #include "startup/languagetexts.h"
 
 namespace commands {
 
-std::string commandText;
+namespace {
+constexpr int32_t designCommandboxWidth = 6495;
+constexpr int32_t pixelsPerCharacter = 7;
+const char* const programTitle = "Quillomark";
+} // namespace
+
+ControlState commandbox = [] {
+    ControlState c;
+    c.width = designCommandboxWidth;
+    return c;
+}();
+
 std::vector<std::string> commandTexts;
-int32_t statusBarRefreshes = 0;
 
 void resetMessages() {
-    commandText.clear();
     commandTexts.clear();
-    statusBarRefreshes = 0;
+    commandbox = ControlState{};
+    commandbox.width = designCommandboxWidth;
 }
 
 void showMessage(int32_t code, const std::string& text) {
-    if (code > 0) {
-        setCommandText(startup::languageText(code));
-    } else if (code == 0) {
-        setCommandText(text);
-    } else if (code == -1) {
+    if (code == -1) {
         platform::beep();
-        platform::messageBox(text, "", platform::buttonsOk);
+        platform::messageBox(text, programTitle, platform::buttonsOk);
+        return;
     }
+    if (code == 0) {
+        setCommandText(text);
+        return;
+    }
+    if (code < 0 || code >= static_cast<int32_t>(startup::languageTexts.size()))
+        platform::raiseError(platform::errSubscript);
+    setCommandText(startup::languageTexts[static_cast<size_t>(code)]);
 }
 
 void setCommandText(const std::string& text) {
-    commandText = text;
+    commandbox.width = pixelsPerCharacter * static_cast<int32_t>(text.size());
+    commandbox.caption = text;
     commandTexts.push_back(text);
+    ++commandbox.refreshCount;
 }
-
-void updateStatusBar() { ++statusBarRefreshes; }
 
 } // namespace commands

@@ -1,7 +1,8 @@
-// The command label at the bottom of the main window and the status bar refresh. For now the
-// label's text is kept and every text put there is recorded; the window's label and status
-// labels follow with the main window.
+// The command label commandbox at the foot of the main window, where prompts and short
+// messages appear, and the one way every part of the program writes a message.
 #pragma once
+
+#include "commands/mainwindowstate.h"
 
 #include <cstdint>
 #include <string>
@@ -9,18 +10,21 @@
 
 namespace commands {
 
-extern std::string commandText;               // what the command label shows
-extern std::vector<std::string> commandTexts; // every text put in the label, oldest first
-extern int32_t statusBarRefreshes;            // calls of updateStatusBar
+// Its caption is the message; its width follows the text (7 pixels a character).
+extern ControlState commandbox;
+// Every text put in the command label since the last reset, oldest first: progress texts
+// flash by faster than anyone reads them, so tests and the debug window read them here.
+extern std::vector<std::string> commandTexts;
 
 void resetMessages();
 
-// Code above 0: language text number code into the command label; 0: the text itself;
-// -1: a beep and the text in a message box with an OK button.
+// Code -1: a beep, then a modal box with the text and an OK button (the label is left as it
+// was). Code 0: the text goes into the command label. Any other code: language text number
+// code goes there and the text is not used; a code outside the language table raises error 9.
 void showMessage(int32_t code, const std::string& text);
-// Shows the text in the command label ("" empties it).
+
+// The command label takes the text, becomes 7 pixels wide per character and is repainted at
+// once.
 void setCommandText(const std::string& text);
-// Refreshes the status labels of the main window.
-void updateStatusBar();
 
 } // namespace commands

@@ -4,6 +4,8 @@ namespace render {
 
 std::string bitmapPath;
 
-void resetBitmapOverlay() { bitmapPath.clear(); }
+void resetBitmapOverlay() {
+    bitmapPath.clear();
+}
 
 } // namespace render

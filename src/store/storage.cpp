@@ -1,6 +1,7 @@
 #include "store/storage.h"
 
 #include "commands/messages.h"
+#include "commands/statusbar.h"
 #include "edit/selection.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"

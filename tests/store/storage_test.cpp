@@ -1,4 +1,5 @@
 #include "commands/messages.h"
+#include "commands/statusbar.h"
 #include "edit/selection.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
@@ -66,7 +67,7 @@ TEST_F(Storage, TheBlankedRowThatReachesTheThresholdCompacts) {
     put(7, {{-2, 2}, {1, 1}, {2, 2}});
     MINDERPUNT = -149;
     manageStorage(-1);
-    EXPECT_EQ(commands::commandTexts, (Texts{"T95", "T96", "T97", " "}));
+    EXPECT_EQ(commands::commandTexts, (Texts{"T95", "T96", "T97", " ", ""}));
     EXPECT_EQ(MINDERPUNT, 0);
     EXPECT_EQ(pointedit::chainAllFiguresCalls, (std::vector<int32_t>{1}));
     EXPECT_EQ(updateFigureBoxesCalls, (std::vector<int32_t>{1}));
@@ -87,12 +88,13 @@ TEST_F(Storage, BlankedRowsBelowTheThresholdOnlyAddUp) {
 TEST_F(Storage, AnEmptyDrawingIsLeftAloneUnlessABitmapIsLoaded) {
     for (bool bitmap : {false, true}) {
         qmtest::resetAllModules();
+        startup::languageTexts.assign(881, std::string());
         qmtest::layOutline();
         render::bitmapPath = bitmap ? "scan.bmp" : "";
         MINDERPUNT = -300;
         manageStorage(0);
         EXPECT_EQ(MINDERPUNT, bitmap ? 0 : -300) << bitmap;
-        EXPECT_EQ(commands::commandTexts.size(), bitmap ? 4u : 0u) << bitmap;
+        EXPECT_EQ(commands::commandTexts.size(), bitmap ? 5u : 0u) << bitmap;
     }
 }
 
@@ -106,7 +108,7 @@ TEST_F(Storage, Code999RecountsFitsAndForcesTheCompaction) {
     manageStorage(999);
     EXPECT_EQ(recomputeWorkAreaSizeCalls, 1);
     EXPECT_EQ(overlayEnd, 8);
-    EXPECT_EQ(commands::commandTexts, (Texts{"T95", "T96", "T97", " "}));
+    EXPECT_EQ(commands::commandTexts, (Texts{"T95", "T96", "T97", " ", ""}));
     expectRows(40, {{-2, 2}, {5, 5}, {6, 6}});
     expectFree(43, 48);
     EXPECT_EQ(MAXPOINTER, 47);
@@ -166,6 +168,7 @@ TEST_F(Storage, CompactionSqueezesAndRepairs) {
     };
     for (const CompactionCase& k : cases) {
         qmtest::resetAllModules();
+        startup::languageTexts.assign(881, std::string());
         qmtest::layOutline();
         put(7, k.before);
         recountUsedRows();
@@ -280,6 +283,7 @@ TEST_F(Storage, AGapNearCapacityWarnsOrIsRefused) {
     };
     for (const GapNearCapacityCase& k : cases) {
         qmtest::resetAllModules();
+        startup::languageTexts.assign(881, std::string());
         useCapacity(1000);
         fillPolylines(7, k.lastUsed);
         recountUsedRows();

@@ -4,7 +4,16 @@
 #include "commands/mainwindowstate.h"
 #include "commands/menufile.h"
 #include "commands/messages.h"
+#include "commands/windowsettings.h"
+#include "edit/selectiontotals.h"
+#include "files/drawingname.h"
+#include "render/bitmapoverlay.h"
+#include "startup/systemvariables.h"
+#include "store/drawinginfo.h"
+#include "store/overlaystate.h"
+#include "text/defaulttextline.h"
 #include "commands/smallhelpers.h"
+#include "commands/statusbar.h"
 #include "edit/selection.h"
 #include "platform/canvas.h"
 #include "files/outfilelists.h"
@@ -43,6 +52,7 @@ void resetAllModules() {
     platform::resetDialogs();
     platform::resetEvents();
     commands::resetSmallHelpers();
+    commands::resetStatusBar();
     startup::resetUnits();
     startup::resetLanguageTexts();
     store::resetSegmentBuffer();
@@ -67,6 +77,15 @@ void resetAllModules() {
     store::resetFigureBoxRefresh();
     store::resetWorkArea();
     render::resetBitmapOverlay();
+    startup::resetSystemVariables();
+    store::resetDrawingInfo();
+    store::resetOverlayState();
+    render::resetBitmapOverlay();
+    files::resetDrawingName();
+    edit::resetSelectionTotals();
+    text::resetDefaultTextLine();
+    commands::resetWindowSettings();
+    commands::resetMessages();
 }
 
 void QmTest::SetUp() {

@@ -1,0 +1,14 @@
+// The names the current drawing goes by: its file name, shown in the status bar, and the name
+// of a bitmap file kept with it.
+#pragma once
+
+#include <string>
+
+namespace files {
+
+extern std::string drawingFileName; // file name without folder; "Untitled.qlo" for a new drawing
+extern std::string tifFileName;     // "" when none
+
+void resetDrawingName();
+
+} // namespace files

@@ -1,0 +1,15 @@
+#include "startup/systemvariables.h"
+
+namespace startup {
+
+int32_t backupInterval = 900;
+int16_t backupOn = 1;
+int32_t nextBackupTime = 0;
+
+void resetSystemVariables() {
+    backupInterval = 900;
+    backupOn = 1;
+    nextBackupTime = 0;
+}
+
+} // namespace startup
