@@ -1,19 +1,30 @@
 #include "support/testenv.h"
 
+#include "commands/menustate.h"
+#include "commands/pause.h"
 #include "commands/smallhelpers.h"
+#include "commands/statusbar.h"
 #include "edit/selection.h"
+#include "files/drawingfile.h"
+#include "files/recentfiles.h"
+#include "files/storagestandin.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "render/bitmapoverlay.h"
 #include "render/view.h"
+#include "startup/infowindow.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
+#include "startup/systemvariables.h"
 #include "startup/units.h"
+#include "store/drawinginfo.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
+#include "text/glyphoffsets.h"
 #include "text/textlines.h"
 
 #include <cstdlib>
@@ -39,6 +50,17 @@ void resetAllModules() {
     edit::resetSelection();
     text::resetTextLines();
     render::resetView();
+    store::resetDrawingInfo();
+    render::resetBitmapOverlay();
+    startup::resetSystemVariables();
+    startup::resetInfoWindow();
+    text::resetGlyphOffsets();
+    commands::resetStatusBar();
+    commands::resetMenuState();
+    commands::resetPause();
+    files::resetRecentFiles();
+    files::resetStorageStandIn();
+    files::resetDrawingFile();
 }
 
 void QmTest::SetUp() {

@@ -1,0 +1,19 @@
+#include "store/drawinginfo.h"
+
+namespace store {
+
+std::string drawingFileName = "Untitled.qlo";
+std::array<std::string, 2> drawingComment;
+float unitCm = 0.1f;
+float workAreaLength = 786.0f;
+float workAreaWidth = 563.0f;
+
+void resetDrawingInfo() {
+    drawingFileName = "Untitled.qlo";
+    drawingComment = {};
+    unitCm = 0.1f;
+    workAreaLength = 786.0f;
+    workAreaWidth = 563.0f;
+}
+
+} // namespace store
