@@ -41,14 +41,7 @@ std::string numberText(double v) {
     return vb::strDouble(v);
 }
 
-// The record's colour field arrives with the packed record of the drawing file; a record
-// without one has no colour of its own.
-template <class Record> int32_t recordColour(const Record& record) {
-    if constexpr (requires { record.colour; })
-        return static_cast<int32_t>(record.colour);
-    else
-        return noColour;
-}
+int32_t recordColour(const text::TextLineRecord& record) { return record.colour; }
 
 // The colour of the text line a text block names. The index comes from the drawing's rows,
 // which come from files: one that names no text line means no colour rather than a failed

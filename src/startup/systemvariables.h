@@ -1,13 +1,15 @@
-// The timing of automatic backups, set at start-up and changed by the backup commands.
+// Program-wide values set at start: the version text and the timing of automatic backups.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace startup {
 
-extern int32_t backupInterval; // seconds between automatic backups
-extern int16_t backupOn;       // 1: automatic backups on
-extern int32_t nextBackupTime; // seconds after midnight of the next backup; 0 at the next command
+extern std::string versionText; // "Version 2.97 ", with the trailing blank
+extern int32_t backupInterval;  // seconds between automatic backups
+extern int16_t backupOn;        // 1: automatic backups on
+extern int32_t nextBackupTime;  // seconds after midnight of the next backup; 0 at the next command
 
 void resetSystemVariables();
 

@@ -10,14 +10,11 @@ void resetDefaultTextLine() {
 
 namespace {
 
-// The record's face-name field arrives with the packed record of the drawing file; a record
-// without one has no face name yet.
-template <class Record> std::string faceNameBytes(const Record& record) {
+// The face name is NUL-padded in its field.
+std::string faceNameBytes(const TextLineRecord& record) {
     std::string name;
-    if constexpr (requires { record.faceName; }) {
-        for (auto byte : record.faceName)
-            if (byte != 0) name.push_back(static_cast<char>(byte));
-    }
+    for (auto byte : record.faceName)
+        if (byte != 0) name.push_back(static_cast<char>(byte));
     return name;
 }
 

@@ -1,7 +1,9 @@
 // The text-line records that the drawing's text blocks point into: the 1-based table
-// textLines. A record whose text is empty is a free slot.
+// textLines, its compaction, the searches from a record to its text block, and the packed
+// form in which a record is stored in files. A record whose text is empty is a free slot.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,8 +15,16 @@ struct TextPoint {
     float y = 0.0f;
 };
 
-// One text line object. Drawing units, y upward.
+// One text line object. Drawing units, y upward. A new slot holds zeros in every field, as a
+// freshly sized table does.
 struct TextLineRecord {
+    uint8_t fontKind = 0;               // 1 a system font named by faceName, 0 an own stroke font
+    std::array<uint8_t, 32> faceName{}; // face name (stroke font: its file path), NUL-padded
+    uint8_t italic = 0;
+    int16_t weight = 0; // 100..900, 400 normal, 700 bold
+    uint8_t underline = 0;
+    uint8_t strikeOut = 0;
+    uint8_t pitchAndFamily = 0;
     std::string text; // lines joined by CR LF; empty marks a free slot
     TextPoint origin; // insertion point: left end of the first line's baseline
     TextPoint baseStart;
@@ -26,8 +36,21 @@ struct TextLineRecord {
     float y1 = 0.0f;
     float x2 = 0.0f;
     float y2 = 0.0f;
+    uint8_t alignment = 0; // 0 left, 1 centre, 2 right
     float height = 0.0f;
+    float widthPercent = 0.0f; // 100 normal, negative mirrors
+    float italicAngle = 0.0f;  // degrees
+    float spacing = 0.0f;
+    float rotation = 0.0f; // degrees, counter-clockwise
+    float interline = 0.0f;
+    float round = 0.0f; // arc angle in degrees, 0 straight
+    float radius = 0.0f;
+    float spareAngle = 0.0f;
+    int32_t reserved1 = 0;
+    int32_t colour = 0; // RGB, red in the low byte; -1 no colour of its own
+    int16_t reserved2 = 0;
     uint8_t outputMode = 0; // 99 measure, 2 normal drawing
+    uint8_t fontMismatch = 0;
 };
 
 // Slots 1..textLineCapacity; slot 0 is not used.
@@ -40,5 +63,23 @@ void resetTextLines();
 // Checked access: an index outside 1..textLineCapacity raises error 9. Text-line indexes come
 // from the drawing's rows, which come from files.
 TextLineRecord& textLineAt(int32_t t);
+
+// The record as stored in files: its fields one after another, little-endian, no gaps, the
+// text by value after its length; 146 bytes plus the text's length. A text longer than 65,535
+// bytes cannot be stored and raises error 6.
+constexpr size_t packedTextLineFixedSize = 146;
+std::string packTextLine(const TextLineRecord& record);
+
+// Finds the text block in drawingRows whose index row names record index: curRow ends on its
+// marker row. Not found: index becomes -1.
+void findTextFigure(int16_t& index);
+// The same in overlayRows; curRow is the cursor in that table.
+void findTextFigureInOverlay(int16_t& index);
+
+// Closes the holes in textLines: a record after a free slot moves down into it and its text
+// block is renumbered; a record behind a hole that no block names is dropped. count = the
+// highest slot still holding a text. The capacity becomes count rounded up to a multiple of 10
+// (10 when none; a count above 5000 is kept as it is).
+void compactTextLines(int16_t& count);
 
 } // namespace text

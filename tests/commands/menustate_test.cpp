@@ -35,16 +35,10 @@ class MenuState : public qmtest::QmTest {
     }
 };
 
-// Puts a face name into a text-line record where the record carries one; false where not yet.
-template <class Record> bool setFaceName(Record& record, const char* name) {
-    if constexpr (requires { record.faceName; }) {
-        record.faceName = {};
-        for (size_t i = 0; name[i] != 0 && i < record.faceName.size(); ++i)
-            record.faceName[i] = static_cast<unsigned char>(name[i]);
-        return true;
-    } else {
-        return false;
-    }
+void setFaceName(text::TextLineRecord& record, const char* name) {
+    record.faceName = {};
+    for (size_t i = 0; name[i] != 0 && i < record.faceName.size(); ++i)
+        record.faceName[i] = static_cast<unsigned char>(name[i]);
 }
 
 TEST_F(MenuState, BackupIntervalCaptionKeepsItsLength) {
@@ -246,8 +240,7 @@ TEST_F(MenuState, SelectToolAfterTextToolMovesTheFrame) {
 }
 
 TEST_F(MenuState, TextToolShowsTheDefaultFont) {
-    if (!setFaceName(text::defaultTextLine, "Arial Black"))
-        GTEST_SKIP() << "text-line records carry no face name yet";
+    setFaceName(text::defaultTextLine, "Arial Black");
     edit::selectedTextInfo = "kept";
     commands::editMode = commands::editBox;
     commands::updatebewerkmode();

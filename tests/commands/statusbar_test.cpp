@@ -66,15 +66,6 @@ void select(std::initializer_list<int32_t> startRows) {
         edit::selectionList[static_cast<size_t>(edit::aantalfiguren++)].startRow = static_cast<float>(row);
 }
 
-// Sets a text line's colour where the record carries one; false where it does not yet.
-template <class Record> bool setRecordColour(Record& record, int32_t colour) {
-    if constexpr (requires { record.colour; }) {
-        record.colour = colour;
-        return true;
-    } else {
-        return false;
-    }
-}
 
 TEST_F(StatusBar, ZoomShowsTwoDecimalsHalvesToEven) {
     struct Case {
@@ -213,7 +204,7 @@ TEST_F(StatusBar, TextBlockNamingNoTextLineCountsAsWithoutColour) {
 
 TEST_F(StatusBar, TextBlockTakesItsTextLinesColour) {
     layFigures();
-    if (!setRecordColour(text::textLines[1], green)) GTEST_SKIP() << "text-line records carry no colour yet";
+    text::textLines[1].colour = green;
     select({colouredText});
     commands::updateStatusBar();
     EXPECT_TRUE(commands::linecolbox.visible);

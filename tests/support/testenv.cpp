@@ -17,6 +17,9 @@
 #include "edit/selection.h"
 #include "platform/canvas.h"
 #include "files/outfilelists.h"
+#include "commands/menustate.h"
+#include "files/drawingfile.h"
+#include "files/recentfiles.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -24,8 +27,8 @@
 #include "render/canvasbatches.h"
 #include "render/pens.h"
 #include "pointedit/figurechaining.h"
-#include "render/bitmapoverlay.h"
 #include "render/view.h"
+#include "startup/infowindow.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
 #include "startup/units.h"
@@ -36,6 +39,7 @@
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
+#include "text/glyphoffsets.h"
 #include "text/textlines.h"
 #include "trace/scanwindow.h"
 
@@ -80,16 +84,21 @@ void resetAllModules() {
     startup::resetSystemVariables();
     store::resetDrawingInfo();
     store::resetOverlayState();
-    render::resetBitmapOverlay();
     files::resetDrawingName();
     edit::resetSelectionTotals();
     text::resetDefaultTextLine();
     commands::resetWindowSettings();
-    commands::resetMessages();
+    startup::resetInfoWindow();
+    text::resetGlyphOffsets();
+    files::resetRecentFiles();
+    files::resetDrawingFile();
 }
 
 void QmTest::SetUp() {
     resetAllModules();
+    // As after the main window's load: the language table spans its first 880 texts (empty
+    // unless a test loads a file), so any text number the program uses can be read.
+    startup::languageTexts.assign(881, std::string());
     platform::headlessDialogs = true;
     platform::scriptedInput = true;
     std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();

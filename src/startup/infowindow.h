@@ -1,0 +1,21 @@
+// The Info window: a small modeless window with one label that loaders and writers fill with
+// their progress. For now its caption, text and visibility are plain state that tests read;
+// the window itself comes with the start-up dialogs.
+#pragma once
+
+#include <string>
+
+namespace startup {
+
+extern std::string infoCaption;
+extern std::string infoText; // the label's text
+extern bool infoVisible;
+extern int infoRepaintCount; // repaints asked since the last reset
+
+void resetInfoWindow();
+
+void showInfoWindow(); // modeless: never holds the input
+void hideInfoWindow();
+void repaintInfoWindow();
+
+} // namespace startup

@@ -1,0 +1,104 @@
+#include "store/drawingrows.h"
+#include "store/rowhelpers.h"
+#include "store/segmentbuffer.h"
+#include "support/testenv.h"
+#include "text/textlines.h"
+
+namespace {
+
+using qmtest::putRows;
+using qmtest::sameRow;
+using store::Row;
+
+class TextLineCompaction : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        qmtest::QmTest::SetUp();
+        qmtest::layOutline();
+        store::recountUsedRows();
+    }
+    static void useSlots(int32_t capacity, int32_t used) {
+        text::textLineCapacity = static_cast<int16_t>(capacity);
+        text::textLines.assign(static_cast<size_t>(capacity) + 1, text::TextLineRecord{});
+        for (int32_t t = 1; t <= used; ++t)
+            text::textLines[static_cast<size_t>(t)].text = "t" + std::to_string(t);
+    }
+    static int16_t compact() {
+        int16_t count = -5;
+        text::compactTextLines(count);
+        return count;
+    }
+};
+
+TEST_F(TextLineCompaction, CountAndCapacity) {
+    struct Case {
+        int32_t capacity, used;
+        int16_t count, newCapacity;
+    };
+    const Case cases[] = {
+        {10, 0, 0, 10}, {40, 23, 23, 30}, {10, 10, 10, 10}, {5010, 5001, 5001, 5001}, {23, 23, 23, 30}};
+    for (const Case& c : cases) {
+        useSlots(c.capacity, c.used);
+        EXPECT_EQ(compact(), c.count) << c.used;
+        EXPECT_EQ(text::textLineCapacity, c.newCapacity) << c.used;
+        EXPECT_EQ(text::textLines.size(), static_cast<size_t>(c.newCapacity) + 1) << c.used;
+        if (c.used > 0) {
+            EXPECT_EQ(text::textLines[static_cast<size_t>(c.used)].text, "t" + std::to_string(c.used));
+        }
+    }
+}
+
+TEST_F(TextLineCompaction, ARecordMovesIntoTheFirstFreeSlotAndItsBlockFollows) {
+    // A polyline the search jumps over, then the block naming record 3 in the overlay.
+    putRows(7, {{-2, 2}, {1, 1}, {2, 2}});
+    store::recountUsedRows();
+    putRows(store::overlayRows, 1,
+            {{-2, 2}, {1, 1}, {2, 2}, {-20, 5}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {3, 3}});
+    store::recountOverlayRows();
+    text::textLines[3].text = "moved";
+    EXPECT_EQ(compact(), 1);
+    EXPECT_EQ(text::textLines[1].text, "moved");
+    EXPECT_EQ(text::textLines[3].text, "");
+    EXPECT_TRUE(sameRow(store::overlayRows[9], Row{1, 1}));
+    EXPECT_EQ(text::textLineCapacity, 10);
+}
+
+TEST_F(TextLineCompaction, ARecordWithoutABlockIsDroppedOnlyBehindAHole) {
+    text::textLines[1].text = "kept without a block";
+    text::textLines[5].text = "dropped";
+    putRows(7, {{-20, 5}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {6, 6}});
+    text::textLines[6].text = "named";
+    store::recountUsedRows();
+    EXPECT_EQ(compact(), 2);
+    EXPECT_EQ(text::textLines[1].text, "kept without a block");
+    EXPECT_EQ(text::textLines[2].text, "named");
+    EXPECT_EQ(text::textLines[5].text, "");
+    EXPECT_EQ(text::textLines[6].text, "");
+    EXPECT_TRUE(sameRow(store::drawingRows[12], Row{2, 2}));
+}
+
+TEST_F(TextLineCompaction, FindingABlockSetsTheCursorOrGivesMinusOne) {
+    putRows(7, {{-2, 2}, {1, 1}, {2, 2}, {-20, 5}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {4, 4}});
+    store::recountUsedRows();
+    int16_t index = 4;
+    text::findTextFigure(index);
+    EXPECT_EQ(index, 4);
+    EXPECT_EQ(store::curRow, 10);
+    index = 3;
+    text::findTextFigure(index);
+    EXPECT_EQ(index, -1);
+    index = 4;
+    text::findTextFigureInOverlay(index);
+    EXPECT_EQ(index, -1);
+}
+
+TEST_F(TextLineCompaction, AMarkerWithoutRowsDoesNotHoldTheSearch) {
+    putRows(7, {{-2, 0}, {-2, -3}, {-20, 5}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {1, 1}});
+    store::recountUsedRows();
+    int16_t index = 1;
+    text::findTextFigure(index);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(store::curRow, 9);
+}
+
+} // namespace
