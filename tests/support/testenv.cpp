@@ -1,5 +1,6 @@
 #include "support/testenv.h"
 
+#include "commands/canvastool.h"
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
 #include "commands/menufile.h"
@@ -11,8 +12,12 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "plot/capture.h"
+#include "plot/cutpathfilter.h"
+#include "plot/plotmoves.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
+#include "render/smoothcurve.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
@@ -22,6 +27,7 @@
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
+#include "text/textfigures.h"
 #include "text/textlines.h"
 #include "trace/scanwindow.h"
 
@@ -57,6 +63,12 @@ void resetAllModules() {
     commands::resetInputState();
     files::resetOutfileLists();
     trace::resetScanWindow();
+    commands::resetCanvasTool();
+    plot::resetPlotMoves();
+    plot::resetCutPathFilter();
+    plot::resetCapture();
+    render::resetSmoothCurve();
+    text::resetTextFigures();
 }
 
 void QmTest::SetUp() {
