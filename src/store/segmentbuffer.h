@@ -22,6 +22,7 @@ struct SegmentBuffer {
 
     // Unchecked: only inside a loop whose slot range was checked once.
     Row& operator[](int i) { return slots[static_cast<std::size_t>(i - firstSlot)]; }
+    const Row& operator[](int i) const { return slots[static_cast<std::size_t>(i - firstSlot)]; }
     // Checked: a slot outside -2..301 raises error 9.
     Row& at(int i);
 };

@@ -24,9 +24,13 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "plot/capture.h"
+#include "plot/cutpathfilter.h"
+#include "plot/plotmoves.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
 #include "pointedit/figurechaining.h"
+#include "render/smoothcurve.h"
 #include "render/view.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
@@ -40,6 +44,7 @@
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 #include "text/glyphoffsets.h"
+#include "text/textfigures.h"
 #include "text/textlines.h"
 #include "trace/scanwindow.h"
 
@@ -92,6 +97,11 @@ void resetAllModules() {
     text::resetGlyphOffsets();
     files::resetRecentFiles();
     files::resetDrawingFile();
+    plot::resetPlotMoves();
+    plot::resetCutPathFilter();
+    plot::resetCapture();
+    render::resetSmoothCurve();
+    text::resetTextFigures();
 }
 
 void QmTest::SetUp() {

@@ -1,0 +1,8 @@
+#include "render/arctracing.h"
+
+namespace render {
+
+// Stand-in until arc tracing is built: traces nothing.
+void traceArcSegment(int16_t& /*colourCode*/) {}
+
+} // namespace render

@@ -1,0 +1,8 @@
+#include "render/multiarc.h"
+
+namespace render {
+
+// Stand-in until multi-arc tracing is built: traces nothing.
+void traceMultiArcSegment(int16_t& /*colourCode*/) {}
+
+} // namespace render

@@ -1,0 +1,22 @@
+// Text figures: the rendering of a text block's text through the text engine, and the engine's
+// baseline rotation that the placement previews share.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace text {
+
+// Sine and cosine of the current text's baseline direction.
+extern float rotationSin, rotationCos;
+
+// Until the text engine is built, renderTextFigure only records the codes it is called with.
+extern std::vector<int16_t> renderTextFigureCalls;
+
+void resetTextFigures();
+
+// Renders the text of the text block in segmentBuf (its text-line index is x of point 4) in
+// the render mode the code picks; overwrites segmentBuf, curType and curCount.
+void renderTextFigure(int16_t& code);
+
+} // namespace text
