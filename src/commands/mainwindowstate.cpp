@@ -142,6 +142,12 @@ std::vector<MenuControl> outlijnmenuItem = designOutlijn();
 float twipsPerPixel = 15;
 float canvasOriginX = 0, canvasOriginY = 0;
 float mainWindowLeft = 1500, mainWindowTop = 1500;
+float mainWindowWidth = 12000, mainWindowHeight = 9000;
+int16_t mainWindowState = windowNormal;
+int16_t resizeMode = 0;
+int32_t savedFormHeight = 9000, savedFormWidth = 12000;
+int16_t editMode = 0;
+ScrollBarControl tekeningxScroll, tekeningyScroll;
 
 void resetMainWindowState() {
     filemenu = title("File");
@@ -172,6 +178,14 @@ void resetMainWindowState() {
     twipsPerPixel = 15;
     canvasOriginX = canvasOriginY = 0;
     mainWindowLeft = mainWindowTop = 1500;
+    mainWindowWidth = 12000;
+    mainWindowHeight = 9000;
+    mainWindowState = windowNormal;
+    resizeMode = 0;
+    savedFormHeight = 9000;
+    savedFormWidth = 12000;
+    editMode = 0;
+    tekeningxScroll = tekeningyScroll = ScrollBarControl{};
 }
 
 } // namespace commands

@@ -24,6 +24,19 @@
 #include "store/segmentbuffer.h"
 #include "text/textlines.h"
 #include "trace/scanwindow.h"
+#include "commands/windowrefresh.h"
+#include "edit/selectionframe.h"
+#include "files/currentdrawing.h"
+#include "plot/movesink.h"
+#include "plot/plottersetup.h"
+#include "render/bitmapoverlay.h"
+#include "render/fillpaint.h"
+#include "render/redraw.h"
+#include "render/rulers.h"
+#include "store/undoring.h"
+#include "store/workarea.h"
+#include "text/fontsubstitution.h"
+#include "trace/pixelplot.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +70,19 @@ void resetAllModules() {
     commands::resetInputState();
     files::resetOutfileLists();
     trace::resetScanWindow();
+    commands::resetWindowRefresh();
+    edit::resetSelectionFrame();
+    files::resetCurrentDrawing();
+    plot::resetMoveSink();
+    plot::resetPlotterSetup();
+    render::resetBitmapOverlay();
+    render::resetFillPaint();
+    render::resetRedraw();
+    render::resetRulers();
+    store::resetUndoRing();
+    store::resetWorkArea();
+    text::resetFontSubstitution();
+    trace::resetPixelplot();
 }
 
 void QmTest::SetUp() {
