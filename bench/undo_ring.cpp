@@ -21,7 +21,8 @@ void fullDrawing() {
     float x = 1.0f;
     while (r + 21 <= last) {
         store::drawingRows[static_cast<size_t>(r++)] = {-2.0f, 20.0f};
-        for (int k = 0; k < 20; ++k) store::drawingRows[static_cast<size_t>(r++)] = {x + k, 10.0f + k % 7};
+        for (int k = 0; k < 20; ++k)
+            store::drawingRows[static_cast<size_t>(r++)] = {x + k, 10.0f + k % 7};
         x += 0.5f;
     }
     store::recountUsedRows();

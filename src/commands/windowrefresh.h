@@ -8,9 +8,9 @@
 
 namespace commands {
 
-extern int32_t menuStateRefreshes;  // calls of refreshMenuState
-extern int32_t editModeRefreshes;   // calls of updatebewerkmode
-extern int32_t statusBarRefreshes;  // calls of updateStatusBar
+extern int32_t menuStateRefreshes;   // calls of refreshMenuState
+extern int32_t editModeRefreshes;    // calls of updatebewerkmode
+extern int32_t statusBarRefreshes;   // calls of updateStatusBar
 extern int32_t viewModeApplications; // calls of applyViewMode
 
 void resetWindowRefresh();

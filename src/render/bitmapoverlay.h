@@ -8,12 +8,12 @@
 
 namespace render {
 
-extern int16_t overlayVisible;      // 1 while the overlay drawing is shown
-extern std::string bitmapPath;      // the picture's file, "" when no bitmap overlay is loaded
-extern float bitmapScale;           // picture pixels per drawing unit
-extern float bitmapOriginX;         // drawing units: the picture's lower-left corner
+extern int16_t overlayVisible; // 1 while the overlay drawing is shown
+extern std::string bitmapPath; // the picture's file, "" when no bitmap overlay is loaded
+extern float bitmapScale;      // picture pixels per drawing unit
+extern float bitmapOriginX;    // drawing units: the picture's lower-left corner
 extern float bitmapOriginY;
-extern float bitmapRotation;        // radians; kept with the drawing, never applied on screen
+extern float bitmapRotation; // radians; kept with the drawing, never applied on screen
 
 void resetBitmapOverlay();
 

@@ -62,7 +62,8 @@ int32_t pixel(double v) {
     return vb::CLng(v);
 }
 
-void parkLabels(std::array<RulerLabel, rulerLabelLast + 1>& labels, size_t from, bool horizontal, int32_t beyond) {
+void parkLabels(std::array<RulerLabel, rulerLabelLast + 1>& labels, size_t from, bool horizontal,
+                int32_t beyond) {
     for (size_t k = from; k < labels.size(); ++k)
         (horizontal ? labels[k].left : labels[k].top) = beyond;
 }
@@ -89,7 +90,8 @@ void drawRulers() {
     const float factor = startup::displayUnitFactor;
     // The ruler values at the canvas's left and right edge, held as Singles.
     auto rulerValueAtX = [&](double x) {
-        return static_cast<float>((x - offX - static_cast<double>(zoom) * rulerOriginX) * unitCm / zoom / factor);
+        return static_cast<float>((x - offX - static_cast<double>(zoom) * rulerOriginX) * unitCm / zoom /
+                                  factor);
     };
     const float left = rulerValueAtX(0.0), right = rulerValueAtX(canvasWidth);
     const double r = (static_cast<double>(right) - left) / 20.0;

@@ -10,8 +10,8 @@
 
 namespace render {
 
-extern int16_t showRulers;                // 1 shown, 0 hidden
-extern float rulerOriginX, rulerOriginY;  // drawing units: where both rulers read 0
+extern int16_t showRulers;                         // 1 shown, 0 hidden
+extern float rulerOriginX, rulerOriginY;           // drawing units: where both rulers read 0
 extern int32_t rulerCursorMarkX, rulerCursorMarkY; // pixel of the cursor ticks, (0, 0) none
 
 // The x ruler above the canvas (ticks from y 0, 5 or 8 down to y 16) and the y ruler to its

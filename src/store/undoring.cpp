@@ -58,8 +58,12 @@ void setCaptions(const Captions& c) {
     redoDetail = c.redoDetail;
 }
 
-int16_t nextSlot(int16_t s) { return static_cast<int16_t>(s >= undoSlotCount - 1 ? 0 : s + 1); }
-int16_t previousSlot(int16_t s) { return static_cast<int16_t>(s <= 0 ? undoSlotCount - 1 : s - 1); }
+int16_t nextSlot(int16_t s) {
+    return static_cast<int16_t>(s >= undoSlotCount - 1 ? 0 : s + 1);
+}
+int16_t previousSlot(int16_t s) {
+    return static_cast<int16_t>(s <= 0 ? undoSlotCount - 1 : s - 1);
+}
 
 void checkSlot(int16_t s) {
     if (s < 0 || s >= undoSlotCount) platform::raiseError(platform::errSubscript);
@@ -77,8 +81,12 @@ int32_t wholeNumber(double v) {
                                            static_cast<double>(std::numeric_limits<int32_t>::max())));
 }
 
-commands::MenuControl& undoItem() { return commands::figuurmenuItem.at(0); }
-commands::MenuControl& redoItem() { return commands::figuurmenuItem.at(1); }
+commands::MenuControl& undoItem() {
+    return commands::figuurmenuItem.at(0);
+}
+commands::MenuControl& redoItem() {
+    return commands::figuurmenuItem.at(1);
+}
 
 void showUndoItem() {
     if (undoAtOldest == -1 || undoSlot == -1) {
@@ -272,7 +280,8 @@ void copyDrawingToSlot(int16_t s) {
     copyInto(undoRows[k], drawingRows, 0, MAXPOINTER + 1);
     copyInto(undoOverlayRows[k], overlayRows, 0, overlayEnd + 1);
     const int32_t selected = std::max<int32_t>(edit::aantalfiguren, 0);
-    if (undoSelection[k].size() < static_cast<size_t>(selected)) undoSelection[k].resize(static_cast<size_t>(selected));
+    if (undoSelection[k].size() < static_cast<size_t>(selected))
+        undoSelection[k].resize(static_cast<size_t>(selected));
     std::copy_n(edit::selectionList.begin(), selected, undoSelection[k].begin());
     textLineSnapshots[k].assign(text::textLines.begin() + 1, text::textLines.begin() + 1 + capacity);
 }
@@ -283,9 +292,9 @@ void copyDrawingFromSlot(int16_t s) {
     const int32_t capacity = text::textLineCapacity;
     if (MAXPUNT < 0 || overlayCapacity < 0 || MAXPOINTER > MAXPUNT || overlayEnd > overlayCapacity ||
         undoRows[k].size() < static_cast<size_t>(MAXPOINTER) + 1 ||
-        undoOverlayRows[k].size() < static_cast<size_t>(overlayEnd) + 1 || selected > edit::selectionListLast + 1 ||
-        undoSelection[k].size() < static_cast<size_t>(selected) || capacity < 0 ||
-        textLineSnapshots[k].size() < static_cast<size_t>(capacity))
+        undoOverlayRows[k].size() < static_cast<size_t>(overlayEnd) + 1 ||
+        selected > edit::selectionListLast + 1 || undoSelection[k].size() < static_cast<size_t>(selected) ||
+        capacity < 0 || textLineSnapshots[k].size() < static_cast<size_t>(capacity))
         platform::raiseError(platform::errSubscript);
 
     drawingRows.assign(static_cast<size_t>(MAXPUNT) + 1, Row{});
@@ -311,7 +320,8 @@ void pushUndoIfChanged(std::string& caption, int16_t command, int16_t a, int32_t
         const size_t k = slotIndex(undoSlot);
         const std::vector<Row>& copy = undoRows[k];
         // Rows past the slot's own used end were not copied: they count as free there.
-        const int32_t copied = std::min<int32_t>(undoStates[k].MAXPOINTER, static_cast<int32_t>(copy.size()) - 1);
+        const int32_t copied =
+            std::min<int32_t>(undoStates[k].MAXPOINTER, static_cast<int32_t>(copy.size()) - 1);
         checkRowRange(0, MAXPOINTER);
         bool changed = false;
         for (int32_t r = 0; r <= MAXPOINTER && !changed; ++r) {

@@ -25,7 +25,8 @@ struct UndoState {
     int32_t offX = 0, offY = 0;
     float zoom = 1.0f;
     int16_t editMode = 0;
-    int32_t xScrollMin = 0, yScrollMin = 0, xScrollMax = 0, yScrollMax = 0, xScrollValue = 0, yScrollValue = 0;
+    int32_t xScrollMin = 0, yScrollMin = 0, xScrollMax = 0, yScrollMax = 0, xScrollValue = 0,
+            yScrollValue = 0;
     float workAreaLength = 0.0f, workAreaWidth = 0.0f;
     int16_t lastCanvasHeight = 0;
     int16_t selektet = 0;
@@ -35,9 +36,9 @@ struct UndoState {
     int16_t overlayVisible = 0;
     std::string bitmapPath;
     float bitmapScale = 1.0f, bitmapOriginX = 0.0f, bitmapOriginY = 0.0f, bitmapRotation = 0.0f;
-    std::string bitmapItemCaption;           // bitmap menu item 0
-    std::array<bool, 4> bitmapItemChecks{};  // bitmap menu items 1 to 4
-    bool bitmapCommandEnabled = true;        // drawing menu item 2
+    std::string bitmapItemCaption;          // bitmap menu item 0
+    std::array<bool, 4> bitmapItemChecks{}; // bitmap menu items 1 to 4
+    bool bitmapCommandEnabled = true;       // drawing menu item 2
     int16_t viewMode = 0;
     int16_t canvasDrawMode = platform::drawModeCopyPen;
     int16_t textLineCapacity = 0;

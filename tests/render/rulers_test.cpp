@@ -18,7 +18,7 @@ using platform::rgb;
 constexpr int32_t white = rgb(255, 255, 255), black = rgb(0, 0, 0), blue = rgb(0, 0, 255);
 
 class Rulers : public qmtest::QmTest {
-protected:
+  protected:
     // A canvas of the given size with zoom 1 and the origin at the canvas's lower left corner.
     static void view(int32_t width, int32_t height, float z = 1.0f) {
         platform::tekening.reset(width, height);
@@ -37,7 +37,8 @@ protected:
     }
     static std::vector<std::string> xCaptions(size_t count) {
         std::vector<std::string> v;
-        for (size_t k = 0; k < count; ++k) v.push_back(xlineaallabel[k].caption);
+        for (size_t k = 0; k < count; ++k)
+            v.push_back(xlineaallabel[k].caption);
         return v;
     }
     // The topmost coloured pixel of the x ruler's column x (17 when none).
@@ -58,7 +59,8 @@ TEST_F(Rulers, CentimetresOnAn800PixelCanvas) {
     // r = 80 cm / 20 = 4: step 1 cm of 10 pixels, labels every 10 steps, middle ticks every 5.
     view(800, 600);
     drawRulers();
-    EXPECT_EQ(xCaptions(9), (std::vector<std::string>{" 0", " 10", " 20", " 30", " 40", " 50", " 60", " 70", " 80"}));
+    EXPECT_EQ(xCaptions(9),
+              (std::vector<std::string>{" 0", " 10", " 20", " 30", " 40", " 50", " 60", " 70", " 80"}));
     EXPECT_EQ(xlineaallabel[0].left, -4);
     EXPECT_EQ(xlineaallabel[1].left, 92);
     EXPECT_EQ(xlineaallabel[2].left, 192);
@@ -122,8 +124,8 @@ TEST_F(Rulers, StepRuleAtItsBoundaries) {
         int32_t left;
     };
     const Case cases[] = {
-        {1000, " 10", 92}, // r exactly 5: step 1, labels every 10 steps (5 < 5 fails)
-        {200, " 10", 92},  // r exactly 1: step 1
+        {1000, " 10", 92},  // r exactly 5: step 1, labels every 10 steps (5 < 5 fails)
+        {200, " 10", 92},   // r exactly 1: step 1
         {1020, " 50", 492}, // r just above 5: step 10, labels every 5 steps
     };
     for (const Case& c : cases) {
@@ -142,13 +144,13 @@ TEST_F(Rulers, InchAtZoom10TicksEveryEighthInch) {
     EXPECT_EQ(xCaptions(4), (std::vector<std::string>{" 0", " 1", " 2", " 3"}));
     EXPECT_EQ(xlineaallabel[1].left, 254 - 8);
     EXPECT_EQ(xlineaallabel[10].caption, "inch");
-    EXPECT_EQ(tickTop(254), 0);  // whole inch
-    EXPECT_EQ(tickTop(127), 5);  // half inch
+    EXPECT_EQ(tickTop(254), 0); // whole inch
+    EXPECT_EQ(tickTop(127), 5); // half inch
     EXPECT_EQ(tickTop(381), 5);
-    EXPECT_EQ(tickTop(32), 8);   // 31.75: an eighth
-    EXPECT_EQ(tickTop(159), 8);  // 158.75
-    EXPECT_EQ(tickTop(95), 8);   // 95.25
-    EXPECT_EQ(tickTop(25), 17);  // no tick at a tenth of an inch
+    EXPECT_EQ(tickTop(32), 8);  // 31.75: an eighth
+    EXPECT_EQ(tickTop(159), 8); // 158.75
+    EXPECT_EQ(tickTop(95), 8);  // 95.25
+    EXPECT_EQ(tickTop(25), 17); // no tick at a tenth of an inch
     EXPECT_EQ(tickTop(51), 17);
 }
 

@@ -49,14 +49,13 @@ TEST_F(ZoomToFit, BitmapSnapGivesWholeCanvasPixelsPerPicturePixel) {
         float scale, zoom, snapped;
     };
     const Case cases[] = {
-        {1, 2.7f, 2},   // cut to a whole number
-        {1, 25, 20},    // 2.5 tens round to 2
-        {1, 35, 40},    // 3.5 tens round to 4
-        {1, 300, 240},  // at most 240
-        {1, 1.5f, 1.5f}, // 1.9 or less: unchanged
-        {1, 1.9f, 1.9f},
-        {2, 7, 6},      // 3.5 picture pixels per canvas pixel cut to 3
-        {0.5f, 12, 10}, // 24 canvas pixels per picture pixel: 20
+        {1, 2.7f, 2},               // cut to a whole number
+        {1, 25, 20},                // 2.5 tens round to 2
+        {1, 35, 40},                // 3.5 tens round to 4
+        {1, 300, 240},              // at most 240
+        {1, 1.5f, 1.5f},            // 1.9 or less: unchanged
+        {1, 1.9f, 1.9f}, {2, 7, 6}, // 3.5 picture pixels per canvas pixel cut to 3
+        {0.5f, 12, 10},             // 24 canvas pixels per picture pixel: 20
     };
     bitmapPath = "scan.bmp";
     for (const Case& c : cases) {

@@ -51,14 +51,14 @@ TEST_F(NewDrawing, PlateFollowsThePlottersWidth) {
         float width, length;
     };
     const Case cases[] = {
-        {52000, 400, 1200, 1440},   // 130 cm: capped at 120 cm
-        {80000, 400, 1200, 1440},   // 200 cm
-        {51960, 400, 1299, 1559},   // 129.9 cm
-        {40000, 400, 1000, 1200},   // the set-up's defaults
-        {24000, 0, 1000, 1200},     // no resolution: the default plate, no division by zero
-        {24000, -400, 1000, 1200},  // negative resolution
-        {0, 400, 1000, 1200},       // no width
-        {-24000, 400, 1000, 1200},  // negative width
+        {52000, 400, 1200, 1440},  // 130 cm: capped at 120 cm
+        {80000, 400, 1200, 1440},  // 200 cm
+        {51960, 400, 1299, 1559},  // 129.9 cm
+        {40000, 400, 1000, 1200},  // the set-up's defaults
+        {24000, 0, 1000, 1200},    // no resolution: the default plate, no division by zero
+        {24000, -400, 1000, 1200}, // negative resolution
+        {0, 400, 1000, 1200},      // no width
+        {-24000, 400, 1000, 1200}, // negative width
     };
     for (const Case& c : cases) {
         plot::panelSizeY = c.steps;

@@ -33,7 +33,7 @@ using platform::tekening;
 using qmtest::putRows;
 
 class UndoRing : public qmtest::QmTest {
-protected:
+  protected:
     void SetUp() override {
         qmtest::QmTest::SetUp();
         newDrawing(0);
