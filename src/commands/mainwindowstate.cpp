@@ -185,6 +185,11 @@ std::vector<MenuControl> outlijnmenuItem = designOutlijn();
 float twipsPerPixel = 15;
 float canvasOriginX = 0, canvasOriginY = 0;
 float mainWindowLeft = 1500, mainWindowTop = 1500;
+float mainWindowWidth = 12000, mainWindowHeight = 9000;
+int16_t mainWindowState = windowNormal;
+int16_t resizeMode = 0;
+int32_t savedFormHeight = 9000, savedFormWidth = 12000;
+ScrollBarControl tekeningxScroll, tekeningyScroll;
 
 void resetMainWindowState() {
     filemenu = title("File");
@@ -216,6 +221,13 @@ void resetMainWindowState() {
     canvasOriginX = canvasOriginY = 0;
     mainWindowLeft = mainWindowTop = 1500;
     resetStatusControls();
+    mainWindowWidth = 12000;
+    mainWindowHeight = 9000;
+    mainWindowState = windowNormal;
+    resizeMode = 0;
+    savedFormHeight = 9000;
+    savedFormWidth = 12000;
+    tekeningxScroll = tekeningyScroll = ScrollBarControl{};
 }
 
 } // namespace commands

@@ -78,6 +78,27 @@ extern float twipsPerPixel;
 extern float canvasOriginX, canvasOriginY;
 extern float mainWindowLeft, mainWindowTop;
 
+// The window's outer size in twips and its state; the window class applies a size set here
+// when it lays itself out.
+constexpr int16_t windowNormal = 0, windowMinimised = 1, windowMaximised = 2;
+extern float mainWindowWidth, mainWindowHeight;
+extern int16_t mainWindowState;
+// -1: lay the window out at its next resize even while a command runs; 0 last laid out normal,
+// 1 maximised.
+extern int16_t resizeMode;
+// The outer size in twips, as whole numbers, that the last layout found.
+extern int32_t savedFormHeight, savedFormWidth;
+
+// The canvas's scroll bars.
+struct ScrollBarControl {
+    int32_t min = 0;
+    int32_t max = 32767;
+    int32_t largeChange = 1;
+    int32_t smallChange = 1;
+    int32_t value = 0;
+};
+extern ScrollBarControl tekeningxScroll, tekeningyScroll;
+
 // Design captions, accelerators and check marks; geometry of a 96 dpi screen.
 void resetMainWindowState();
 

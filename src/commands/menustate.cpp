@@ -6,7 +6,7 @@
 #include "commands/statusbar.h"
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
-#include "edit/selectiontotals.h"
+#include "edit/selection.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
 #include "render/bitmapoverlay.h"
@@ -15,7 +15,7 @@
 #include "startup/units.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
-#include "store/overlaystate.h"
+#include "render/bitmapoverlay.h"
 #include "text/defaulttextline.h"
 #include "text/textlines.h"
 
@@ -96,10 +96,10 @@ void refreshMenuState() {
     // Overlay.
     if (store::overlayEnd > 5) {
         overlaymenuitem.at(0).enabled = true;
-        overlaymenuitem.at(0).checked = store::overlayVisible == 1;
+        overlaymenuitem.at(0).checked = render::overlayVisible == 1;
         enable(overlaymenuitem, {2, 3}, true);
     } else {
-        store::overlayVisible = 0;
+        render::overlayVisible = 0;
         enable(overlaymenuitem, {2, 3}, false);
         overlaymenuitem.at(0).checked = false;
         overlaymenuitem.at(0).enabled = false;
@@ -150,8 +150,8 @@ void refreshEditModeButtons() {
     }
     tekstmenuitem.at(4).enabled = false;
     if (edit::selektet != 0) {
-        selXlabel.caption = selectionSizeText(std::fabs(edit::xmin - edit::xmax));
-        selYlabel.caption = selectionSizeText(std::fabs(edit::ymax - edit::ymin));
+        selXlabel.caption = selectionSizeText(std::fabs(edit::selectionBox.xmin - edit::selectionBox.xmax));
+        selYlabel.caption = selectionSizeText(std::fabs(edit::selectionBox.ymax - edit::selectionBox.ymin));
         tekstmenuitem.at(4).enabled = edit::tekstgeselekteerd > 0;
     }
     updateStatusBar();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace edit {
 
@@ -20,6 +21,21 @@ extern std::array<SelectionEntry, selectionListLast + 1> selectionList;
 extern int16_t aantalfiguren;     // number of selected figures
 extern int16_t selektet;          // 0 no frame, 1 move and scale, 2 rotate, 9 envelope frame
 extern int16_t tekstgeselekteerd; // number of selected text blocks
+extern int32_t selRowTotal;       // rows of the selected figures together
+extern std::string selectedTextInfo; // one line on the first selected text, for the status area
+
+// The selection's extent in drawing units.
+struct SelectionBox {
+    float xmin = 0.0f;
+    float ymin = 0.0f;
+    float xmax = 0.0f;
+    float ymax = 0.0f;
+};
+extern SelectionBox selectionBox;
+
+// The offset outlines' default distance (centimetres) and corner-flattening angle (degrees).
+extern float outlineDistance;
+extern float outlineMaxAngle;
 
 void resetSelection();
 

@@ -17,6 +17,7 @@
 #include "startup/languagetexts.h"
 #include "startup/systemvariables.h"
 #include "store/drawinginfo.h"
+#include "store/workarea.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"

@@ -2,6 +2,7 @@
 
 namespace render {
 
+int16_t overlayVisible = 0;
 std::string bitmapPath;
 float bitmapScale = 1.0f;
 float bitmapOriginX = 0.0f;
@@ -9,10 +10,10 @@ float bitmapOriginY = 0.0f;
 float bitmapRotation = 0.0f;
 
 void resetBitmapOverlay() {
+    overlayVisible = 0;
     bitmapPath.clear();
     bitmapScale = 1.0f;
-    bitmapOriginX = 0.0f;
-    bitmapOriginY = 0.0f;
+    bitmapOriginX = bitmapOriginY = 0.0f;
     bitmapRotation = 0.0f;
 }
 

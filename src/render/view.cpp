@@ -8,6 +8,7 @@ float offY = 0.0f;
 int16_t canvasWidth = 640;
 int16_t canvasHeight = 480;
 int16_t viewMode = 0;
+int16_t lastCanvasHeight = 0;
 
 void resetView() {
     zoom = 1.0f;
@@ -16,6 +17,7 @@ void resetView() {
     canvasWidth = 640;
     canvasHeight = 480;
     viewMode = 0;
+    lastCanvasHeight = 0;
 }
 
 void worldToScreen(float& x, float& y) {

@@ -12,6 +12,9 @@ extern int16_t canvasWidth;  // pixels; 640 at start
 extern int16_t canvasHeight; // pixels; 480 at start
 // 0 normal, 1 wire-frame (XOR pen), 2 and 3 while the plot job traces and draws, 10 colour view.
 extern int16_t viewMode;
+// The canvas height at the last fit or redraw: a redraw shifts offY by the change since then, so
+// the drawing keeps its place on the canvas's bottom edge.
+extern int16_t lastCanvasHeight;
 
 void resetView();
 

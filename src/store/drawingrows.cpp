@@ -18,6 +18,7 @@ int32_t MAXPOINTER = 0;
 int32_t MAXZOEK = 0;
 int32_t MINDERPUNT = 0;
 int32_t overlayEnd = 0;
+float unitCm = 0.1f;
 
 void createRowTables() {
     drawingRows.assign(static_cast<size_t>(MAXPUNT) + 1, Row{});
@@ -31,6 +32,7 @@ void resetDrawingRows() {
     MAXZOEK = 0;
     MINDERPUNT = 0;
     overlayEnd = 0;
+    unitCm = 0.1f;
     createRowTables();
 }
 

@@ -26,6 +26,8 @@ extern int32_t MAXPOINTER;      // used end: last row whose x is not 0, plus 5 (
 extern int32_t MAXZOEK;         // last row forward scans visit: MAXPOINTER + 150 (at most MAXPUNT - 1)
 extern int32_t MINDERPUNT;      // rows blanked since the last compaction, counted negative
 extern int32_t overlayEnd;      // used end of overlayRows: last used row plus 5, 0 when empty
+// Centimetres per drawing unit: 0.1 for a new drawing, so that one unit is a millimetre.
+extern float unitCm;
 
 // The rows the drawing starts with: the work-area outline is rows 1..6, figures from row 7.
 constexpr int32_t firstFigureRow = 7;
@@ -35,7 +37,7 @@ constexpr int16_t textBlockCode = -20;
 constexpr int16_t figureBoxCode = -30;
 
 // Puts the counters and both tables back to their start: capacities of 128,500 rows, every
-// row free, nothing counted.
+// row free, nothing counted, one unit a millimetre.
 void resetDrawingRows();
 // Re-creates both tables at their capacities (MAXPUNT, overlayCapacity) with every row free.
 void createRowTables();

@@ -2,9 +2,11 @@
 
 namespace text {
 
+std::array<SeedPoint, glyphOffsetLast + 1> glyphOffsetPoints{};
 int16_t glyphOffsetCount = 0;
 
 void resetGlyphOffsets() {
+    glyphOffsetPoints.fill(SeedPoint{});
     glyphOffsetCount = 0;
 }
 

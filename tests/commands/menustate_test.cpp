@@ -5,14 +5,14 @@
 #include "commands/statustexts.h"
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
-#include "edit/selectiontotals.h"
+#include "edit/selection.h"
 #include "platform/canvas.h"
 #include "render/bitmapoverlay.h"
 #include "render/view.h"
 #include "startup/systemvariables.h"
 #include "startup/units.h"
 #include "store/drawingrows.h"
-#include "store/overlaystate.h"
+#include "render/bitmapoverlay.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 #include "text/defaulttextline.h"
@@ -117,10 +117,10 @@ TEST_F(MenuState, ViewModeAndSwitchChecks) {
 
 TEST_F(MenuState, EmptyOverlayTurnsItsItemsAndFlagOff) {
     auto& items = commands::overlaymenuitem;
-    store::overlayVisible = 1;
+    render::overlayVisible = 1;
     store::overlayEnd = 0;
     commands::refreshMenuState();
-    EXPECT_EQ(store::overlayVisible, 0);
+    EXPECT_EQ(render::overlayVisible, 0);
     EXPECT_FALSE(items[0].checked);
     EXPECT_FALSE(items[0].enabled);
     EXPECT_FALSE(items[2].enabled);
@@ -128,7 +128,7 @@ TEST_F(MenuState, EmptyOverlayTurnsItsItemsAndFlagOff) {
     EXPECT_FALSE(items[4].enabled);
 
     store::overlayEnd = 20;
-    store::overlayVisible = 1;
+    render::overlayVisible = 1;
     edit::selektet = 1;
     commands::refreshMenuState();
     EXPECT_TRUE(items[0].enabled);
@@ -136,7 +136,7 @@ TEST_F(MenuState, EmptyOverlayTurnsItsItemsAndFlagOff) {
     EXPECT_TRUE(items[2].enabled);
     EXPECT_TRUE(items[3].enabled);
     EXPECT_TRUE(items[4].enabled);
-    store::overlayVisible = 0;
+    render::overlayVisible = 0;
     commands::refreshMenuState();
     EXPECT_FALSE(items[0].checked);
 }
@@ -194,10 +194,10 @@ TEST_F(MenuState, TextItemsFollowTheTextsAndTheSelection) {
 }
 
 TEST_F(MenuState, EditModeButtonsShowTheSelectionSizeInTheDisplayUnit) {
-    edit::xmin = 10;
-    edit::xmax = 133;
-    edit::ymin = 5;
-    edit::ymax = 55;
+    edit::selectionBox.xmin = 10;
+    edit::selectionBox.xmax = 133;
+    edit::selectionBox.ymin = 5;
+    edit::selectionBox.ymax = 55;
     edit::selektet = 1;
     edit::tekstgeselekteerd = 1;
     commands::editMode = commands::editBox;

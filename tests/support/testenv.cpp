@@ -5,12 +5,11 @@
 #include "commands/menufile.h"
 #include "commands/messages.h"
 #include "commands/windowsettings.h"
-#include "edit/selectiontotals.h"
+#include "edit/selection.h"
 #include "files/drawingname.h"
 #include "render/bitmapoverlay.h"
 #include "startup/systemvariables.h"
 #include "store/drawinginfo.h"
-#include "store/overlaystate.h"
 #include "text/defaulttextline.h"
 #include "commands/smallhelpers.h"
 #include "commands/statusbar.h"
@@ -47,6 +46,14 @@
 #include "text/textfigures.h"
 #include "text/textlines.h"
 #include "trace/scanwindow.h"
+#include "edit/selectionframe.h"
+#include "plot/plottersetup.h"
+#include "render/fillpaint.h"
+#include "render/redraw.h"
+#include "render/rulers.h"
+#include "store/undoring.h"
+#include "text/fontsubstitution.h"
+#include "trace/pixelplot.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -88,9 +95,7 @@ void resetAllModules() {
     render::resetBitmapOverlay();
     startup::resetSystemVariables();
     store::resetDrawingInfo();
-    store::resetOverlayState();
     files::resetDrawingName();
-    edit::resetSelectionTotals();
     text::resetDefaultTextLine();
     commands::resetWindowSettings();
     startup::resetInfoWindow();
@@ -102,6 +107,14 @@ void resetAllModules() {
     plot::resetCapture();
     render::resetSmoothCurve();
     text::resetTextFigures();
+    edit::resetSelectionFrame();
+    plot::resetPlotterSetup();
+    render::resetFillPaint();
+    render::resetRedraw();
+    render::resetRulers();
+    store::resetUndoRing();
+    text::resetFontSubstitution();
+    trace::resetPixelplot();
 }
 
 void QmTest::SetUp() {

@@ -1,0 +1,72 @@
+// The undo ring on a full drawing: 128,500 rows of which all but the last few hundred are
+// polylines, a 1920 x 1080 canvas picture. Push takes a new slot each time (a new command), undo
+// restores the state before it, redo brings the later state back.
+#include "platform/canvas.h"
+#include "store/drawingrows.h"
+#include "store/newdrawing.h"
+#include "store/undoring.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+void fullDrawing() {
+    platform::tekening.reset(1920, 1080);
+    store::newDrawing(0);
+    // Polylines of 20 points from row 7 up to the recount's warning margin.
+    const int32_t last = store::MAXPUNT - 310;
+    int32_t r = store::firstFigureRow;
+    float x = 1.0f;
+    while (r + 21 <= last) {
+        store::drawingRows[static_cast<size_t>(r++)] = {-2.0f, 20.0f};
+        for (int k = 0; k < 20; ++k)
+            store::drawingRows[static_cast<size_t>(r++)] = {x + k, 10.0f + k % 7};
+        x += 0.5f;
+    }
+    store::recountUsedRows();
+    platform::tekening.filledBox(100, 100, 900, 700, platform::rgb(200, 30, 30));
+}
+
+void push(benchmark::State& state) {
+    fullDrawing();
+    int n = 0;
+    for (auto _ : state) {
+        std::string caption = (n++ % 2) ? "Move" : "Scale";
+        store::pushUndoState(caption, 0, 0, 0, 44);
+    }
+    state.counters["rows"] = store::MAXPOINTER + 1;
+}
+
+void undo(benchmark::State& state) {
+    fullDrawing();
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string caption = (n++ % 2) ? "Move" : "Scale";
+        store::pushUndoState(caption, 0, 0, 0, 44);
+        state.ResumeTiming();
+        store::undo(); // records the present state, then restores the pushed one
+    }
+}
+
+void redo(benchmark::State& state) {
+    fullDrawing();
+    std::string caption = "Move";
+    store::pushUndoState(caption, 0, 0, 0, 44);
+    store::undo();
+    for (auto _ : state) {
+        store::redo();
+        state.PauseTiming();
+        store::undo(); // back, so the next redo has a state to bring back
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(push)->Unit(benchmark::kMillisecond);
+BENCHMARK(undo)->Unit(benchmark::kMillisecond);
+BENCHMARK(redo)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,21 @@
+// The selection frame on the canvas: its box, handles and size labels. For now the two calls
+// only record that they were made; the frame itself follows with the selection issue.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace edit {
+
+extern std::vector<int16_t> drawSelectionFrameCalls; // the mode of every call, oldest first
+extern int32_t selectionFrameUpdates;                // calls of updateSelectionFrameAndLabels
+
+void resetSelectionFrame();
+
+// Draws the frame of the current selektet once with the XOR pen (mode 0), so that a shown
+// frame goes and a removed one comes back.
+void drawSelectionFrame(int16_t mode);
+// Recomputes the frame from selectionBox and writes the size labels.
+void updateSelectionFrameAndLabels();
+
+} // namespace edit
