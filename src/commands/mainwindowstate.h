@@ -96,6 +96,7 @@ struct ScrollBarControl {
     int32_t largeChange = 1;
     int32_t smallChange = 1;
     int32_t value = 0;
+    bool enabled = true;
 };
 extern ScrollBarControl tekeningxScroll, tekeningyScroll;
 

@@ -1,15 +1,95 @@
 #include "files/recentfiles.h"
 
+#include "commands/inputstate.h"
+#include "commands/mainwindowstate.h"
+#include "platform/files.h"
+#include "platform/vbrules.h"
+#include "startup/languagetexts.h"
+#include "startup/systemvariables.h"
+#include "startup/usermessage.h"
+#include "store/drawingrows.h"
+
+#include <vector>
+
 namespace files {
 
-std::vector<RecentFileCall> recentFileCalls;
+std::array<std::string, recentFileSlots + 1> recentFileLines;
 
 void resetRecentFiles() {
-    recentFileCalls.clear();
+    recentFileLines.fill(std::string());
+}
+
+namespace {
+
+std::string lowerCase(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(commands::lowerCaseCode(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string pathOf(const std::string& line) {
+    std::string path = line, type;
+    startup::splitAtApostrophe(line, path, type);
+    return path;
+}
+
+void makeSureListExists() {
+    if (!platform::fileExists(recentFileName)) platform::writeFileAtomically(recentFileName, "");
+}
+
+// A file that is longer than the list (never written so) counts with its first ten lines.
+std::vector<std::string> readListLines() {
+    std::vector<std::string> lines = platform::readTextLines(recentFileName);
+    if (lines.size() > recentFileSlots) lines.resize(recentFileSlots);
+    return lines;
+}
+
+std::string menuCaption(const std::string& line) {
+    std::string path = pathOf(line);
+    const std::string drawings = lowerCase(startup::programDrive + startup::programFolder + "\\Drawings\\");
+    if (lowerCase(path).find(drawings) != std::string::npos) path = path.substr(drawings.size());
+    const std::string clients = "clients\\";
+    if (lowerCase(path).find(clients) != std::string::npos) path = ".." + path.substr(clients.size());
+    return lowerCase(path);
+}
+
+} // namespace
+
+void loadRecentFiles() {
+    makeSureListExists();
+    const std::vector<std::string> lines = readListLines();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        commands::recentfileitem.at(i).caption = menuCaption(lines[i]);
+        recentFileLines[i] = lines[i];
+    }
 }
 
 void addRecentFile(const std::string& path, int16_t type) {
-    recentFileCalls.push_back({path, type});
+    makeSureListExists();
+    // Slot 0 takes the new line; slots 1..10 hold the list as it stands.
+    std::array<std::string, recentFileSlots + 1> slots;
+    const std::vector<std::string> lines = readListLines();
+    size_t match = 0;
+    const std::string wanted = lowerCase(path);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        slots[i + 1] = lines[i];
+        if (lowerCase(pathOf(lines[i])) == wanted) match = i + 1;
+    }
+    // The entry moves up from its slot (the slots below it stay); a new entry pushes the list
+    // down and the last line drops out.
+    const size_t shiftFrom = match == 0 ? recentFileSlots : match;
+    for (size_t k = shiftFrom; k > 1; --k)
+        slots[k] = slots[k - 1];
+    slots[1] = path + "'" + vb::strDouble(type);
+    platform::writeTextLines(recentFileName, std::vector<std::string>(slots.begin() + 1, slots.end()));
+    loadRecentFiles();
+}
+
+int16_t confirmDiscardDrawing(int16_t textNumber) {
+    if (!store::drawingHasContent()) return startup::answerFirstButton;
+    std::string button1, button2;
+    return startup::showUserMessage(startup::languageText(textNumber), startup::messageYesNoSecondDefault, "",
+                                    button1, button2, 1);
 }
 
 } // namespace files

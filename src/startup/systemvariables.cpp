@@ -6,12 +6,16 @@ std::string versionText = "Version 2.97 ";
 int32_t backupInterval = 900;
 int16_t backupOn = 1;
 int32_t nextBackupTime = 0;
+std::string programDrive = "C:";
+std::string programFolder = "\\Quillomark";
 
 void resetSystemVariables() {
     versionText = "Version 2.97 ";
     backupInterval = 900;
     backupOn = 1;
     nextBackupTime = 0;
+    programDrive = "C:";
+    programFolder = "\\Quillomark";
 }
 
 } // namespace startup

@@ -1,4 +1,5 @@
-// Program-wide values set at start: the version text and the timing of automatic backups.
+// Program-wide values set at start: the version text, the timing of automatic backups and the
+// data folder.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,9 @@ extern std::string versionText; // "Version 2.97 ", with the trailing blank
 extern int32_t backupInterval;  // seconds between automatic backups
 extern int16_t backupOn;        // 1: automatic backups on
 extern int32_t nextBackupTime;  // seconds after midnight of the next backup; 0 at the next command
+// The data folder as the program writes it: drive ("C:") and folder without drive.
+extern std::string programDrive;
+extern std::string programFolder; // "\Quillomark"
 
 void resetSystemVariables();
 

@@ -43,6 +43,15 @@ std::string padded(const std::string& s, size_t n) {
     return s.size() >= n ? s.substr(0, n) : s + blanks(n - s.size());
 }
 
+// The entries of the recent-files list, newest first (none when there is no list).
+std::vector<std::string> recentEntries() {
+    std::vector<std::string> entries;
+    if (!platform::fileExists(files::recentFileName)) return entries;
+    for (const std::string& line : platform::readTextLines(files::recentFileName))
+        if (!line.empty()) entries.push_back(line);
+    return entries;
+}
+
 bool sameRows(const std::vector<FileRow>& got, const std::vector<Row>& table, int32_t from, int32_t to) {
     if (got.size() != static_cast<size_t>(to - from + 1)) return false;
     for (int32_t r = from; r <= to; ++r) {
@@ -138,9 +147,7 @@ TEST_F(DrawingFileWriter, ASaveNamesTheDrawingAndEntersTheRecentList) {
     files::tifFileName = "scan.tif";
     ASSERT_EQ(save("after.qlo"), DrawingWriteResult::written);
     EXPECT_EQ(files::drawingFileName, "after.qlo");
-    ASSERT_EQ(files::recentFileCalls.size(), 1u);
-    EXPECT_EQ(files::recentFileCalls[0].path, "after.qlo");
-    EXPECT_EQ(files::recentFileCalls[0].type, 0);
+    EXPECT_EQ(recentEntries(), std::vector<std::string>{"after.qlo' 0"});
     EXPECT_EQ(store::recomputeWorkAreaSizeCalls, 1); // compacted and fitted before writing
     EXPECT_EQ(store::curRow, 0); // set to 1 for the compaction, which leaves the cursor at 0
     EXPECT_EQ(store::curType, 27);
@@ -193,7 +200,7 @@ TEST_F(DrawingFileWriter, NameFieldsHoldTheFileNameOnlyAndFitTheirFields) {
         EXPECT_EQ(f.name, padded(c.name, 20)) << c.path;
         EXPECT_EQ(f.longName, padded(c.name, 64)) << c.path;
         EXPECT_EQ(files::drawingFileName, c.name);
-        EXPECT_EQ(files::recentFileCalls.back().path, c.path);
+        EXPECT_EQ(recentEntries().front(), c.path + "' 0");
     }
 }
 
@@ -504,7 +511,7 @@ TEST_F(Backups, ABackupIsNamedFromTheClockAndWritesTheRowsAsTheyStand) {
     EXPECT_TRUE(sameRows(f.foreground, store::drawingRows, 1, 27));
     EXPECT_EQ(files::drawingFileName, "mine.qlo");
     EXPECT_EQ(store::recomputeWorkAreaSizeCalls, 0); // a backup is written as it stands
-    EXPECT_TRUE(files::recentFileCalls.empty());
+    EXPECT_TRUE(recentEntries().empty());
     EXPECT_EQ(qmtest::readBytes(dir + "/recent.ini"), "");
     EXPECT_EQ(startup::nextBackupTime, 14 * 3600 + 7 * 60 + 9 + 900);
 }
@@ -531,7 +538,7 @@ TEST_F(Backups, AnOutlineOnlyDrawingWritesNothingButMovesTheBackupTime) {
         EXPECT_EQ(files::writeDrawingFile(path), DrawingWriteResult::nothingToWrite) << target;
         EXPECT_EQ(startup::nextBackupTime, 51729) << target;
         EXPECT_TRUE(platform::listFolder(dir, "*").empty()) << target;
-        EXPECT_TRUE(files::recentFileCalls.empty());
+        EXPECT_TRUE(recentEntries().empty());
         // A backup never compacts; a save asks for it, but an outline alone has nothing to compact.
         EXPECT_EQ(store::recomputeWorkAreaSizeCalls, 0) << target;
     }
@@ -584,9 +591,7 @@ TEST_F(Backups, OnlyALowerCaseBacEndingStaysOutOfTheRecentList) {
         std::string path = target;
         ASSERT_EQ(files::writeDrawingFile(path), DrawingWriteResult::written);
     }
-    ASSERT_EQ(files::recentFileCalls.size(), 2u);
-    EXPECT_EQ(files::recentFileCalls[0].path, "keep.BAC");
-    EXPECT_EQ(files::recentFileCalls[1].path, "other.qlo");
+    EXPECT_EQ(recentEntries(), (std::vector<std::string>{"other.qlo' 0", "keep.BAC' 0"}));
 }
 
 // ---- Failed saves
@@ -653,7 +658,7 @@ TEST_F(DrawingFileWriter, AFailedSaveKeepsTheOldFileTheNameAndTheRecentList) {
     EXPECT_EQ(qmtest::readBytes(dir + "/full/drawing.qlo"), oldBytes);
     EXPECT_EQ(platform::listFolder(dir + "/full", "*"), std::vector<std::string>{"drawing.qlo"});
     EXPECT_EQ(files::drawingFileName, "before.qlo");
-    EXPECT_TRUE(files::recentFileCalls.empty());
+    EXPECT_TRUE(recentEntries().empty());
     EXPECT_EQ(platform::beepCount, 1);
     EXPECT_FALSE(startup::infoVisible);
     EXPECT_TRUE(platform::shownMessages.empty());
@@ -686,7 +691,7 @@ TEST_F(DrawingFileWriter, OtherFailuresAreReportedAndLeaveTheOldFile) {
         EXPECT_EQ(files::lastWriteError, c.error);
         EXPECT_EQ(qmtest::readBytes(dir + "/old.qlo"), "old");
         EXPECT_EQ(files::drawingFileName, "before.qlo");
-        EXPECT_TRUE(files::recentFileCalls.empty());
+        EXPECT_TRUE(recentEntries().empty());
     }
 }
 

@@ -54,6 +54,10 @@
 #include "store/undoring.h"
 #include "text/fontsubstitution.h"
 #include "trace/pixelplot.h"
+#include "commands/commandrunner.h"
+#include "commands/toolbarcontrols.h"
+#include "files/backups.h"
+#include "startup/usermessage.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +119,10 @@ void resetAllModules() {
     store::resetUndoRing();
     text::resetFontSubstitution();
     trace::resetPixelplot();
+    commands::resetCommandRunner();
+    commands::resetToolbarControls();
+    files::resetBackups();
+    startup::resetUserMessage();
 }
 
 void QmTest::SetUp() {

@@ -1,0 +1,28 @@
+// The one way a user action runs: runCommand takes the main window's controls away, remembers
+// the command for Enter, writes an automatic backup when one is due, dispatches, then refreshes
+// the menus and gives the window back, unless a dialog the command opened now holds the user.
+#pragma once
+
+#include <cstdint>
+
+namespace commands {
+
+// -1 while a command runs (the window's handlers then only record input), else 0.
+extern int16_t commandRunning;
+// The last command other than 0 that ran; Enter repeats it.
+extern int16_t lastCommand;
+// The result by which a command says that a dialog it opened took over the window.
+constexpr int16_t resultDialogOpen = 1;
+
+void resetCommandRunner();
+
+void runCommand(int16_t command);
+
+// The busy state: menus, tool bars and scroll bars off, the buttons and palette hidden; the key
+// mailbox keeps only the held-key and nudge codes (200 and above).
+void disableMainMenus();
+// Gives the window back and sets what depends on the drawing and the selection: the save and
+// plot buttons, the palette, the selection items, the order items and the align buttons.
+void enableMainMenus();
+
+} // namespace commands

@@ -1,0 +1,128 @@
+#include "commands/mainwindowstate.h"
+#include "files/recentfiles.h"
+#include "platform/files.h"
+#include "startup/languagetexts.h"
+#include "startup/usermessage.h"
+#include "store/drawingrows.h"
+#include "store/rowhelpers.h"
+#include "support/testenv.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using files::addRecentFile;
+
+class RecentFiles : public qmtest::QmTest {
+  protected:
+    // recent.ini as ten CR LF lines: the given ones, then empty ones.
+    static std::string listBytes(std::vector<std::string> lines) {
+        lines.resize(10);
+        std::string bytes;
+        for (const std::string& l : lines)
+            bytes += l + "\r\n";
+        return bytes;
+    }
+    std::string listOnDisk() const { return platform::readWholeFile(dir + "/recent.ini"); }
+};
+
+TEST_F(RecentFiles, AnEntryMovesToTheTopAndTheOthersKeepTheirOrder) {
+    writeFile("recent.ini", listBytes({"a.qlo' 0", "b.qlo' 0", "c.qlo' 0", "d.qlo' 0", "e.dxf' 6"}));
+
+    addRecentFile("c.qlo", 0); // third moves up, first two shift down
+    EXPECT_EQ(listOnDisk(), listBytes({"c.qlo' 0", "a.qlo' 0", "b.qlo' 0", "d.qlo' 0", "e.dxf' 6"}));
+
+    addRecentFile("c.qlo", 0); // already on top: nothing moves
+    EXPECT_EQ(listOnDisk(), listBytes({"c.qlo' 0", "a.qlo' 0", "b.qlo' 0", "d.qlo' 0", "e.dxf' 6"}));
+
+    addRecentFile("E.DXF", 0); // another case of a path is the same file; the new line replaces it
+    EXPECT_EQ(listOnDisk(), listBytes({"E.DXF' 0", "c.qlo' 0", "a.qlo' 0", "b.qlo' 0", "d.qlo' 0"}));
+}
+
+TEST_F(RecentFiles, AnEleventhPathDropsTheOldestAndTheListStaysTenLines) {
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 11; ++i) {
+        const std::string path = "C:\\Quillomark\\Drawings\\f" + std::to_string(i) + ".qlo";
+        addRecentFile(path, static_cast<int16_t>(i == 11 ? 2 : 0));
+        expected.insert(expected.begin(), path + (i == 11 ? "' 2" : "' 0"));
+        if (expected.size() > 10) expected.pop_back();
+        ASSERT_EQ(listOnDisk(), listBytes(expected)) << i;
+    }
+    EXPECT_EQ(expected.back(), "C:\\Quillomark\\Drawings\\f2.qlo' 0");
+    EXPECT_EQ(files::recentFileLines[0], "C:\\Quillomark\\Drawings\\f11.qlo' 2");
+    EXPECT_EQ(files::recentFileLines[9], "C:\\Quillomark\\Drawings\\f2.qlo' 0");
+}
+
+TEST_F(RecentFiles, AMissingListIsCreatedFirst) {
+    addRecentFile("/home/x/sign.qlo", 0);
+    EXPECT_EQ(listOnDisk(), listBytes({"/home/x/sign.qlo' 0"}));
+
+    std::filesystem::remove(dir + "/recent.ini");
+    commands::recentfileitem[0].caption = "kept";
+    files::loadRecentFiles();
+    EXPECT_EQ(listOnDisk(), "");
+    EXPECT_EQ(commands::recentfileitem[0].caption, "kept");
+}
+
+TEST_F(RecentFiles, MenuCaptionsShortenTheDrawingsFolderAndShowClientsAsDots) {
+    writeFile("recent.ini", listBytes({"C:\\Quillomark\\Drawings\\Sign.qlo' 0",
+                                       "c:\\QUILLOMARK\\drawings\\Clients\\Baker\\Shop Front.qlo' 0",
+                                       "D:\\Work\\Logo.DXF' 6", "", "x.qlo"}));
+    files::loadRecentFiles();
+    const std::vector<std::string> captions = {"sign.qlo", "..baker\\shop front.qlo", "d:\\work\\logo.dxf",
+                                               "", "x.qlo"};
+    for (size_t i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(commands::recentfileitem[i].caption, captions[i]) << i;
+    // The stored lines keep their case and type.
+    EXPECT_EQ(files::recentFileLines[1], "c:\\QUILLOMARK\\drawings\\Clients\\Baker\\Shop Front.qlo' 0");
+    EXPECT_EQ(files::recentFileLines[2], "D:\\Work\\Logo.DXF' 6");
+}
+
+TEST_F(RecentFiles, ALongerListCountsWithItsFirstTenLines) {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 12; ++i)
+        lines.push_back("f" + std::to_string(i) + ".qlo' 0");
+    std::string bytes;
+    for (const std::string& l : lines)
+        bytes += l + "\r\n";
+    writeFile("recent.ini", bytes);
+    files::loadRecentFiles();
+    EXPECT_EQ(commands::recentfileitem[9].caption, "f10.qlo");
+    EXPECT_EQ(files::recentFileLines[10], "");
+
+    addRecentFile("f12.qlo", 0); // beyond the tenth line it is a new entry
+    lines.resize(9);
+    lines.insert(lines.begin(), "f12.qlo' 0");
+    EXPECT_EQ(listOnDisk(), listBytes(lines));
+}
+
+class DiscardQuestion : public qmtest::QmTest {};
+
+TEST_F(DiscardQuestion, AnOutlineOnlyDrawingGoesWithoutAQuestion) {
+    qmtest::layOutline();
+    store::recountUsedRows();
+    EXPECT_EQ(files::confirmDiscardDrawing(463), 1);
+    EXPECT_TRUE(startup::userMessageCalls.empty());
+}
+
+TEST_F(DiscardQuestion, ADrawingWithContentGoesOnlyOnTheFirstButton) {
+    qmtest::layOutline();
+    qmtest::putRows(7, {{-2, 2}, {5, 5}, {60, 60}});
+    store::recountUsedRows();
+    startup::languageTexts[463] = "The drawing will be lost";
+    for (int16_t answer : {1, 2, 27}) {
+        startup::scriptedUserAnswers.push_back({answer, std::nullopt, -1});
+        EXPECT_EQ(files::confirmDiscardDrawing(463), answer);
+    }
+    ASSERT_EQ(startup::userMessageCalls.size(), 3u);
+    const startup::UserMessageCall& asked = startup::userMessageCalls[0];
+    EXPECT_EQ(asked.text, "The drawing will be lost");
+    EXPECT_EQ(asked.mode, 514); // yes and no, the second button the default
+    EXPECT_EQ(asked.caption, "");
+    EXPECT_EQ(asked.button1, "");
+    EXPECT_EQ(asked.escAllowed, 1);
+}
+
+} // namespace
