@@ -54,6 +54,8 @@
 #include "store/undoring.h"
 #include "text/fontsubstitution.h"
 #include "trace/pixelplot.h"
+#include "plot/plotoutput.h"
+#include "render/arcgeometry.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +117,8 @@ void resetAllModules() {
     store::resetUndoRing();
     text::resetFontSubstitution();
     trace::resetPixelplot();
+    plot::resetPlotOutput();
+    render::resetArcGeometry();
 }
 
 void QmTest::SetUp() {
