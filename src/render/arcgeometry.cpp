@@ -1,8 +1,165 @@
 #include "render/arcgeometry.h"
 
+#include "platform/runtimeerror.h"
+#include "store/segmentbuffer.h"
+
+#include <cmath>
+
 namespace render {
 
-// Stand-in until the arc geometry is built: computes nothing.
-void arcThroughThreePoints() {}
+float arcCentreX = 0.0f;
+float arcCentreY = 0.0f;
+float arcCentreVarX = 0.0f;
+float arcCentreVarY = 0.0f;
+int16_t arcDirection = 0;
+int16_t arcSweepSign = 0;
+float pickX = 0.0f;
+float pickY = 0.0f;
+
+void resetArcGeometry() {
+    arcCentreX = arcCentreY = 0.0f;
+    arcCentreVarX = arcCentreVarY = 0.0f;
+    arcDirection = 0;
+    arcSweepSign = 0;
+    pickX = pickY = 0.0f;
+}
+
+namespace {
+
+using store::segmentBuf;
+
+// Stored arcs were made with these rounded values of pi and 2 pi; the full values would move
+// every plotted point and change step counts at their edges.
+constexpr double pi = 3.141593;
+constexpr double twoPi = 6.283186;
+constexpr double bulgePi = 3.14159;
+constexpr double nudge = 0.0001;
+constexpr double centreCap = 100000.0;
+constexpr double centreShift = 0.001;
+
+int endIndex() {
+    return store::curCount == 2 ? 2 : 3;
+}
+
+// Zero components and equal components would make the bearings below meaningless.
+void nudgeVector(double& x, double& y) {
+    if (x == 0.0) x = nudge;
+    if (y == 0.0) y = nudge;
+    if (x == y) y += nudge;
+}
+
+// Measured from the +y axis toward the +x axis.
+double bearing(double x, double y) {
+    double b = std::atan(x / y);
+    if (y < 0.0) b += pi;
+    return b;
+}
+
+// The angle of (dx, dy) about a centre, dx never 0.
+double angleAbout(double dx, double dy) {
+    double a = std::atan(dy / dx);
+    if (dx < 0.0) a += pi;
+    return a;
+}
+
+int16_t signOf(double v) {
+    return v > 0.0 ? 1 : (v < 0.0 ? -1 : 0);
+}
+
+} // namespace
+
+void arcThroughThreePoints() {
+    if (store::curCount == 4) return;
+    const store::Row p0 = segmentBuf.at(0);
+    const store::Row p1 = segmentBuf.at(1);
+    const store::Row e = segmentBuf.at(endIndex());
+    const double mx = (static_cast<double>(p0.x) + e.x) / 2.0;
+    const double my = (static_cast<double>(p0.y) + e.y) / 2.0;
+
+    double ux = p0.x - mx, uy = p0.y - my;
+    if (ux == 0.0 && uy == 0.0) {
+        // Start and end coincide: a whole circle with point 1 opposite the start.
+        arcDirection = arcWholeTurn;
+        arcCentreX = arcCentreVarX = static_cast<float>((static_cast<double>(p0.x) + p1.x) / 2.0);
+        arcCentreY = arcCentreVarY = static_cast<float>((static_cast<double>(p0.y) + p1.y) / 2.0);
+        return;
+    }
+    double vx = p1.x - mx, vy = p1.y - my;
+    nudgeVector(ux, uy);
+    nudgeVector(vx, vy);
+
+    double d = bearing(vx, vy) - bearing(ux, uy);
+    if (d <= 0.0) d += twoPi;
+    if (d > pi) d -= twoPi;
+    arcDirection = d >= 0.0 ? 1 : 0;
+
+    // k = (h^2 - r^2) / (2 h r sin d): the circumcentre's distance from the chord's middle, in
+    // units of half the chord.
+    const double h = std::hypot(ux, uy);
+    const double r = std::hypot(vx, vy);
+    double q = r / h;
+    if (q == 0.0) q = nudge;
+    const double t = std::tan(2.0 * std::atan(q));
+    double s = std::sin(d);
+    if (s == 0.0) s = nudge;
+    double k = (1.0 / s) * (1.0 / t);
+    // Point 1 on the chord line: a circle so large that the arc is practically the chord.
+    if (h * std::fabs(k) > centreCap) k = (k > 0.0 ? 1.0 : -1.0) * centreCap / h;
+
+    arcCentreX = arcCentreVarX = static_cast<float>(mx - k * uy);
+    arcCentreY = arcCentreVarY = static_cast<float>(my + k * ux);
+}
+
+ArcSetUp setUpArc() {
+    ArcSetUp a{};
+    const store::Row p0 = segmentBuf.at(0);
+    const store::Row e = segmentBuf.at(endIndex());
+    a.fourPoint = store::curCount >= 3;
+    a.x0 = p0.x;
+    a.y0 = p0.y;
+    a.xE = e.x;
+    a.yE = e.y;
+    a.cx = arcCentreX;
+    a.cy = arcCentreY;
+    // Keeps both angles below off a division by zero.
+    while (a.x0 == a.cx || a.xE == a.cx) {
+        const double shifted = a.cx - centreShift;
+        // Too far out for a thousandth to move it (or not a number at all).
+        if (shifted == a.cx) platform::raiseError(platform::errOverflow);
+        a.cx = shifted;
+    }
+
+    const double dx0 = a.x0 - a.cx, dy0 = a.y0 - a.cy;
+    a.startAngle = std::atan(dy0 / dx0);
+    a.radius = std::fabs(dx0) > std::fabs(dy0) ? dx0 / std::cos(a.startAngle) : dy0 / std::sin(a.startAngle);
+
+    double s = angleAbout(a.xE - a.cx, a.yE - a.cy) - angleAbout(dx0, dy0);
+    if (s < 0.0) s += twoPi;
+    if (s > twoPi) s -= twoPi;
+    if (arcDirection == 1)
+        s -= twoPi;
+    else if (arcDirection == arcWholeTurn)
+        s = -twoPi;
+    a.sweep = s;
+    arcSweepSign = signOf(s);
+
+    a.midX = a.cx + a.radius * std::cos(a.startAngle + s / 2.0);
+    a.midY = a.cy + a.radius * std::sin(a.startAngle + s / 2.0);
+    arcCentreX = static_cast<float>(a.midX);
+    arcCentreY = static_cast<float>(a.midY);
+    if (a.fourPoint) {
+        const store::Row p2 = segmentBuf.at(2);
+        a.bulgeX = p2.x - a.midX;
+        a.bulgeY = p2.y - a.midY;
+    }
+    return a;
+}
+
+ArcPoint arcPointAt(const ArcSetUp& a, double t) {
+    const double angle = a.startAngle + t * a.sweep;
+    const double b = std::sin(bulgePi * t);
+    return {a.cx + a.radius * std::cos(angle) + b * a.bulgeX,
+            a.cy + a.radius * std::sin(angle) + b * a.bulgeY};
+}
 
 } // namespace render

@@ -1,8 +1,167 @@
 #include "render/bezier.h"
 
+#include "platform/canvas.h"
+#include "platform/vbrules.h"
+#include "plot/plotmoves.h"
+#include "plot/plotoutput.h"
+#include "render/canvasbatches.h"
+#include "render/pens.h"
+#include "render/view.h"
+#include "store/segmentbuffer.h"
+
+#include <cmath>
+
 namespace render {
 
-// Stand-in until Bezier tracing is built: traces nothing.
-void traceBezierSegment(int16_t& /*colourCode*/) {}
+namespace {
+
+using platform::tekening;
+using store::segmentBuf;
+
+constexpr double maxPlotSteps = 500.0;
+constexpr int32_t bezierHandlePoints = 4;
+
+struct Point {
+    double x, y;
+};
+
+struct Controls {
+    Point p0, p1, p3, p4;
+};
+
+Controls readControls() {
+    const store::Row p0 = segmentBuf.at(0), p1 = segmentBuf.at(1), p3 = segmentBuf.at(3),
+                     p4 = segmentBuf.at(4);
+    return {{p0.x, p0.y}, {p1.x, p1.y}, {p3.x, p3.y}, {p4.x, p4.y}};
+}
+
+Point weighted(const Controls& c, double w0, double w1, double w2, double w3) {
+    return {w0 * c.p0.x + w1 * c.p1.x + w2 * c.p3.x + w3 * c.p4.x,
+            w0 * c.p0.y + w1 * c.p1.y + w2 * c.p3.y + w3 * c.p4.y};
+}
+
+Point curveAt(const Controls& c, double t) {
+    const double u = 1.0 - t;
+    return weighted(c, u * u * u, 3.0 * t * u * u, 3.0 * t * t * u, t * t * t);
+}
+
+void storeMiddle(const Point& p) {
+    segmentBuf.at(2) = {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
+
+void emit(const char* word, double x, double y) {
+    plot::PlotCommand w = word;
+    plot::emitMove(w, x, -y);
+}
+
+double distance(const Point& a, const Point& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Grows with how far the controls stand off the chord relative to its length, not with size.
+int plotSteps(const Controls& c) {
+    const double dx = c.p4.x - c.p0.x, dy = c.p4.y - c.p0.y;
+    double chord = std::hypot(dx, dy);
+    if (chord < 1.0) chord = 1.0;
+    const Point c1{c.p0.x + 0.3 * dx, c.p0.y + 0.3 * dy};
+    const Point c2{c.p4.x - 0.3 * dx, c.p4.y - 0.3 * dy};
+    const double s = distance(c.p1, c1) + distance(c.p1, c2) + distance(c.p3, c2) + distance(c.p3, c1);
+    double n = 4.0 + 100.0 * s / chord;
+    if (n > maxPlotSteps) n = maxPlotSteps;
+    int steps = vb::CInt(n);
+    // Extents need only the rough shape.
+    if (plot::captureMode == 6) steps = vb::CInt(steps / 6.0 + 4.0);
+    return steps;
+}
+
+void plotBezier(const Controls& c) {
+    const int n = plotSteps(c);
+    emit("PU", c.p0.x, c.p0.y);
+    emit("PDD", c.p0.x, c.p0.y);
+    if (plot::DISKPLOT == plot::diskPlotEpsExport && store::curCount == 4) {
+        emit("cc1", c.p1.x, c.p1.y);
+        emit("cc2", c.p3.x, c.p3.y);
+        emit("cc3", c.p4.x, c.p4.y);
+        return;
+    }
+    const int half = vb::CInt(n / 2.0);
+    for (int i = 1; i <= n - 1; ++i) {
+        const Point p = curveAt(c, static_cast<double>(i) / n);
+        if (i == half) storeMiddle(p);
+        emit("PD", p.x, p.y);
+    }
+    emit("PDD", c.p4.x, c.p4.y);
+}
+
+// The points drawn on the screen, by the curve's size in pixels: the ends and 3, 5, 11 or 27
+// points between. Point 2 of the buffer takes the curve's middle.
+template <class Sink> void screenPoints(const Controls& c, Sink&& put) {
+    const double s = std::fabs(c.p4.x - c.p0.x) + std::fabs(c.p4.y - c.p0.y);
+    put(c.p0);
+    if (s < 10.0) {
+        // Fixed weights rather than one parameter: the shape small curves were always drawn with.
+        const Point m = weighted(c, 0.125, 0.375, 0.375, 0.125);
+        storeMiddle(m);
+        const store::Row stored = segmentBuf.at(2);
+        put(weighted(c, 0.29076, 0.3574, 0.3159, 0.035937));
+        put({stored.x, stored.y});
+        put(weighted(c, 0.03904, 0.22888, 0.44431, 0.28749));
+    } else {
+        const int n = s < 20.0 ? 6 : (s <= 100.0 ? 12 : 28);
+        const int half = n / 2;
+        for (int i = 1; i <= n - 1; ++i) {
+            const Point p = curveAt(c, static_cast<double>(i) / n);
+            if (i == half) storeMiddle(p);
+            put(p);
+        }
+    }
+    put(c.p4);
+}
+
+} // namespace
+
+void traceBezierSegment(int16_t& /*colourCode*/) {
+    const Controls c = readControls();
+    if (plot::plottingActive == 1) {
+        plotBezier(c);
+        return;
+    }
+    bool first = true;
+    screenPoints(c, [&first](const Point& p) {
+        if (first)
+            moveCanvasPen(p.x, p.y);
+        else
+            lineCanvasTo(p.x, p.y);
+        first = false;
+    });
+    if (viewMode == 1) {
+        const int32_t kept = tekening.penColour;
+        tekening.penColour = handleColour;
+        drawCanvasStroke(c.p0.x, c.p0.y, c.p1.x, c.p1.y);
+        drawCanvasStroke(c.p4.x, c.p4.y, c.p3.x, c.p3.y);
+        tekening.penColour = kept;
+    }
+}
+
+void drawBezier() {
+    const Controls c = readControls();
+    if (zoom >= 3.0f) {
+        const store::Row m = segmentBuf.at(2);
+        const double ex = std::fabs(c.p0.x - c.p4.x) + std::fabs((c.p0.x + c.p4.x) / 2.0 - m.x);
+        const double ey = std::fabs(c.p0.y - c.p4.y) + std::fabs((c.p0.y + c.p4.y) / 2.0 - m.y);
+        if (m.x > canvasWidth + ex || m.y > canvasHeight + ey || m.x < -ex || m.y < -ey) return;
+    }
+    gdiPointCount = 0;
+    screenPoints(c, [](const Point& p) {
+        gdiPointBuffer[static_cast<size_t>(gdiPointCount)] = {vb::CLng(p.x), vb::CLng(p.y)};
+        ++gdiPointCount;
+    });
+    drawPolylineBuffer(gdiPointCount);
+    if (viewMode != 1) return;
+    if (handleLineBatch.pointCount + bezierHandlePoints > batchFlushLimit) flushHandleLines();
+    addBatchLine(handleLineBatch, {vb::CLng(c.p0.x), vb::CLng(c.p0.y)}, {vb::CLng(c.p1.x), vb::CLng(c.p1.y)});
+    addBatchLine(handleLineBatch, {vb::CLng(c.p4.x), vb::CLng(c.p4.y)}, {vb::CLng(c.p3.x), vb::CLng(c.p3.y)});
+    addPointMarksFromSegment(segmentBuf);
+}
 
 } // namespace render

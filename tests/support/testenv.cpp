@@ -58,6 +58,8 @@
 #include "commands/toolbarcontrols.h"
 #include "files/backups.h"
 #include "startup/usermessage.h"
+#include "plot/plotoutput.h"
+#include "render/arcgeometry.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -123,6 +125,8 @@ void resetAllModules() {
     commands::resetToolbarControls();
     files::resetBackups();
     startup::resetUserMessage();
+    plot::resetPlotOutput();
+    render::resetArcGeometry();
 }
 
 void QmTest::SetUp() {
