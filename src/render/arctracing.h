@@ -10,4 +10,8 @@ namespace render {
 // Bezier tracer.
 void traceArcSegment(int16_t& colourCode);
 
+// The arc of the screen renderer: the arc in segmentBuf as one polyline in the current pen, its
+// wire-frame marks into the batches. Sets up the arc itself; never plots.
+void drawArc();
+
 } // namespace render

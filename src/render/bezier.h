@@ -8,4 +8,8 @@ namespace render {
 
 void traceBezierSegment(int16_t& colourCode);
 
+// The Bezier of the screen renderer: one polyline in the current pen, its handle lines and point
+// marks into the wire-frame batches; never plots.
+void drawBezier();
+
 } // namespace render
