@@ -109,9 +109,13 @@ void eraseFigure() {
         walkFigure([](int16_t) { return eraseCode; });
 }
 
-void drawSelection() { forEachSelected(drawFigure); }
+void drawSelection() {
+    forEachSelected(drawFigure);
+}
 
-void eraseSelection() { forEachSelected(eraseFigure); }
+void eraseSelection() {
+    forEachSelected(eraseFigure);
+}
 
 void computeFigureTurningAngle(int16_t& turning) {
     using text::firstEdgeAngle;

@@ -96,7 +96,9 @@ bool isStop(int32_t pixel) {
     return pixel == fillColour || pixel == borderColour || pixel == (fillColour & 0xFFFFFF);
 }
 
-bool isFillable(int32_t x, int32_t y) { return !isStop(tekening.getPixel(x, y)); }
+bool isFillable(int32_t x, int32_t y) {
+    return !isStop(tekening.getPixel(x, y));
+}
 
 // Paints pixels left..right of row y in the fill colour with the copy pen: under another pen
 // mode the painted pixels would not take the stop colour and the flood would never end.
@@ -204,7 +206,7 @@ void floodFillAt(int32_t x, int32_t y) {
 
 namespace {
 
-constexpr float largestSize = 1.3f;  // the size measure's cap; figures this size get no inner outline
+constexpr float largestSize = 1.3f;   // the size measure's cap; figures this size get no inner outline
 constexpr float smallestSize = 0.35f; // smaller figures get no seeds and no flood
 constexpr float cornerEdge = 3.5f;    // edges longer than this get a corner seed
 constexpr float shortEdge = 2.0f;     // edges this short or shorter have no direction
@@ -224,9 +226,9 @@ struct SeedWalk {
     float size = 0.0f;
     bool innerOutline = false;
     bool started = false;
-    Row p;               // the previous point
-    int16_t pIndex = 0;  // its index in segmentBuf
-    Row firstEdgeEnd;    // where the figure's first edge ends
+    Row p;              // the previous point
+    int16_t pIndex = 0; // its index in segmentBuf
+    Row firstEdgeEnd;   // where the figure's first edge ends
 };
 
 int32_t manhattan(const Row& p, const Row& q) {
@@ -250,7 +252,8 @@ void addPolylineEdgeSeeds(const Row& p, const Row& q, int32_t length, float a, f
         text::glyphOffsetCount = static_cast<int16_t>(std::max(0, text::glyphOffsetLast - g));
     for (int32_t k = 1; k <= g - 1; ++k) {
         const double t = static_cast<double>(k) / g;
-        text::addSeedPoint(static_cast<float>(p.x + (q.x - p.x) * t + ox), static_cast<float>(p.y + (q.y - p.y) * t + oy));
+        text::addSeedPoint(static_cast<float>(p.x + (q.x - p.x) * t + ox),
+                           static_cast<float>(p.y + (q.y - p.y) * t + oy));
     }
 }
 
@@ -263,8 +266,13 @@ void addCircleSeeds(const Row& p, const Row& q) {
     const double d = vb::CLng(std::hypot(static_cast<double>(q.x - p.x), static_cast<double>(q.y - p.y)));
     if (text::glyphOffsetCount > circleSeedRoom) text::glyphOffsetCount = circleSeedRoom;
     const double axis = circleAxisSeed * d, diagonal = circleDiagonalSeed * d;
-    const double offsets[8][2] = {{0, axis},         {0, -axis},         {axis, 0},         {-axis, 0},
-                                  {diagonal, diagonal}, {diagonal, -diagonal}, {-diagonal, diagonal},
+    const double offsets[8][2] = {{0, axis},
+                                  {0, -axis},
+                                  {axis, 0},
+                                  {-axis, 0},
+                                  {diagonal, diagonal},
+                                  {diagonal, -diagonal},
+                                  {-diagonal, diagonal},
                                   {-diagonal, -diagonal}};
     for (const auto& o : offsets)
         text::addSeedPoint(static_cast<float>(cx + o[0]), static_cast<float>(cy + o[1]));
@@ -327,7 +335,8 @@ void closeSeedWalk(SeedWalk& w) {
     plot::directionAngleSigned(w.p.x, w.p.y, w.firstEdgeEnd.x, w.firstEdgeEnd.y, a);
     const int32_t d = manhattan(w.p, w.firstEdgeEnd);
     if (w.innerOutline) addInnerOutlineEdge(w.p, w.firstEdgeEnd, a);
-    if (text::previousEdgeAngle < text::noDirection && static_cast<float>(d) > cornerEdge)
+    const bool lastEdgeHasDirection = text::previousEdgeAngle < text::noDirection;
+    if (lastEdgeHasDirection && static_cast<float>(d) > cornerEdge)
         text::addSegmentOffsetPoints(d, w.pIndex, a, w.size);
 }
 
@@ -339,7 +348,8 @@ void paintFigureFill() {
     text::previousEdgeAngle = text::noEdgeYet;
 
     const store::FigureScreenBox& box = store::figureScreenBox;
-    const double w = static_cast<double>(box.xmax) - box.xmin - 2, h = static_cast<double>(box.ymax) - box.ymin - 2;
+    const double w = static_cast<double>(box.xmax) - box.xmin - 2,
+                 h = static_cast<double>(box.ymax) - box.ymin - 2;
     SeedWalk walk;
     walk.size = static_cast<float>(std::min<double>((w + h) / 15.0, largestSize));
     walk.innerOutline = walk.size < largestSize;

@@ -43,7 +43,8 @@ class SegmentRenderer : public qmtest::QmTest {
     // The counts as one list, in the order of SegmentDispatchCounts.
     static std::vector<int32_t> counts() {
         const render::SegmentDispatchCounts& c = segmentDispatchCounts;
-        return {c.polylines, c.smoothCurves, c.arcs, c.beziers, c.multiArcs, c.textBlocks, c.figureBoxes, c.unknown};
+        return {c.polylines, c.smoothCurves, c.arcs,        c.beziers,
+                c.multiArcs, c.textBlocks,   c.figureBoxes, c.unknown};
     }
 };
 
@@ -55,8 +56,8 @@ TEST_F(SegmentRenderer, EachCodeGoesToItsDrawingRoutineFromTheRowsAndFromTheBuff
         int routine;
     };
     const Case cases[] = {
-        {-2, 3, polyline}, {-1, 4, smooth}, {-3, 3, arc},      {-3, 4, arc},      {-3, 5, bezier},
-        {-3, 6, arc}, // on the screen six points are an arc, not a Bezier
+        {-2, 3, polyline}, {-1, 4, smooth},  {-3, 3, arc}, {-3, 4, arc},
+        {-3, 5, bezier},   {-3, 6, arc}, // on the screen six points are an arc, not a Bezier
         {-4, 5, multiArc}, {-9, 2, unknown},
     };
     for (const Case& c : cases) {
@@ -122,10 +123,10 @@ TEST_F(SegmentRenderer, BufferedSegmentDrawsOnlyTheBatchesThatHoldSomething) {
         int32_t lastPoints;
     };
     const Case cases[] = {
-        {0, 5, 0, 0, 0},          // normal view: no marks, no poly-polyline call
-        {1, 2, 0, 0, 0},          // a two-point line gets only its start circle
-        {1, 5, 1, 12, 12},        // three marks of four points
-        {1, 301, 3, 1196, 220},   // 299 marks: two calls of 488 while adding, 220 at the end
+        {0, 5, 0, 0, 0},        // normal view: no marks, no poly-polyline call
+        {1, 2, 0, 0, 0},        // a two-point line gets only its start circle
+        {1, 5, 1, 12, 12},      // three marks of four points
+        {1, 301, 3, 1196, 220}, // 299 marks: two calls of 488 while adding, 220 at the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "view " << c.view << ", " << c.points << " points");
@@ -204,7 +205,13 @@ TEST_F(SegmentRenderer, TextPreviewShowsOneBaselinePerLineUnlessTheTextIsSteep) 
         tekening.reset(640, 480);
         const float angle = static_cast<float>(c.degrees * 0.017453292);
         const float dx = 60.0f * std::cos(angle), dy = 60.0f * std::sin(angle);
-        loadSegment(-20, {{90, 160}, {300, 160}, {300, 90}, {90, 90}, {1, c.alignment}, {100, 100}, {angle, 20},
+        loadSegment(-20, {{90, 160},
+                          {300, 160},
+                          {300, 90},
+                          {90, 90},
+                          {1, c.alignment},
+                          {100, 100},
+                          {angle, 20},
                           {dx, dy}});
         store::curCount = 4;
         int16_t code = 1;
