@@ -1,5 +1,6 @@
 // The seed points from which the colour view fills glyphs and figures: one seed laid inside
-// each corner of an outline, in canvas pixels.
+// each corner of an outline, in canvas pixels, and the edge directions the corner seeds are
+// laid between (shared with the figure fill and the turning sum of a figure).
 #pragma once
 
 #include <array>
@@ -16,6 +17,25 @@ constexpr int32_t glyphOffsetLast = 500;
 extern std::array<SeedPoint, glyphOffsetLast + 1> glyphOffsetPoints;
 extern int16_t glyphOffsetCount; // seeds in use, at most 500
 
+// Bearings of the last edge seen and of the first edge of an outline (radians from +y toward
+// +x, as plot::directionAngleSigned gives them). 999: no edge yet; 990: the last edge was too
+// short to have a direction; any value of 900 or more: no direction.
+constexpr float noEdgeYet = 999.0f;
+constexpr float edgeTooShort = 990.0f;
+constexpr float noDirection = 900.0f;
+extern float previousEdgeAngle;
+extern float firstEdgeAngle;
+
 void resetGlyphOffsets();
+
+// Appends a seed; one laid while 500 are held is dropped.
+void addSeedPoint(float x, float y);
+
+// Lays the seed of the corner at point index of segmentBuf (canvas pixels) between the previous
+// edge (direction previousEdgeAngle) and the next edge (direction angle, length pixels measured
+// as |dx| + |dy|): size pixels (at most one in x and in y) from the corner along the bisector,
+// on the left of the direction of travel as seen. Sharp turns to the right get no seed. For an arc (code
+// -3) with a long edge at point 2 turning right, seeds go along that edge first.
+void addSegmentOffsetPoints(int32_t length, int16_t index, float angle, float size);
 
 } // namespace text

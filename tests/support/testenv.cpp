@@ -51,6 +51,7 @@
 #include "render/fillpaint.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
+#include "render/segmentrenderer.h"
 #include "store/undoring.h"
 #include "text/fontsubstitution.h"
 #include "trace/pixelplot.h"
@@ -118,6 +119,7 @@ void resetAllModules() {
     render::resetFillPaint();
     render::resetRedraw();
     render::resetRulers();
+    render::resetSegmentRenderer();
     store::resetUndoRing();
     text::resetFontSubstitution();
     trace::resetPixelplot();
