@@ -54,6 +54,8 @@
 #include "store/undoring.h"
 #include "text/fontsubstitution.h"
 #include "trace/pixelplot.h"
+#include "commands/rubberband.h"
+#include "text/textengine.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +117,8 @@ void resetAllModules() {
     store::resetUndoRing();
     text::resetFontSubstitution();
     trace::resetPixelplot();
+    commands::resetRubberBand();
+    text::resetTextEngine();
 }
 
 void QmTest::SetUp() {
