@@ -4,6 +4,8 @@ namespace commands {
 
 WindowRect windowRect;
 
-void resetRubberBand() { windowRect = WindowRect{}; }
+void resetRubberBand() {
+    windowRect = WindowRect{};
+}
 
 } // namespace commands

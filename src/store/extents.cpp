@@ -36,6 +36,8 @@ constexpr int32_t textMeasuringOverlay = 105;
 constexpr int32_t captureFoldAbove = 300;
 // A whole-drawing run starts at or below this row and shows its progress from the start.
 constexpr int32_t wholeDrawingFromRow = 99;
+// A run over one figure or the selection reports no progress before this row.
+constexpr int32_t quietUpToRow = 128000;
 constexpr int32_t progressStep = 2000;
 // Callers that only trace for capture pass this colour code to the walker.
 constexpr int16_t traceOnlyColour = 20;
@@ -50,7 +52,8 @@ void capturePointRow(const Row& p) {
 
 void captureRows(const std::vector<Row>& table, int32_t from, int32_t to) {
     checkTableRange(table, from, to);
-    for (int32_t k = from; k <= to; ++k) capturePointRow(table[static_cast<size_t>(k)]);
+    for (int32_t k = from; k <= to; ++k)
+        capturePointRow(table[static_cast<size_t>(k)]);
 }
 
 // Flattens the curve whose points are rows first..first + curCount through the path walker; the
@@ -69,7 +72,7 @@ void traceCurve(const std::vector<Row>& table, int32_t first) {
 // Puts the view, the capture mode and the plot flag back however the pass ends: an index error
 // in damaged rows must not leave the canvas in the identity view or the walker plotting.
 class MeasuringPass {
-public:
+  public:
     MeasuringPass() : view_(render::setIdentityView()) {
         plot::captureMode = extentsCapture;
         plot::plottingActive = 1;
@@ -82,7 +85,7 @@ public:
     MeasuringPass(const MeasuringPass&) = delete;
     MeasuringPass& operator=(const MeasuringPass&) = delete;
 
-private:
+  private:
     render::SavedView view_;
 };
 
@@ -130,8 +133,8 @@ void measureRows(const std::vector<Row>& table, int32_t fromRow, int32_t toRow, 
             }
         }
         if (handled > threshold) {
-            commands::showMessage(0, startup::languageText(progressText) + "  " + vb::strDouble(handled) + "-" +
-                                         vb::strDouble(progressEnd));
+            commands::showMessage(0, startup::languageText(progressText) + "  " + vb::strDouble(handled) +
+                                         "-" + vb::strDouble(progressEnd));
             threshold += progressStep;
         }
     }
@@ -166,17 +169,15 @@ bool extentsEmpty() {
 }
 
 void measureExtents(int32_t fromRow, int32_t toRow) {
-    {
-        MeasuringPass pass;
-        resetExtents();
-        int32_t threshold = 128000;
-        if (fromRow <= wholeDrawingFromRow) {
-            commands::showMessage(textMeasuringDrawing, "");
-            threshold = fromRow;
-        }
-        measureRows(drawingRows, fromRow, toRow, textMeasuringDrawing, threshold, toRow);
-        addCapturedExtents();
+    MeasuringPass pass;
+    resetExtents();
+    int32_t threshold = quietUpToRow;
+    if (fromRow <= wholeDrawingFromRow) {
+        commands::showMessage(textMeasuringDrawing, "");
+        threshold = fromRow;
     }
+    measureRows(drawingRows, fromRow, toRow, textMeasuringDrawing, threshold, toRow);
+    addCapturedExtents();
 }
 
 void measureOverlayExtents() {

@@ -10,7 +10,9 @@ namespace store {
 
 std::vector<int32_t> updateFigureBoxesCalls;
 
-void resetFigureBoxRefresh() { updateFigureBoxesCalls.clear(); }
+void resetFigureBoxRefresh() {
+    updateFigureBoxesCalls.clear();
+}
 
 namespace {
 

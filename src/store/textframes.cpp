@@ -101,6 +101,8 @@ void restoreTextParameters() {
     curRow = r;
 }
 
-void restoreTextParametersNoRender() { remeasure(overlayRows, overlayRow, Layout::systemFontOnly); }
+void restoreTextParametersNoRender() {
+    remeasure(overlayRows, overlayRow, Layout::systemFontOnly);
+}
 
 } // namespace store

@@ -52,7 +52,9 @@ constexpr int32_t overlayScanReach = 200;
 constexpr int32_t overlayBlockReach = 180;
 constexpr int32_t bitmapFrameRows = 7; // the six rows of the frame and the free row after it
 
-float marginUnits() { return workAreaMargin / unitCm; }
+float marginUnits() {
+    return workAreaMargin / unitCm;
+}
 
 // The outline as the growth step writes it (as a new drawing lays it), extra 0, or as the shift
 // and the tight fit write it, extra 0.1.
@@ -105,7 +107,8 @@ int32_t takeBlock(const std::vector<Row>& table, int32_t r, LocalExtents& e) {
     const double span = m.x >= static_cast<float>(lastSegmentCode) ? m.y : m.y - 1.0;
     if (span >= 1.0) {
         const int32_t last = lastRowOf(table, r, span);
-        for (int32_t k = r + 1; k <= last; ++k) e.take(table[static_cast<size_t>(k)]);
+        for (int32_t k = r + 1; k <= last; ++k)
+            e.take(table[static_cast<size_t>(k)]);
     }
     return rowAfterBlock(r, m.y);
 }
@@ -220,12 +223,15 @@ void moveBlock(std::vector<Row>& table, int32_t r, float code, int32_t n, float 
     checkTableRange(table, r + 1, r + n);
     Row* rows = table.data() + r;
     if (code == static_cast<float>(figureBoxCode)) {
-        for (int32_t k = 1; k <= std::min(n, 2); ++k) moveRow(rows[k], x1, y1);
+        for (int32_t k = 1; k <= std::min(n, 2); ++k)
+            moveRow(rows[k], x1, y1);
     } else if (code == static_cast<float>(textBlockCode)) {
-        for (int32_t k = 1; k <= n - 1; ++k) moveRow(rows[k], x1, y1);
+        for (int32_t k = 1; k <= n - 1; ++k)
+            moveRow(rows[k], x1, y1);
         moveTextRecord(rows[n], x1, y1);
     } else {
-        for (int32_t k = 1; k <= n; ++k) moveRow(rows[k], x1, y1);
+        for (int32_t k = 1; k <= n; ++k)
+            moveRow(rows[k], x1, y1);
     }
 }
 
@@ -235,7 +241,8 @@ void shiftOverlay(float x1, float y1) {
     const int32_t blockLimit = overlayEnd + overlayBlockReach;
     int32_t r = 0;
     for (;;) {
-        while (r <= scanLimit && !(overlayRows[static_cast<size_t>(r)].x < 0.0f)) ++r;
+        while (r <= scanLimit && !(overlayRows[static_cast<size_t>(r)].x < 0.0f))
+            ++r;
         if (r > scanLimit || r > blockLimit) return;
         const Row m = overlayRows[static_cast<size_t>(r)];
         const int32_t n = m.y > 0.0f ? lastRowOf(overlayRows, r, m.y) - r : 0;
@@ -325,8 +332,10 @@ void appendBitmapFrameRecord(int32_t& row) {
 
     const float ox = render::bitmapOriginX;
     const float oy = render::bitmapOriginY;
-    const auto right = static_cast<float>(ox + render::Masterpicture.width() / static_cast<double>(render::bitmapScale));
-    const auto top = static_cast<float>(oy + render::Masterpicture.height() / static_cast<double>(render::bitmapScale));
+    const auto right =
+        static_cast<float>(ox + render::Masterpicture.width() / static_cast<double>(render::bitmapScale));
+    const auto top =
+        static_cast<float>(oy + render::Masterpicture.height() / static_cast<double>(render::bitmapScale));
     Row* rows = drawingRows.data() + m;
     rows[0] = Row{-2.0f, 5.0f};
     rows[1] = Row{ox, oy};

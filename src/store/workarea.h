@@ -8,9 +8,9 @@
 
 namespace store {
 
-extern float workAreaLength; // L, along x, drawing units
-extern float workAreaWidth;  // W, along y, drawing units
-extern float workAreaMargin; // centimetres
+extern float workAreaLength;               // L, along x, drawing units
+extern float workAreaWidth;                // W, along y, drawing units
+extern float workAreaMargin;               // centimetres
 extern int32_t recomputeWorkAreaSizeCalls; // tight fits since the last reset
 
 void resetWorkArea();

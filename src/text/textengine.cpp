@@ -53,7 +53,9 @@ void emit(const char* word, float x, float y) {
     plot::emitMove(w, x, y);
 }
 
-float linePitch(const TextLineRecord& t) { return (t.interline > 0.0f ? t.interline : 1.0f) * t.height; }
+float linePitch(const TextLineRecord& t) {
+    return (t.interline > 0.0f ? t.interline : 1.0f) * t.height;
+}
 
 } // namespace
 

@@ -63,14 +63,16 @@ TEST_F(Extents, ACountPastTheBufferIsAnIndexError) {
 
 namespace {
 
-using store::Row;
 using qmtest::putRows;
+using store::Row;
 
 struct Box {
     float minX, minY, maxX, maxY;
 };
 
-Box accumulator() { return {store::extMinX, store::extMinY, store::extMaxX, store::extMaxY}; }
+Box accumulator() {
+    return {store::extMinX, store::extMinY, store::extMaxX, store::extMaxY};
+}
 
 void expectBox(const Box& want, const std::string& what = "") {
     EXPECT_EQ(store::extMinX, want.minX) << what;
@@ -80,10 +82,11 @@ void expectBox(const Box& want, const std::string& what = "") {
 }
 
 class Measuring : public qmtest::QmTest {
-protected:
+  protected:
     void SetUp() override {
         qmtest::QmTest::SetUp();
-        for (int n : {104, 105}) startup::languageTexts[static_cast<size_t>(n)] = "T" + std::to_string(n);
+        for (int n : {104, 105})
+            startup::languageTexts[static_cast<size_t>(n)] = "T" + std::to_string(n);
         qmtest::layOutline();
     }
 };
@@ -124,7 +127,8 @@ TEST_F(Measuring, ASmoothCurveCountsTheTracedPointsBeyondItsStoredOnes) {
     store::resetExtents();
     plot::plottingActive = 1;
     plot::captureMode = 6;
-    for (int k = 0; k < 4; ++k) store::segmentBuf[k] = Row{pts[k].x, -pts[k].y};
+    for (int k = 0; k < 4; ++k)
+        store::segmentBuf[k] = Row{pts[k].x, -pts[k].y};
     store::curType = -1;
     store::curCount = 3;
     int16_t colour = 20;
@@ -145,10 +149,12 @@ TEST_F(Measuring, ASmoothCurveCountsTheTracedPointsBeyondItsStoredOnes) {
 
 TEST_F(Measuring, CountsOutsideTwoTo301PointsBeepAndAreSkipped) {
     std::vector<Row> longLine{{-2, 301}};
-    for (int i = 0; i < 300; ++i) longLine.push_back({50.0f + i * 0.01f, 50});
+    for (int i = 0; i < 300; ++i)
+        longLine.push_back({50.0f + i * 0.01f, 50});
     longLine.push_back({90, 95}); // the 301st point: still measured
     putRows(7, {{-2, 1}, {1000, 1000}, {-2, 302}, {2000, 2000}, {-2, 2}, {10, 10}, {20, 20}});
-    for (size_t i = 0; i < longLine.size(); ++i) store::drawingRows.at(14 + i) = longLine[i];
+    for (size_t i = 0; i < longLine.size(); ++i)
+        store::drawingRows.at(14 + i) = longLine[i];
     store::recountUsedRows();
     store::measureExtents(7, store::MAXZOEK);
     expectBox({10, 10, 90, 95});
@@ -158,7 +164,8 @@ TEST_F(Measuring, CountsOutsideTwoTo301PointsBeepAndAreSkipped) {
 
 TEST_F(Measuring, TheOverlayAddsToWhatTheDrawingGave) {
     putRows(7, {{-2, 2}, {10, 10}, {20, 20}});
-    putRows(store::overlayRows, 1, {{-2, 2}, {15, 5}, {40, 12}, {-20, 5}, {0, 30}, {1, 30}, {1, 31}, {0, 31}, {1, 1}});
+    putRows(store::overlayRows, 1,
+            {{-2, 2}, {15, 5}, {40, 12}, {-20, 5}, {0, 30}, {1, 30}, {1, 31}, {0, 31}, {1, 1}});
     store::recountUsedRows();
     store::recountOverlayRows();
     store::measureExtents(7, store::MAXZOEK);
@@ -200,7 +207,8 @@ TEST_F(Measuring, AllExtentsTakeInTheBitmapAndFreeTheRowsItBorrowed) {
 }
 
 TEST_F(Measuring, AWholeDrawingRunReportsItsProgressEvery2000Rows) {
-    for (int32_t r = 7; r + 2 <= 4200; r += 3) putRows(r, {{-2, 2}, {5, 5}, {6, 6}});
+    for (int32_t r = 7; r + 2 <= 4200; r += 3)
+        putRows(r, {{-2, 2}, {5, 5}, {6, 6}});
     store::recountUsedRows();
     const int32_t end = store::MAXZOEK;
     const std::string to = "-" + std::string(" ") + std::to_string(end);

@@ -28,7 +28,7 @@ void expectRows(int32_t first, const Rows& want, const std::string& what = "") {
 }
 
 class FigureBoxRefresh : public qmtest::QmTest {
-protected:
+  protected:
     void SetUp() override {
         qmtest::QmTest::SetUp();
         qmtest::layOutline();

@@ -21,7 +21,7 @@ using qmtest::sameRow;
 using text::TextLineRecord;
 
 class TextFrames : public qmtest::QmTest {
-protected:
+  protected:
     void SetUp() override {
         qmtest::QmTest::SetUp();
         prepare();
@@ -77,7 +77,8 @@ TEST_F(TextFrames, ReMeasuringWritesTheBoxIntoTheRecordAndTheBlockCorners) {
         EXPECT_EQ(curRow, 7) << what;
         EXPECT_EQ(text::currentTextLine.text, "working record") << what;
         EXPECT_EQ(text::currentTextLine.height, 33.0f) << what;
-        EXPECT_EQ(text::renderTextFigureCalls, ownFont ? std::vector<int16_t>{12345} : std::vector<int16_t>{}) << what;
+        EXPECT_EQ(text::renderTextFigureCalls, ownFont ? std::vector<int16_t>{12345} : std::vector<int16_t>{})
+            << what;
     }
 }
 

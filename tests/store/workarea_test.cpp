@@ -37,7 +37,8 @@ constexpr int32_t white = rgb(255, 255, 255);
 constexpr int32_t blue = rgb(0, 0, 255); // the outline's highlight pen in the normal view
 constexpr float margin = 2.0f;           // 0.2 cm in units of 0.1 cm
 
-void expectRows(const std::vector<Row>& table, int32_t first, const Rows& want, const std::string& what = "") {
+void expectRows(const std::vector<Row>& table, int32_t first, const Rows& want,
+                const std::string& what = "") {
     for (size_t i = 0; i < want.size(); ++i) {
         const Row& got = table.at(first + i);
         EXPECT_TRUE(sameRow(got, want[i])) << what << " row " << first + i << ": (" << got.x << ", " << got.y
@@ -50,7 +51,9 @@ void expectRows(int32_t first, const Rows& want, const std::string& what = "") {
 
 // The outline as the shift and the tight fit write it.
 Rows shiftedOutline(float length, float width) {
-    return {{-2, 5}, {0.1f, 0.1f}, {length + 0.1f, 0.1f}, {length + 0.1f, width + 0.1f}, {0.1f, width + 0.1f}, {0.1f, 0.1f}};
+    return {
+        {-2, 5},     {0.1f, 0.1f}, {length + 0.1f, 0.1f}, {length + 0.1f, width + 0.1f}, {0.1f, width + 0.1f},
+        {0.1f, 0.1f}};
 }
 
 bool sameCanvas(const platform::Canvas& a, const platform::Canvas& b) {
@@ -61,7 +64,7 @@ bool sameCanvas(const platform::Canvas& a, const platform::Canvas& b) {
 }
 
 class WorkArea : public qmtest::QmTest {
-protected:
+  protected:
     void SetUp() override {
         qmtest::QmTest::SetUp();
         prepare();
@@ -73,7 +76,8 @@ protected:
     }
     static void prepare() {
         startup::languageTexts.assign(881, std::string());
-        for (int n : {104, 105, 108, 130, 131}) startup::languageTexts[static_cast<size_t>(n)] = "T" + std::to_string(n);
+        for (int n : {104, 105, 108, 130, 131})
+            startup::languageTexts[static_cast<size_t>(n)] = "T" + std::to_string(n);
         qmtest::layOutline();
         recountUsedRows();
         // The plate of 786 by 563 units fills most of the 640 by 480 canvas.
@@ -96,7 +100,15 @@ TEST_F(WorkArea, ADrawingInsideThePlateChangesNothingAndDrawsNothing) {
     int16_t flag = 1;
     fit(7, 0, flag);
     EXPECT_TRUE(sameCanvas(tekening, before));
-    expectRows(1, {{-2, 5}, {0.1f, 0.1f}, {786, 0.1f}, {786, 563}, {0.1f, 563}, {0.1f, 0.1f}, {-2, 2}, {1, 1}, {785, 562}});
+    expectRows(1, {{-2, 5},
+                   {0.1f, 0.1f},
+                   {786, 0.1f},
+                   {786, 563},
+                   {0.1f, 563},
+                   {0.1f, 0.1f},
+                   {-2, 2},
+                   {1, 1},
+                   {785, 562}});
     EXPECT_EQ(workAreaLength, 786.0f);
     EXPECT_EQ(workAreaWidth, 563.0f);
     EXPECT_EQ(flag, 1);
@@ -126,7 +138,9 @@ TEST_F(WorkArea, FiguresPastAnEdgeGrowThePlateWithTheMarginOnBothAxes) {
         fit(7, 0, flag);
         EXPECT_EQ(workAreaLength, c.length) << c.what;
         EXPECT_EQ(workAreaWidth, c.width) << c.what;
-        expectRows(1, {{-2, 5}, {0.1f, 0.1f}, {c.length, 0.1f}, {c.length, c.width}, {0.1f, c.width}, {0.1f, 0.1f}}, c.what);
+        expectRows(
+            1, {{-2, 5}, {0.1f, 0.1f}, {c.length, 0.1f}, {c.length, c.width}, {0.1f, c.width}, {0.1f, 0.1f}},
+            c.what);
         EXPECT_EQ(flag, 1) << c.what;
         EXPECT_EQ(platform::beepCount, 0) << c.what;
         EXPECT_EQ(render::redrawCanvasCalls, 0) << c.what;
@@ -285,13 +299,17 @@ TEST_F(WorkArea, TheShiftMovesPointsCornersAndTextRecordsButNotAttributesOrIndex
         if (mode == 2)
             expectRows(1, {{-2, 5}, {0.1f, 0.1f}, {786, 0.1f}, {786, 563}, {0.1f, 563}, {0.1f, 0.1f}}, what);
         else
-            expectRows(1, {{-2, 5}, {1.1f, -1.9f}, {787, -1.9f}, {787, 561}, {1.1f, 561}, {1.1f, -1.9f}}, what);
+            expectRows(1, {{-2, 5}, {1.1f, -1.9f}, {787, -1.9f}, {787, 561}, {1.1f, 561}, {1.1f, -1.9f}},
+                       what);
         expectRows(7, {{-30, 4}, {11, 8}, {21, 18}, {1, 255}, {1, 2}, {-2, 2}, {11, 8}, {21, 18}}, what);
         expectRows(15, {{-20, 5}, {31, 28}, {41, 28}, {41, 38}, {31, 38}, {3, 3}}, what);
         EXPECT_TRUE(sameRow({text::textLines[3].origin.x, text::textLines[3].origin.y}, {31, 28})) << what;
-        EXPECT_TRUE(sameRow({text::textLines[3].topEndSlanted.x, text::textLines[3].topEndSlanted.y}, {42, 39})) << what;
+        EXPECT_TRUE(
+            sameRow({text::textLines[3].topEndSlanted.x, text::textLines[3].topEndSlanted.y}, {42, 39}))
+            << what;
         EXPECT_TRUE(sameRow({text::textLines[3].x2, text::textLines[3].y2}, {41, 28})) << what;
-        expectRows(overlayRows, 1, {{-2, 0}, {-3, -2}, {-20, 5}, {6, 3}, {7, 3}, {7, 4}, {6, 4}, {4, 4}}, what);
+        expectRows(overlayRows, 1, {{-2, 0}, {-3, -2}, {-20, 5}, {6, 3}, {7, 3}, {7, 4}, {6, 4}, {4, 4}},
+                   what);
         EXPECT_TRUE(sameRow({text::textLines[4].baseEnd.x, text::textLines[4].baseEnd.y}, {7, 3})) << what;
         EXPECT_EQ(render::bitmapOriginY, -1.0f) << what;
     }
@@ -314,7 +332,8 @@ TEST_F(WorkArea, TheBitmapFrameIsAppendedAtTheUsedEndAndRemovedAgain) {
     expectRows(14, {{-2, 5}, {3, 4}, {23, 4}, {23, 19}, {3, 19}, {3, 4}});
 
     appendBitmapFrameRecord(row);
-    for (int32_t r = 14; r <= 20; ++r) EXPECT_TRUE(sameRow(drawingRows[r], {})) << r;
+    for (int32_t r = 14; r <= 20; ++r)
+        EXPECT_TRUE(sameRow(drawingRows[r], {})) << r;
     EXPECT_EQ(MAXPOINTER, 14);
 }
 
@@ -322,7 +341,8 @@ TEST_F(WorkArea, NearCapacityTheBitmapFrameIsRefusedRatherThanWrittenPastTheTabl
     MAXPUNT = 40;
     createRowTables();
     qmtest::layOutline();
-    for (int32_t r = 7; r + 2 <= 36; r += 3) putRows(r, {{-2, 2}, {10, 10}, {20, 20}});
+    for (int32_t r = 7; r + 2 <= 36; r += 3)
+        putRows(r, {{-2, 2}, {10, 10}, {20, 20}});
     recountUsedRows(); // last row 36: the used end is the table's last row but one
     ASSERT_EQ(MAXPOINTER, 39);
     render::bitmapPath = "scan.bmp";
