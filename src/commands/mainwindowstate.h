@@ -65,9 +65,9 @@ extern ControlState selectionframe, selXlabel, selYlabel;
 // drawing tool's picture has a frame.
 extern std::array<ControlState, 9> toolPictures;
 
-// The canvas's mouse pointer: the design's cross-hair, the arrow, or a custom pointer showing
-// the picture of muispicture(tekeningPointerPicture).
-enum class CanvasPointer : int16_t { crossHair, arrow, custom };
+// The canvas's mouse pointer: the design's cross-hair, the arrow, a custom pointer showing
+// the picture of muispicture(tekeningPointerPicture), or the hourglass of a long operation.
+enum class CanvasPointer : int16_t { crossHair, arrow, custom, hourglass };
 extern CanvasPointer tekeningPointer;
 extern int16_t tekeningPointerPicture;
 

@@ -3,6 +3,8 @@
 // painting follow with the overlay issue and the redraw.
 #pragma once
 
+#include "platform/canvas.h"
+
 #include <cstdint>
 #include <string>
 
@@ -14,6 +16,8 @@ extern float bitmapScale;      // picture pixels per drawing unit
 extern float bitmapOriginX;    // drawing units: the picture's lower-left corner
 extern float bitmapOriginY;
 extern float bitmapRotation; // radians; kept with the drawing, never applied on screen
+// The loaded picture itself, kept off screen; its size in pixels is the bitmap's size.
+extern platform::Canvas Masterpicture;
 
 void resetBitmapOverlay();
 

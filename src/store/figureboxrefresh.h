@@ -1,5 +1,5 @@
-// Refreshing the figure box records after figures changed. For now updateFigureBoxes only
-// records its calls; the extents issue completes the refresh.
+// Refreshing the figure box records after figures changed: the record of the one figure that
+// holds a row, or every record of the drawing (lengths, fills of open figures, stray records).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,15 @@ extern std::vector<int32_t> updateFigureBoxesCalls; // the mode of every call, o
 
 void resetFigureBoxRefresh();
 
-// Rewrites every record's length, clears the fill of open figures and drops stray records;
-// mode 1 also recomputes every box from its figure.
+// Rewrites the record of the figure holding row from its measured extents and its row span,
+// keeping its fill colour and attributes; a figure without a record keeps having none.
+// Leaves figStart, figEnd and figBoxRow describing that figure; curRow, curType, curCount
+// and curPoint are the same afterwards.
+void updateFigureBoxAtRow(int32_t row);
+
+// Walks every record of the drawing: writes the length of its figure, sets the fill of an open
+// figure's record to -1, and drops a record that stands before no figure (its next marker is
+// another record, or there is none). Mode 1 also recomputes every box from its figure.
 void updateFigureBoxes(int32_t mode);
 
 } // namespace store

@@ -10,7 +10,8 @@ namespace text {
 // Sine and cosine of the current text's baseline direction.
 extern float rotationSin, rotationCos;
 
-// Until the text engine is built, renderTextFigure only records the codes it is called with.
+// Until the text engine is built, renderTextFigure only records the codes it is called with and,
+// for code 12345 (keep the loaded record), measures currentTextLine (see textengine.h).
 extern std::vector<int16_t> renderTextFigureCalls;
 
 void resetTextFigures();

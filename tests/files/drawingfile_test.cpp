@@ -106,8 +106,9 @@ TEST_F(DrawingFileWriter, OutlineAndRectangleWriteTheGoldenHeaderAndRows) {
 
     EXPECT_EQ(f.name, padded("golden.qlo", 20));
     EXPECT_EQ(f.unitRatio, 0.1f);
-    EXPECT_EQ(f.width, 786.0f);
-    EXPECT_EQ(f.height, 563.0f);
+    // A save fits the plate tight: the rectangle of 40 by 20 units plus the margin of 2 units.
+    EXPECT_EQ(f.width, 40.0f + 4.0f - 0.1f);
+    EXPECT_EQ(f.height, 20.0f + 4.0f - 0.1f);
     EXPECT_EQ(store::MAXPOINTER, 17); // last used row 12, plus 5
     EXPECT_EQ(f.rowCount, 17);
     EXPECT_EQ(f.searchEnd, 167);
@@ -215,8 +216,10 @@ TEST_F(DrawingFileWriter, BitmapPlacementIsStoredAndALongPathIsCutToItsField) {
     const DrawingFileImage f = readDrawingFileAt(dir + "/bm.qlo");
     EXPECT_EQ(f.bitmapPath, render::bitmapPath.substr(0, 64));
     EXPECT_EQ(f.bitmapScale, 2.5f);
-    EXPECT_EQ(f.bitmapOriginX, -3.25f);
-    EXPECT_EQ(f.bitmapOriginY, 7.5f);
+    // The bitmap's corner is the drawing's lowest-leftmost point: the save's tight fit puts it
+    // at the margin of 2 units.
+    EXPECT_EQ(f.bitmapOriginX, 2.0f);
+    EXPECT_EQ(f.bitmapOriginY, 2.0f);
     EXPECT_EQ(f.bitmapRotation, 0.125f);
 }
 
@@ -287,8 +290,9 @@ TEST_F(DrawingFileWriter, TextLinesAreCompactedAndStoredAsPackedRecords) {
     text::textLines[3] = distinctRecord("orphan");
     text::textLines[5] = distinctRecord("second\r\nline");
     text::textLines[5].colour = -1;
-    putRows(13, {{-20, 5}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {2, 2}});
-    putRows(store::overlayRows, 1, {{-20, 5}, {1, 1}, {2, 1}, {2, 2}, {1, 2}, {5, 5}});
+    // The boxes lie at the margin, so the save's tight fit moves nothing.
+    putRows(13, {{-20, 5}, {2, 2}, {3, 2}, {3, 3}, {2, 3}, {2, 2}});
+    putRows(store::overlayRows, 1, {{-20, 5}, {2, 2}, {3, 2}, {3, 3}, {2, 3}, {5, 5}});
     store::recountUsedRows();
     store::recountOverlayRows();
 

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         qmtest::QmTest::SetUp();
         startup::languageTexts.assign(881, std::string());
-        for (int n : {95, 96, 97, 99}) startup::languageTexts[static_cast<size_t>(n)] = "T" + std::to_string(n);
+        for (int n : {95, 96, 97, 99, 104, 105, 108, 130, 131}) startup::languageTexts[static_cast<size_t>(n)] = "T" + std::to_string(n);
         qmtest::layOutline();
     }
     // A smaller table, so capacity margins are reached with few rows.
@@ -108,8 +108,15 @@ TEST_F(Storage, Code999RecountsFitsAndForcesTheCompaction) {
     manageStorage(999);
     EXPECT_EQ(recomputeWorkAreaSizeCalls, 1);
     EXPECT_EQ(overlayEnd, 8);
-    EXPECT_EQ(commands::commandTexts, (Texts{"T95", "T96", "T97", " ", ""}));
-    expectRows(40, {{-2, 2}, {5, 5}, {6, 6}});
+    // The tight fit measures the drawing and the overlay, then moves the drawing.
+    EXPECT_EQ(commands::commandTexts, (Texts{"T95", "T104", "T104", "T104   10- 203", "T105", "T130", "T131",
+                                             "T108", "T96", "T97", " ", ""}));
+    // The drawing spans x 5..39 and y 1..6: it moves by (-3, +1) so that its lower left lies
+    // at the margin of 2 units, and the plate is its size plus the margin all round.
+    expectRows(40, {{-2, 2}, {2, 6}, {3, 7}});
+    expectRows(7, {{-2, 2}, {5, 2}, {6, 3}});
+    EXPECT_EQ(workAreaLength, 34.0f + 4.0f - 0.1f);
+    EXPECT_EQ(workAreaWidth, 5.0f + 4.0f - 0.1f);
     expectFree(43, 48);
     EXPECT_EQ(MAXPOINTER, 47);
     EXPECT_EQ(MINDERPUNT, 0);
@@ -121,7 +128,9 @@ TEST_F(Storage, Code995OnlyFitsTheWorkArea) {
     manageStorage(995);
     EXPECT_EQ(recomputeWorkAreaSizeCalls, 1);
     EXPECT_EQ(MINDERPUNT, -400);
-    EXPECT_EQ(commands::commandTexts, (Texts{"T95"}));
+    EXPECT_EQ(commands::commandTexts, (Texts{"T95", "T104", "T104", "T104   10- 164", "T130", "T108"}));
+    expectRows(7, {{-2, 2}, {2, 2}, {3, 3}});
+    EXPECT_EQ(workAreaLength, 1.0f + 4.0f - 0.1f);
 }
 
 TEST_F(Storage, SmallPositiveCodesOpenRowsAfterTheCursor) {
@@ -161,7 +170,9 @@ TEST_F(Storage, CompactionSqueezesAndRepairs) {
          3},
         {"text block count that is not its layout",
          {{-20, 3}, a, b, c, d, {1, 1}, {-30, 4}, a, b, {1, 255}, {1, 3}, seg, c, d},
-         {{}, {}, {}, {}, {}, {}, {-30, 4}, a, b, {1, 255}, {1, 3}, seg, c, d},
+         // The refresh after the compaction rewrites the record from its open figure: the
+         // figure's box, no fill, its length of 2 rows.
+         {{}, {}, {}, {}, {}, {}, {-30, 4}, c, d, {1, -1}, {1, 2}, seg, c, d},
          3},
         // A stray row equal to a polyline's last point is no repeat of it.
         {"stray row equal to the last point", {seg, a, b, b, seg, c, d}, {seg, a, b, {}, seg, c, d}, 0},

@@ -61,6 +61,8 @@
 #include "startup/usermessage.h"
 #include "plot/plotoutput.h"
 #include "render/arcgeometry.h"
+#include "commands/rubberband.h"
+#include "text/textengine.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -129,6 +131,8 @@ void resetAllModules() {
     startup::resetUserMessage();
     plot::resetPlotOutput();
     render::resetArcGeometry();
+    commands::resetRubberBand();
+    text::resetTextEngine();
 }
 
 void QmTest::SetUp() {

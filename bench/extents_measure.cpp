@@ -1,0 +1,70 @@
+// Measuring a drawing filled to its 128,500-row capacity, as the tight fit of a save does:
+// polylines alone, and with every fourth segment a smooth curve that the path walker flattens.
+#include "commands/messages.h"
+#include "platform/dialogs.h"
+#include "startup/languagetexts.h"
+#include "store/drawingrows.h"
+#include "store/extents.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using store::Row;
+
+void fillFullDrawing(bool withCurves) {
+    store::resetDrawingRows();
+    auto& rows = store::drawingRows;
+    rows[1] = {-2, 5};
+    rows[2] = {0.1f, 0.1f};
+    rows[3] = {786, 0.1f};
+    rows[4] = {786, 563};
+    rows[5] = {0.1f, 563};
+    rows[6] = {0.1f, 0.1f};
+
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pointCount(2, 40);
+    std::uniform_real_distribution<float> coordinate(1.0f, 780.0f);
+    int32_t r = store::firstFigureRow;
+    for (int segment = 0;; ++segment) {
+        const int n = pointCount(rng);
+        if (r + n >= store::MAXPUNT - 10) break;
+        const float code = withCurves && segment % 4 == 0 ? -1.0f : -2.0f;
+        rows[static_cast<size_t>(r)] = {code, static_cast<float>(n)};
+        for (int i = 1; i <= n; ++i)
+            rows[static_cast<size_t>(r + i)] = {coordinate(rng), coordinate(rng)};
+        r += n + 1;
+    }
+    store::recountUsedRows();
+}
+
+void measureFullDrawing(benchmark::State& state, bool withCurves) {
+    platform::headlessDialogs = true;
+    startup::languageTexts.assign(881, std::string());
+    fillFullDrawing(withCurves);
+    for (auto _ : state) {
+        commands::resetMessages();
+        store::measureExtents(store::firstFigureRow, store::MAXZOEK);
+        benchmark::DoNotOptimize(store::extMaxX);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(store::MAXZOEK));
+    state.counters["rows"] = static_cast<double>(store::MAXZOEK);
+}
+
+void BM_MeasurePolylines(benchmark::State& state) {
+    measureFullDrawing(state, false);
+}
+void BM_MeasureWithSmoothCurves(benchmark::State& state) {
+    measureFullDrawing(state, true);
+}
+
+BENCHMARK(BM_MeasurePolylines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureWithSmoothCurves)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

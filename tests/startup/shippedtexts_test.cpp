@@ -1,0 +1,31 @@
+// The shipped English text file: the program names texts by line number, so a text that slips
+// to another line shows the wrong words everywhere it is used.
+#include "platform/files.h"
+#include "startup/languagetexts.h"
+#include "support/testenv.h"
+
+#include <filesystem>
+
+namespace {
+
+class ShippedTexts : public qmtest::QmTest {
+protected:
+    void SetUp() override {
+        qmtest::QmTest::SetUp();
+        std::filesystem::copy_file(std::string(QM_SOURCE_ROOT) + "/data/QLOTXTEN.ini", dir + "/qlotext.ini");
+    }
+};
+
+TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
+    EXPECT_EQ(platform::readTextLines("qlotext.ini").size(), 880u);
+    startup::loadLanguageTable(1);
+    EXPECT_EQ(startup::languageTexts.size(), 981u); // a file of exactly 880 lines gives bound 980
+    struct Anchor { int number; const char* text; };
+    for (Anchor a : {Anchor{8, "Wire-frame view"}, {83, "Unknown segment type in row "}, {84, " with code "},
+                     {95, "Storage management"}, {104, "Measuring the drawing"}, {211, "writing file"},
+                     {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},
+                     {705, "drawing "}, {851, " - drag a corner to rotate"}})
+        EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
+}
+
+} // namespace

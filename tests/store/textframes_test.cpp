@@ -1,0 +1,201 @@
+// Text block frames: re-measuring a text leaves its block's corner rows equal to its record's
+// box, scaling changes the record's geometry alone, and points turn about a centre.
+#include "store/drawingrows.h"
+#include "store/extents.h"
+#include "store/rowhelpers.h"
+#include "store/segmentbuffer.h"
+#include "store/textframes.h"
+#include "support/testenv.h"
+#include "text/textengine.h"
+#include "text/textfigures.h"
+#include "text/textlines.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace store;
+using qmtest::putRows;
+using qmtest::sameRow;
+using text::TextLineRecord;
+
+class TextFrames : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        qmtest::QmTest::SetUp();
+        prepare();
+    }
+    // A fresh start for each case of a table.
+    static void restart() {
+        qmtest::resetAllModules();
+        prepare();
+    }
+    static void prepare() {
+        qmtest::layOutline();
+        text::currentTextLine.text = "working record";
+        text::currentTextLine.height = 33;
+    }
+    // Record t with a text at (20, 30), its block at row r of the table with a stale box.
+    static void textAt(std::vector<Row>& table, int32_t r, int16_t t, const std::string& s) {
+        TextLineRecord& line = text::textLines[static_cast<size_t>(t)];
+        line.text = s;
+        line.height = 10;
+        line.origin = {20, 30};
+        line.x1 = 1;
+        line.y1 = 2;
+        line.x2 = 3;
+        line.y2 = 4;
+        line.outputMode = 7;
+        putRows(table, r, {{-20, 5}, {1, 4}, {3, 4}, {3, 2}, {1, 2}, {float(t), float(t)}});
+    }
+    static void expectCornersOfBox(const std::vector<Row>& table, int32_t r, const TextLineRecord& line,
+                                   const std::string& what) {
+        const Row want[4] = {{line.x1, line.y2}, {line.x2, line.y2}, {line.x2, line.y1}, {line.x1, line.y1}};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_TRUE(sameRow(table[static_cast<size_t>(r + 1 + k)], want[k])) << what << " corner " << k;
+    }
+};
+
+TEST_F(TextFrames, ReMeasuringWritesTheBoxIntoTheRecordAndTheBlockCorners) {
+    for (int32_t ownFont : {0, -1}) {
+        restart();
+        const std::string what = ownFont ? "own font" : "system font";
+        text::ownFontActive = ownFont;
+        textAt(drawingRows, 7, 3, "Ab");
+        curRow = 7;
+        restoreTextParameters();
+        const TextLineRecord& line = text::textLines[3];
+        expectCornersOfBox(drawingRows, 7, line, what);
+        // The text spans a real box right of and above its origin's baseline.
+        EXPECT_LT(line.x1, line.x2) << what;
+        EXPECT_LT(line.y2, line.y1) << what;
+        EXPECT_GE(line.x1, 20.0f) << what;
+        EXPECT_GT(line.y1, 30.0f) << what;
+        EXPECT_EQ(line.outputMode, 2) << what;
+        EXPECT_TRUE(sameRow(drawingRows[12], {3, 3})) << what;
+        EXPECT_EQ(curRow, 7) << what;
+        EXPECT_EQ(text::currentTextLine.text, "working record") << what;
+        EXPECT_EQ(text::currentTextLine.height, 33.0f) << what;
+        EXPECT_EQ(text::renderTextFigureCalls, ownFont ? std::vector<int16_t>{12345} : std::vector<int16_t>{})
+            << what;
+    }
+}
+
+TEST_F(TextFrames, ATextWithoutOutlinePointsGetsABoxOfNoSizeAtItsOrigin) {
+    // The drawing's text in either font; the overlay's text in an own font, which is not laid
+    // out, and empty in a system font: none may take the accumulator's empty values as its box.
+    struct Case {
+        const char* what;
+        bool overlay;
+        int32_t ownFont;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"drawing, empty text", false, 0, ""},
+        {"drawing, empty text in an own font", false, -1, ""},
+        {"overlay, empty text", true, 0, ""},
+        {"overlay, own font", true, -1, "Ab"},
+    };
+    for (const Case& c : cases) {
+        restart();
+        text::ownFontActive = c.ownFont;
+        std::vector<Row>& table = c.overlay ? overlayRows : drawingRows;
+        textAt(table, 9, 2, c.text);
+        curRow = 50;
+        overlayRow = 9;
+        if (c.overlay) {
+            restoreTextParametersNoRender();
+        } else {
+            curRow = 9;
+            restoreTextParameters();
+        }
+        const TextLineRecord& line = text::textLines[2];
+        EXPECT_EQ(line.x1, 20.0f) << c.what;
+        EXPECT_EQ(line.x2, 20.0f) << c.what;
+        EXPECT_EQ(line.y1, 30.0f) << c.what;
+        EXPECT_EQ(line.y2, 30.0f) << c.what;
+        expectCornersOfBox(table, 9, line, c.what);
+        EXPECT_EQ(line.outputMode, 2) << c.what;
+        EXPECT_EQ(curRow, c.overlay ? 50 : 9) << c.what;
+        EXPECT_TRUE(text::renderTextFigureCalls.empty() || !c.overlay) << c.what;
+    }
+}
+
+TEST_F(TextFrames, AnOverlayTextInASystemFontIsMeasuredIntoTheOverlayRows) {
+    textAt(overlayRows, 1, 4, "Hello");
+    overlayRow = 1;
+    restoreTextParametersNoRender();
+    const TextLineRecord& line = text::textLines[4];
+    expectCornersOfBox(overlayRows, 1, line, "overlay");
+    EXPECT_LT(line.x1, line.x2);
+    EXPECT_TRUE(sameRow(drawingRows[8], {})); // the drawing's rows are not touched
+    EXPECT_EQ(text::currentTextLine.text, "working record");
+}
+
+TEST_F(TextFrames, ScalingChangesHeightPointsAndBoxAlone) {
+    TextLineRecord& line = text::textLines[5];
+    line.text = "x";
+    line.height = 12;
+    line.origin = {1, 2};
+    line.baseStart = {3, 4};
+    line.baseEnd = {5, 6};
+    line.topEnd = {7, 8};
+    line.topEndSlanted = {9, 10};
+    line.x1 = 11;
+    line.y1 = 12;
+    line.x2 = 13;
+    line.y2 = 14;
+    line.spacing = 0.75f;
+    line.radius = 40;
+    line.rotation = 30;
+    const TextLineRecord before = line;
+
+    scaleTextFrame(5, 1, 0, 0);
+    EXPECT_EQ(text::packTextLine(line), text::packTextLine(before));
+
+    scaleTextFrame(5, 2, 5, -3);
+    TextLineRecord want = before;
+    want.height = 24;
+    want.origin = {7, 1};
+    want.baseStart = {11, 5};
+    want.baseEnd = {15, 9};
+    want.topEnd = {19, 13};
+    want.topEndSlanted = {23, 17};
+    want.x1 = 27;
+    want.y1 = 21;
+    want.x2 = 31;
+    want.y2 = 25;
+    EXPECT_EQ(text::packTextLine(line), text::packTextLine(want));
+}
+
+TEST_F(TextFrames, PointsTurnAboutTheCentreWithinAMillionth) {
+    struct Case {
+        float x, y, angle, wantX, wantY;
+    };
+    const float cx = 0.5f, cy = -0.25f, quarter = 1.5707964f;
+    const Case cases[] = {
+        // A zero turn keeps the point, also straight right, left, above or below the centre.
+        {cx + 1, cy, 0, cx + 1, cy},
+        {cx - 1, cy, 0, cx - 1, cy},
+        {cx, cy + 1, 0, cx, cy + 1},
+        {cx, cy - 1, 0, cx, cy - 1},
+        {cx + 0.3f, cy - 0.7f, 0, cx + 0.3f, cy - 0.7f},
+        {cx, cy, 0, cx, cy},
+        // A quarter turn is counter-clockwise with y upward.
+        {cx + 1, cy, quarter, cx, cy + 1},
+        {cx, cy + 1, quarter, cx - 1, cy},
+        {cx - 1, cy, quarter, cx, cy - 1},
+        {cx + 0.5f, cy + 0.25f, quarter, cx - 0.25f, cy + 0.5f},
+    };
+    // A millionth, plus the rounding of a Single near 1 and of the Single quarter turn.
+    const double tolerance = 1.1e-6;
+    for (const Case& c : cases) {
+        float x = c.x, y = c.y;
+        rotatePointAboutCentre(x, y, cx, cy, c.angle);
+        EXPECT_NEAR(x, c.wantX, tolerance) << c.x << ", " << c.y << " by " << c.angle;
+        EXPECT_NEAR(y, c.wantY, tolerance) << c.x << ", " << c.y << " by " << c.angle;
+    }
+}
+
+} // namespace
