@@ -65,9 +65,9 @@ extern ControlState selectionframe, selXlabel, selYlabel;
 // drawing tool's picture has a frame.
 extern std::array<ControlState, 9> toolPictures;
 
-// The canvas's mouse pointer: the design's cross-hair, the arrow, or a custom pointer showing
-// the picture of muispicture(tekeningPointerPicture).
-enum class CanvasPointer : int16_t { crossHair, arrow, custom };
+// The canvas's mouse pointer: the design's cross-hair, the arrow, a custom pointer showing
+// the picture of muispicture(tekeningPointerPicture), or the hourglass of a long operation.
+enum class CanvasPointer : int16_t { crossHair, arrow, custom, hourglass };
 extern CanvasPointer tekeningPointer;
 extern int16_t tekeningPointerPicture;
 
@@ -98,6 +98,12 @@ struct ScrollBarControl {
     int32_t value = 0;
 };
 extern ScrollBarControl tekeningxScroll, tekeningyScroll;
+
+// The form that is active: 1 the main window; each dialog sets its own number while active.
+extern int16_t activeFormId;
+// The main window is shown; the canvas has the keyboard focus.
+extern bool mainWindowVisible;
+extern bool tekeningHasFocus;
 
 // Design captions, accelerators and check marks; geometry of a 96 dpi screen.
 void resetMainWindowState();

@@ -8,6 +8,7 @@ float bitmapScale = 1.0f;
 float bitmapOriginX = 0.0f;
 float bitmapOriginY = 0.0f;
 float bitmapRotation = 0.0f;
+platform::Canvas Masterpicture(0, 0);
 
 void resetBitmapOverlay() {
     overlayVisible = 0;
@@ -15,6 +16,7 @@ void resetBitmapOverlay() {
     bitmapScale = 1.0f;
     bitmapOriginX = bitmapOriginY = 0.0f;
     bitmapRotation = 0.0f;
+    Masterpicture.reset(0, 0);
 }
 
 } // namespace render

@@ -50,6 +50,7 @@
 #include "plot/plottersetup.h"
 #include "render/fillpaint.h"
 #include "render/redraw.h"
+#include "render/segmentrenderer_standin.h"
 #include "render/rulers.h"
 #include "store/undoring.h"
 #include "text/fontsubstitution.h"
@@ -111,6 +112,7 @@ void resetAllModules() {
     plot::resetPlotterSetup();
     render::resetFillPaint();
     render::resetRedraw();
+    render::resetSegmentRendererStandin();
     render::resetRulers();
     store::resetUndoRing();
     text::resetFontSubstitution();
