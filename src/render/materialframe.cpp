@@ -54,7 +54,8 @@ void computeMaterialFrame(float& left, float& bottom, float& top) {
         store::curRow = 1;
         store::loadCurrentSegment();
         const double X = store::segmentBuf[0].x, Y = store::segmentBuf[0].y;
-        if (store::unitCm == 0.0f || plot::plotterResolution == 0) platform::raiseError(platform::errDivisionByZero);
+        if (store::unitCm == 0.0f || plot::plotterResolution == 0)
+            platform::raiseError(platform::errDivisionByZero);
         const double pixelsPerCm = static_cast<double>(zoom) / store::unitCm;
         const double pitch = 4.0 * pixelsPerCm;
         const double band = static_cast<double>(plot::panelSizeY) / plot::plotterResolution * pixelsPerCm;

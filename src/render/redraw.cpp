@@ -159,8 +159,8 @@ struct BitmapPlacement {
 void copyPiece(const BitmapPlacement& bp, double dx, double dy, double sx, double sy, double sw, double sh) {
     const int32_t l = pixelAt(dx), t = pixelAt(dy);
     const int32_t r = pixelAt(dx + bp.m * sw), b = pixelAt(dy + bp.m * sh);
-    platform::tekening.stretchCopy(Masterpicture, l, t, r - l, b - t, vb::CLng(sx), vb::CLng(sy), vb::CLng(sw),
-                                   vb::CLng(sh));
+    platform::tekening.stretchCopy(Masterpicture, l, t, r - l, b - t, vb::CLng(sx), vb::CLng(sy),
+                                   vb::CLng(sw), vb::CLng(sh));
 }
 
 // Below two canvas pixels per picture pixel: one copy of the part from the canvas's top-left

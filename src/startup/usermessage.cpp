@@ -5,8 +5,8 @@
 
 namespace startup {
 
-int16_t showUserMessage(const std::string& text, int32_t mode, const std::string& caption, std::string& button1,
-                        std::string& button2, int16_t escAllowed) {
+int16_t showUserMessage(const std::string& text, int32_t mode, const std::string& caption,
+                        std::string& button1, std::string& button2, int16_t escAllowed) {
     (void)button1;
     (void)button2;
     (void)escAllowed;

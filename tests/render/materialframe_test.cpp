@@ -97,7 +97,8 @@ TEST_F(MaterialFrame, BoundsAtTheCanvasEdges) {
     };
     const Case cases[] = {
         {"plate bottom below the canvas", 20, 900, 24000, 12.1, H, 899.9 - 616, false, true, 20},
-        {"plate bottom just past the canvas's bottom edge", 20, 801, 24000, 12.1, H, 800.9 - 616, false, true, 20},
+        {"plate bottom just past the canvas's bottom edge", 20, 801, 24000, 12.1, H, 800.9 - 616, false, true,
+         20},
         {"cutting width taller than the canvas", 20, 700, 40000, 12.1, 715.9, 0, true, false, 20},
         {"plate left of the canvas", -35, 700, 24000, 0, 715.9, 83.9, true, true, 5},
     };
@@ -130,7 +131,7 @@ TEST_F(MaterialFrame, GreyOutsideTheBorderThePlateWhiteAndTheCanvasSettingsBack)
     platform::tekening.clear();
     render::drawMaterialFrame();
 
-    EXPECT_EQ(pixel(500, 40), surround);  // above the upper border line (84)
+    EXPECT_EQ(pixel(500, 40), surround); // above the upper border line (84)
     EXPECT_EQ(pixel(500, 83), surround);
     EXPECT_EQ(pixel(500, 84), frameGrey); // the border line stays visible
     EXPECT_EQ(pixel(500, 717), surround);

@@ -83,7 +83,9 @@ class Redraw : public qmtest::QmTest {
         store::recountOverlayRows();
         render::overlayVisible = 1;
     }
-    static void script(std::vector<platform::InputEvent> step) { platform::inputScript.push_back(std::move(step)); }
+    static void script(std::vector<platform::InputEvent> step) {
+        platform::inputScript.push_back(std::move(step));
+    }
     static int32_t pixel(int x, int y) { return platform::tekening.getPixel(x, y); }
     static std::vector<std::string> progressTexts() {
         std::vector<std::string> out;
@@ -280,7 +282,8 @@ TEST_F(Redraw, AnErrorThatKeepsComingBackStopsTheRedrawAndKeepsEveryRow) {
     for (int k = 1; k <= 4; ++k)
         EXPECT_EQ(platform::shownMessages[k - 1].text,
                   "unexpected error 9  Subscript out of range in redraw ,now resizing  " + std::to_string(k));
-    EXPECT_EQ(platform::shownMessages[4].text, "unexpected error 9  Subscript out of range in redraw ,redraw stopped  5");
+    EXPECT_EQ(platform::shownMessages[4].text,
+              "unexpected error 9  Subscript out of range in redraw ,redraw stopped  5");
     EXPECT_EQ(store::MAXPOINTER, used);
     EXPECT_TRUE(std::equal(rows.begin(), rows.end(), store::drawingRows.begin(), qmtest::sameRow));
     EXPECT_TRUE(std::equal(overlay.begin(), overlay.end(), store::overlayRows.begin(), qmtest::sameRow));
@@ -371,7 +374,8 @@ class BitmapOverlay : public Redraw {
     // Compares every canvas pixel with a nearest-neighbour scale of the picture, m canvas
     // pixels per picture pixel from (x0, yt), through what the effect makes of it; pixels the
     // plate outline was drawn over are left out. Returns the number of pixels that differ.
-    static int mismatches(double m, double x0, double yt, const std::function<int32_t(int, int, int32_t)>& effect) {
+    static int mismatches(double m, double x0, double yt,
+                          const std::function<int32_t(int, int, int32_t)>& effect) {
         const platform::Canvas& pic = render::Masterpicture;
         int bad = 0;
         for (int q = 0; q < platform::tekening.height(); ++q)
