@@ -190,6 +190,9 @@ int16_t mainWindowState = windowNormal;
 int16_t resizeMode = 0;
 int32_t savedFormHeight = 9000, savedFormWidth = 12000;
 ScrollBarControl tekeningxScroll, tekeningyScroll;
+int16_t activeFormId = 1;
+bool mainWindowVisible = true;
+bool tekeningHasFocus = false;
 
 void resetMainWindowState() {
     filemenu = title("File");
@@ -228,6 +231,9 @@ void resetMainWindowState() {
     savedFormHeight = 9000;
     savedFormWidth = 12000;
     tekeningxScroll = tekeningyScroll = ScrollBarControl{};
+    activeFormId = 1;
+    mainWindowVisible = true;
+    tekeningHasFocus = false;
 }
 
 } // namespace commands

@@ -100,6 +100,12 @@ struct ScrollBarControl {
 };
 extern ScrollBarControl tekeningxScroll, tekeningyScroll;
 
+// The form that is active: 1 the main window; each dialog sets its own number while active.
+extern int16_t activeFormId;
+// The main window is shown; the canvas has the keyboard focus.
+extern bool mainWindowVisible;
+extern bool tekeningHasFocus;
+
 // Design captions, accelerators and check marks; geometry of a 96 dpi screen.
 void resetMainWindowState();
 

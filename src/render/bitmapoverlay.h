@@ -1,6 +1,6 @@
 // The overlay drawing's visibility and the bitmap overlay: the picture shown under the drawing,
-// where it lies and how large its pixels are. For now the state alone; loading, placing and
-// painting follow with the overlay issue and the redraw.
+// where it lies and how large its pixels are. The redraw paints it; loading and placing follow
+// with the overlay issue.
 #pragma once
 
 #include "platform/canvas.h"
@@ -16,7 +16,8 @@ extern float bitmapScale;      // picture pixels per drawing unit
 extern float bitmapOriginX;    // drawing units: the picture's lower-left corner
 extern float bitmapOriginY;
 extern float bitmapRotation; // radians; kept with the drawing, never applied on screen
-// The loaded picture itself, kept off screen; its size in pixels is the bitmap's size.
+// The loaded picture (the main window's hidden picture box); its size is the picture's size in
+// pixels, 0 by 0 while none is loaded.
 extern platform::Canvas Masterpicture;
 
 void resetBitmapOverlay();
