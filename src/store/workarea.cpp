@@ -1,5 +1,8 @@
 #include "store/workarea.h"
 
+#include "render/arcgeometry.h"
+#include "render/segmentrenderer.h"
+
 #include "commands/messages.h"
 #include "commands/rubberband.h"
 #include "edit/selection.h"
@@ -68,11 +71,11 @@ void writeOutlineRows(float length, float width, float extra) {
     drawingRows[6] = Row{plateCorner, plateCorner};
 }
 
-// The outline on the canvas in the pen of the colour code, traced straight onto the canvas.
+// The outline on the canvas in the pen of the colour code.
 void drawOutline(int16_t colourCode) {
     curRow = 1;
     loadCurrentSegment();
-    render::traceSegment(colourCode);
+    render::drawBufferedSegment(colourCode);
 }
 
 struct LocalExtents {
@@ -177,6 +180,9 @@ void shiftPlate(const LocalExtents& e, int16_t& redrawFlag) {
     }
     platform::beep();
 
+    // The pick position follows the shift, computed with the offsets before they change.
+    render::pickX = render::pickX - (dx - render::offX) / render::zoom;
+    render::pickY = render::pickY - (render::offY - dy) / render::zoom;
     drawOutline(eraseColour);
     shiftDrawing(1);
     workAreaLength = workAreaLength - dx + 1.0f;
