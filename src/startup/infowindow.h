@@ -8,6 +8,7 @@
 namespace startup {
 
 extern std::string infoCaption;
+extern float infoLeft, infoTop; // twips on the screen
 extern std::string infoText; // the label's text
 extern bool infoVisible;
 extern int infoRepaintCount; // repaints asked since the last reset

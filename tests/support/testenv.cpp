@@ -54,6 +54,10 @@
 #include "store/undoring.h"
 #include "text/fontsubstitution.h"
 #include "trace/pixelplot.h"
+#include "files/mergeplacement.h"
+#include "files/opendrawing.h"
+#include "render/masterpicture.h"
+#include "store/workareafit_standin.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +119,10 @@ void resetAllModules() {
     store::resetUndoRing();
     text::resetFontSubstitution();
     trace::resetPixelplot();
+    files::resetMergePlacement();
+    files::resetOpenDrawing();
+    render::resetMasterPicture();
+    store::resetWorkAreaFitStandIn();
 }
 
 void QmTest::SetUp() {
