@@ -92,8 +92,8 @@ class RowStreamReader {
     void mainForeground(Stream& fg);
     void mainOverlay(Stream& ov);
     void blocks(Stream& fg, Stream& ov);
-    // Reads one block's rows into s; false when the block stored none of them.
-    bool block(Stream& s, int32_t count);
+    // Reads one block's rows into s.
+    void block(Stream& s, int32_t count);
     void cutAtCapacity(Stream& s, int32_t i, int32_t& rowOffset);
     void take(Stream& s, float x, float y, int32_t& rowOffset);
     void dot();
@@ -143,7 +143,8 @@ void RowStreamReader::run() {
 void RowStreamReader::previewOutline() {
     const size_t start = in_.position();
     platform::Canvas& c = platform::tekening;
-    const int32_t colour = c.drawMode == platform::drawModeXorPen ? platform::rgb(255, 255, 0) : platform::rgb(0, 0, 255);
+    const int32_t colour =
+        c.drawMode == platform::drawModeXorPen ? platform::rgb(255, 255, 0) : platform::rgb(0, 0, 255);
     // A file of fewer rows gives free rows (0, 0) for the missing ones.
     auto canvasAt = [&](int row) {
         float x = 0.0f, y = 0.0f;
@@ -241,7 +242,7 @@ void RowStreamReader::blocks(Stream& fg, Stream& ov) {
     }
 }
 
-bool RowStreamReader::block(Stream& s, int32_t count) {
+void RowStreamReader::block(Stream& s, int32_t count) {
     const bool droppingAtStart = s.dropping;
     int32_t rowOffset = s.overlay ? store::overlayEnd : store::MAXPOINTER;
     target_ = rowOffset;
@@ -263,14 +264,13 @@ bool RowStreamReader::block(Stream& s, int32_t count) {
         any = true;
     }
     // Once a stream has reached its capacity its used end stays on the cut.
-    if (droppingAtStart || !any) return false;
+    if (droppingAtStart || !any) return;
     if (s.overlay) {
         store::overlayEnd = std::min(target_ + 5, store::overlayCapacity);
     } else {
         store::MAXPOINTER = std::min(target_ + 5, store::MAXPUNT - 1);
         store::MAXZOEK = std::min(target_ + 150, store::MAXPUNT - 1);
     }
-    return true;
 }
 
 // The figure that crosses the limit goes from its marker row on, and every later row of the
@@ -281,9 +281,9 @@ void RowStreamReader::cutAtCapacity(Stream& s, int32_t i, int32_t& rowOffset) {
     store::searchBackFrom = from;
     s.overlay ? store::findPreviousOverlayMarker() : store::findPreviousMarker();
     int32_t m = store::searchBackFrom;
-    // Rows without any marker since the load began: the cut starts at the crossing row, so no
-    // row of the drawing's own is lost.
-    if (m < s.floor) m = from;
+    // No marker among the rows this load wrote: they are all one broken figure, and it goes
+    // from the load's first row; the cut never reaches the drawing's own rows (or its outline).
+    m = std::min(std::max(m, s.floor), from);
     std::fill(s.table.begin() + m, s.table.begin() + from + 1, store::Row{});
     rowOffset = m - i;
     target_ = m;
@@ -345,7 +345,11 @@ void RowStreamReader::dot() {
 
 void RowStreamReader::progress(int32_t i) {
     if (i % progressStep != 0) return;
-    commands::totpointslabel.caption = " " + std::to_string(target_) + " " + startup::languageText(textPoints);
+    std::string caption(" ");
+    caption += std::to_string(target_);
+    caption += " ";
+    caption += startup::languageText(textPoints);
+    commands::totpointslabel.caption = caption;
     startup::infoText += "|";
     startup::repaintInfoWindow();
 }

@@ -203,7 +203,8 @@ void DrawingLoad::run(bool& redrawn) {
     dataStart_ = h.dataStart == 0.0f ? defaultDataStart : vb::CLng(h.dataStart);
     if (dataStart_ < defaultDataStart) unreadable("the drawing file's data start lies in its header");
     const int64_t rowsEnd =
-        dataStart_ - 1 + static_cast<int64_t>(rowBytes) * (static_cast<int64_t>(h.rowCount) + h.overlayRowCount);
+        dataStart_ - 1 +
+        static_cast<int64_t>(rowBytes) * (static_cast<int64_t>(h.rowCount) + h.overlayRowCount);
     if (rowsEnd > static_cast<int64_t>(bytes.size())) platform::raiseError(platform::errInputPastEnd);
 
     // The scale: a new drawing fits the standard work area with lengths kept true; an
@@ -306,7 +307,8 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
     in.require(bitmapFieldBytes + static_cast<size_t>(textCount) * text::packedTextLineFixedSize);
     int32_t capacity = static_cast<int32_t>(textCount) + e;
     if (capacity <= textLineRoundingLimit)
-        capacity = std::max(textLineRounding, (capacity + textLineRounding - 1) / textLineRounding * textLineRounding);
+        capacity = std::max(textLineRounding,
+                            (capacity + textLineRounding - 1) / textLineRounding * textLineRounding);
     text::textLineCapacity = vb::checkInteger(capacity);
     // The tables grow to the capacity whenever they are smaller. (The compaction above may
     // have shrunk them below the capacity they had on entry.)
@@ -325,8 +327,8 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
             commands::bitmapmenuitem.at(1).checked = true;
         } else {
             std::string button1, button2;
-            startup::showUserMessage(startup::languageText(textBitmapMissing) + render::bitmapPath, 1, "", button1,
-                                     button2, 1);
+            startup::showUserMessage(startup::languageText(textBitmapMissing) + render::bitmapPath, 1, "",
+                                     button1, button2, 1);
             render::bitmapPath.clear();
         }
     }
@@ -343,7 +345,8 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
 
     for (int32_t k = 1; k <= textCount; ++k) {
         text::TextLineRecord record = text::unpackTextLine(in);
-        if (!allFinite(record)) unreadable("a text line of the drawing file holds a value that is not a number");
+        if (!allFinite(record))
+            unreadable("a text line of the drawing file holds a value that is not a number");
         text::textLineAt(k + e) = std::move(record);
     }
 }
@@ -358,8 +361,8 @@ void getfile(const std::string& path) {
         DrawingLoad(path).run(redrawn);
     } catch (const platform::RuntimeError& e) {
         platform::beep();
-        std::string report = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() + " in getfile " +
-                             crlf + e.description();
+        std::string report = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() +
+                             " in getfile " + crlf + e.description();
         if (e.number() == platform::errBadFileName) report += crlf + "File does not exist ?";
         commands::showMessage(-1, report);
         // What was read stays, but not under the file's name: a quick save would otherwise

@@ -8,10 +8,12 @@
 namespace startup {
 
 extern std::string infoCaption;
-extern float infoLeft, infoTop; // twips on the screen
 extern std::string infoText; // the label's text
 extern bool infoVisible;
 extern int infoRepaintCount; // repaints asked since the last reset
+
+// Where the window stands, in twips on the screen.
+extern float infoLeft, infoTop;
 
 void resetInfoWindow();
 

@@ -78,8 +78,8 @@ TextLineRecord unpackTextLine(platform::LittleEndianReader& in) {
     for (float* v : {&r.x1, &r.y1, &r.x2, &r.y2})
         *v = in.single();
     r.alignment = in.byte();
-    for (float* v : {&r.height, &r.widthPercent, &r.italicAngle, &r.spacing, &r.rotation, &r.interline, &r.round,
-                     &r.radius, &r.spareAngle})
+    for (float* v : {&r.height, &r.widthPercent, &r.italicAngle, &r.spacing, &r.rotation, &r.interline,
+                     &r.round, &r.radius, &r.spareAngle})
         *v = in.single();
     r.reserved1 = in.int32();
     r.colour = in.int32();

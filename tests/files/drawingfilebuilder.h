@@ -29,12 +29,12 @@ struct FileSpec {
     float height = 563.0f;
     std::vector<store::Row> foreground; // main-section rows 1..n
     std::vector<store::Row> overlay;
-    std::string comment = "  ";       // current and version-1 layouts
-    std::string commentParts[2];      // DXF temporary layout, blank-filled to 30
-    int16_t pointCount = 0;           // entries of the point table (zeros)
-    std::string tif;                  // blank-filled to 40
+    std::string comment = "  ";  // current and version-1 layouts
+    std::string commentParts[2]; // DXF temporary layout, blank-filled to 30
+    int16_t pointCount = 0;      // entries of the point table (zeros)
+    std::string tif;             // blank-filled to 40
     int32_t version = 30;
-    std::string longName;             // "" = name
+    std::string longName; // "" = name
     std::vector<text::TextLineRecord> textLines;
     std::string bitmapPath;
     float bitmapScale = 1.0f, bitmapOriginX = 0.0f, bitmapOriginY = 0.0f, bitmapRotation = 0.0f;

@@ -252,7 +252,8 @@ TEST_F(OpenDrawing, ADrawingWhoseTextLinesEndBeyond32KOpensAgain) {
     for (int t = 1; t <= 200; ++t) {
         text::textLineCapacity = 200;
         text::textLines.resize(201);
-        text::textLines[static_cast<size_t>(t)] = textRecord("Text line " + std::to_string(t) + " of the sign", 10, 10);
+        text::textLines[static_cast<size_t>(t)] =
+            textRecord("Text line " + std::to_string(t) + " of the sign", 10, 10);
         for (const Row& row : textBlockRows(t, 10, 10))
             store::drawingRows[static_cast<size_t>(r++)] = row;
     }
@@ -267,7 +268,8 @@ TEST_F(OpenDrawing, ADrawingWhoseTextLinesEndBeyond32KOpensAgain) {
     EXPECT_TRUE(platform::shownMessages.empty()) << lastMessage();
     EXPECT_EQ(text::textLineCapacity, 200);
     for (int t = 1; t <= 200; ++t)
-        EXPECT_EQ(text::textLines[static_cast<size_t>(t)].text, "Text line " + std::to_string(t) + " of the sign");
+        EXPECT_EQ(text::textLines[static_cast<size_t>(t)].text,
+                  "Text line " + std::to_string(t) + " of the sign");
     EXPECT_TRUE(sameRow(store::drawingRows[7 + 6 * 199 + 5], Row{200, 200}));
     EXPECT_EQ(files::drawingFileName, "texts.qlo");
 }
@@ -369,7 +371,8 @@ TEST_F(OpenDrawing, ThePlacementScaleBecomesTheLoadsFactor) {
         files::importOffsetY = 5;
         load(path, 2);
         EXPECT_FLOAT_EQ(files::importScale, c.factor) << c.placed;
-        EXPECT_TRUE(sameRow(store::drawingRows[508], scaledRow({100, 50}, files::importScale, -30, 5))) << c.placed;
+        EXPECT_TRUE(sameRow(store::drawingRows[508], scaledRow({100, 50}, files::importScale, -30, 5)))
+            << c.placed;
         EXPECT_EQ(store::unitCm, 0.1f);
     }
 }
@@ -553,8 +556,9 @@ TEST_F(OpenDrawing, AnEmptyOrShortFileIsReportedAsUnreadableOverAnEmptyDrawing) 
         const std::string path = writeFile("short.qlo", std::string(size, 'a'));
         load(path);
         ASSERT_EQ(platform::shownMessages.size(), 1u);
-        EXPECT_EQ(lastMessage(), " ERROR !!  52  Bad file name or number in getfile \r\nBad file name or number"
-                                 "\r\nFile does not exist ?");
+        EXPECT_EQ(lastMessage(),
+                  " ERROR !!  52  Bad file name or number in getfile \r\nBad file name or number"
+                  "\r\nFile does not exist ?");
         EXPECT_EQ(store::MAXPOINTER, 11); // an empty new drawing
         EXPECT_TRUE(sameRow(store::drawingRows[7], Row{}));
         EXPECT_EQ(files::drawingFileName, "Untitled.qlo");
@@ -591,11 +595,13 @@ TEST_F(OpenDrawing, AMissingBitmapIsReportedAndForgotten) {
 // Offsets in the file the base case builds (0-based).
 constexpr size_t offUnitRatio = 20, offWidth = 24, offHeight = 28, offRowCount = 32, offOverlayCount = 38,
                  offCommentLength = 40, offDataStart = 48;
-constexpr size_t offPointCount = 52 + 2;             // after a comment of two bytes
+constexpr size_t offPointCount = 52 + 2;              // after a comment of two bytes
 constexpr size_t offTextCount = 52 + 2 + 2 + 40 + 84; // after the counters
 constexpr size_t offFirstRecord = offTextCount + 2 + 80;
 
-void patchSingle(std::string& b, size_t at, float v) { platform::patchSingle(b, at, v); }
+void patchSingle(std::string& b, size_t at, float v) {
+    platform::patchSingle(b, at, v);
+}
 void patchInt16(std::string& b, size_t at, int16_t v) {
     b[at] = static_cast<char>(v & 0xFF);
     b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
@@ -661,7 +667,8 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
         load(writeFile("damaged.qlo", bytes));
         ASSERT_EQ(platform::shownMessages.size(), 1u) << c.what;
         const std::string report = lastMessage();
-        EXPECT_EQ(report.rfind(" ERROR !!  " + std::to_string(c.error) + "  ", 0), 0u) << c.what << ": " << report;
+        EXPECT_EQ(report.rfind(" ERROR !!  " + std::to_string(c.error) + "  ", 0), 0u)
+            << c.what << ": " << report;
         EXPECT_EQ(report.find("File does not exist ?") != std::string::npos, c.error == 52) << c.what;
         // The partly read drawing is never saved over the damaged file without the dialog.
         EXPECT_EQ(files::drawingFileName, "Untitled.qlo") << c.what;
