@@ -6,6 +6,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/view.h"
+#include "startup/infowindow.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
 #include "store/drawingrows.h"
@@ -213,6 +214,7 @@ TEST_F(RowStreams, AForegroundBeyondTheCapacityIsCutAtTheFigureThatCrossesItWith
     load(path);
     EXPECT_TRUE(platform::shownMessages.empty());
     EXPECT_TRUE(sameWarnings({{1, 0, 128100}}));
+    EXPECT_GE(startup::infoRepaintCount, 128); // a mark on the info window's bar every 1000 rows
     EXPECT_GT(m, 128100 - 301);
     for (int32_t r = 1; r <= store::MAXPUNT; ++r)
         ASSERT_TRUE(sameRow(store::drawingRows[static_cast<size_t>(r)], expected[static_cast<size_t>(r)]))
