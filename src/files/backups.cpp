@@ -2,7 +2,7 @@
 
 #include "edit/selection.h"
 #include "files/drawingfile.h"
-#include "files/opendrawing_standin.h"
+#include "files/opendrawing.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"

@@ -1,8 +1,12 @@
 // Little-endian packing of the program's binary file fields (Byte, Integer, Long, Single and
-// fixed-length texts) into a byte string, whatever the byte order of the machine.
+// fixed-length texts) into a byte string, and reading them back, whatever the byte order of
+// the machine.
 #pragma once
 
+#include "platform/runtimeerror.h"
+
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -47,5 +51,61 @@ inline void patchSingle(std::string& out, size_t offset, float v) {
     for (int k = 0; k < 4; ++k)
         out[offset + static_cast<size_t>(k)] = static_cast<char>((bits >> (8 * k)) & 0xFF);
 }
+
+// Reads fields from a byte string at a 0-based position that moves on. A field that runs past
+// the end raises error 62 (input past end of file), so a count taken from a file can never
+// lead a reader outside its bytes.
+class LittleEndianReader {
+  public:
+    explicit LittleEndianReader(const std::string& bytes) : bytes_(bytes) {}
+
+    size_t position() const { return pos_; }
+    size_t size() const { return bytes_.size(); }
+    size_t remaining() const { return pos_ < bytes_.size() ? bytes_.size() - pos_ : 0; }
+    // Any position up to the end; beyond it raises error 62.
+    void seek(size_t position) {
+        if (position > bytes_.size()) raiseError(errInputPastEnd);
+        pos_ = position;
+    }
+    // Raises error 62 unless n more bytes follow.
+    void require(size_t n) const {
+        if (n > remaining()) raiseError(errInputPastEnd);
+    }
+    void skip(size_t n) {
+        require(n);
+        pos_ += n;
+    }
+
+    uint8_t byte() {
+        require(1);
+        return static_cast<uint8_t>(bytes_[pos_++]);
+    }
+    uint16_t uint16() {
+        require(2);
+        const uint16_t v = static_cast<uint16_t>(at(0) | (at(1) << 8));
+        pos_ += 2;
+        return v;
+    }
+    int16_t int16() { return static_cast<int16_t>(uint16()); }
+    uint32_t uint32() {
+        require(4);
+        const uint32_t v = at(0) | (at(1) << 8) | (at(2) << 16) | (at(3) << 24);
+        pos_ += 4;
+        return v;
+    }
+    int32_t int32() { return static_cast<int32_t>(uint32()); }
+    float single() { return std::bit_cast<float>(uint32()); }
+    std::string text(size_t n) {
+        require(n);
+        std::string s = bytes_.substr(pos_, n);
+        pos_ += n;
+        return s;
+    }
+
+  private:
+    uint32_t at(size_t k) const { return static_cast<uint8_t>(bytes_[pos_ + k]); }
+    const std::string& bytes_;
+    size_t pos_ = 0;
+};
 
 } // namespace platform

@@ -3,12 +3,14 @@
 namespace startup {
 
 std::string infoCaption = "Info";
+float infoLeft = 0.0f, infoTop = 0.0f;
 std::string infoText;
 bool infoVisible = false;
 int infoRepaintCount = 0;
 
 void resetInfoWindow() {
     infoCaption = "Info";
+    infoLeft = infoTop = 0.0f;
     infoText.clear();
     infoVisible = false;
     infoRepaintCount = 0;

@@ -12,6 +12,9 @@ extern std::string infoText; // the label's text
 extern bool infoVisible;
 extern int infoRepaintCount; // repaints asked since the last reset
 
+// Where the window stands, in twips on the screen.
+extern float infoLeft, infoTop;
+
 void resetInfoWindow();
 
 void showInfoWindow(); // modeless: never holds the input

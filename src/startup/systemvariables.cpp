@@ -2,6 +2,7 @@
 
 namespace startup {
 
+int16_t releaseMode = 1;
 std::string versionText = "Version 2.97 ";
 int32_t backupInterval = 900;
 int16_t backupOn = 1;
@@ -10,6 +11,7 @@ std::string programDrive = "C:";
 std::string programFolder = "\\Quillomark";
 
 void resetSystemVariables() {
+    releaseMode = 1;
     versionText = "Version 2.97 ";
     backupInterval = 900;
     backupOn = 1;

@@ -1,5 +1,7 @@
 #include "startup/usermessage.h"
 
+#include "platform/dialogs.h"
+
 namespace startup {
 
 std::vector<std::string> backlistbox;
@@ -17,7 +19,10 @@ int16_t showUserMessage(const std::string& text, int32_t mode, const std::string
     const bool list = mode % 256 == messageList;
     userMessageCalls.push_back(
         {text, mode, caption, button1, button2, escAllowed, list ? backlistbox : std::vector<std::string>{}});
-    if (scriptedUserAnswers.empty()) return answerCancelled;
+    // A note needs no answer: until the dialog window exists it is shown as a message box.
+    const bool note = mode % 256 == messageNote;
+    if (note) platform::messageBox(text, caption.empty() ? "Quillomark" : caption, platform::buttonsOk);
+    if (scriptedUserAnswers.empty()) return note ? answerFirstButton : answerCancelled;
     const ScriptedUserAnswer answer = scriptedUserAnswers.front();
     scriptedUserAnswers.pop_front();
     if (answer.button1) button1 = *answer.button1;

@@ -31,8 +31,10 @@ float workAreaLength = 786.0f;
 float workAreaWidth = 563.0f;
 float workAreaMargin = 0.2f;
 int32_t recomputeWorkAreaSizeCalls = 0;
+std::vector<WorkAreaFitCall> workAreaFitCalls;
 
 void resetWorkArea() {
+    workAreaFitCalls.clear();
     workAreaLength = 786.0f;
     workAreaWidth = 563.0f;
     workAreaMargin = 0.2f;
@@ -260,6 +262,7 @@ void shiftOverlay(float x1, float y1) {
 } // namespace
 
 void fitWorkAreaToDrawing(int32_t& fromRow, int32_t& toRow, int16_t& redrawFlag) {
+    workAreaFitCalls.push_back({fromRow, toRow, redrawFlag});
     if (fromRow < firstFigureRow) fromRow = firstFigureRow;
     if (toRow == 0 || toRow > MAXPOINTER) {
         recountUsedRows();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace store {
 
@@ -22,6 +23,13 @@ void resetWorkArea();
 // drawing up and right with a beep, so that its smallest x (or y) becomes the margin plus 1.1.
 // With redrawFlag 1 a move also redraws the canvas and the flag comes back -1.
 void fitWorkAreaToDrawing(int32_t& fromRow, int32_t& toRow, int16_t& redrawFlag);
+// Each fit as it was asked for, oldest first (for the debug window and tests).
+struct WorkAreaFitCall {
+    int32_t fromRow;
+    int32_t toRow;
+    int16_t redrawFlag;
+};
+extern std::vector<WorkAreaFitCall> workAreaFitCalls;
 
 // The tight fit: plate = the measured extents plus the margin on every side, the drawing moved
 // so that its lower left lies at (margin, margin). An empty drawing changes nothing. Clears the

@@ -57,6 +57,38 @@ std::string packTextLine(const TextLineRecord& r) {
     return out;
 }
 
+TextLineRecord unpackTextLine(platform::LittleEndianReader& in) {
+    TextLineRecord r;
+    in.require(packedTextLineFixedSize);
+    r.fontKind = in.byte();
+    const std::string face = in.text(r.faceName.size());
+    std::copy(face.begin(), face.end(), r.faceName.begin());
+    r.italic = in.byte();
+    r.weight = in.int16();
+    r.underline = in.byte();
+    r.strikeOut = in.byte();
+    r.pitchAndFamily = in.byte();
+    const uint16_t n = in.uint16();
+    in.require(static_cast<size_t>(n) + packedTextLineFixedSize - 41);
+    r.text = in.text(n);
+    for (TextPoint* p : {&r.origin, &r.baseStart, &r.baseEnd, &r.topEnd, &r.topEndSlanted}) {
+        p->x = in.single();
+        p->y = in.single();
+    }
+    for (float* v : {&r.x1, &r.y1, &r.x2, &r.y2})
+        *v = in.single();
+    r.alignment = in.byte();
+    for (float* v : {&r.height, &r.widthPercent, &r.italicAngle, &r.spacing, &r.rotation, &r.interline,
+                     &r.round, &r.radius, &r.spareAngle})
+        *v = in.single();
+    r.reserved1 = in.int32();
+    r.colour = in.int32();
+    r.reserved2 = in.int16();
+    r.outputMode = in.byte();
+    r.fontMismatch = in.byte();
+    return r;
+}
+
 namespace {
 
 // Walks table rows from..top: a marker row is jumped over with its rows, any other row is

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class LittleEndianReader;
+}
+
 namespace text {
 
 struct TextPoint {
@@ -69,6 +73,9 @@ TextLineRecord& textLineAt(int32_t t);
 // bytes cannot be stored and raises error 6.
 constexpr size_t packedTextLineFixedSize = 146;
 std::string packTextLine(const TextLineRecord& record);
+// The record packed at the reader's position, which moves past it. A record that runs past the
+// end of the bytes raises error 62.
+TextLineRecord unpackTextLine(platform::LittleEndianReader& in);
 
 // Finds the text block in drawingRows whose index row names record index: curRow ends on its
 // marker row. Not found: index becomes -1.

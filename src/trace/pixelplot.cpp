@@ -3,9 +3,11 @@
 namespace trace {
 
 int16_t pixelWhite = 0, pixelBlack = 0;
+int16_t bitmapEdited = 0;
 
 void resetPixelplot() {
     pixelWhite = pixelBlack = 0;
+    bitmapEdited = 0;
 }
 
 } // namespace trace

@@ -7,6 +7,8 @@
 namespace trace {
 
 extern int16_t pixelWhite, pixelBlack;
+// The loaded bitmap overlay's state: 0 as loaded from its file.
+extern int16_t bitmapEdited;
 
 void resetPixelplot();
 

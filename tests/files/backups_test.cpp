@@ -2,7 +2,8 @@
 #include "commands/mainwindowstate.h"
 #include "edit/selection.h"
 #include "files/backups.h"
-#include "files/opendrawing_standin.h"
+#include "files/drawingfile.h"
+#include "files/opendrawing.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "startup/languagetexts.h"
@@ -14,6 +15,7 @@
 #include "support/testenv.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,6 @@ class BackupList : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        files::resetOpenDrawingStandin();
         platform::fixClock({2020, 3, 5, 14, 7, 9});
     }
     void makeFiles(const std::vector<std::string>& names) {
@@ -42,8 +43,15 @@ class BackupList : public qmtest::QmTest {
             writeFile(n, "x");
     }
     std::vector<std::string> filesOnDisk() const { return platform::listFolder(dir, "*"); }
-    // The path the restore handed to the drawing-file reader.
-    std::vector<std::string> openedFiles() const { return files::getfileCalls; }
+    // Writes the drawing now in the rows as a real backup file under this name.
+    void writeBackupFile(const std::string& name) {
+        std::string path = name;
+        ASSERT_EQ(files::writeDrawingFile(path), files::DrawingWriteResult::written);
+    }
+    // True when a polyline from (x1, y1) to (x2, y2) of the opened file's scale stands at row 8.
+    static bool holdsFigureAt(float x, float y) {
+        return std::fabs(store::drawingRows[8].x - x) < 1e-3f && std::fabs(store::drawingRows[8].y - y) < 1e-3f;
+    }
 };
 
 TEST_F(BackupList, TheListKeepsTheNineNewestNewestFirstAndDeletesTheRest) {
@@ -97,6 +105,12 @@ TEST_F(BackupList, ABackupNameHasTheWritersPattern) {
 TEST_F(BackupList, ChoosingALineOpensThatBackupAsANewDrawingAfterAnUndoPoint) {
     makeFiles(twelveBackups);
     qmtest::layOutline();
+    // The chosen backup holds a figure of its own, written in the upper-case-free name the
+    // program writes; the drawing in memory holds another.
+    qmtest::putRows(7, {{-2, 2}, {11, 22}, {33, 44}});
+    store::recountUsedRows();
+    writeBackupFile("RC24180000.bac");
+    qmtest::layOutline();
     qmtest::putRows(7, {{-2, 2}, {5, 5}, {60, 60}});
     store::recountUsedRows();
     edit::aantalfiguren = 1;
@@ -120,10 +134,11 @@ TEST_F(BackupList, ChoosingALineOpensThatBackupAsANewDrawingAfterAnUndoPoint) {
     EXPECT_EQ(store::undoCaption, "restore backup");
     EXPECT_EQ(store::undoDetail, " 1  7 50829"); // count, first start row, clock 14:07:09
     // The reader gets the upper-case name, which marks a backup, and finds the file on a
-    // file system that tells the cases apart.
-    ASSERT_EQ(openedFiles(), std::vector<std::string>{"RC24180000.BAC"});
-    EXPECT_TRUE(platform::fileExists(openedFiles()[0]));
-    EXPECT_EQ(platform::resolveCase(openedFiles()[0]), "RC24180000.bac");
+    // file system that tells the cases apart: the backup's figure is now the drawing.
+    EXPECT_TRUE(platform::fileExists("RC24180000.BAC"));
+    EXPECT_EQ(store::drawingRows[7].x, -2.0f);
+    EXPECT_FALSE(holdsFigureAt(5, 5));
+    EXPECT_GT(store::drawingRows[8].x, 5.0f);
 }
 
 TEST_F(BackupList, LeavingTheListWithoutALineChangesNothing) {
@@ -138,12 +153,15 @@ TEST_F(BackupList, LeavingTheListWithoutALineChangesNothing) {
         {"taken without a line", {13, std::nullopt, -1}, true},
     };
     makeFiles({"R305140709.bac"});
+    qmtest::layOutline();
+    qmtest::putRows(7, {{-2, 2}, {5, 5}, {60, 60}});
+    store::recountUsedRows();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         store::resetUndoRing();
         startup::scriptedUserAnswers.push_back(c.answer);
         files::restoreBackup();
-        EXPECT_TRUE(openedFiles().empty());
+        EXPECT_EQ(store::drawingRows[8].x, 5.0f); // the drawing in memory stays
         EXPECT_EQ(store::undoSlot != -1, c.undoPoint);
     }
     EXPECT_EQ(filesOnDisk(), std::vector<std::string>{"R305140709.bac"});

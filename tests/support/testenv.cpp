@@ -63,6 +63,9 @@
 #include "render/arcgeometry.h"
 #include "commands/rubberband.h"
 #include "text/textengine.h"
+#include "files/mergeplacement.h"
+#include "files/opendrawing.h"
+#include "render/masterpicture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +136,9 @@ void resetAllModules() {
     render::resetArcGeometry();
     commands::resetRubberBand();
     text::resetTextEngine();
+    files::resetMergePlacement();
+    files::resetOpenDrawing();
+    render::resetMasterPicture();
 }
 
 void QmTest::SetUp() {

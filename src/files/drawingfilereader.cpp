@@ -1,0 +1,422 @@
+#include "files/drawingfilereader.h"
+
+#include "commands/mainwindowstate.h"
+#include "commands/messages.h"
+#include "files/mergeplacement.h"
+#include "files/opendrawing.h"
+#include "platform/canvas.h"
+#include "platform/littleendian.h"
+#include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
+#include "render/pens.h"
+#include "render/view.h"
+#include "startup/infowindow.h"
+#include "startup/languagetexts.h"
+#include "startup/pointlimit.h"
+#include "store/drawingrows.h"
+#include "store/finders.h"
+#include "store/segmentbuffer.h"
+#include "text/textlines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace files {
+
+namespace {
+
+const std::string crlf = "\r\n";
+
+constexpr int textPoints = 48;
+constexpr int textReading = 180;
+constexpr int textDrawingFull = 187;
+constexpr int textDrawingFullMore = 188;
+constexpr int textOverlayFull = 196;
+constexpr int textOverlaySection = 706;
+constexpr int textMisplacedData = 729;
+
+// Rows kept free below a stream's capacity while reading, and the margin of the trim after it.
+constexpr int32_t readingMargin = 400;
+constexpr int32_t trimMargin = 405;
+constexpr int32_t progressStep = 1000;
+constexpr size_t rowBytes = 8;
+constexpr size_t blockHeaderRestBytes = drawingBlockHeaderSize - rowBytes; // name .. codes
+
+const std::string layersUnavailable = " no layers available, layers are put in foreground";
+
+[[noreturn]] void unreadable(const char* what) {
+    platform::raiseError(platform::errBadFileName, what);
+}
+
+// A Single from the file that the drawing will hold: anything but a finite number is damage.
+float finite(float v) {
+    if (!std::isfinite(v)) unreadable("a value in the drawing file is not a number");
+    return v;
+}
+
+// A scaled value: a scale that sends it out of the Single range is an overflow.
+float scaled(double v) {
+    const auto f = static_cast<float>(v);
+    if (!std::isfinite(f)) platform::raiseError(platform::errOverflow, "scaled value out of range");
+    return f;
+}
+
+// A canvas pixel for a fractional canvas position; positions far off the canvas are pulled in
+// to where they still lie off it.
+int32_t canvasPixel(double v) {
+    constexpr double far = 1e9;
+    if (!(v > -far)) return static_cast<int32_t>(-far);
+    if (v > far) return static_cast<int32_t>(far);
+    return static_cast<int32_t>(vb::roundHalfEven(v));
+}
+
+struct Stream {
+    bool overlay;
+    std::vector<store::Row>& table;
+    int32_t capacity; // upper row index of the table
+    int32_t limit;    // rows above it are not filled while reading
+    int32_t floor;    // the first row this load fills; a cut never reaches below it
+    bool dropping = false;
+};
+
+class RowStreamReader {
+  public:
+    RowStreamReader(platform::LittleEndianReader& in, const RowStreamLoad& load) : in_(in), load_(load) {}
+
+    void run();
+
+  private:
+    void previewOutline();
+    void mainForeground(Stream& fg);
+    void mainOverlay(Stream& ov);
+    void blocks(Stream& fg, Stream& ov);
+    // Reads one block's rows into s.
+    void block(Stream& s, int32_t count);
+    void cutAtCapacity(Stream& s, int32_t i, int32_t& rowOffset);
+    void take(Stream& s, float x, float y, int32_t& rowOffset);
+    void dot();
+    void progress(int32_t i);
+    void readPair(float& x, float& y) {
+        x = finite(in_.single());
+        y = finite(in_.single());
+    }
+    void point(float x, float y) {
+        dotX_ = scaled(static_cast<double>(x) * load_.scale - load_.offsetX);
+        dotY_ = scaled(static_cast<double>(y) * load_.scale - load_.offsetY);
+    }
+    std::string pathTitle() const {
+        return startup::languageText(textReading) + crlf + selectedFilePath + crlf;
+    }
+
+    platform::LittleEndianReader& in_;
+    const RowStreamLoad& load_;
+    int32_t target_ = 0;
+    bool warned_ = false;
+    int32_t pointsSinceMarker_ = 0;
+    float dotX_ = 0.0f, dotY_ = 0.0f; // the values the row dot is set at
+};
+
+void RowStreamReader::run() {
+    using store::drawingRows;
+    using store::overlayRows;
+    Stream fg{false, drawingRows, store::MAXPUNT, store::MAXPUNT - readingMargin,
+              load_.adding ? store::MAXPOINTER + store::firstFigureRow : store::firstFigureRow};
+    Stream ov{true, overlayRows, store::overlayCapacity, store::overlayCapacity - readingMargin,
+              load_.adding ? store::overlayEnd + 1 : 1};
+    if (static_cast<int64_t>(drawingRows.size()) <= fg.capacity ||
+        static_cast<int64_t>(overlayRows.size()) <= ov.capacity)
+        platform::raiseError(platform::errSubscript);
+
+    previewOutline();
+    mainForeground(fg);
+    warned_ = false;
+    mainOverlay(ov);
+    if (load_.blocksFollow) {
+        warned_ = false;
+        blocks(fg, ov);
+    }
+}
+
+// The file's work-area outline (its rows 2 to 6) drawn where it will land.
+void RowStreamReader::previewOutline() {
+    const size_t start = in_.position();
+    platform::Canvas& c = platform::tekening;
+    const int32_t colour =
+        c.drawMode == platform::drawModeXorPen ? platform::rgb(255, 255, 0) : platform::rgb(0, 0, 255);
+    // A file of fewer rows gives free rows (0, 0) for the missing ones.
+    auto canvasAt = [&](int row) {
+        float x = 0.0f, y = 0.0f;
+        const size_t at = start + static_cast<size_t>(row - 1) * rowBytes;
+        if (at + rowBytes <= in_.size()) {
+            in_.seek(at);
+            readPair(x, y);
+        }
+        point(x, y);
+        return platform::CanvasPoint{canvasPixel(static_cast<double>(render::zoom) * dotX_ + render::offX),
+                                     canvasPixel(render::offY - static_cast<double>(render::zoom) * dotY_)};
+    };
+    platform::CanvasPoint from = canvasAt(2);
+    c.pset(from.x, from.y, colour);
+    for (int row = 3; row <= 6; ++row) {
+        const platform::CanvasPoint to = canvasAt(row);
+        c.line(from.x, from.y, to.x, to.y, colour);
+        from = to;
+    }
+    in_.seek(start);
+    dotX_ = dotY_ = 0.0f;
+}
+
+void RowStreamReader::mainForeground(Stream& fg) {
+    int32_t rowOffset = load_.adding ? store::MAXPOINTER : 0;
+    int32_t first = 1;
+    if (load_.adding) {
+        // The file's own outline is not copied into a drawing that has one.
+        const int32_t outline = std::min(load_.rowCount, store::firstFigureRow - 1);
+        in_.skip(static_cast<size_t>(outline) * rowBytes);
+        first = store::firstFigureRow;
+    }
+    // Without any row read the used end stays where the section began: an addition must not
+    // pull it back below the drawing's own rows.
+    target_ = rowOffset;
+    for (int32_t i = first; i <= load_.rowCount; ++i) {
+        target_ = i + rowOffset;
+        if (i >= store::firstFigureRow && target_ > fg.limit && !fg.dropping) cutAtCapacity(fg, i, rowOffset);
+        float x, y;
+        readPair(x, y);
+        take(fg, x, y, rowOffset);
+        progress(i);
+    }
+    store::MAXPOINTER = std::min(target_ + 5, store::MAXPUNT - 1);
+    store::MAXZOEK = std::min(target_ + 150, store::MAXPUNT - 1);
+}
+
+void RowStreamReader::mainOverlay(Stream& ov) {
+    startup::infoText = pathTitle() + startup::languageText(textOverlaySection) + crlf;
+    int32_t rowOffset = load_.adding ? store::overlayEnd : 0;
+    target_ = rowOffset;
+    for (int32_t i = 1; i <= load_.overlayRowCount; ++i) {
+        target_ = i + rowOffset;
+        if (target_ > ov.limit && !ov.dropping) cutAtCapacity(ov, i, rowOffset);
+        float x, y;
+        readPair(x, y);
+        take(ov, x, y, rowOffset);
+        progress(i);
+    }
+    store::overlayEnd = target_ > 0 ? std::min(target_ + 5, store::overlayCapacity) : 0;
+    startup::infoText = pathTitle();
+    startup::repaintInfoWindow();
+}
+
+void RowStreamReader::blocks(Stream& fg, Stream& ov) {
+    int32_t lastCode = 0;
+    bool misplacedShown = false;
+    while (in_.remaining() >= rowBytes) {
+        float a, b;
+        readPair(a, b);
+        if (a == blockMark && b > 0.0f) {
+            lastCode = vb::CInt(b);
+            misplacedShown = false;
+            const bool overlay = lastCode == overlayBlockCode;
+            if (!overlay && lastCode != foregroundBlockCode) commands::showMessage(-1, layersUnavailable);
+            // The name, the code again, the row count and the constant fields; a header cut
+            // short by the end of the file holds no rows.
+            if (in_.remaining() < blockHeaderRestBytes) break;
+            in_.skip(32);
+            const int16_t count = in_.int16();
+            in_.skip(14);
+            if (count < 0) unreadable("a block of the drawing file has a negative row count");
+            block(overlay ? ov : fg, count);
+        } else if (a == 0.0f && b == 0.0f) {
+            continue;
+        } else if (a == blockMark && b == 0.0f) {
+            break;
+        } else if (!misplacedShown) {
+            // One message for each stretch of misplaced data between blocks: a damaged block
+            // leaves thousands of such pairs, and a box for each would hold the user for good.
+            misplacedShown = true;
+            commands::showMessage(-1, startup::languageText(textMisplacedData) + " " +
+                                          std::to_string(lastCode) + "!!!");
+        }
+    }
+}
+
+void RowStreamReader::block(Stream& s, int32_t count) {
+    const bool droppingAtStart = s.dropping;
+    int32_t rowOffset = s.overlay ? store::overlayEnd : store::MAXPOINTER;
+    target_ = rowOffset;
+    bool any = false;
+    for (int32_t i = 1; i <= count; ++i) {
+        target_ = i + rowOffset;
+        if (target_ > s.limit && !s.dropping) cutAtCapacity(s, i, rowOffset);
+        // A block whose rows end before its count ends at the next block's mark, or at the
+        // end of the file.
+        if (in_.remaining() < rowBytes) break;
+        float x, y;
+        readPair(x, y);
+        if (x == blockMark) {
+            in_.seek(in_.position() - rowBytes);
+            break;
+        }
+        take(s, x, y, rowOffset);
+        progress(i);
+        any = true;
+    }
+    // Once a stream has reached its capacity its used end stays on the cut.
+    if (droppingAtStart || !any) return;
+    if (s.overlay) {
+        store::overlayEnd = std::min(target_ + 5, store::overlayCapacity);
+    } else {
+        store::MAXPOINTER = std::min(target_ + 5, store::MAXPUNT - 1);
+        store::MAXZOEK = std::min(target_ + 150, store::MAXPUNT - 1);
+    }
+}
+
+// The figure that crosses the limit goes from its marker row on, and every later row of the
+// stream is dropped. A cut happens once a load: cutting again further on would remove a
+// figure that was read whole.
+void RowStreamReader::cutAtCapacity(Stream& s, int32_t i, int32_t& rowOffset) {
+    const int32_t from = std::min(target_, s.capacity);
+    store::searchBackFrom = from;
+    s.overlay ? store::findPreviousOverlayMarker() : store::findPreviousMarker();
+    int32_t m = store::searchBackFrom;
+    // No marker among the rows this load wrote: they are all one broken figure, and it goes
+    // from the load's first row; the cut never reaches the drawing's own rows (or its outline).
+    m = std::min(std::max(m, s.floor), from);
+    std::fill(s.table.begin() + m, s.table.begin() + from + 1, store::Row{});
+    rowOffset = m - i;
+    target_ = m;
+    if (!warned_) {
+        warned_ = true;
+        startup::reportPointLimit(s.overlay ? 2 : 1, 0, s.limit);
+    }
+    s.dropping = true;
+}
+
+void RowStreamReader::take(Stream& s, float x, float y, int32_t& rowOffset) {
+    if (s.dropping) {
+        rowOffset -= 1;
+        if (x > 0.0f) point(x, y);
+        dot();
+        return;
+    }
+    if (target_ < 1 || target_ > s.capacity) platform::raiseError(platform::errSubscript);
+    store::Row& row = s.table[static_cast<size_t>(target_)];
+    if (x <= 0.0f) {
+        store::curType = vb::CInt(x);
+        pointsSinceMarker_ = 0;
+        row = store::Row{x, y};
+    } else {
+        ++pointsSinceMarker_;
+        const int32_t j = pointsSinceMarker_;
+        if (store::curType == store::textBlockCode && j == 5) {
+            // The record index moves behind the drawing's own text lines.
+            x = scaled(static_cast<double>(x) + load_.existingTextLines);
+            y = scaled(static_cast<double>(y) + load_.existingTextLines);
+            row = store::Row{x, y};
+            transformTextRecordForMerge(x, load_.scale, load_.offsetX);
+            dotX_ = x;
+            dotY_ = y;
+        } else if (store::curType == store::figureBoxCode && (j == 3 || j == 4)) {
+            // The record's attribute rows; a fill colour becomes one the canvas shows (the
+            // overlay keeps its colours as stored).
+            if (!s.overlay && j == 3 && y != -1.0f) {
+                int32_t colour = vb::CLng(y);
+                render::nearestCanvasColour(colour);
+                y = static_cast<float>(colour);
+            }
+            row = store::Row{x, y};
+            dotX_ = x;
+            dotY_ = y;
+        } else {
+            point(x, y);
+            row = store::Row{dotX_, dotY_};
+        }
+    }
+    dot();
+}
+
+void RowStreamReader::dot() {
+    platform::tekening.pset(canvasPixel(static_cast<double>(render::zoom) * dotX_ + render::offX),
+                            canvasPixel(render::offY - static_cast<double>(render::zoom) * dotY_),
+                            render::windowTextColour);
+}
+
+void RowStreamReader::progress(int32_t i) {
+    if (i % progressStep != 0) return;
+    std::string caption(" ");
+    caption += std::to_string(target_);
+    caption += " ";
+    caption += startup::languageText(textPoints);
+    commands::totpointslabel.caption = caption;
+    startup::infoText += "|";
+    startup::repaintInfoWindow();
+}
+
+// The highest row from top down to bottom whose x is below 0, or bottom - 1 when none is.
+int32_t lastMarkerRow(const std::vector<store::Row>& table, int32_t top, int32_t bottom) {
+    store::checkTableRange(table, bottom, top);
+    for (int32_t k = top; k >= bottom; --k)
+        if (table[static_cast<size_t>(k)].x < 0.0f) return k;
+    return bottom - 1;
+}
+
+} // namespace
+
+DrawingFileHeader readDrawingFileHeader(platform::LittleEndianReader& in) {
+    DrawingFileHeader h;
+    h.name = in.text(20);
+    h.unitRatio = in.single();
+    h.width = in.single();
+    h.height = in.single();
+    h.rowCount = in.int16();
+    h.searchEnd = in.int16();
+    h.rowCountCopy = in.int16();
+    h.overlayRowCount = in.int16();
+    h.commentLength = in.single();
+    h.blockFlag = in.single();
+    h.dataStart = in.single();
+    return h;
+}
+
+void readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load) {
+    RowStreamReader(in, load).run();
+}
+
+void trimRowsToCapacity() {
+    using store::MAXPUNT;
+    if (store::MAXPOINTER > MAXPUNT - trimMargin) {
+        commands::showMessage(-1, startup::languageText(textDrawingFull) + crlf +
+                                      startup::languageText(textDrawingFullMore));
+        startup::reportPointLimit(11, 11, MAXPUNT - trimMargin);
+        const int32_t k = lastMarkerRow(store::drawingRows, MAXPUNT, store::firstFigureRow + 1);
+        std::fill(store::drawingRows.begin() + k, store::drawingRows.begin() + MAXPUNT + 1, store::Row{});
+    }
+    const int32_t capacity = store::overlayCapacity;
+    if (store::overlayEnd > capacity - trimMargin) {
+        commands::showMessage(-1, startup::languageText(textOverlayFull));
+        startup::reportPointLimit(12, 11, MAXPUNT - trimMargin);
+        const int32_t k = lastMarkerRow(store::overlayRows, capacity, 1);
+        std::fill(store::overlayRows.begin() + k, store::overlayRows.begin() + capacity + 1, store::Row{});
+    }
+}
+
+void transformTextRecordForMerge(float index, float scale, float offsetX) {
+    text::TextLineRecord& r = text::textLineAt(vb::CLng(index));
+    const double offsetY = importOffsetY;
+    auto moveX = [&](float& x) { x = scaled(static_cast<double>(x) * scale - offsetX); };
+    auto moveY = [&](float& y) { y = scaled(static_cast<double>(y) * scale - offsetY); };
+    for (text::TextPoint* p : {&r.origin, &r.baseStart, &r.baseEnd, &r.topEnd, &r.topEndSlanted}) {
+        moveX(p->x);
+        moveY(p->y);
+    }
+    moveX(r.x1);
+    moveX(r.x2);
+    moveY(r.y1);
+    moveY(r.y2);
+    r.height = scaled(static_cast<double>(r.height) * scale);
+    if (r.colour != -1) render::nearestCanvasColour(r.colour);
+}
+
+} // namespace files

@@ -1,0 +1,51 @@
+// Reading the program's drawing file: its fixed header, and its row streams (foreground,
+// overlay and their continuation blocks) copied into the drawing at the load's scale and place,
+// with text blocks renumbered behind the drawing's own text lines and every stream kept within
+// its row capacity.
+#pragma once
+
+#include "files/drawingfile.h"
+
+#include <cstdint>
+
+namespace platform {
+class LittleEndianReader;
+}
+
+namespace files {
+
+// The 52-byte header at the reader's position.
+DrawingFileHeader readDrawingFileHeader(platform::LittleEndianReader& in);
+
+// What a load hands the row reader. A stored point (x, y) lands on
+// (x * scale - offsetX, y * scale - offsetY).
+struct RowStreamLoad {
+    float scale = 1.0f;
+    float offsetX = 0.0f;
+    float offsetY = 0.0f;
+    int16_t existingTextLines = 0; // text lines the drawing keeps before the file's own
+    bool adding = false;           // false: the file is the new drawing
+    int32_t rowCount = 0;          // foreground rows of the main section
+    int32_t overlayRowCount = 0;
+    bool blocksFollow = false;
+};
+
+// Reads the rows from the reader's position (the file's data start): first the file's
+// work-area outline is drawn where it will land, then the main foreground and overlay
+// sections, then, when blocks follow, the continuation blocks up to the end of the bytes. An
+// addition skips the file's outline and appends after MAXPOINTER and overlayEnd. Rows beyond
+// a stream's capacity are dropped from the marker of the figure that crosses it, with one
+// warning. Leaves MAXPOINTER, MAXZOEK and overlayEnd just past the rows read. A value that is
+// no finite number raises error 52; a text block naming no text line raises error 9.
+void readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load);
+
+// After a load: a stream that ends within 405 rows of its capacity loses its last figure,
+// with the capacity messages.
+void trimRowsToCapacity();
+
+// Moves text line index (to the nearest whole number) into the drawing's units and place:
+// its points and box by x * scale - offsetX and y * scale - importOffsetY, its height by
+// scale, its colour to one the canvas shows. Other fields stay.
+void transformTextRecordForMerge(float index, float scale, float offsetX);
+
+} // namespace files

@@ -1,0 +1,409 @@
+#include "files/opendrawing.h"
+
+#include "commands/inputstate.h"
+#include "commands/mainwindowstate.h"
+#include "commands/menustate.h"
+#include "commands/messages.h"
+#include "commands/statusbar.h"
+#include "edit/selection.h"
+#include "edit/selectionframe.h"
+#include "files/drawingfile.h"
+#include "files/drawingfilereader.h"
+#include "files/drawingname.h"
+#include "files/mergeplacement.h"
+#include "files/recentfiles.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/littleendian.h"
+#include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
+#include "render/bitmapoverlay.h"
+#include "render/masterpicture.h"
+#include "render/redraw.h"
+#include "render/view.h"
+#include "render/zoomfit.h"
+#include "startup/infowindow.h"
+#include "startup/languagetexts.h"
+#include "startup/systemvariables.h"
+#include "startup/usermessage.h"
+#include "store/drawinginfo.h"
+#include "store/drawingrows.h"
+#include "store/newdrawing.h"
+#include "store/segmentbuffer.h"
+#include "store/undoring.h"
+#include "store/workarea.h"
+#include "store/workarea.h"
+#include "text/glyphoffsets.h"
+#include "text/textlines.h"
+#include "trace/pixelplot.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace files {
+
+int16_t loadMode = 1;
+std::string selectedFilePath;
+
+void resetOpenDrawing() {
+    loadMode = 1;
+    selectedFilePath.clear();
+}
+
+namespace {
+
+const std::string crlf = "\r\n";
+const std::string dxfTemporaryFile = "zzdxftmp.qlo";
+const std::string untitled = "Untitled.qlo";
+
+constexpr int textBitmapMissing = 144;
+constexpr int textReading = 180;
+constexpr int textOpening = 470;
+constexpr int textForegroundSection = 705;
+
+// The shortest file that is read at all, and where rows start when the header says 0.
+constexpr size_t shortestReadableFile = 40;
+constexpr int64_t defaultDataStart = 53;
+constexpr size_t rowBytes = 8;
+constexpr size_t glyphPointBytes = 12;
+constexpr size_t commentPartLength = 30;
+constexpr size_t tifFieldLength = 40;
+constexpr size_t longNameLength = 64;
+constexpr int64_t extendedHeaderMinimum = 64; // bytes before the data start that hold one
+constexpr size_t bitmapFieldBytes = 64 + 4 * 4;
+constexpr int16_t glyphOffsetLimit = 100;
+constexpr int32_t textLineRounding = 10;
+constexpr int32_t textLineRoundingLimit = 5000;
+constexpr int32_t oldestExtendedVersion = 1;
+constexpr int16_t noCurrentSegment = 27;
+constexpr float mainWindowInfoTop = 1000.0f;  // twips below the main window's top
+constexpr float mainWindowInfoLeft = 5000.0f; // twips left of the main window's right edge
+constexpr int infoPauses = 20;
+
+[[noreturn]] void unreadable(const char* what) {
+    platform::raiseError(platform::errBadFileName, what);
+}
+
+float finite(float v) {
+    if (!std::isfinite(v)) unreadable("a value in the drawing file is not a number");
+    return v;
+}
+
+float positive(float v) {
+    if (!(finite(v) > 0.0f)) unreadable("the drawing file has no work area or unit");
+    return v;
+}
+
+// A value the load computes: outside the Single range it is an overflow.
+float single(double v) {
+    const auto f = static_cast<float>(v);
+    if (!std::isfinite(f)) platform::raiseError(platform::errOverflow, "value out of range");
+    return f;
+}
+
+std::string withoutTrailingBlanks(std::string s) {
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// The drawing's name from a name field: the characters before the first dot after the first
+// character (all of them when there is none) and ".qlo"; then only what follows the last
+// folder or drive separator, whichever way it is written, so a name from a file is never a
+// path.
+std::string nameFromField(const std::string& field) {
+    const size_t dot = field.size() > 1 ? field.find('.', 1) : std::string::npos;
+    std::string name = field.substr(0, dot) + ".qlo";
+    const size_t cut = name.find_last_of("\\/:");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+bool allFinite(const text::TextLineRecord& r) {
+    for (const text::TextPoint& p : {r.origin, r.baseStart, r.baseEnd, r.topEnd, r.topEndSlanted})
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    for (float v : {r.x1, r.y1, r.x2, r.y2, r.height, r.widthPercent, r.italicAngle, r.spacing, r.rotation,
+                    r.interline, r.round, r.radius, r.spareAngle})
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+// Sizes the text-line table and its undo copies for records 1..capacity, keeping their
+// contents; they never shrink here.
+void growTextLineTables(int32_t capacity) {
+    const auto records = static_cast<size_t>(capacity);
+    if (text::textLines.size() < records + 1) text::textLines.resize(records + 1);
+    for (auto& copy : store::textLineSnapshots)
+        if (copy.size() < records) copy.resize(records);
+}
+
+// One load. Its steps read the header, the variable header and the rows in file order.
+class DrawingLoad {
+  public:
+    explicit DrawingLoad(const std::string& path) : path_(path) {}
+    void run(bool& redrawn);
+
+  private:
+    void readVariableHeader(platform::LittleEndianReader& in, const DrawingFileHeader& h);
+    void readTextLinesAndBitmap(platform::LittleEndianReader& in);
+    int64_t readPosition(const platform::LittleEndianReader& in) const {
+        return static_cast<int64_t>(in.position()) + 1;
+    }
+
+    const std::string& path_;
+    bool adding_ = false;
+    bool backup_ = false;
+    bool mayRename_ = true;
+    int64_t dataStart_ = defaultDataStart;
+    int16_t existingTextLines_ = 0;
+};
+
+void DrawingLoad::run(bool& redrawn) {
+    const int16_t savedViewMode = render::viewMode;
+    backup_ = path_.size() >= 4 && path_.compare(path_.size() - 4, 4, ".BAC") == 0;
+    addToDrawing = loadMode == 2 && !backup_ ? 1 : 0;
+    adding_ = addToDrawing == 1;
+
+    if (!adding_) {
+        store::newDrawing(1);
+        render::lastCanvasHeight = vb::CInt(platform::tekening.height());
+        render::offY = static_cast<float>(render::lastCanvasHeight - 5);
+    }
+    int32_t firstNewRow = 1;
+    if (adding_) {
+        store::recountUsedRows();
+        store::recountOverlayRows();
+        firstNewRow = store::MAXPOINTER;
+    }
+    if (backup_) {
+        render::viewMode = savedViewMode;
+        commands::applyViewMode();
+    }
+    commands::setCommandText(startup::languageText(textOpening) + path_);
+
+    if (!platform::fileExists(path_)) unreadable("no such drawing file");
+    const std::string bytes = platform::readWholeFile(path_);
+    if (bytes.size() < shortestReadableFile) unreadable("the drawing file is too short");
+    platform::LittleEndianReader in(bytes);
+    const DrawingFileHeader h = readDrawingFileHeader(in);
+
+    // The name: a new drawing, or a drawing that holds only its outline, takes the file's.
+    mayRename_ = !adding_ || !store::drawingHasContent();
+    if (mayRename_) drawingFileName = nameFromField(h.name);
+
+    // The header, checked before anything of it is used: a work area and unit above 0, counts
+    // not below 0, and the data start and main sections inside the file. The data start is a
+    // 32-bit position, so drawings whose text lines end beyond 32 KB open again.
+    const float unitRatio = positive(h.unitRatio);
+    const float length = positive(h.width);
+    const float width = positive(h.height);
+    if (h.rowCount < 0 || h.overlayRowCount < 0) unreadable("the drawing file has a negative row count");
+    finite(h.commentLength);
+    finite(h.dataStart);
+    dataStart_ = h.dataStart == 0.0f ? defaultDataStart : vb::CLng(h.dataStart);
+    if (dataStart_ < defaultDataStart) unreadable("the drawing file's data start lies in its header");
+    const int64_t rowsEnd =
+        dataStart_ - 1 +
+        static_cast<int64_t>(rowBytes) * (static_cast<int64_t>(h.rowCount) + h.overlayRowCount);
+    if (rowsEnd > static_cast<int64_t>(bytes.size())) platform::raiseError(platform::errInputPastEnd);
+
+    // The scale: a new drawing fits the standard work area with lengths kept true; an
+    // addition takes the placed length, the placed width or the file's true size.
+    if (!adding_) {
+        store::workAreaLength = length;
+        store::workAreaWidth = width;
+        importOffsetX = importOffsetY = 0.0f;
+        const double f = std::min(standardWorkAreaLength / length, standardWorkAreaWidth / width);
+        importScale = static_cast<float>(f);
+        store::unitCm = single(unitRatio / f);
+        store::workAreaLength = single(length * f);
+        store::workAreaWidth = single(width * f);
+        render::zoom = 1.0f;
+        render::zoomToFit();
+    } else if (importScale > 0.0f) {
+        importScale = single(static_cast<double>(importScale) / length);
+    } else if (importScale < 0.0f) {
+        importScale = single(-static_cast<double>(importScale) / width);
+    } else {
+        importScale = single(static_cast<double>(unitRatio) / store::unitCm);
+    }
+    if (!(std::isfinite(importScale) && importScale > 0.0f) || !(store::unitCm > 0.0f))
+        platform::raiseError(platform::errOverflow, "no scale for the drawing file");
+
+    if (h.commentLength != 0.0f) {
+        in.seek(drawingFileHeaderSize);
+        readVariableHeader(in, h);
+    }
+
+    in.seek(static_cast<size_t>(dataStart_ - 1));
+    RowStreamLoad load;
+    load.scale = importScale;
+    load.offsetX = importOffsetX;
+    load.offsetY = importOffsetY;
+    load.existingTextLines = existingTextLines_;
+    load.adding = adding_;
+    load.rowCount = h.rowCount;
+    load.overlayRowCount = h.overlayRowCount;
+    load.blocksFollow = h.blockFlag > 0.0f;
+    readRowStreams(in, load);
+
+    render::overlayVisible = store::overlayEnd > 7 ? 1 : 0;
+    const std::string title = startup::languageText(textReading) + crlf + selectedFilePath;
+    startup::infoText = title + crlf + "optimizing";
+    trimRowsToCapacity();
+    commands::updateStatusBar();
+    store::recountUsedRows();
+    store::recountOverlayRows();
+    int32_t toRow = store::MAXPOINTER;
+    int16_t redrawFlag = 0;
+    store::fitWorkAreaToDrawing(firstNewRow, toRow, redrawFlag);
+    if (!adding_) render::zoomToFit();
+    startup::infoText = title;
+    redrawn = true;
+    render::redrawCanvas();
+    if (!adding_ && !backup_ && path_ != dxfTemporaryFile) addRecentFile(path_, 0);
+}
+
+void DrawingLoad::readVariableHeader(platform::LittleEndianReader& in, const DrawingFileHeader& h) {
+    if (h.commentLength == 1.0f) {
+        std::string first = in.text(commentPartLength);
+        std::string second = in.text(commentPartLength);
+        if (!adding_) store::drawingComment = {first, second};
+    } else if (h.commentLength > 0.0f) {
+        const int32_t n = vb::CLng(h.commentLength);
+        std::string comment = in.text(static_cast<size_t>(n));
+        if (!adding_) store::drawingComment = {comment, ""};
+    }
+
+    if (readPosition(in) != dataStart_) {
+        const int16_t n = in.int16();
+        if (n < 0) unreadable("the drawing file has a negative point count");
+        text::glyphOffsetCount = std::min(n, glyphOffsetLimit);
+        in.skip(static_cast<size_t>(n) * glyphPointBytes);
+    }
+    if (readPosition(in) != dataStart_) {
+        const std::string tif = in.text(tifFieldLength);
+        const size_t blank = tif.find(' ');
+        if (blank != std::string::npos) tifFileName = tif.substr(0, blank);
+    }
+    if (dataStart_ - readPosition(in) > extendedHeaderMinimum) {
+        const int32_t version = in.int32();
+        const std::string longName = in.text(longNameLength);
+        if (mayRename_) drawingFileName = nameFromField(longName);
+        in.skip(4 * 4); // the counters, for the previews
+        if (version != oldestExtendedVersion) readTextLinesAndBitmap(in);
+    }
+}
+
+void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
+    const float s = importScale;
+    int16_t e = 0;
+    if (adding_) text::compactTextLines(e);
+    existingTextLines_ = e;
+    const int16_t textCount = in.int16();
+    if (textCount < 0) unreadable("the drawing file has a negative text-line count");
+    // Every record takes at least its fixed part: a count the file cannot hold is refused
+    // before the tables grow for it.
+    in.require(bitmapFieldBytes + static_cast<size_t>(textCount) * text::packedTextLineFixedSize);
+    int32_t capacity = static_cast<int32_t>(textCount) + e;
+    if (capacity <= textLineRoundingLimit)
+        capacity = std::max(textLineRounding,
+                            (capacity + textLineRounding - 1) / textLineRounding * textLineRounding);
+    text::textLineCapacity = vb::checkInteger(capacity);
+    // The tables grow to the capacity whenever they are smaller. (The compaction above may
+    // have shrunk them below the capacity they had on entry.)
+    growTextLineTables(capacity);
+
+    render::bitmapPath = withoutTrailingBlanks(in.text(longNameLength));
+    const float storedScale = finite(in.single());
+    const float storedX = finite(in.single());
+    const float storedY = finite(in.single());
+    const float storedRotation = finite(in.single());
+    trace::pixelWhite = trace::pixelBlack = 0;
+    commands::refreshMenuState();
+    if (!render::bitmapPath.empty()) {
+        if (render::loadMasterPicture(render::bitmapPath)) {
+            trace::bitmapEdited = 0;
+            commands::bitmapmenuitem.at(1).checked = true;
+        } else {
+            std::string button1, button2;
+            startup::showUserMessage(startup::languageText(textBitmapMissing) + render::bitmapPath, 1, "",
+                                     button1, button2, 1);
+            render::bitmapPath.clear();
+        }
+    }
+    if (render::bitmapPath.empty()) {
+        render::bitmapScale = 1.0f;
+    } else {
+        if (!(storedScale > 0.0f)) unreadable("the bitmap overlay has no scale");
+        render::bitmapScale = single(static_cast<double>(storedScale) / s);
+    }
+    if (!adding_) render::snapZoomToBitmapScale();
+    render::bitmapOriginX = single(static_cast<double>(storedX) * s - importOffsetX);
+    render::bitmapOriginY = single(static_cast<double>(storedY) * s - importOffsetY);
+    render::bitmapRotation = storedRotation;
+
+    for (int32_t k = 1; k <= textCount; ++k) {
+        text::TextLineRecord record = text::unpackTextLine(in);
+        if (!allFinite(record))
+            unreadable("a text line of the drawing file holds a value that is not a number");
+        text::textLineAt(k + e) = std::move(record);
+    }
+}
+
+} // namespace
+
+void getfile(const std::string& path) {
+    startup::infoText = startup::languageText(textReading) + crlf + selectedFilePath + crlf +
+                        startup::languageText(textForegroundSection) + crlf;
+    bool redrawn = false;
+    try {
+        DrawingLoad(path).run(redrawn);
+    } catch (const platform::RuntimeError& e) {
+        platform::beep();
+        std::string report = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() +
+                             " in getfile " + crlf + e.description();
+        if (e.number() == platform::errBadFileName) report += crlf + "File does not exist ?";
+        commands::showMessage(-1, report);
+        // What was read stays, but not under the file's name: a quick save would otherwise
+        // write the partial drawing over the damaged file without asking.
+        drawingFileName = untitled;
+    }
+    if (!redrawn) render::redrawCanvas();
+    addToDrawing = 0;
+    store::curType = noCurrentSegment;
+}
+
+void openDrawingCommand(int16_t& result) {
+    if (selectedFilePath.empty()) {
+        result = -1;
+        return;
+    }
+    if (edit::selektet > 0) {
+        edit::drawSelectionFrame(0);
+        edit::selektet = 0;
+        edit::tekstgeselekteerd = 0;
+        edit::aantalfiguren = 0;
+    }
+    startup::infoTop = commands::mainWindowTop + mainWindowInfoTop;
+    startup::infoLeft = commands::mainWindowLeft + commands::mainWindowWidth - mainWindowInfoLeft;
+    startup::infoText = startup::languageText(textReading) + crlf + selectedFilePath + crlf;
+    commands::cursorOp(10);
+    startup::showInfoWindow();
+    for (int k = 0; k < infoPauses; ++k) {
+        startup::infoText += "|";
+        startup::repaintInfoWindow();
+        commands::pause(static_cast<float>(startup::releaseMode) * 0.1f);
+    }
+    if (!platform::fileExists(selectedFilePath)) {
+        platform::messageBox(selectedFilePath + crlf + "no file !!", "Quillomark", platform::buttonsOk);
+        render::redrawCanvas();
+        result = -1;
+    } else {
+        if (addToDrawing == 1) render::viewMode = 10;
+        getfile(selectedFilePath);
+    }
+    startup::hideInfoWindow();
+}
+
+} // namespace files

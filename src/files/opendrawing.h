@@ -1,0 +1,34 @@
+// Opening a drawing file: as the new drawing, fitted to the standard work area with lengths
+// kept true, or added to the current drawing at the placement the user picked; with its unit,
+// work area, comment, text lines and bitmap overlay.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace files {
+
+// 1 the file becomes the drawing, 2 it is added to the current drawing.
+extern int16_t loadMode;
+// The path chosen in the open or import dialog, or taken from the recent-files list; "" after
+// a cancel.
+extern std::string selectedFilePath;
+
+void resetOpenDrawing();
+
+// The work area a drawing opened as a new drawing is fitted into, in drawing units.
+constexpr double standardWorkAreaLength = 786.0; // 800 - 14
+constexpr double standardWorkAreaWidth = 563.0;  // 600 - 37
+
+// Opens or adds selectedFilePath, with the progress shown in the info window. Leaves -1 in
+// result when the path is empty or no such file exists (then the drawing is unchanged);
+// otherwise leaves result as the caller set it.
+void openDrawingCommand(int16_t& result);
+
+// Reads the drawing file at path by loadMode and the merge placement; a path ending in ".BAC"
+// (a backup) always becomes the new drawing. Any error while reading is reported in one
+// message box and ends the load; what was read until then stays, but the drawing loses its
+// name, so it is never saved over the damaged file without the save dialog.
+void getfile(const std::string& path);
+
+} // namespace files

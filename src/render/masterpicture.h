@@ -1,0 +1,20 @@
+// The bitmap overlay's picture (the hidden picture Masterpicture under the canvas). For now a
+// load only records the path and reports whether a picture file is there; decoding and
+// painting follow with the overlay issue.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace render {
+
+extern std::vector<std::string> masterPictureLoads; // every path asked for, oldest first
+
+void resetMasterPicture();
+
+// Loads the picture at path (a path as stored with a drawing). Only an existing plain file is
+// taken, and only as a picture: a folder, a device or a pipe named in a drawing file is never
+// opened. False when there is no such file.
+bool loadMasterPicture(const std::string& path);
+
+} // namespace render

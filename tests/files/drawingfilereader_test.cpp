@@ -1,0 +1,316 @@
+#include "files/drawingfile.h"
+#include "files/drawingfilebuilder.h"
+#include "files/drawingfilereader.h"
+#include "files/mergeplacement.h"
+#include "files/opendrawing.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "render/view.h"
+#include "startup/infowindow.h"
+#include "startup/languagetexts.h"
+#include "startup/pointlimit.h"
+#include "store/drawingrows.h"
+#include "store/newdrawing.h"
+#include "store/rowhelpers.h"
+#include "store/undoring.h"
+#include "support/testenv.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using qmtest::blockBytes;
+using qmtest::FileSpec;
+using qmtest::pairBytes;
+using qmtest::polylineRows;
+using qmtest::sameRow;
+using store::Row;
+
+std::vector<std::string> messageTexts() {
+    std::vector<std::string> texts;
+    for (const platform::ShownMessage& m : platform::shownMessages)
+        texts.push_back(m.text);
+    return texts;
+}
+
+bool sameWarnings(const std::vector<startup::PointLimitWarning>& expected) {
+    const auto& got = startup::pointLimitWarnings;
+    if (got.size() != expected.size()) return false;
+    for (size_t k = 0; k < got.size(); ++k)
+        if (got[k].kind != expected[k].kind || got[k].context != expected[k].context ||
+            got[k].count != expected[k].count)
+            return false;
+    return true;
+}
+
+// Figures of n rows each (a marker and n - 1 points), from row `from` of the stream while they
+// fit below row `last`; free rows up to `last`. Row r of the stream holds a point told apart
+// by r.
+std::vector<Row> figureRows(int32_t from, int32_t last, int n) {
+    std::vector<Row> rows;
+    int32_t r = from;
+    while (r + n - 1 <= last) {
+        rows.push_back({-2.0f, static_cast<float>(n - 1)});
+        for (int k = 1; k < n; ++k)
+            rows.push_back({static_cast<float>((r + k) % 700 + 1), static_cast<float>(k)});
+        r += n;
+    }
+    rows.resize(static_cast<size_t>(last - from + 1));
+    return rows;
+}
+
+class RowStreams : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        qmtest::QmTest::SetUp();
+        startup::languageTexts[729] = "Unexpected data after block";
+    }
+    void load(const std::string& path, int16_t mode = 1) {
+        files::loadMode = mode;
+        files::selectedFilePath = path;
+        files::getfile(path);
+    }
+    std::string build(const FileSpec& spec) { return writeFile("rows.qlo", qmtest::buildDrawingFile(spec)); }
+    // Capacities of a few thousand rows, so that their limits are quick to reach.
+    static void smallTables(int32_t rows) {
+        store::MAXPUNT = rows;
+        store::overlayCapacity = rows;
+        store::createRowTables();
+        store::resetUndo();
+    }
+    static void expectRows(const std::vector<Row>& table, int32_t at, const std::vector<Row>& rows,
+                           const char* what) {
+        for (size_t k = 0; k < rows.size(); ++k)
+            EXPECT_TRUE(sameRow(table[static_cast<size_t>(at) + k], rows[k])) << what << " row " << at + k;
+    }
+};
+
+TEST_F(RowStreams, BlocksFollowTheirStreamsAndMisplacedDataIsReportedOnce) {
+    FileSpec spec;
+    spec.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(spec.foreground, polylineRows(3, 5, 6)); // rows 7..10
+    spec.blockFlag = 1;
+    spec.tail = pairBytes(0, 0) +                             // passed over
+                blockBytes(16, polylineRows(2, 30, 31)) +     // foreground from row 16
+                blockBytes(5, polylineRows(2, 40, 41)) +      // a layer: into the foreground
+                blockBytes(17, polylineRows(2, 50, 51)) +     // the overlay
+                pairBytes(3, 4) + pairBytes(5, 6) +           // one stretch of misplaced pairs
+                blockBytes(16, polylineRows(2, 60, 61), 10) + // states 10 rows, holds 3
+                blockBytes(16, polylineRows(1, 70, 71)) +     // read after the short block
+                pairBytes(7, 8) +                             // misplaced again
+                pairBytes(-21, 0) +                           // the end of the blocks
+                blockBytes(16, polylineRows(2, 80, 81));      // never read
+    const std::string path = build(spec);
+    load(path);
+
+    EXPECT_EQ(messageTexts(), (std::vector<std::string>{" no layers available, layers are put in foreground",
+                                                        "Unexpected data after block 17!!!",
+                                                        "Unexpected data after block 16!!!"}));
+    // Each block starts 6 rows after the last row computed before it (the used end plus 1); the
+    // short block's last is the one where it met the next block's mark.
+    expectRows(store::drawingRows, 7, polylineRows(3, 5, 6), "main");
+    expectRows(store::drawingRows, 16, polylineRows(2, 30, 31), "first block");
+    expectRows(store::drawingRows, 24, polylineRows(2, 40, 41), "layer block");
+    expectRows(store::overlayRows, 1, polylineRows(2, 50, 51), "overlay block");
+    expectRows(store::drawingRows, 32, polylineRows(2, 60, 61), "short block");
+    expectRows(store::drawingRows, 41, polylineRows(1, 70, 71), "block after the short one");
+    EXPECT_EQ(store::MAXPOINTER, 47); // recounted: nothing after row 42
+    EXPECT_EQ(store::overlayEnd, 8);
+
+    // Without the block flag nothing after the main sections is read.
+    spec.blockFlag = 0;
+    platform::shownMessages.clear();
+    load(build(spec));
+    EXPECT_TRUE(platform::shownMessages.empty());
+    EXPECT_EQ(store::MAXPOINTER, 15);
+    EXPECT_EQ(store::overlayEnd, 0);
+}
+
+TEST_F(RowStreams, FigureBoxRecordsKeepTheirAttributeRowsAndTheForegroundGetsCanvasColours) {
+    // A fill colour with bits above the 24 colour bits: the canvas shows only the low 24 (254).
+    const float fill = 16777470.0f;
+    const std::vector<Row> noFill = {{-30, 4}, {10, 20}, {30, 40}, {1, -1}, {1, 57}};
+    const std::vector<Row> filled = {{-30, 4}, {10, 20}, {30, 40}, {1, fill}, {1, 57}};
+    FileSpec spec;
+    spec.width = 1572; // fitted at half size
+    spec.height = 1126;
+    spec.foreground = qmtest::outlineRows(1572, 1126);
+    qmtest::append(spec.foreground, noFill);
+    qmtest::append(spec.foreground, filled); // rows 12..16
+    spec.overlay = filled;
+    spec.blockFlag = 1;
+    spec.tail = blockBytes(16, filled) + blockBytes(17, filled);
+    load(build(spec));
+
+    EXPECT_TRUE(platform::shownMessages.empty());
+    const std::vector<Row> shown = {{-30, 4}, {5, 10}, {15, 20}, {1, 254}, {1, 57}};
+    expectRows(store::drawingRows, 7, {{-30, 4}, {5, 10}, {15, 20}, {1, -1}, {1, 57}}, "no fill");
+    expectRows(store::drawingRows, 12, shown, "filled");
+    expectRows(store::drawingRows, 12 + 5 + 5, shown, "filled in a block"); // after the used end 21
+    const std::vector<Row> asStored = {{-30, 4}, {5, 10}, {15, 20}, {1, fill}, {1, 57}};
+    expectRows(store::overlayRows, 1, asStored, "overlay");
+    expectRows(store::overlayRows, 1 + 5 + 5, asStored, "overlay block"); // after the used end 10
+}
+
+TEST_F(RowStreams, TheFileOutlineIsPreviewedWhereItLands) {
+    FileSpec spec;
+    spec.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(spec.foreground, {{-2, 2}, {400, 300}, {420, 300}});
+    load(build(spec)); // the load ends with a full redraw, which draws what the preview showed
+    auto pixel = [](float x, float y) {
+        return platform::tekening.getPixel(
+            static_cast<int32_t>(std::lround(render::zoom * x + render::offX)),
+            static_cast<int32_t>(std::lround(render::offY - render::zoom * y)));
+    };
+    EXPECT_EQ(pixel(393, 0.1f), platform::rgb(0, 0, 255)); // the bottom edge
+    EXPECT_EQ(pixel(786, 280), platform::rgb(0, 0, 255));  // the right edge
+    EXPECT_NE(pixel(400, 300), platform::rgb(255, 255, 255)); // the polyline's first point
+}
+
+// ---- Row capacity
+
+TEST_F(RowStreams, AForegroundBeyondTheCapacityIsCutAtTheFigureThatCrossesItWithOneWarning) {
+    // Figures of 301 rows up to row 130,000, saved with room for them and read with the usual
+    // capacity of 128,500 rows: the limit is row 128,100.
+    store::MAXPUNT = 131000;
+    store::createRowTables();
+    const std::vector<Row> rows = figureRows(7, 130000, 301);
+    qmtest::layOutline();
+    std::copy(rows.begin(), rows.end(), store::drawingRows.begin() + 7);
+    store::recountUsedRows();
+    std::string path = files::backupPath;
+    ASSERT_EQ(files::writeDrawingFile(path), files::DrawingWriteResult::written);
+    const qmtest::DrawingFileImage f = qmtest::readDrawingFileAt(dir + "/" + path);
+    ASSERT_GE(f.blocks.size(), 3u);
+
+    // Where the rows land: the main section from row 1, each block from the row after its
+    // predecessor's last row plus 5. The first row beyond the limit belongs to a figure whose
+    // marker m is where the cut begins.
+    std::vector<Row> expected(128501);
+    std::vector<int32_t> rowsLanded;
+    int32_t last = 0;
+    auto place = [&](const std::vector<qmtest::FileRow>& section, int32_t first) {
+        for (size_t k = 0; k < section.size(); ++k) {
+            const auto r = first + static_cast<int32_t>(k);
+            if (r < static_cast<int32_t>(expected.size()))
+                expected[static_cast<size_t>(r)] = {section[k].x, section[k].y};
+            rowsLanded.push_back(r);
+            last = r;
+        }
+    };
+    place(f.foreground, 1);
+    for (const qmtest::FileBlock& b : f.blocks)
+        place(b.rows, last + 6);
+    const int32_t crossing =
+        *std::find_if(rowsLanded.begin(), rowsLanded.end(), [](int32_t r) { return r > 128100; });
+    int32_t m = crossing;
+    while (!(expected[static_cast<size_t>(m)].x < 0))
+        --m;
+    std::fill(expected.begin() + m, expected.end(), Row{});
+
+    store::resetDrawingRows();
+    startup::pointLimitWarnings.clear();
+    load(path);
+    EXPECT_TRUE(platform::shownMessages.empty());
+    EXPECT_TRUE(sameWarnings({{1, 0, 128100}}));
+    EXPECT_GE(startup::infoRepaintCount, 128); // a mark on the info window's bar every 1000 rows
+    EXPECT_GT(m, 128100 - 301);
+    for (int32_t r = 1; r <= store::MAXPUNT; ++r)
+        ASSERT_TRUE(sameRow(store::drawingRows[static_cast<size_t>(r)], expected[static_cast<size_t>(r)]))
+            << r;
+    int32_t lastUsed = m - 1;
+    while (expected[static_cast<size_t>(lastUsed)].x == 0)
+        --lastUsed;
+    EXPECT_EQ(store::MAXPOINTER, lastUsed + 5);
+}
+
+TEST_F(RowStreams, ACutHappensOnceSoFiguresReadWholeStay) {
+    // Limit 600. The main section ends on row 374; the first block lands from row 380 with
+    // figures at 380, 480 and 580, the last crossing the limit. Short blocks follow: cutting
+    // again once they pass the limit would take the figure at 480 too.
+    smallTables(1000);
+    FileSpec spec;
+    spec.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(spec.foreground, polylineRows(183, 1, 1)); // rows 7..190
+    qmtest::append(spec.foreground, polylineRows(183, 1, 1)); // rows 191..374
+    spec.blockFlag = 1;
+    const std::vector<Row> first = figureRows(380, 679, 100);
+    spec.tail = blockBytes(16, first);
+    for (int k = 0; k < 4; ++k)
+        spec.tail += blockBytes(16, figureRows(1, 10, 10));
+    load(build(spec));
+
+    EXPECT_TRUE(platform::shownMessages.empty());
+    EXPECT_TRUE(sameWarnings({{1, 0, 600}}));
+    expectRows(store::drawingRows, 380, std::vector<Row>(first.begin(), first.begin() + 200),
+               "whole figures");
+    for (int32_t r = 580; r <= 1000; ++r)
+        EXPECT_TRUE(sameRow(store::drawingRows[static_cast<size_t>(r)], Row{})) << r;
+    EXPECT_EQ(store::MAXPOINTER, 584);
+}
+
+TEST_F(RowStreams, AnOverlayBeyondItsCapacityIsCutAtItsMarker) {
+    smallTables(1000); // overlay limit 600
+    FileSpec spec;
+    spec.foreground = qmtest::outlineRows(786, 563);
+    spec.overlay = figureRows(1, 700, 100); // markers at 1, 101, .., 601
+    load(build(spec));
+    EXPECT_TRUE(sameWarnings({{2, 0, 600}}));
+    expectRows(store::overlayRows, 1, std::vector<Row>(spec.overlay.begin(), spec.overlay.begin() + 500),
+               "kept");
+    for (int32_t r = 501; r <= 1000; ++r)
+        EXPECT_TRUE(sameRow(store::overlayRows[static_cast<size_t>(r)], Row{})) << r;
+    EXPECT_EQ(store::overlayEnd, 505);
+}
+
+TEST_F(RowStreams, AStreamEndingNearItsCapacityLosesItsLastFigure) {
+    smallTables(2000); // trim above 1595
+    startup::languageTexts[187] = "Drawing full.";
+    startup::languageTexts[188] = "Figures left out.";
+    startup::languageTexts[196] = "Overlay full.";
+    FileSpec spec;
+    spec.foreground = qmtest::outlineRows(786, 563);
+    std::vector<Row> figures = figureRows(7, 1506, 100);
+    qmtest::append(figures, polylineRows(83, 1, 1)); // rows 1507..1590
+    figures.resize(1598 - 6);                        // free rows up to 1598
+    qmtest::append(spec.foreground, figures);
+    spec.overlay = figureRows(1, 1500, 100);
+    qmtest::append(spec.overlay, polylineRows(80, 1, 1)); // rows 1501..1581
+    spec.overlay.resize(1598);
+    load(build(spec));
+
+    EXPECT_EQ(messageTexts(),
+              (std::vector<std::string>{"Drawing full.\r\nFigures left out.", "Overlay full."}));
+    EXPECT_TRUE(sameWarnings({{11, 11, 1595}, {12, 11, 1595}}));
+    EXPECT_TRUE(sameRow(store::drawingRows[1407], Row{-2, 99}));
+    EXPECT_TRUE(sameRow(store::drawingRows[1507], Row{}));
+    EXPECT_EQ(store::MAXPOINTER, 1511);
+    EXPECT_TRUE(sameRow(store::overlayRows[1401], Row{-2, 99}));
+    EXPECT_TRUE(sameRow(store::overlayRows[1501], Row{}));
+    EXPECT_EQ(store::overlayEnd, 1505);
+}
+
+TEST_F(RowStreams, ACutInAnAdditionNeverReachesTheDrawingsOwnRows) {
+    smallTables(1000); // limit 600
+    store::newDrawing(0);
+    const std::vector<Row> own = figureRows(7, 495, 163);
+    std::copy(own.begin(), own.end(), store::drawingRows.begin() + 7);
+    store::recountUsedRows();
+    ASSERT_EQ(store::MAXPOINTER, 500);
+    // Points without a marker after the file's outline: damage that leaves no marker to cut at,
+    // so everything the load added goes.
+    FileSpec spec;
+    spec.foreground = qmtest::outlineRows(786, 563);
+    for (int k = 0; k < 200; ++k)
+        spec.foreground.push_back({5, 5});
+    files::addToDrawing = 1;
+    load(build(spec), 2);
+    EXPECT_TRUE(sameWarnings({{1, 0, 600}}));
+    expectRows(store::drawingRows, 7, own, "own rows");
+    expectRows(store::drawingRows, 496, std::vector<Row>(505, Row{}), "added rows");
+    EXPECT_EQ(store::MAXPOINTER, 500);
+    EXPECT_TRUE(platform::shownMessages.empty()); // and no trim
+}
+
+} // namespace
