@@ -189,6 +189,8 @@ float mainWindowWidth = 12000, mainWindowHeight = 9000;
 int16_t mainWindowState = windowNormal;
 int16_t resizeMode = 0;
 int32_t savedFormHeight = 9000, savedFormWidth = 12000;
+bool mainWindowVisible = false;
+int32_t mainWindowShows = 0;
 ScrollBarControl tekeningxScroll, tekeningyScroll;
 
 void resetMainWindowState() {
@@ -228,6 +230,8 @@ void resetMainWindowState() {
     savedFormHeight = 9000;
     savedFormWidth = 12000;
     tekeningxScroll = tekeningyScroll = ScrollBarControl{};
+    mainWindowVisible = false;
+    mainWindowShows = 0;
 }
 
 } // namespace commands

@@ -99,6 +99,10 @@ struct ScrollBarControl {
 };
 extern ScrollBarControl tekeningxScroll, tekeningyScroll;
 
+// The end of every command shows the main window: visible and the active window in front.
+extern bool mainWindowVisible;
+extern int32_t mainWindowShows; // times shown since the last reset
+
 // Design captions, accelerators and check marks; geometry of a 96 dpi screen.
 void resetMainWindowState();
 

@@ -19,4 +19,9 @@ void resetRecentFiles();
 // Puts path at the top of the recent-files list.
 void addRecentFile(const std::string& path, int16_t type);
 
+// The answer to "may the current drawing go?": 1 go on without asking when the drawing holds
+// no more than its outline, else the user's answer to language text textNumber (1 go on,
+// 2 keep the drawing). For now a yes-or-no box; the program's question dialog follows.
+int16_t confirmDiscardDrawing(int16_t textNumber);
+
 } // namespace files

@@ -32,7 +32,7 @@ enum VirtualKey : int16_t {
     vkDown = 40,
     vkInsert = 45,
     vkDelete = 46,
-    vkDigit0 = 48, // the digit row: 48 to 57
+    vkDigit0 = 48,  // the digit row: 48 to 57
     vkLetterA = 65, // the letters: 65 to 90
     vkNumpad0 = 96, // the keypad's digits: 96 to 105
     vkF1 = 112,     // F1 to F24: 112 to 135

@@ -6,6 +6,8 @@
 
 namespace startup {
 
+// 1 once the program has started; scales the pauses that let the user read progress.
+extern int16_t releaseMode;
 extern std::string versionText; // "Version 2.97 ", with the trailing blank
 extern int32_t backupInterval;  // seconds between automatic backups
 extern int16_t backupOn;        // 1: automatic backups on

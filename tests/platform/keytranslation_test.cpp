@@ -35,8 +35,8 @@ TEST(KeyTranslation, KeysGiveTheirProgramCodes) {
     };
     const Case cases[] = {
         // The digit row by position: the key of "1" is 49 whatever it shows.
-        {Qt::Key_Exclam, false, 10, 49},     // Shift+1 on a US keyboard
-        {Qt::Key_Ampersand, false, 10, 49},  // the same key on a French keyboard
+        {Qt::Key_Exclam, false, 10, 49},    // Shift+1 on a US keyboard
+        {Qt::Key_Ampersand, false, 10, 49}, // the same key on a French keyboard
         {Qt::Key_1, false, 10, 49},
         {Qt::Key_ParenRight, false, 19, 48}, // Shift+0 on a US keyboard
         {Qt::Key_Eacute, false, 11, 50},     // the key of "2" on a French keyboard
@@ -179,7 +179,8 @@ std::string typeOnDisplay(const QString& display, const QString& chords) {
     }
     std::string report = child.readAllStandardOutput().toStdString();
     if (child.exitCode() != 0)
-        report += "exit " + std::to_string(child.exitCode()) + ": " + child.readAllStandardError().toStdString();
+        report +=
+            "exit " + std::to_string(child.exitCode()) + ": " + child.readAllStandardError().toStdString();
     return report;
 }
 
@@ -221,8 +222,7 @@ class KeyProbeWindow : public QWidget {
 };
 
 // Pumps events until done() or 20 seconds have passed.
-template <class F>
-bool pumpUntil(F done) {
+template <class F> bool pumpUntil(F done) {
     const QDeadlineTimer deadline(20000);
     while (!done()) {
         if (deadline.hasExpired()) return false;
@@ -245,7 +245,8 @@ int keyTranslationProbe() {
     window.activateWindow();
     window.setFocus();
     if (!pumpUntil([&] {
-            return window.windowHandle()->isExposed() && QGuiApplication::focusWindow() == window.windowHandle();
+            return window.windowHandle()->isExposed() &&
+                   QGuiApplication::focusWindow() == window.windowHandle();
         })) {
         std::fprintf(stderr, "the probe window got no keyboard focus\n");
         return 3;

@@ -54,6 +54,11 @@
 #include "store/undoring.h"
 #include "text/fontsubstitution.h"
 #include "trace/pixelplot.h"
+#include "commands/dispatcher.h"
+#include "commands/menuitems.h"
+#include "commands/palette.h"
+#include "files/loadmode.h"
+#include "import/postscript/importlog.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +120,11 @@ void resetAllModules() {
     store::resetUndoRing();
     text::resetFontSubstitution();
     trace::resetPixelplot();
+    commands::resetDispatcher();
+    commands::resetMenuItems();
+    commands::resetPalette();
+    files::resetLoadMode();
+    postscript::resetImportLog();
 }
 
 void QmTest::SetUp() {
