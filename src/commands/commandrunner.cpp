@@ -1,6 +1,6 @@
 #include "commands/commandrunner.h"
 
-#include "commands/dispatcher_standin.h"
+#include "commands/dispatcher.h"
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
 #include "commands/menustate.h"
@@ -24,8 +24,10 @@ namespace commands {
 
 int16_t commandRunning = 0;
 int16_t lastCommand = 0;
+DispatchFunction dispatchFunction = &dispatchCommand;
 
 void resetCommandRunner() {
+    dispatchFunction = &dispatchCommand;
     commandRunning = 0;
     lastCommand = 0;
 }
@@ -222,7 +224,7 @@ void runCommand(int16_t command) {
     showMessage(0, "");
     automaticBackup();
     int16_t result = 0;
-    dispatchCommand(command, result);
+    dispatchFunction(command, result);
     refreshMenuState();
     if (result == resultDialogOpen) {
         showMessage(0, "");

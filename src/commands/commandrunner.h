@@ -14,6 +14,11 @@ extern int16_t lastCommand;
 // The result by which a command says that a dialog it opened took over the window.
 constexpr int16_t resultDialogOpen = 1;
 
+// The dispatcher every command goes to; a test may put a recorder in its place and the reset
+// puts the dispatcher back.
+using DispatchFunction = void (*)(int16_t command, int16_t& result);
+extern DispatchFunction dispatchFunction;
+
 void resetCommandRunner();
 
 void runCommand(int16_t command);

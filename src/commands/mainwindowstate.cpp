@@ -189,6 +189,7 @@ float mainWindowWidth = 12000, mainWindowHeight = 9000;
 int16_t mainWindowState = windowNormal;
 int16_t resizeMode = 0;
 int32_t savedFormHeight = 9000, savedFormWidth = 12000;
+int32_t mainWindowShows = 0;
 ScrollBarControl tekeningxScroll, tekeningyScroll;
 int16_t activeFormId = 1;
 bool mainWindowVisible = true;
@@ -234,6 +235,7 @@ void resetMainWindowState() {
     activeFormId = 1;
     mainWindowVisible = true;
     tekeningHasFocus = false;
+    mainWindowShows = 0;
 }
 
 } // namespace commands

@@ -105,6 +105,8 @@ extern int16_t activeFormId;
 // The main window is shown; the canvas has the keyboard focus.
 extern bool mainWindowVisible;
 extern bool tekeningHasFocus;
+// The end of every command shows the main window (visible, the active window in front).
+extern int32_t mainWindowShows; // times shown since the last reset
 
 // Design captions, accelerators and check marks; geometry of a 96 dpi screen.
 void resetMainWindowState();

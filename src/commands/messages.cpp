@@ -9,7 +9,6 @@ namespace commands {
 namespace {
 constexpr int32_t designCommandboxWidth = 6495;
 constexpr int32_t pixelsPerCharacter = 7;
-const char* const programTitle = "Quillomark";
 } // namespace
 
 ControlState commandbox = [] {

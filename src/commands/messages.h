@@ -10,6 +10,9 @@
 
 namespace commands {
 
+// The program's default title, on its message boxes.
+inline constexpr const char* programTitle = "Quillomark";
+
 // Its caption is the message; its width follows the text (7 pixels a character).
 extern ControlState commandbox;
 // Every text put in the command label since the last reset, oldest first: progress texts

@@ -10,6 +10,8 @@ namespace commands {
 extern int16_t showTopToolbar, showToolbarTexts, showLeftToolbar, showRulers, showScrollBars;
 extern int32_t toolbarBackColour; // red + 256 * green + 65536 * blue
 extern int16_t gridOn;            // 1 the grid is on
+// -1: edits in colour view redraw the canvas at once; 0 they wait for a redraw.
+extern int16_t autoRedraw;
 
 // The canvas's drawing tool.
 enum EditMode : int16_t {

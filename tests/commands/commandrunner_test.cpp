@@ -1,6 +1,5 @@
 #include "commands/backupcommands.h"
 #include "commands/commandrunner.h"
-#include "commands/dispatcher_standin.h"
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
 #include "commands/messages.h"
@@ -19,10 +18,19 @@
 #include "support/testenv.h"
 #include "text/textlines.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The commands handed to the dispatcher, and what a test lets "the command" do meanwhile.
+std::vector<int16_t> dispatchedCommands;
+std::function<void(int16_t, int16_t&)> dispatchAction;
+void recordingDispatch(int16_t command, int16_t& result) {
+    dispatchedCommands.push_back(command);
+    if (dispatchAction) dispatchAction(command, result);
+}
 
 using commands::runCommand;
 using qmtest::putRows;
@@ -31,7 +39,9 @@ class CommandRunner : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        commands::resetDispatcherStandin();
+        dispatchedCommands.clear();
+        dispatchAction = nullptr;
+        commands::dispatchFunction = recordingDispatch;
         platform::fixClock({2020, 3, 5, 14, 7, 9});
         qmtest::layOutline();
         store::recountUsedRows();
@@ -43,7 +53,7 @@ class CommandRunner : public qmtest::QmTest {
     }
     std::vector<std::string> backupsOnDisk() const { return platform::listFolder(dir, "*.bac"); }
     // The commands the dispatcher was handed.
-    static std::vector<int16_t> dispatched() { return commands::dispatchedCommands; }
+    static std::vector<int16_t> dispatched() { return dispatchedCommands; }
 };
 
 // ---- The run of one command
@@ -53,7 +63,7 @@ TEST_F(CommandRunner, CommandZeroClearsTheLabelKeepsTheLastCommandAndGivesTheWin
     commands::commandbox.caption = "an old message";
     std::string labelDuringCommand = "not run";
     int16_t runningDuringCommand = 0;
-    commands::dispatchAction = [&](int16_t, int16_t&) {
+    dispatchAction = [&](int16_t, int16_t&) {
         labelDuringCommand = commands::commandbox.caption;
         runningDuringCommand = commands::commandRunning;
     };
@@ -74,7 +84,7 @@ TEST_F(CommandRunner, CommandZeroClearsTheLabelKeepsTheLastCommandAndGivesTheWin
 }
 
 TEST_F(CommandRunner, ACommandWhoseDialogTookOverLeavesTheWindowBusyUntilItsFollowUp) {
-    commands::dispatchAction = [](int16_t command, int16_t& result) {
+    dispatchAction = [](int16_t command, int16_t& result) {
         if (command == 1) result = commands::resultDialogOpen;
     };
     runCommand(1);
@@ -102,7 +112,7 @@ TEST_F(CommandRunner, HeldKeysAndNudgeCodesReachTheCommandTypedKeysDoNot) {
         commands::lastKeyText = "A";
         int16_t seen = -1;
         std::string text = "unset";
-        commands::dispatchAction = [&](int16_t, int16_t&) {
+        dispatchAction = [&](int16_t, int16_t&) {
             seen = commands::lastKeyCode;
             text = commands::lastKeyText;
         };

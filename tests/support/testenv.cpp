@@ -13,7 +13,6 @@
 #include "text/defaulttextline.h"
 #include "commands/smallhelpers.h"
 #include "commands/statusbar.h"
-#include "edit/selection.h"
 #include "platform/canvas.h"
 #include "files/outfilelists.h"
 #include "commands/menustate.h"
@@ -66,6 +65,10 @@
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
 #include "render/masterpicture.h"
+#include "commands/dispatcher.h"
+#include "commands/menuitems.h"
+#include "commands/palette.h"
+#include "import/postscript/importlog.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -139,6 +142,10 @@ void resetAllModules() {
     files::resetMergePlacement();
     files::resetOpenDrawing();
     render::resetMasterPicture();
+    commands::resetDispatcher();
+    commands::resetMenuItems();
+    commands::resetPalette();
+    postscript::resetImportLog();
 }
 
 void QmTest::SetUp() {

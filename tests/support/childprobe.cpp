@@ -1,0 +1,13 @@
+#include "support/childprobe.h"
+
+namespace qmtest {
+
+// The probes, each defined beside the test that starts it.
+int keyTranslationProbe(); // tests/platform/keytranslation_test.cpp
+
+int runChildProbe(const std::string& name) {
+    if (name == "keys") return keyTranslationProbe();
+    return 2;
+}
+
+} // namespace qmtest
