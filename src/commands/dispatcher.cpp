@@ -1,4 +1,6 @@
 #include "commands/dispatcher.h"
+#include "files/backups.h"
+#include "commands/backupcommands.h"
 
 #include "commands/inputstate.h"
 #include "commands/menufile.h"
@@ -141,6 +143,39 @@ void nothing(CommandCall&) {}
 
 void redraw(CommandCall&) {
     render::redrawCanvas();
+}
+
+void openChosenFile(CommandCall& call) {
+    files::openDrawingCommand(call.report);
+}
+
+// A recent file: opened as the drawing after the discard question. Its type after the
+// apostrophe names an import; the importers come later, so such a line does nothing yet.
+void openRecentFile(CommandCall& call) {
+    if (files::confirmDiscardDrawing(463) != 1) return;
+    std::string path, type;
+    startup::splitAtApostrophe(files::recentFileLines[static_cast<size_t>(call.command - 1010)], path, type);
+    if (vb::val(type) != 0) return;
+    recordUndoPoint(call);
+    files::loadMode = 1;
+    files::selectedFilePath = path;
+    files::openDrawingCommand(call.report);
+}
+
+void writeBackupNow(CommandCall&) {
+    files::writeBackup();
+}
+
+void restoreABackup(CommandCall&) {
+    files::restoreBackup();
+}
+
+void chooseBackupInterval(CommandCall&) {
+    askBackupInterval();
+}
+
+void deleteAllBackups(CommandCall&) {
+    deleteBackups();
 }
 
 // A view the canvas already shows only needs the status labels.
@@ -317,13 +352,17 @@ std::vector<CommandEntry> buildCommandTable() {
          .result = resultStayed,
          .earlyReturn = EarlyReturn::onResult},
         {.first = 49, .resultRule = ResultRule::setFirst, .result = resultDialogHolds},
-        {.first = 1001, .undo = undoByLoadMode(UndoPoint::Name::loadMode), .dropsOnNothingDone = true},
+        {.first = 1001,
+         .operation = openChosenFile,
+         .undo = undoByLoadMode(UndoPoint::Name::loadMode),
+         .dropsOnNothingDone = true},
         {.first = commandImportChosenFile,
          .undo = undoByLoadMode(UndoPoint::Name::importByLoadMode),
          .dropsOnNothingDone = true},
         // Recent files: the undo point once the question is answered with 1.
         {.first = 1010,
          .last = 1019,
+         .operation = openRecentFile,
          .undo = recordedByOperation(undoNamedAfter(1)),
          .dropsOnNothingDone = true},
         // Text dialog: the undo point only for the dialog of one text.
@@ -335,11 +374,11 @@ std::vector<CommandEntry> buildCommandTable() {
         {.first = 131, .earlyReturn = EarlyReturn::always, .leavesDrawingAlone = true},
         dialog(2122, ResultRule::setFirst, EarlyReturn::always),
         {.first = 7008, .undo = undoCaptionFromMenu(bitmapmenuitem, 5), .earlyReturn = EarlyReturn::always},
-        {.first = 80, .alias = 10001},
-        {.first = 81, .alias = 10002},
+        {.first = 80, .alias = 10001, .operation = writeBackupNow},
+        {.first = 81, .alias = 10002, .operation = restoreABackup},
         untouchedDrawing(77, toggleAutomaticBackup),
-        untouchedDrawing(79, notBuiltYet),
-        untouchedDrawing(83, notBuiltYet),
+        untouchedDrawing(79, chooseBackupInterval),
+        untouchedDrawing(83, deleteAllBackups),
 
         // ---- View and display
         untouchedDrawing(10, redraw),
