@@ -2,6 +2,7 @@
 // 200 text lines, saved to a file in a temporary folder.
 #include "files/drawingfile.h"
 #include "platform/dialogs.h"
+#include "startup/languagetexts.h"
 #include "store/drawingrows.h"
 #include "text/textlines.h"
 
@@ -54,6 +55,7 @@ void layFullDrawing() {
 
 void BM_WriteFullDrawing(benchmark::State& state) {
     platform::headlessDialogs = true;
+    startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
     const auto folder = std::filesystem::temp_directory_path() / "qm-bench-drawingfile";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);

@@ -88,7 +88,10 @@ std::string numberText(double v, int maxDigits, bool asFloat) {
     if (exp10 >= maxDigits || exp10 <= -5) {
         // Too large or too small for plain form: mantissa E sign exponent.
         body = digits.substr(0, 1);
-        if (digits.size() > 1) body += "." + digits.substr(1);
+        if (digits.size() > 1) {
+            body += '.';
+            body.append(digits, 1, std::string::npos);
+        }
         char eb[16];
         std::snprintf(eb, sizeof eb, "E%c%02d", exp10 < 0 ? '-' : '+', std::abs(exp10));
         body += eb;
@@ -100,7 +103,9 @@ std::string numberText(double v, int maxDigits, bool asFloat) {
             body = digits.substr(0, intLen) + "." + digits.substr(intLen);
         }
     } else {
-        body = "." + std::string(-exp10 - 1, '0') + digits;
+        body.assign(1, '.');
+        body.append(static_cast<size_t>(-exp10 - 1), '0');
+        body += digits;
     }
     return (v < 0 ? "-" : " ") + body;
 }
