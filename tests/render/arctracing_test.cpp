@@ -14,6 +14,7 @@
 #include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
+#include "support/canvaspixels.h"
 #include "support/testenv.h"
 
 #include <cmath>
@@ -29,19 +30,9 @@ using platform::tekening;
 using qmtest::ExpectedMove;
 using qmtest::loadSegment;
 using store::Row;
-using Pixel = std::pair<int32_t, int32_t>;
-
-std::set<Pixel> paintedPixels() {
-    std::set<Pixel> out;
-    for (int32_t y = 0; y < tekening.height(); ++y)
-        for (int32_t x = 0; x < tekening.width(); ++x)
-            if (tekening.getPixel(x, y) != tekening.backColour) out.insert({x, y});
-    return out;
-}
-
-int32_t roundPixel(double v) {
-    return static_cast<int32_t>(std::nearbyint(v)); // half to even in the default rounding mode
-}
+using qmtest::Pixel;
+using qmtest::paintedPixels;
+using qmtest::roundPixel;
 
 class ArcTracing : public qmtest::QmTest {
   protected:

@@ -14,6 +14,7 @@
 #include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
+#include "support/canvaspixels.h"
 #include "support/testenv.h"
 
 #include <cmath>
@@ -29,7 +30,9 @@ using platform::tekening;
 using qmtest::ExpectedMove;
 using qmtest::loadSegment;
 using store::Row;
-using Pixel = std::pair<int32_t, int32_t>;
+using qmtest::Pixel;
+using qmtest::paintedPixels;
+using qmtest::roundPixel;
 
 struct Point {
     double x, y;
@@ -41,18 +44,6 @@ Point bezierAt(const std::vector<Row>& p, double t) {
     const double b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
     return {b0 * p[0].x + b1 * p[1].x + b2 * p[3].x + b3 * p[4].x,
             b0 * p[0].y + b1 * p[1].y + b2 * p[3].y + b3 * p[4].y};
-}
-
-int32_t roundPixel(double v) {
-    return static_cast<int32_t>(std::nearbyint(v));
-}
-
-std::set<Pixel> paintedPixels() {
-    std::set<Pixel> out;
-    for (int32_t y = 0; y < tekening.height(); ++y)
-        for (int32_t x = 0; x < tekening.width(); ++x)
-            if (tekening.getPixel(x, y) != tekening.backColour) out.insert({x, y});
-    return out;
 }
 
 class Bezier : public qmtest::QmTest {

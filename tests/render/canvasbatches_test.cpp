@@ -6,6 +6,7 @@
 #include "render/pens.h"
 #include "render/view.h"
 #include "store/segmentbuffer.h"
+#include "support/canvaspixels.h"
 #include "support/testenv.h"
 
 #include <QImage>
@@ -20,21 +21,15 @@ using platform::tekening;
 namespace {
 
 constexpr int32_t white = 0xFFFFFF;
-using Pixel = std::pair<int32_t, int32_t>;
+using qmtest::Pixel;
+using qmtest::paintedPixels;
+using qmtest::roundPixel;
 
 // A segment held the way the segment buffer holds it: slots with x and y in canvas pixels.
 struct Slot {
     float x, y;
 };
 using Segment = std::vector<Slot>;
-
-std::set<Pixel> paintedPixels() {
-    std::set<Pixel> out;
-    for (int32_t y = 0; y < tekening.height(); ++y)
-        for (int32_t x = 0; x < tekening.width(); ++x)
-            if (tekening.getPixel(x, y) != tekening.backColour) out.insert({x, y});
-    return out;
-}
 
 // The white ring of radius 2 that marks a segment's start.
 std::set<Pixel> startRing(int32_t x, int32_t y) {

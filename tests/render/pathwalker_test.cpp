@@ -10,6 +10,7 @@
 #include "render/walkerhelpers.h"
 #include "startup/languagetexts.h"
 #include "store/segmentbuffer.h"
+#include "support/canvaspixels.h"
 #include "support/testenv.h"
 #include "text/textfigures.h"
 #include "text/textlines.h"
@@ -25,19 +26,13 @@ using platform::rgb;
 using platform::tekening;
 using qmtest::ExpectedMove;
 using qmtest::loadSegment;
-using Pixel = std::pair<int32_t, int32_t>;
+using qmtest::Pixel;
+using qmtest::paintedPixels;
+using qmtest::roundPixel;
 
 constexpr int32_t white = 0xFFFFFF;
 constexpr int32_t black = 0;
 constexpr int32_t yellow = rgb(255, 255, 0);
-
-std::set<Pixel> paintedPixels() {
-    std::set<Pixel> out;
-    for (int32_t y = 0; y < tekening.height(); ++y)
-        for (int32_t x = 0; x < tekening.width(); ++x)
-            if (tekening.getPixel(x, y) != white) out.insert({x, y});
-    return out;
-}
 
 class PathWalker : public qmtest::QmTest {
   protected:

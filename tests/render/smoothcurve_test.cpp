@@ -12,6 +12,7 @@
 #include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
+#include "support/canvaspixels.h"
 #include "support/testenv.h"
 
 #include <algorithm>
@@ -104,15 +105,9 @@ void expectSameMoves(const std::vector<ExpectedMove>& got, const std::vector<Exp
     }
 }
 
-using Pixel = std::pair<int32_t, int32_t>;
-
-std::set<Pixel> paintedPixels() {
-    std::set<Pixel> out;
-    for (int32_t y = 0; y < tekening.height(); ++y)
-        for (int32_t x = 0; x < tekening.width(); ++x)
-            if (tekening.getPixel(x, y) != tekening.backColour) out.insert({x, y});
-    return out;
-}
+using qmtest::Pixel;
+using qmtest::paintedPixels;
+using qmtest::roundPixel;
 
 class SmoothCurve : public qmtest::QmTest {
   protected:

@@ -1,0 +1,30 @@
+// Reading the canvas back in tests: the set of painted pixels, and whole pixels as the program
+// rounds them.
+#pragma once
+
+#include "platform/canvas.h"
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <utility>
+
+namespace qmtest {
+
+using Pixel = std::pair<int32_t, int32_t>;
+
+// Every pixel of the canvas that differs from its background colour.
+inline std::set<Pixel> paintedPixels(const platform::Canvas& canvas = platform::tekening) {
+    std::set<Pixel> out;
+    for (int32_t y = 0; y < canvas.height(); ++y)
+        for (int32_t x = 0; x < canvas.width(); ++x)
+            if (canvas.getPixel(x, y) != canvas.backColour) out.insert({x, y});
+    return out;
+}
+
+// The nearest whole pixel, a half going to the even neighbour.
+inline int32_t roundPixel(double v) {
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+} // namespace qmtest
