@@ -71,7 +71,7 @@ class RowStreams : public qmtest::QmTest {
         files::selectedFilePath = path;
         files::getfile(path);
     }
-    std::string build(const FileSpec& spec) { return writeFile("rows.qlo", qmtest::buildDrawingFile(spec)); }
+    std::string build(const FileSpec& layout) { return writeFile("rows.qlo", qmtest::buildDrawingFile(layout)); }
     // Capacities of a few thousand rows, so that their limits are quick to reach.
     static void smallTables(int32_t rows) {
         store::MAXPUNT = rows;
@@ -87,11 +87,11 @@ class RowStreams : public qmtest::QmTest {
 };
 
 TEST_F(RowStreams, BlocksFollowTheirStreamsAndMisplacedDataIsReportedOnce) {
-    FileSpec spec;
-    spec.foreground = qmtest::outlineRows(786, 563);
-    qmtest::append(spec.foreground, polylineRows(3, 5, 6)); // rows 7..10
-    spec.blockFlag = 1;
-    spec.tail = pairBytes(0, 0) +                             // passed over
+    FileSpec layout;
+    layout.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(layout.foreground, polylineRows(3, 5, 6)); // rows 7..10
+    layout.blockFlag = 1;
+    layout.tail = pairBytes(0, 0) +                             // passed over
                 blockBytes(16, polylineRows(2, 30, 31)) +     // foreground from row 16
                 blockBytes(5, polylineRows(2, 40, 41)) +      // a layer: into the foreground
                 blockBytes(17, polylineRows(2, 50, 51)) +     // the overlay
@@ -101,7 +101,7 @@ TEST_F(RowStreams, BlocksFollowTheirStreamsAndMisplacedDataIsReportedOnce) {
                 pairBytes(7, 8) +                             // misplaced again
                 pairBytes(-21, 0) +                           // the end of the blocks
                 blockBytes(16, polylineRows(2, 80, 81));      // never read
-    const std::string path = build(spec);
+    const std::string path = build(layout);
     load(path);
 
     EXPECT_EQ(messageTexts(), (std::vector<std::string>{" no layers available, layers are put in foreground",
@@ -119,9 +119,9 @@ TEST_F(RowStreams, BlocksFollowTheirStreamsAndMisplacedDataIsReportedOnce) {
     EXPECT_EQ(store::overlayEnd, 8);
 
     // Without the block flag nothing after the main sections is read.
-    spec.blockFlag = 0;
+    layout.blockFlag = 0;
     platform::shownMessages.clear();
-    load(build(spec));
+    load(build(layout));
     EXPECT_TRUE(platform::shownMessages.empty());
     EXPECT_EQ(store::MAXPOINTER, 15);
     EXPECT_EQ(store::overlayEnd, 0);
@@ -132,16 +132,16 @@ TEST_F(RowStreams, FigureBoxRecordsKeepTheirAttributeRowsAndTheForegroundGetsCan
     const float fill = 16777470.0f;
     const std::vector<Row> noFill = {{-30, 4}, {10, 20}, {30, 40}, {1, -1}, {1, 57}};
     const std::vector<Row> filled = {{-30, 4}, {10, 20}, {30, 40}, {1, fill}, {1, 57}};
-    FileSpec spec;
-    spec.width = 1572; // fitted at half size
-    spec.height = 1126;
-    spec.foreground = qmtest::outlineRows(1572, 1126);
-    qmtest::append(spec.foreground, noFill);
-    qmtest::append(spec.foreground, filled); // rows 12..16
-    spec.overlay = filled;
-    spec.blockFlag = 1;
-    spec.tail = blockBytes(16, filled) + blockBytes(17, filled);
-    load(build(spec));
+    FileSpec layout;
+    layout.width = 1572; // fitted at half size
+    layout.height = 1126;
+    layout.foreground = qmtest::outlineRows(1572, 1126);
+    qmtest::append(layout.foreground, noFill);
+    qmtest::append(layout.foreground, filled); // rows 12..16
+    layout.overlay = filled;
+    layout.blockFlag = 1;
+    layout.tail = blockBytes(16, filled) + blockBytes(17, filled);
+    load(build(layout));
 
     EXPECT_TRUE(platform::shownMessages.empty());
     const std::vector<Row> shown = {{-30, 4}, {5, 10}, {15, 20}, {1, 254}, {1, 57}};
@@ -154,10 +154,10 @@ TEST_F(RowStreams, FigureBoxRecordsKeepTheirAttributeRowsAndTheForegroundGetsCan
 }
 
 TEST_F(RowStreams, TheFileOutlineIsPreviewedWhereItLands) {
-    FileSpec spec;
-    spec.foreground = qmtest::outlineRows(786, 563);
-    qmtest::append(spec.foreground, {{-2, 2}, {400, 300}, {420, 300}});
-    load(build(spec)); // the load ends with a full redraw, which draws what the preview showed
+    FileSpec layout;
+    layout.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(layout.foreground, {{-2, 2}, {400, 300}, {420, 300}});
+    load(build(layout)); // the load ends with a full redraw, which draws what the preview showed
     auto pixel = [](float x, float y) {
         return platform::tekening.getPixel(
             static_cast<int32_t>(std::lround(render::zoom * x + render::offX)),
@@ -230,16 +230,16 @@ TEST_F(RowStreams, ACutHappensOnceSoFiguresReadWholeStay) {
     // figures at 380, 480 and 580, the last crossing the limit. Short blocks follow: cutting
     // again once they pass the limit would take the figure at 480 too.
     smallTables(1000);
-    FileSpec spec;
-    spec.foreground = qmtest::outlineRows(786, 563);
-    qmtest::append(spec.foreground, polylineRows(183, 1, 1)); // rows 7..190
-    qmtest::append(spec.foreground, polylineRows(183, 1, 1)); // rows 191..374
-    spec.blockFlag = 1;
+    FileSpec layout;
+    layout.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(layout.foreground, polylineRows(183, 1, 1)); // rows 7..190
+    qmtest::append(layout.foreground, polylineRows(183, 1, 1)); // rows 191..374
+    layout.blockFlag = 1;
     const std::vector<Row> first = figureRows(380, 679, 100);
-    spec.tail = blockBytes(16, first);
+    layout.tail = blockBytes(16, first);
     for (int k = 0; k < 4; ++k)
-        spec.tail += blockBytes(16, figureRows(1, 10, 10));
-    load(build(spec));
+        layout.tail += blockBytes(16, figureRows(1, 10, 10));
+    load(build(layout));
 
     EXPECT_TRUE(platform::shownMessages.empty());
     EXPECT_TRUE(sameWarnings({{1, 0, 600}}));
@@ -252,12 +252,12 @@ TEST_F(RowStreams, ACutHappensOnceSoFiguresReadWholeStay) {
 
 TEST_F(RowStreams, AnOverlayBeyondItsCapacityIsCutAtItsMarker) {
     smallTables(1000); // overlay limit 600
-    FileSpec spec;
-    spec.foreground = qmtest::outlineRows(786, 563);
-    spec.overlay = figureRows(1, 700, 100); // markers at 1, 101, .., 601
-    load(build(spec));
+    FileSpec layout;
+    layout.foreground = qmtest::outlineRows(786, 563);
+    layout.overlay = figureRows(1, 700, 100); // markers at 1, 101, .., 601
+    load(build(layout));
     EXPECT_TRUE(sameWarnings({{2, 0, 600}}));
-    expectRows(store::overlayRows, 1, std::vector<Row>(spec.overlay.begin(), spec.overlay.begin() + 500),
+    expectRows(store::overlayRows, 1, std::vector<Row>(layout.overlay.begin(), layout.overlay.begin() + 500),
                "kept");
     for (int32_t r = 501; r <= 1000; ++r)
         EXPECT_TRUE(sameRow(store::overlayRows[static_cast<size_t>(r)], Row{})) << r;
@@ -269,16 +269,16 @@ TEST_F(RowStreams, AStreamEndingNearItsCapacityLosesItsLastFigure) {
     startup::languageTexts[187] = "Drawing full.";
     startup::languageTexts[188] = "Figures left out.";
     startup::languageTexts[196] = "Overlay full.";
-    FileSpec spec;
-    spec.foreground = qmtest::outlineRows(786, 563);
+    FileSpec layout;
+    layout.foreground = qmtest::outlineRows(786, 563);
     std::vector<Row> figures = figureRows(7, 1506, 100);
     qmtest::append(figures, polylineRows(83, 1, 1)); // rows 1507..1590
     figures.resize(1598 - 6);                        // free rows up to 1598
-    qmtest::append(spec.foreground, figures);
-    spec.overlay = figureRows(1, 1500, 100);
-    qmtest::append(spec.overlay, polylineRows(80, 1, 1)); // rows 1501..1581
-    spec.overlay.resize(1598);
-    load(build(spec));
+    qmtest::append(layout.foreground, figures);
+    layout.overlay = figureRows(1, 1500, 100);
+    qmtest::append(layout.overlay, polylineRows(80, 1, 1)); // rows 1501..1581
+    layout.overlay.resize(1598);
+    load(build(layout));
 
     EXPECT_EQ(messageTexts(),
               (std::vector<std::string>{"Drawing full.\r\nFigures left out.", "Overlay full."}));
@@ -300,12 +300,12 @@ TEST_F(RowStreams, ACutInAnAdditionNeverReachesTheDrawingsOwnRows) {
     ASSERT_EQ(store::MAXPOINTER, 500);
     // Points without a marker after the file's outline: damage that leaves no marker to cut at,
     // so everything the load added goes.
-    FileSpec spec;
-    spec.foreground = qmtest::outlineRows(786, 563);
+    FileSpec layout;
+    layout.foreground = qmtest::outlineRows(786, 563);
     for (int k = 0; k < 200; ++k)
-        spec.foreground.push_back({5, 5});
+        layout.foreground.push_back({5, 5});
     files::addToDrawing = 1;
-    load(build(spec), 2);
+    load(build(layout), 2);
     EXPECT_TRUE(sameWarnings({{1, 0, 600}}));
     expectRows(store::drawingRows, 7, own, "own rows");
     expectRows(store::drawingRows, 496, std::vector<Row>(505, Row{}), "added rows");

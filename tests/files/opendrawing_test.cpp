@@ -114,8 +114,8 @@ class OpenDrawing : public qmtest::QmTest {
         files::selectedFilePath = path;
         files::getfile(path);
     }
-    std::string build(const std::string& name, const FileSpec& spec) {
-        return writeFile(name, qmtest::buildDrawingFile(spec));
+    std::string build(const std::string& name, const FileSpec& layout) {
+        return writeFile(name, qmtest::buildDrawingFile(layout));
     }
     static std::string lastMessage() {
         return platform::shownMessages.empty() ? "" : platform::shownMessages.back().text;
@@ -378,9 +378,9 @@ TEST_F(OpenDrawing, ThePlacementScaleBecomesTheLoadsFactor) {
     };
     for (const Case& c : cases) {
         layDrawingOf500Rows();
-        FileSpec spec = additionFile(0);
-        spec.unitRatio = c.unitRatio;
-        const std::string path = build("scaled.qlo", spec);
+        FileSpec layout = additionFile(0);
+        layout.unitRatio = c.unitRatio;
+        const std::string path = build("scaled.qlo", layout);
         files::addToDrawing = 1;
         files::importScale = c.placed;
         files::importOffsetX = -30;
@@ -394,10 +394,10 @@ TEST_F(OpenDrawing, ThePlacementScaleBecomesTheLoadsFactor) {
 }
 
 TEST_F(OpenDrawing, AnAdditionRenamesOnlyADrawingWithoutFigures) {
-    FileSpec spec = additionFile(0);
-    spec.name = "other.qlo";
-    spec.longName = "the other drawing.qlo";
-    const std::string path = build("other.qlo", spec);
+    FileSpec layout = additionFile(0);
+    layout.name = "other.qlo";
+    layout.longName = "the other drawing.qlo";
+    const std::string path = build("other.qlo", layout);
 
     store::newDrawing(0); // only its outline
     files::addToDrawing = 1;
@@ -415,12 +415,12 @@ TEST_F(OpenDrawing, AnAdditionRenamesOnlyADrawingWithoutFigures) {
 
 TEST_F(OpenDrawing, AFileWithoutVariableHeaderReadsItsRowsFromTheDataStart) {
     for (float dataStart : {0.0f, 77.0f}) {
-        FileSpec spec;
-        spec.layout = FileLayout::noHeader;
-        spec.dataStart = dataStart;
-        spec.foreground = qmtest::outlineRows(786, 563);
-        qmtest::append(spec.foreground, qmtest::polylineRows(2, 5, 6));
-        const std::string path = build("plain.qlo", spec);
+        FileSpec layout;
+        layout.layout = FileLayout::noHeader;
+        layout.dataStart = dataStart;
+        layout.foreground = qmtest::outlineRows(786, 563);
+        qmtest::append(layout.foreground, qmtest::polylineRows(2, 5, 6));
+        const std::string path = build("plain.qlo", layout);
         store::drawingComment = {"kept", ""};
         load(path);
         EXPECT_TRUE(platform::shownMessages.empty()) << lastMessage();
@@ -434,13 +434,13 @@ TEST_F(OpenDrawing, AFileWithoutVariableHeaderReadsItsRowsFromTheDataStart) {
 }
 
 TEST_F(OpenDrawing, TheDxfImportersTemporaryFileKeepsItsCommentAndStaysOutOfTheRecentList) {
-    FileSpec spec;
-    spec.layout = FileLayout::dxfTemporary;
-    spec.commentParts[0] = "from DXF";
-    spec.commentParts[1] = "second part";
-    spec.foreground = qmtest::outlineRows(786, 563);
-    qmtest::append(spec.foreground, qmtest::polylineRows(2, 5, 6));
-    const std::string bytes = qmtest::buildDrawingFile(spec);
+    FileSpec layout;
+    layout.layout = FileLayout::dxfTemporary;
+    layout.commentParts[0] = "from DXF";
+    layout.commentParts[1] = "second part";
+    layout.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(layout.foreground, qmtest::polylineRows(2, 5, 6));
+    const std::string bytes = qmtest::buildDrawingFile(layout);
     ASSERT_EQ(bytes.substr(48, 4), std::string("\x00\x00\xe2\x42", 4)); // rows at 113
     writeFile("zzdxftmp.qlo", bytes);
     writeFile("ZZDXFTMP.QLO", bytes);
@@ -468,16 +468,16 @@ TEST_F(OpenDrawing, AVersionOneFileEndsItsHeaderAfterTheCounters) {
         {0, std::string(40, 'x'), 0, ""}, // no blank: the new drawing's empty name stays
     };
     for (const Case& c : cases) {
-        FileSpec spec;
-        spec.layout = FileLayout::version1;
-        spec.version = 1;
-        spec.comment = "old";
-        spec.pointCount = c.points;
-        spec.tif = c.tif;
-        spec.longName = "an old drawing.qlo";
-        spec.foreground = qmtest::outlineRows(786, 563);
-        qmtest::append(spec.foreground, qmtest::polylineRows(2, 5, 6));
-        const std::string path = build("old.qlo", spec);
+        FileSpec layout;
+        layout.layout = FileLayout::version1;
+        layout.version = 1;
+        layout.comment = "old";
+        layout.pointCount = c.points;
+        layout.tif = c.tif;
+        layout.longName = "an old drawing.qlo";
+        layout.foreground = qmtest::outlineRows(786, 563);
+        qmtest::append(layout.foreground, qmtest::polylineRows(2, 5, 6));
+        const std::string path = build("old.qlo", layout);
         files::tifFileName = "before";
         load(path);
         EXPECT_TRUE(platform::shownMessages.empty()) << lastMessage();
@@ -506,32 +506,32 @@ TEST_F(OpenDrawing, NameFieldsGiveAFileNameWithoutFolders) {
         {"a:b", "b" + std::string(17, ' ') + ".qlo"},
     };
     for (const Case& c : cases) {
-        FileSpec spec;
-        spec.layout = FileLayout::noHeader;
-        spec.name = c.field;
-        spec.foreground = qmtest::outlineRows(786, 563);
-        load(build("named.qlo", spec));
+        FileSpec layout;
+        layout.layout = FileLayout::noHeader;
+        layout.name = c.field;
+        layout.foreground = qmtest::outlineRows(786, 563);
+        load(build("named.qlo", layout));
         EXPECT_EQ(files::drawingFileName, c.name) << c.field;
         EXPECT_EQ(files::drawingFileName.find_first_of("/\\:"), std::string::npos);
         EXPECT_NE(files::drawingFileName, "..");
     }
     // The long name of the extended header, up to 64 characters.
-    FileSpec spec;
-    spec.longName = "../../home/user/.config/evil.drawing";
-    spec.foreground = qmtest::outlineRows(786, 563);
-    load(build("named.qlo", spec));
+    FileSpec layout;
+    layout.longName = "../../home/user/.config/evil.drawing";
+    layout.foreground = qmtest::outlineRows(786, 563);
+    load(build("named.qlo", layout));
     EXPECT_EQ(files::drawingFileName, "..qlo");
-    spec.longName = "C:\\Quillomark\\Drawings\\Clients\\A shop\\front window.qlo";
-    load(build("named.qlo", spec));
+    layout.longName = "C:\\Quillomark\\Drawings\\Clients\\A shop\\front window.qlo";
+    load(build("named.qlo", layout));
     EXPECT_EQ(files::drawingFileName, "front window.qlo");
 }
 
 TEST_F(OpenDrawing, ABackupIsAlwaysANewDrawingAndKeepsTheViewMode) {
     layDrawingOf500Rows();
-    FileSpec spec;
-    spec.foreground = qmtest::outlineRows(786, 563);
-    qmtest::append(spec.foreground, qmtest::polylineRows(2, 5, 6));
-    const std::string path = build("R305140709.BAC", spec);
+    FileSpec layout;
+    layout.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(layout.foreground, qmtest::polylineRows(2, 5, 6));
+    const std::string path = build("R305140709.BAC", layout);
     render::viewMode = 0;
     files::addToDrawing = 1;
     load(path, 2);
@@ -584,12 +584,12 @@ TEST_F(OpenDrawing, AnEmptyOrShortFileIsReportedAsUnreadableOverAnEmptyDrawing) 
 
 TEST_F(OpenDrawing, AMissingBitmapIsReportedAndForgotten) {
     startup::languageTexts[144] = "Bitmap file not found: ";
-    FileSpec spec;
-    spec.foreground = qmtest::outlineRows(786, 563);
-    spec.bitmapPath = "gone.bmp";
-    spec.bitmapScale = 3;
-    spec.bitmapOriginX = 4;
-    load(build("withbitmap.qlo", spec));
+    FileSpec layout;
+    layout.foreground = qmtest::outlineRows(786, 563);
+    layout.bitmapPath = "gone.bmp";
+    layout.bitmapScale = 3;
+    layout.bitmapOriginX = 4;
+    load(build("withbitmap.qlo", layout));
     ASSERT_EQ(platform::shownMessages.size(), 1u);
     EXPECT_EQ(lastMessage(), "Bitmap file not found: gone.bmp");
     EXPECT_EQ(render::bitmapPath, "");
@@ -600,8 +600,8 @@ TEST_F(OpenDrawing, AMissingBitmapIsReportedAndForgotten) {
 
     // A folder or another kind of file named as the bitmap is never opened as a picture.
     std::filesystem::create_directories(dir + "/folder.bmp");
-    spec.bitmapPath = "folder.bmp";
-    load(build("withbitmap.qlo", spec));
+    layout.bitmapPath = "folder.bmp";
+    load(build("withbitmap.qlo", layout));
     EXPECT_EQ(render::bitmapPath, "");
 }
 
@@ -697,11 +697,11 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
 
 TEST_F(OpenDrawing, ABitmapWithoutScaleIsUnreadable) {
     writeFile("scan.bmp", "BM");
-    FileSpec spec;
-    spec.foreground = qmtest::outlineRows(786, 563);
-    spec.bitmapPath = "scan.bmp";
-    spec.bitmapScale = 0;
-    load(build("noscale.qlo", spec));
+    FileSpec layout;
+    layout.foreground = qmtest::outlineRows(786, 563);
+    layout.bitmapPath = "scan.bmp";
+    layout.bitmapScale = 0;
+    load(build("noscale.qlo", layout));
     ASSERT_EQ(platform::shownMessages.size(), 1u);
     EXPECT_EQ(lastMessage().rfind(" ERROR !!  52", 0), 0u);
     EXPECT_TRUE(allRowsFinite());
