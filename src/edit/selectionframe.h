@@ -1,5 +1,5 @@
 // The selection frame on the canvas: its box, handles and size labels. For now the two calls
-// only record that they were made; the frame itself follows with the selection issue.
+// only record that they were made; the frame itself follows with the selection tools.
 #pragma once
 
 #include <cstdint>

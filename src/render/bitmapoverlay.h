@@ -1,6 +1,6 @@
 // The overlay drawing's visibility and the bitmap overlay: the picture shown under the drawing,
 // where it lies and how large its pixels are. The redraw paints it; loading and placing follow
-// with the overlay issue.
+// with the overlay commands.
 #pragma once
 
 #include "platform/canvas.h"

@@ -1,6 +1,6 @@
 // The bitmap overlay's picture (the hidden picture Masterpicture under the canvas). For now a
 // load only records the path and reports whether a picture file is there; decoding and
-// painting follow with the overlay issue.
+// painting follow with the overlay commands.
 #pragma once
 
 #include <string>

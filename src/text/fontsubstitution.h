@@ -1,6 +1,6 @@
 // The font substitutions: installed fonts chosen in place of fonts a file names but this
 // computer lacks, the kept list and the list of this run. For now only the lists; the search,
-// the file and the dialogs follow with the text issues.
+// the file and the dialogs follow with the text engine.
 #pragma once
 
 #include <cstdint>
