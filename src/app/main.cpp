@@ -1,8 +1,10 @@
-// Starts Qt and shows the program's window.
+// Starts Qt and shows the program's window with its canvas.
+#include "commands/smallhelpers.h"
+#include "platform/canvas.h"
+#include "platform/canvaswidget.h"
+
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
-#include <QPalette>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -10,12 +12,10 @@ int main(int argc, char** argv) {
 
     QMainWindow window;
     window.setWindowTitle("Quillomark");
-    auto* canvas = new QLabel(&window);
-    canvas->setAutoFillBackground(true);
-    QPalette pal = canvas->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    canvas->setPalette(pal);
-    window.setCentralWidget(canvas);
+    platform::tekening.resize(1024, 700);
+    commands::setDrawingColours();
+    platform::tekening.clear();
+    window.setCentralWidget(new platform::CanvasWidget(platform::tekening, &window));
     window.resize(1024, 700);
     window.show();
     return app.exec();
