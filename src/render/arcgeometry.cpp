@@ -110,6 +110,31 @@ void arcThroughThreePoints() {
     arcCentreY = arcCentreVarY = static_cast<float>(my + k * ux);
 }
 
+ArcAboutCentre arcAboutCentre(double x0, double y0, double xE, double yE, double cx, double cy) {
+    // Keeps both angles off a division by zero.
+    while (x0 == cx || xE == cx) {
+        const double shifted = cx - centreShift;
+        // Too far out for a thousandth to move it (or not a number at all).
+        if (shifted == cx) platform::raiseError(platform::errOverflow);
+        cx = shifted;
+    }
+    ArcAboutCentre a{};
+    a.cx = cx;
+    const double dx0 = x0 - cx, dy0 = y0 - cy;
+    a.startAngle = std::atan(dy0 / dx0);
+    a.radius = std::fabs(dx0) > std::fabs(dy0) ? dx0 / std::cos(a.startAngle) : dy0 / std::sin(a.startAngle);
+
+    double s = angleAbout(xE - cx, yE - cy) - angleAbout(dx0, dy0);
+    if (s < 0.0) s += twoPi;
+    if (s > twoPi) s -= twoPi;
+    if (arcDirection == 1)
+        s -= twoPi;
+    else if (arcDirection == arcWholeTurn)
+        s = -twoPi;
+    a.sweep = s;
+    return a;
+}
+
 ArcSetUp setUpArc() {
     ArcSetUp a{};
     const store::Row p0 = segmentBuf.at(0);
@@ -119,28 +144,12 @@ ArcSetUp setUpArc() {
     a.y0 = p0.y;
     a.xE = e.x;
     a.yE = e.y;
-    a.cx = arcCentreX;
     a.cy = arcCentreY;
-    // Keeps both angles below off a division by zero.
-    while (a.x0 == a.cx || a.xE == a.cx) {
-        const double shifted = a.cx - centreShift;
-        // Too far out for a thousandth to move it (or not a number at all).
-        if (shifted == a.cx) platform::raiseError(platform::errOverflow);
-        a.cx = shifted;
-    }
-
-    const double dx0 = a.x0 - a.cx, dy0 = a.y0 - a.cy;
-    a.startAngle = std::atan(dy0 / dx0);
-    a.radius = std::fabs(dx0) > std::fabs(dy0) ? dx0 / std::cos(a.startAngle) : dy0 / std::sin(a.startAngle);
-
-    double s = angleAbout(a.xE - a.cx, a.yE - a.cy) - angleAbout(dx0, dy0);
-    if (s < 0.0) s += twoPi;
-    if (s > twoPi) s -= twoPi;
-    if (arcDirection == 1)
-        s -= twoPi;
-    else if (arcDirection == arcWholeTurn)
-        s = -twoPi;
-    a.sweep = s;
+    const ArcAboutCentre about = arcAboutCentre(a.x0, a.y0, a.xE, a.yE, arcCentreX, a.cy);
+    a.cx = about.cx;
+    a.radius = about.radius;
+    a.startAngle = about.startAngle;
+    const double s = a.sweep = about.sweep;
     arcSweepSign = signOf(s);
 
     a.midX = a.cx + a.radius * std::cos(a.startAngle + s / 2.0);

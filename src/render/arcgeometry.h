@@ -46,6 +46,16 @@ struct ArcSetUp {
     bool fourPoint;
 };
 
+// An arc about a centre from a start point to an end point, in the sense arcDirection gives.
+struct ArcAboutCentre {
+    double cx;     // the centre's x, moved off the start's and the end's x by thousandths
+    double radius; // signed: centre + radius * (cos startAngle, sin startAngle) is the start
+    double startAngle;
+    double sweep; // signed, by arcDirection; a whole turn for arcWholeTurn
+};
+// Error 6 when the centre lies too far out for a thousandth to move it.
+ArcAboutCentre arcAboutCentre(double x0, double y0, double xE, double yE, double cx, double cy);
+
 // The set-up both arc output routines start with, from the centre and direction that
 // arcThroughThreePoints left: writes arcSweepSign, and the midpoint into arcCentreX/Y.
 ArcSetUp setUpArc();

@@ -1,6 +1,6 @@
-// The bitmap overlay's picture (the hidden picture Masterpicture under the canvas). For now a
-// load only records the path and reports whether a picture file is there; decoding and
-// painting follow with the overlay commands.
+// Loading the bitmap overlay's picture into render::Masterpicture (bitmapoverlay.h), which the
+// redraw paints. A load still only records the path and reports whether a picture file is
+// there: decoding the file into the picture follows with the overlay commands.
 #pragma once
 
 #include <string>

@@ -26,7 +26,6 @@ constexpr double twoPi = 6.283186;
 constexpr double zeroGuard = 0.001;
 constexpr double equalGuard = 0.0001;
 constexpr double centreCap = 100000.0;
-constexpr double centreShift = 0.001;
 // An arc of a larger radius is drawn as its chord: it is straight to the eye and its angles
 // would lose their precision.
 constexpr double straightRadius = 9000.0;
@@ -264,33 +263,13 @@ void multiArcCentre(int16_t& i) {
 void multiArcSweep(int16_t& i, double& radius, double& centreX, double& centreY, double& startAngle,
                    double& sweep) {
     const Row a = segmentBuf.at(i), b = segmentBuf.at(i + 1);
-    double cx = arcCentreX;
     const double cy = arcCentreY;
-    // Keeps both angles off a division by zero.
-    while (a.x - cx == 0.0 || b.x - cx == 0.0) {
-        const double shifted = cx - centreShift;
-        // Too far out for a thousandth to move it (or not a number at all).
-        if (shifted == cx) platform::raiseError(platform::errOverflow);
-        cx = shifted;
-    }
-    const double ax = a.x - cx, ay = a.y - cy, bx = b.x - cx, by = b.y - cy;
-    const double s = std::atan(ay / ax);
-    const double r = std::fabs(ax) > std::fabs(ay) ? ax / std::cos(s) : ay / std::sin(s);
-    double thetaA = s;
-    if (ax < 0.0) thetaA += pi;
-    double thetaB = std::atan(by / bx);
-    if (bx < 0.0) thetaB += pi;
-    double w = thetaB - thetaA;
-    if (w < 0.0) w += twoPi;
-    if (w > twoPi) w -= twoPi;
-    if (arcDirection == 1)
-        w -= twoPi;
-    else if (arcDirection == arcWholeTurn)
-        w = -twoPi;
-    radius = finite(r);
-    centreX = cx;
+    const ArcAboutCentre about = arcAboutCentre(a.x, a.y, b.x, b.y, arcCentreX, cy);
+    const double w = about.sweep;
+    radius = finite(about.radius);
+    centreX = about.cx;
     centreY = cy;
-    startAngle = finite(s);
+    startAngle = finite(about.startAngle);
     sweep = finite(w);
     arcSweepSign = static_cast<int16_t>(w > 0.0 ? 1 : (w < 0.0 ? -1 : 0));
 }

@@ -11,14 +11,13 @@
 #include "render/canvasbatches.h"
 #include "render/multiarc.h"
 #include "render/pens.h"
+#include "render/placementpreview.h"
 #include "render/smoothcurve.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "store/segmentbuffer.h"
 #include "text/textfigures.h"
-#include "text/textlines.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,8 +32,6 @@ using store::segmentBuf;
 constexpr int32_t white = rgb(255, 255, 255);
 constexpr int32_t yellow = rgb(255, 255, 0);
 constexpr int16_t newLineTool = 2;
-// A text block whose index row has a y above this holds a placement preview, not a text.
-constexpr float previewCodeFloor = 999.0f;
 
 void emit(const char* word, float x, float y) {
     plot::PlotCommand w = word;
@@ -84,21 +81,11 @@ platform::CanvasPoint pixelOf(const store::Row& p) {
     return {vb::CLng(p.x), vb::CLng(p.y)};
 }
 
-// The lines of a text: one more than its line feeds after the first character.
-int textLineCount(int32_t index) {
-    const std::string& t = text::textLineAt(index).text;
-    return 1 + static_cast<int>(t.empty() ? 0 : std::count(t.begin() + 1, t.end(), '\n'));
-}
-
 // The placement preview of a text block: the box, then a yellow square and a baseline for each
 // line of the text, stepping by the line pitch across the rotated baseline.
 void drawTextPlacementPreview() {
     const int n = store::curCount;
-    platform::CanvasPoint corner[4];
-    for (int k = 0; k < 4; ++k)
-        corner[k] = pixelOf(segmentBuf.at(k));
-    for (int k = 0; k < 4; ++k)
-        tekening.line(corner[k].x, corner[k].y, corner[(k + 1) % 4].x, corner[(k + 1) % 4].y);
+    drawPlacementBox();
 
     const store::Row index = segmentBuf.at(4);
     const store::Row start = segmentBuf.at(n + 1);
@@ -110,35 +97,21 @@ void drawTextPlacementPreview() {
     float x = start.x;
     float y = start.y;
 
-    int lines = textLineCount(vb::CLng(index.x));
-    // A steep text is previewed by its first line only.
-    if (std::fabs(text::rotationSin) > 0.1f) lines = 1;
-
-    // The advance direction by the alignment code; any other code keeps every line at the start.
-    float sx = 0.0f, sy = 0.0f;
-    if (index.y == 1000.0f) {
-        sx = 1.0f;
-        sy = 1.0f;
-    } else if (index.y == 1001.0f || index.y == 1002.0f) {
-        sx = -1.0f;
-        sy = 1.0f;
-    } else if (index.y == 1003.0f) {
-        sx = -1.0f;
-        sy = -1.0f;
-    }
+    const int lines = placementLineCount(vb::CLng(index.x), text::rotationSin);
+    const LineAdvanceSigns advance = lineAdvanceSigns(index.y);
 
     tekening.drawStyle = platform::drawStyleDashDot;
     for (int line = 0; line < lines; ++line) {
         tekening.box(vb::CLng(x), vb::CLng(y), vb::CLng(x + 4.0f), vb::CLng(y + 4.0f), yellow);
         tekening.line(vb::CLng(x), vb::CLng(y), vb::CLng(x + baseline.x), vb::CLng(y - baseline.y));
-        x = x + sx * pitch * text::rotationSin;
-        y = y + sy * pitch * text::rotationCos;
+        x = x + advance.x * pitch * text::rotationSin;
+        y = y + advance.y * pitch * text::rotationCos;
     }
     tekening.drawStyle = platform::drawStyleSolid;
 }
 
 void traceTextBlock(int16_t& colourCode) {
-    if (segmentBuf.at(4).y > previewCodeFloor) {
+    if (holdsPlacementPreview()) {
         drawTextPlacementPreview();
         return;
     }

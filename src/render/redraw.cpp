@@ -218,21 +218,22 @@ void paintBitmapEffects(double x0, double x1, double yt, double yb, double W, do
     yb = std::floor(std::min(yb, H));
     yt = std::max(yt, 0.0);
     const int32_t l = vb::CLng(x0), r = vb::CLng(x1), t = vb::CLng(yt), b = vb::CLng(yb);
+    // A line over every step-th row and column, in the pen set.
+    const auto grid = [&](double step) {
+        for (double y = yt; y <= yb; y += step)
+            c.line(l, vb::CLng(y), r, vb::CLng(y));
+        for (double x = x0; x <= x1; x += step)
+            c.line(vb::CLng(x), t, vb::CLng(x), b);
+    };
     if (commands::bitmapmenuitem.at(2).checked) {
         c.drawMode = platform::drawModeMergeNotPen;
         c.penColour = platform::rgb(38, 38, 38);
-        for (double y = yt; y <= yb; y += 1.0)
-            c.line(l, vb::CLng(y), r, vb::CLng(y));
-        for (double x = x0; x <= x1; x += 1.0)
-            c.line(vb::CLng(x), t, vb::CLng(x), b);
+        grid(1.0);
     }
     if (commands::bitmapmenuitem.at(3).checked) {
         c.drawMode = platform::drawModeCopyPen;
         c.penColour = platform::rgb(255, 255, 255);
-        for (double y = yt; y <= yb; y += 3.0)
-            c.line(l, vb::CLng(y), r, vb::CLng(y));
-        for (double x = x0; x <= x1; x += 3.0)
-            c.line(vb::CLng(x), t, vb::CLng(x), b);
+        grid(3.0);
     }
     c.drawMode = savedMode;
 }

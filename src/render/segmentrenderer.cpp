@@ -7,17 +7,15 @@
 #include "render/canvasbatches.h"
 #include "render/multiarc.h"
 #include "render/pens.h"
+#include "render/placementpreview.h"
 #include "render/smoothcurve.h"
 #include "render/view.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/segmentbuffer.h"
 #include "text/textfigures.h"
-#include "text/textlines.h"
 
-#include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace render {
 
@@ -33,52 +31,19 @@ void resetSegmentRenderer() {
 namespace {
 
 constexpr int32_t yellow = platform::rgb(255, 255, 0);
-// A text block whose index row has a y above this holds a placement preview, not a text.
-constexpr float previewCodeFloor = 999.0f;
 // An eighth of a turn, and how near a multiple of it an angle counts as one.
 constexpr double eighthTurn = 0.785398;
 constexpr double eighthTurnTolerance = 0.00497;
 
-platform::CanvasPoint pixelOf(const store::Row& p) {
-    return {vb::CLng(p.x), vb::CLng(p.y)};
-}
-
 void canvasLine(double x1, double y1, double x2, double y2) {
     tekening.line(vb::CLng(x1), vb::CLng(y1), vb::CLng(x2), vb::CLng(y2));
-}
-
-// The lines of a text: one more than its line feeds after the first character.
-int textLineCount(int32_t index) {
-    const std::string& t = text::textLineAt(index).text;
-    return 1 + static_cast<int>(t.empty() ? 0 : std::count(t.begin() + 1, t.end(), '\n'));
-}
-
-// The signs of the advance from one line to the next, by the alignment code in y of point 4;
-// any other code keeps every line at the start.
-void lineAdvanceSigns(float code, float& sx, float& sy) {
-    sx = 0.0f;
-    sy = 0.0f;
-    if (code == 1000.0f) {
-        sx = 1.0f;
-        sy = 1.0f;
-    } else if (code == 1001.0f || code == 1002.0f) {
-        sx = -1.0f;
-        sy = 1.0f;
-    } else if (code == 1003.0f) {
-        sx = -1.0f;
-        sy = -1.0f;
-    }
 }
 
 // The placement preview of a text block: the box, then for each line a yellow square at the
 // line's start and its dash-dot baseline, with a solid guide line through it when the text
 // stands at a multiple of 45 degrees, so that the user sees when it snaps.
 void drawTextPlacementPreview() {
-    platform::CanvasPoint corner[4];
-    for (int k = 0; k < 4; ++k)
-        corner[k] = pixelOf(segmentBuf.at(k));
-    for (int k = 0; k < 4; ++k)
-        tekening.line(corner[k].x, corner[k].y, corner[(k + 1) % 4].x, corner[(k + 1) % 4].y);
+    drawPlacementBox();
 
     const store::Row index = segmentBuf.at(4);
     const store::Row start = segmentBuf.at(5);
@@ -88,13 +53,10 @@ void drawTextPlacementPreview() {
     text::rotationSin = static_cast<float>(std::sin(angle));
     text::rotationCos = static_cast<float>(std::cos(angle));
     const float pitch = anglePitch.y;
-    int lines = textLineCount(vb::CLng(index.x));
-    // A steep text is previewed by its first line only.
-    if (std::fabs(text::rotationSin) > 0.1f) lines = 1;
+    const int lines = placementLineCount(vb::CLng(index.x), text::rotationSin);
     const double eighths = angle / eighthTurn;
     const bool snapped = std::fabs(eighths - vb::roundHalfEven(eighths)) < eighthTurnTolerance;
-    float sx = 0.0f, sy = 0.0f;
-    lineAdvanceSigns(index.y, sx, sy);
+    const LineAdvanceSigns advance = lineAdvanceSigns(index.y);
 
     const int16_t keptStyle = tekening.drawStyle;
     tekening.drawStyle = platform::drawStyleDashDot;
@@ -108,8 +70,8 @@ void drawTextPlacementPreview() {
             canvasLine(x - dx / 3, y + dy / 3, x + 1.3 * dx, y - 1.3 * dy);
             tekening.drawStyle = platform::drawStyleDashDot;
         }
-        x = x + sx * text::rotationSin * pitch;
-        y = y + sy * text::rotationCos * pitch;
+        x = x + advance.x * text::rotationSin * pitch;
+        y = y + advance.y * text::rotationCos * pitch;
     }
     tekening.drawStyle = keptStyle;
 }
@@ -185,7 +147,7 @@ void drawPolyline() {
 }
 
 void drawTextBlock(int16_t& colourCode) {
-    if (segmentBuf.at(4).y > previewCodeFloor) {
+    if (holdsPlacementPreview()) {
         drawTextPlacementPreview();
         return;
     }
