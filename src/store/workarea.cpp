@@ -61,18 +61,6 @@ float marginUnits() {
     return workAreaMargin / unitCm;
 }
 
-// The outline as the growth step writes it (as a new drawing lays it), extra 0, or as the shift
-// and the tight fit write it, extra 0.1.
-void writeOutlineRows(float length, float width, float extra) {
-    checkRowRange(1, 6);
-    drawingRows[1] = Row{-2.0f, 5.0f};
-    drawingRows[2] = Row{plateCorner, plateCorner};
-    drawingRows[3] = Row{length + extra, plateCorner};
-    drawingRows[4] = Row{length + extra, width + extra};
-    drawingRows[5] = Row{plateCorner, width + extra};
-    drawingRows[6] = Row{plateCorner, plateCorner};
-}
-
 // The outline on the canvas in the pen of the colour code.
 void drawOutline(int16_t colourCode) {
     curRow = 1;
@@ -260,6 +248,16 @@ void shiftOverlay(float x1, float y1) {
 }
 
 } // namespace
+
+void writeOutlineRows(float length, float width, float extra) {
+    checkRowRange(1, 6);
+    drawingRows[1] = Row{-2.0f, 5.0f};
+    drawingRows[2] = Row{plateCorner, plateCorner};
+    drawingRows[3] = Row{length + extra, plateCorner};
+    drawingRows[4] = Row{length + extra, width + extra};
+    drawingRows[5] = Row{plateCorner, width + extra};
+    drawingRows[6] = Row{plateCorner, plateCorner};
+}
 
 void fitWorkAreaToDrawing(int32_t& fromRow, int32_t& toRow, int16_t& redrawFlag) {
     workAreaFitCalls.push_back({fromRow, toRow, redrawFlag});
