@@ -6,6 +6,7 @@
 #include "platform/vbrules.h"
 #include "render/view.h"
 #include "startup/pointlimit.h"
+#include "store/textframes.h"
 #include "text/textlines.h"
 
 #include <algorithm>
@@ -148,10 +149,7 @@ bool writeTextBlock(int16_t t) {
     edit::selectionList[0] = edit::SelectionEntry{static_cast<float>(curRow), static_cast<float>(curRow + 5)};
     Row* rows = drawingRows.data() + curRow;
     rows[0] = Row{static_cast<float>(textBlockCode), 5.0f};
-    rows[1] = Row{line.x1, line.y2};
-    rows[2] = Row{line.x2, line.y2};
-    rows[3] = Row{line.x2, line.y1};
-    rows[4] = Row{line.x1, line.y1};
+    writeTextBlockCorners(rows, line);
     rows[5] = Row{static_cast<float>(t), static_cast<float>(t)};
     curRow += 6;
     MAXPOINTER = curRow;
