@@ -19,7 +19,7 @@
 #include "store/extents.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
-#include "text/textlines.h"
+#include "store/textframes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,18 +200,6 @@ void moveRow(Row& p, float x1, float y1) {
     p.y -= y1;
 }
 
-void moveTextRecord(const Row& indexRow, float x1, float y1) {
-    text::TextLineRecord& t = text::textLineAt(vb::CInt(indexRow.x));
-    for (text::TextPoint* p : {&t.origin, &t.baseStart, &t.baseEnd, &t.topEnd, &t.topEndSlanted}) {
-        p->x -= x1;
-        p->y -= y1;
-    }
-    t.x1 -= x1;
-    t.x2 -= x1;
-    t.y1 -= y1;
-    t.y2 -= y1;
-}
-
 // Moves the n rows after the marker at r: a figure box record only its two corners, a text
 // block its corners and the record named in its last row, any other block every row.
 void moveBlock(std::vector<Row>& table, int32_t r, float code, int32_t n, float x1, float y1) {
@@ -224,7 +212,7 @@ void moveBlock(std::vector<Row>& table, int32_t r, float code, int32_t n, float 
     } else if (code == static_cast<float>(textBlockCode)) {
         for (int32_t k = 1; k <= n - 1; ++k)
             moveRow(rows[k], x1, y1);
-        moveTextRecord(rows[n], x1, y1);
+        scaleTextFrame(vb::CInt(rows[n].x), 1.0f, -x1, -y1); // the record moves with its block
     } else {
         for (int32_t k = 1; k <= n; ++k)
             moveRow(rows[k], x1, y1);
