@@ -45,6 +45,7 @@ void createRowTables();
 // Checked row access: a row outside its table raises error 9.
 Row& rowAt(int32_t i);
 Row& overlayRowAt(int32_t i);
+Row& rowAt(std::vector<Row>& table, int32_t i);
 // Raises error 9 unless every row from..to lies in its table; nothing when to < from. Loops
 // that check their range once this way then index the table directly.
 void checkRowRange(int32_t from, int32_t to);

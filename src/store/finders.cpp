@@ -70,11 +70,6 @@ int32_t scanBackward(const std::vector<Row>& table, int32_t from, int32_t stop, 
     return 0;
 }
 
-Row& rowOf(std::vector<Row>& table, int32_t i) {
-    checkTableRange(table, i, i);
-    return table[static_cast<size_t>(i)];
-}
-
 bool joins(const Row& a, const Row& b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -94,7 +89,7 @@ void figureFromStart(const Table& t, int32_t s) {
     searchFrom = s;
     figStart = 0;
     figEnd = 0;
-    const Row& first = rowOf(t.rows, s);
+    const Row& first = rowAt(t.rows, s);
     if (isBlockRow(first)) {
         if (first.x == static_cast<float>(figureBoxCode)) {
             figEnd = s + 4;
@@ -112,8 +107,8 @@ void figureFromStart(const Table& t, int32_t s) {
         searchFrom = figEnd + 1;
         t.next();
         if (searchFrom == 0 || nextMarkerType < lastSegmentCode) return;
-        Row& nextFirst = rowOf(t.rows, searchFrom + 1);
-        Row& last = rowOf(t.rows, figEnd);
+        Row& nextFirst = rowAt(t.rows, searchFrom + 1);
+        Row& last = rowAt(t.rows, figEnd);
         if (!joins(nextFirst, last)) return;
         last = nextFirst; // the earlier segment's end takes the later one's start
         figEnd = searchFrom + nextMarkerCount + 1;
@@ -123,7 +118,7 @@ void figureFromStart(const Table& t, int32_t s) {
 void figureAtRow(const Table& t, int32_t s) {
     figStart = s;
     figEnd = 0;
-    const Row& first = rowOf(t.rows, s);
+    const Row& first = rowAt(t.rows, s);
     if (isBlockRow(first)) {
         figEnd = s + 4;
         if (first.x == static_cast<float>(figureBoxCode)) figStart = 0;
@@ -134,8 +129,8 @@ void figureAtRow(const Table& t, int32_t s) {
         searchBackFrom = i - 1;
         t.previous();
         if (searchBackFrom == 0 || prevMarkerType < lastSegmentCode) break;
-        Row& earlierLast = rowOf(t.rows, searchBackFrom + prevMarkerCount + 1);
-        Row& laterFirst = rowOf(t.rows, i + 1);
+        Row& earlierLast = rowAt(t.rows, searchBackFrom + prevMarkerCount + 1);
+        Row& laterFirst = rowAt(t.rows, i + 1);
         if (!joins(earlierLast, laterFirst)) break;
         laterFirst = earlierLast; // the later segment's start takes the earlier one's end
         i = searchBackFrom;
