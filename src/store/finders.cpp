@@ -35,6 +35,14 @@ namespace {
 // in x and in y.
 constexpr double joinDistance = 0.05;
 
+// The marker's code and count; the count is read first, so that a damaged count raises its
+// error before either result changes.
+void takeMarker(const Row& row, int16_t& type, int16_t& count) {
+    const int16_t foundCount = markerCount(row);
+    type = markerCode(row);
+    count = foundCount;
+}
+
 // First marker row from..limit, or 0. A scan that would run past the table's end without
 // finding a marker raises error 9 rather than read beyond it.
 int32_t scanForward(const std::vector<Row>& table, int32_t from, int32_t limit, int16_t& type, int16_t& count) {
@@ -44,9 +52,7 @@ int32_t scanForward(const std::vector<Row>& table, int32_t from, int32_t limit, 
     for (int32_t i = from; i <= top; ++i) {
         const Row& row = table[static_cast<size_t>(i)];
         if (isMarker(row)) {
-            const int16_t foundCount = markerCount(row);
-            type = markerCode(row);
-            count = foundCount;
+            takeMarker(row, type, count);
             return i;
         }
     }
@@ -61,9 +67,7 @@ int32_t scanBackward(const std::vector<Row>& table, int32_t from, int32_t stop, 
     for (int32_t i = from; i >= stop; --i) {
         const Row& row = table[static_cast<size_t>(i)];
         if (isMarker(row)) {
-            const int16_t foundCount = markerCount(row);
-            type = markerCode(row);
-            count = foundCount;
+            takeMarker(row, type, count);
             return i;
         }
     }
