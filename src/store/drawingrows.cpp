@@ -65,6 +65,11 @@ int16_t markerCount(const Row& row) {
     return count;
 }
 
+void warnRowCapacity(int32_t limit) {
+    platform::beep();
+    startup::reportPointLimit(1, 1, limit);
+}
+
 namespace {
 
 // The last row from top down to 1 whose x is not 0, or 0 when there is none. Only x counts.

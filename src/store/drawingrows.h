@@ -62,6 +62,9 @@ int16_t markerCount(const Row& row);
 
 // True when the drawing holds more than its work-area outline or the overlay holds rows.
 bool drawingHasContent();
+// The warning of a write refused for want of room: a beep and the point-limit report naming
+// limit, the row the write would have passed.
+void warnRowCapacity(int32_t limit);
 // Recomputes MAXPOINTER and MAXZOEK from the rows; warns when the drawing nears capacity.
 void recountUsedRows();
 // Recomputes overlayEnd from the overlay rows; warns when the overlay nears capacity.

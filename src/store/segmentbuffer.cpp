@@ -1,11 +1,9 @@
 #include "store/segmentbuffer.h"
 
 #include "edit/selection.h"
-#include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "render/view.h"
-#include "startup/pointlimit.h"
 #include "store/textframes.h"
 #include "text/textlines.h"
 
@@ -75,11 +73,6 @@ int32_t readSegmentAt(const std::vector<Row>& table, int32_t m) {
     return m + count + 2;
 }
 
-void warnCapacity(int32_t count) {
-    platform::beep();
-    startup::reportPointLimit(1, 1, count);
-}
-
 } // namespace
 
 void readNextSegment() { curRow = readSegmentAt(drawingRows, curRow); }
@@ -105,7 +98,7 @@ bool writeCurrentSegment() {
     // Tested before writing: writing first and blanking the rows again afterwards would also
     // wipe whatever the caller had placed there, and the caller would not know.
     if (after > static_cast<int64_t>(MAXPUNT) - 450) {
-        warnCapacity(MAXPUNT - 450);
+        warnRowCapacity(MAXPUNT - 450);
         return false;
     }
     checkRowRange(curRow, curRow + curCount + 1);
@@ -119,7 +112,7 @@ bool writeCurrentSegment() {
 
 bool appendSegmentBuffer() {
     if (static_cast<int64_t>(curRow) + curCount + 1 > static_cast<int64_t>(MAXPUNT) - 400) {
-        warnCapacity(MAXPUNT - 400);
+        warnRowCapacity(MAXPUNT - 400);
         return false;
     }
     const Row header = segmentBuf[-1];
@@ -141,7 +134,7 @@ bool writeTextBlock(int16_t t) {
     curType = textBlockCode;
     curCount = 4;
     if (static_cast<int64_t>(curRow) + 5 > static_cast<int64_t>(MAXPUNT) - 400) {
-        warnCapacity(MAXPUNT - 400);
+        warnRowCapacity(MAXPUNT - 400);
         return false;
     }
     const text::TextLineRecord& line = text::textLineAt(t);
