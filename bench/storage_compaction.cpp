@@ -7,6 +7,7 @@
 #include "store/drawingrows.h"
 #include "store/figureboxrefresh.h"
 #include "store/storage.h"
+#include "store/workarea.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +22,7 @@ using store::Row;
 std::vector<Row> fullDrawingWithBlanks() {
     store::resetDrawingRows();
     auto& rows = store::drawingRows;
-    rows[1] = {-2, 5};
-    rows[2] = {0.1f, 0.1f};
-    rows[3] = {786, 0.1f};
-    rows[4] = {786, 563};
-    rows[5] = {0.1f, 563};
-    rows[6] = {0.1f, 0.1f};
+    store::writeOutlineRows(786, 563, 0);
 
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> pointCount(2, 40);
