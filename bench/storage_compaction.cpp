@@ -3,6 +3,7 @@
 #include "commands/messages.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
+#include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/figureboxrefresh.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,6 +57,7 @@ std::vector<Row> fullDrawingWithBlanks() {
 
 void BM_CompactFullDrawing(benchmark::State& state) {
     platform::headlessDialogs = true;
+    startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
     const std::vector<Row> drawing = fullDrawingWithBlanks();
     for (auto _ : state) {
         state.PauseTiming();
