@@ -5,6 +5,7 @@
 #include "startup/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
+#include "store/workarea.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +20,7 @@ using store::Row;
 void fillFullDrawing(bool withCurves) {
     store::resetDrawingRows();
     auto& rows = store::drawingRows;
-    rows[1] = {-2, 5};
-    rows[2] = {0.1f, 0.1f};
-    rows[3] = {786, 0.1f};
-    rows[4] = {786, 563};
-    rows[5] = {0.1f, 563};
-    rows[6] = {0.1f, 0.1f};
+    store::writeOutlineRows(786, 563, 0);
 
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> pointCount(2, 40);

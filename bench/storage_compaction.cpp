@@ -3,15 +3,18 @@
 #include "commands/messages.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
+#include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/figureboxrefresh.h"
 #include "store/storage.h"
+#include "store/workarea.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -21,12 +24,7 @@ using store::Row;
 std::vector<Row> fullDrawingWithBlanks() {
     store::resetDrawingRows();
     auto& rows = store::drawingRows;
-    rows[1] = {-2, 5};
-    rows[2] = {0.1f, 0.1f};
-    rows[3] = {786, 0.1f};
-    rows[4] = {786, 563};
-    rows[5] = {0.1f, 563};
-    rows[6] = {0.1f, 0.1f};
+    store::writeOutlineRows(786, 563, 0);
 
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> pointCount(2, 40);
@@ -59,6 +57,7 @@ std::vector<Row> fullDrawingWithBlanks() {
 
 void BM_CompactFullDrawing(benchmark::State& state) {
     platform::headlessDialogs = true;
+    startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
     const std::vector<Row> drawing = fullDrawingWithBlanks();
     for (auto _ : state) {
         state.PauseTiming();

@@ -45,15 +45,13 @@ void checkTableRange(const std::vector<Row>& table, int32_t from, int32_t to) {
 void checkRowRange(int32_t from, int32_t to) { checkTableRange(drawingRows, from, to); }
 void checkOverlayRowRange(int32_t from, int32_t to) { checkTableRange(overlayRows, from, to); }
 
-Row& rowAt(int32_t i) {
-    checkTableRange(drawingRows, i, i);
-    return drawingRows[static_cast<size_t>(i)];
+Row& rowAt(std::vector<Row>& table, int32_t i) {
+    checkTableRange(table, i, i);
+    return table[static_cast<size_t>(i)];
 }
 
-Row& overlayRowAt(int32_t i) {
-    checkTableRange(overlayRows, i, i);
-    return overlayRows[static_cast<size_t>(i)];
-}
+Row& rowAt(int32_t i) { return rowAt(drawingRows, i); }
+Row& overlayRowAt(int32_t i) { return rowAt(overlayRows, i); }
 
 bool isMarker(const Row& row) {
     return row.x < 0.0f && row.x == static_cast<float>(vb::roundHalfEven(row.x));
@@ -65,6 +63,11 @@ int16_t markerCount(const Row& row) {
     int16_t count = vb::CInt(row.y - 1.0f);
     if (count < -1) platform::raiseError(platform::errSubscript, "marker count below zero");
     return count;
+}
+
+void warnRowCapacity(int32_t limit) {
+    platform::beep();
+    startup::reportPointLimit(1, 1, limit);
 }
 
 namespace {

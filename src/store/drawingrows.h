@@ -45,6 +45,7 @@ void createRowTables();
 // Checked row access: a row outside its table raises error 9.
 Row& rowAt(int32_t i);
 Row& overlayRowAt(int32_t i);
+Row& rowAt(std::vector<Row>& table, int32_t i);
 // Raises error 9 unless every row from..to lies in its table; nothing when to < from. Loops
 // that check their range once this way then index the table directly.
 void checkRowRange(int32_t from, int32_t to);
@@ -61,6 +62,9 @@ int16_t markerCount(const Row& row);
 
 // True when the drawing holds more than its work-area outline or the overlay holds rows.
 bool drawingHasContent();
+// The warning of a write refused for want of room: a beep and the point-limit report naming
+// limit, the row the write would have passed.
+void warnRowCapacity(int32_t limit);
 // Recomputes MAXPOINTER and MAXZOEK from the rows; warns when the drawing nears capacity.
 void recountUsedRows();
 // Recomputes overlayEnd from the overlay rows; warns when the overlay nears capacity.

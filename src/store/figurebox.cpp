@@ -1,10 +1,8 @@
 #include "store/figurebox.h"
 
 #include "edit/selection.h"
-#include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "render/view.h"
-#include "startup/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/finders.h"
@@ -93,8 +91,7 @@ bool insertFigureBox(int32_t fromSelection) {
         // the move must stay within the capacity margin, or rows past it would be lost.
         recountUsedRows();
         if (static_cast<int64_t>(MAXPOINTER) + 5 > static_cast<int64_t>(MAXPUNT) - 400) {
-            platform::beep();
-            startup::reportPointLimit(1, 1, MAXPUNT - 400);
+            warnRowCapacity(MAXPUNT - 400);
             return false;
         }
         const int32_t lastEntry = edit::aantalfiguren - 1;

@@ -35,6 +35,14 @@ namespace {
 // in x and in y.
 constexpr double joinDistance = 0.05;
 
+// The marker's code and count; the count is read first, so that a damaged count raises its
+// error before either result changes.
+void takeMarker(const Row& row, int16_t& type, int16_t& count) {
+    const int16_t foundCount = markerCount(row);
+    type = markerCode(row);
+    count = foundCount;
+}
+
 // First marker row from..limit, or 0. A scan that would run past the table's end without
 // finding a marker raises error 9 rather than read beyond it.
 int32_t scanForward(const std::vector<Row>& table, int32_t from, int32_t limit, int16_t& type, int16_t& count) {
@@ -44,9 +52,7 @@ int32_t scanForward(const std::vector<Row>& table, int32_t from, int32_t limit, 
     for (int32_t i = from; i <= top; ++i) {
         const Row& row = table[static_cast<size_t>(i)];
         if (isMarker(row)) {
-            const int16_t foundCount = markerCount(row);
-            type = markerCode(row);
-            count = foundCount;
+            takeMarker(row, type, count);
             return i;
         }
     }
@@ -61,18 +67,11 @@ int32_t scanBackward(const std::vector<Row>& table, int32_t from, int32_t stop, 
     for (int32_t i = from; i >= stop; --i) {
         const Row& row = table[static_cast<size_t>(i)];
         if (isMarker(row)) {
-            const int16_t foundCount = markerCount(row);
-            type = markerCode(row);
-            count = foundCount;
+            takeMarker(row, type, count);
             return i;
         }
     }
     return 0;
-}
-
-Row& rowOf(std::vector<Row>& table, int32_t i) {
-    checkTableRange(table, i, i);
-    return table[static_cast<size_t>(i)];
 }
 
 bool joins(const Row& a, const Row& b) {
@@ -94,7 +93,7 @@ void figureFromStart(const Table& t, int32_t s) {
     searchFrom = s;
     figStart = 0;
     figEnd = 0;
-    const Row& first = rowOf(t.rows, s);
+    const Row& first = rowAt(t.rows, s);
     if (isBlockRow(first)) {
         if (first.x == static_cast<float>(figureBoxCode)) {
             figEnd = s + 4;
@@ -112,8 +111,8 @@ void figureFromStart(const Table& t, int32_t s) {
         searchFrom = figEnd + 1;
         t.next();
         if (searchFrom == 0 || nextMarkerType < lastSegmentCode) return;
-        Row& nextFirst = rowOf(t.rows, searchFrom + 1);
-        Row& last = rowOf(t.rows, figEnd);
+        Row& nextFirst = rowAt(t.rows, searchFrom + 1);
+        Row& last = rowAt(t.rows, figEnd);
         if (!joins(nextFirst, last)) return;
         last = nextFirst; // the earlier segment's end takes the later one's start
         figEnd = searchFrom + nextMarkerCount + 1;
@@ -123,7 +122,7 @@ void figureFromStart(const Table& t, int32_t s) {
 void figureAtRow(const Table& t, int32_t s) {
     figStart = s;
     figEnd = 0;
-    const Row& first = rowOf(t.rows, s);
+    const Row& first = rowAt(t.rows, s);
     if (isBlockRow(first)) {
         figEnd = s + 4;
         if (first.x == static_cast<float>(figureBoxCode)) figStart = 0;
@@ -134,8 +133,8 @@ void figureAtRow(const Table& t, int32_t s) {
         searchBackFrom = i - 1;
         t.previous();
         if (searchBackFrom == 0 || prevMarkerType < lastSegmentCode) break;
-        Row& earlierLast = rowOf(t.rows, searchBackFrom + prevMarkerCount + 1);
-        Row& laterFirst = rowOf(t.rows, i + 1);
+        Row& earlierLast = rowAt(t.rows, searchBackFrom + prevMarkerCount + 1);
+        Row& laterFirst = rowAt(t.rows, i + 1);
         if (!joins(earlierLast, laterFirst)) break;
         laterFirst = earlierLast; // the later segment's start takes the earlier one's end
         i = searchBackFrom;

@@ -74,13 +74,7 @@ void newDrawing(int16_t keepUndo) {
     const auto width = static_cast<float>(vb::CInt(static_cast<double>(cm) / unitCm));
     const auto length = static_cast<float>(vb::CInt(1.2 * width));
 
-    checkRowRange(1, 6);
-    drawingRows[1] = {-2.0f, 5.0f};
-    drawingRows[2] = {0.1f, 0.1f};
-    drawingRows[3] = {length, 0.1f};
-    drawingRows[4] = {length, width};
-    drawingRows[5] = {0.1f, width};
-    drawingRows[6] = {0.1f, 0.1f};
+    writeOutlineRows(length, width, 0.0f);
 
     recountUsedRows();
     overlayEnd = 0;

@@ -1,11 +1,10 @@
 #include "store/segmentbuffer.h"
 
 #include "edit/selection.h"
-#include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "render/view.h"
-#include "startup/pointlimit.h"
+#include "store/textframes.h"
 #include "text/textlines.h"
 
 #include <algorithm>
@@ -74,11 +73,6 @@ int32_t readSegmentAt(const std::vector<Row>& table, int32_t m) {
     return m + count + 2;
 }
 
-void warnCapacity(int32_t count) {
-    platform::beep();
-    startup::reportPointLimit(1, 1, count);
-}
-
 } // namespace
 
 void readNextSegment() { curRow = readSegmentAt(drawingRows, curRow); }
@@ -104,7 +98,7 @@ bool writeCurrentSegment() {
     // Tested before writing: writing first and blanking the rows again afterwards would also
     // wipe whatever the caller had placed there, and the caller would not know.
     if (after > static_cast<int64_t>(MAXPUNT) - 450) {
-        warnCapacity(MAXPUNT - 450);
+        warnRowCapacity(MAXPUNT - 450);
         return false;
     }
     checkRowRange(curRow, curRow + curCount + 1);
@@ -118,7 +112,7 @@ bool writeCurrentSegment() {
 
 bool appendSegmentBuffer() {
     if (static_cast<int64_t>(curRow) + curCount + 1 > static_cast<int64_t>(MAXPUNT) - 400) {
-        warnCapacity(MAXPUNT - 400);
+        warnRowCapacity(MAXPUNT - 400);
         return false;
     }
     const Row header = segmentBuf[-1];
@@ -140,7 +134,7 @@ bool writeTextBlock(int16_t t) {
     curType = textBlockCode;
     curCount = 4;
     if (static_cast<int64_t>(curRow) + 5 > static_cast<int64_t>(MAXPUNT) - 400) {
-        warnCapacity(MAXPUNT - 400);
+        warnRowCapacity(MAXPUNT - 400);
         return false;
     }
     const text::TextLineRecord& line = text::textLineAt(t);
@@ -148,10 +142,7 @@ bool writeTextBlock(int16_t t) {
     edit::selectionList[0] = edit::SelectionEntry{static_cast<float>(curRow), static_cast<float>(curRow + 5)};
     Row* rows = drawingRows.data() + curRow;
     rows[0] = Row{static_cast<float>(textBlockCode), 5.0f};
-    rows[1] = Row{line.x1, line.y2};
-    rows[2] = Row{line.x2, line.y2};
-    rows[3] = Row{line.x2, line.y1};
-    rows[4] = Row{line.x1, line.y1};
+    writeTextBlockCorners(rows, line);
     rows[5] = Row{static_cast<float>(t), static_cast<float>(t)};
     curRow += 6;
     MAXPOINTER = curRow;

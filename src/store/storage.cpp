@@ -195,8 +195,7 @@ void manageStorage(int32_t code) {
 bool insertRows(int32_t count) {
     recountUsedRows();
     if (static_cast<int64_t>(MAXPOINTER) + count > static_cast<int64_t>(MAXPUNT) - 400) {
-        platform::beep();
-        startup::reportPointLimit(1, 1, MAXPUNT - 400);
+        warnRowCapacity(MAXPUNT - 400);
         return false;
     }
     const int32_t at = curRow;

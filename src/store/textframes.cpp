@@ -59,15 +59,18 @@ void remeasure(std::vector<Row>& table, int32_t r, Layout layout) {
     text::TextLineRecord& record = text::textLineAt(t);
     record = line;
 
-    Row* rows = table.data() + r;
-    rows[1] = Row{record.x1, record.y2};
-    rows[2] = Row{record.x2, record.y2};
-    rows[3] = Row{record.x2, record.y1};
-    rows[4] = Row{record.x1, record.y1};
+    writeTextBlockCorners(table.data() + r, record);
     text::currentTextLine = kept;
 }
 
 } // namespace
+
+void writeTextBlockCorners(Row* block, const text::TextLineRecord& line) {
+    block[1] = Row{line.x1, line.y2};
+    block[2] = Row{line.x2, line.y2};
+    block[3] = Row{line.x2, line.y1};
+    block[4] = Row{line.x1, line.y1};
+}
 
 void scaleTextFrame(int16_t index, float factor, float dx, float dy) {
     text::TextLineRecord& t = text::textLineAt(index);

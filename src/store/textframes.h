@@ -3,9 +3,16 @@
 // record changed, scaling a record's geometry, and turning a point about a centre.
 #pragma once
 
+#include "store/drawingrows.h"
+#include "text/textlines.h"
+
 #include <cstdint>
 
 namespace store {
+
+// Writes the four corner rows of a text block from the record's box; block points at the
+// block's marker row, and the rows after it are the caller's to have checked.
+void writeTextBlockCorners(Row* block, const text::TextLineRecord& line);
 
 // Record index of textLines: height times factor; the five points and the box times factor
 // plus (dx, dy). Nothing else changes; the caller scales the block's rows itself.

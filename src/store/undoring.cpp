@@ -42,16 +42,13 @@ namespace {
 
 // The captions an empty ring had before the push that filled its first slot, for the pop that
 // empties it again.
-struct Captions {
-    std::string undoCaption, undoDetail, prevUndoCaption, prevUndoDetail, redoCaption, redoDetail;
-};
-Captions captionsBeforeFirstPush;
+UndoCaptions captionsBeforeFirstPush;
 
-Captions currentCaptions() {
+UndoCaptions currentCaptions() {
     return {undoCaption, undoDetail, prevUndoCaption, prevUndoDetail, redoCaption, redoDetail};
 }
 
-void setCaptions(const Captions& c) {
+void setCaptions(const UndoCaptions& c) {
     undoCaption = c.undoCaption;
     undoDetail = c.undoDetail;
     prevUndoCaption = c.prevUndoCaption;
@@ -150,12 +147,7 @@ void fillState(UndoState& st) {
     st.aantalfiguren = edit::aantalfiguren;
     st.selRowTotal = edit::selRowTotal;
     st.selectionBox = edit::selectionBox;
-    st.undoCaption = undoCaption;
-    st.undoDetail = undoDetail;
-    st.prevUndoCaption = prevUndoCaption;
-    st.prevUndoDetail = prevUndoDetail;
-    st.redoCaption = redoCaption;
-    st.redoDetail = redoDetail;
+    st.captions = currentCaptions();
     st.drawingFileName = files::drawingFileName;
     st.savedFormHeight = commands::savedFormHeight;
     st.savedFormWidth = commands::savedFormWidth;
@@ -235,16 +227,11 @@ void copyInto(std::vector<T>& slot, const std::vector<T>& table, int32_t from, i
 
 void resetUndoRing() {
     undoSlot = undoOldest = undoNewest = undoAtOldest = -1;
-    undoCaption.clear();
-    undoDetail.clear();
-    prevUndoCaption.clear();
-    prevUndoDetail.clear();
-    redoCaption.clear();
-    redoDetail.clear();
+    setCaptions(UndoCaptions{});
     redoAvailable = false;
     undoDropSlot = -1;
     undoDropEmptiesRing = false;
-    captionsBeforeFirstPush = Captions{};
+    captionsBeforeFirstPush = UndoCaptions{};
     for (size_t s = 0; s < undoSlotCount; ++s) {
         undoRows[s].clear();
         undoOverlayRows[s].clear();
@@ -350,11 +337,11 @@ void popUndoState() {
     } else {
         const int16_t old = undoSlot;
         undoSlot = previousSlot(undoSlot);
-        const UndoState& st = undoStates[slotIndex(undoSlot)];
-        undoCaption = st.undoCaption;
-        undoDetail = st.undoDetail;
-        prevUndoCaption = st.prevUndoCaption;
-        prevUndoDetail = st.prevUndoDetail;
+        const UndoCaptions& c = undoStates[slotIndex(undoSlot)].captions;
+        undoCaption = c.undoCaption;
+        undoDetail = c.undoDetail;
+        prevUndoCaption = c.prevUndoCaption;
+        prevUndoDetail = c.prevUndoDetail;
         undoNewest = undoSlot;
         undoAtOldest = old == undoOldest ? -1 : 0;
     }
@@ -383,9 +370,9 @@ void undo() {
     restoreUndoSlot(0);
     redoCaption = c0;
     redoDetail = d0;
-    UndoState& st = undoStates[slotIndex(undoSlot)];
-    st.redoCaption = c0;
-    st.redoDetail = d0;
+    UndoCaptions& kept = undoStates[slotIndex(undoSlot)].captions;
+    kept.redoCaption = c0;
+    kept.redoDetail = d0;
     undoCaption = prevUndoCaption;
     undoDetail = prevUndoDetail;
     redoAvailable = true;
@@ -461,12 +448,7 @@ void restoreUndoSlot(int16_t) {
     edit::selRowTotal = st.selRowTotal;
     edit::selectionBox = st.selectionBox;
 
-    undoCaption = st.undoCaption;
-    undoDetail = st.undoDetail;
-    prevUndoCaption = st.prevUndoCaption;
-    prevUndoDetail = st.prevUndoDetail;
-    redoCaption = st.redoCaption;
-    redoDetail = st.redoDetail;
+    setCaptions(st.captions);
     files::drawingFileName = st.drawingFileName;
 
     commands::resizeMode = -1;

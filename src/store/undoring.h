@@ -17,6 +17,12 @@ namespace store {
 
 constexpr int16_t undoSlotCount = 10;
 
+// The captions of the undo ring: what undo would take back, the entry before it, and what redo
+// would bring back.
+struct UndoCaptions {
+    std::string undoCaption, undoDetail, prevUndoCaption, prevUndoDetail, redoCaption, redoDetail;
+};
+
 // Everything but the tables that a slot keeps.
 struct UndoState {
     int16_t canvasHeight = 0, canvasWidth = 0;
@@ -45,8 +51,7 @@ struct UndoState {
     int16_t aantalfiguren = 0;
     int32_t selRowTotal = 0;
     edit::SelectionBox selectionBox;
-    // The captions as they stood once the state was recorded.
-    std::string undoCaption, undoDetail, prevUndoCaption, prevUndoDetail, redoCaption, redoDetail;
+    UndoCaptions captions; // as they stood once the state was recorded
     std::string drawingFileName;
     int32_t savedFormHeight = 0, savedFormWidth = 0;
     int32_t windowHeight = 0, windowWidth = 0; // twips
@@ -59,7 +64,7 @@ extern int16_t undoSlot;     // the slot undo restores: the state before the las
 extern int16_t undoOldest;   // the oldest slot still valid
 extern int16_t undoNewest;   // the newest slot written
 extern int16_t undoAtOldest; // -1 once undo has restored the oldest slot (undo disabled), else 0
-// What undo would take back, the entry before it, and what redo would bring back.
+// The present captions, field by field as in UndoCaptions.
 extern std::string undoCaption, undoDetail, prevUndoCaption, prevUndoDetail, redoCaption, redoDetail;
 // True after an undo, and after a redo that did not reach the newest slot: the redo item is
 // offered exactly then.

@@ -19,7 +19,7 @@
 #include "store/extents.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
-#include "text/textlines.h"
+#include "store/textframes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,18 +59,6 @@ constexpr int32_t bitmapFrameRows = 7; // the six rows of the frame and the free
 
 float marginUnits() {
     return workAreaMargin / unitCm;
-}
-
-// The outline as the growth step writes it (as a new drawing lays it), extra 0, or as the shift
-// and the tight fit write it, extra 0.1.
-void writeOutlineRows(float length, float width, float extra) {
-    checkRowRange(1, 6);
-    drawingRows[1] = Row{-2.0f, 5.0f};
-    drawingRows[2] = Row{plateCorner, plateCorner};
-    drawingRows[3] = Row{length + extra, plateCorner};
-    drawingRows[4] = Row{length + extra, width + extra};
-    drawingRows[5] = Row{plateCorner, width + extra};
-    drawingRows[6] = Row{plateCorner, plateCorner};
 }
 
 // The outline on the canvas in the pen of the colour code.
@@ -212,18 +200,6 @@ void moveRow(Row& p, float x1, float y1) {
     p.y -= y1;
 }
 
-void moveTextRecord(const Row& indexRow, float x1, float y1) {
-    text::TextLineRecord& t = text::textLineAt(vb::CInt(indexRow.x));
-    for (text::TextPoint* p : {&t.origin, &t.baseStart, &t.baseEnd, &t.topEnd, &t.topEndSlanted}) {
-        p->x -= x1;
-        p->y -= y1;
-    }
-    t.x1 -= x1;
-    t.x2 -= x1;
-    t.y1 -= y1;
-    t.y2 -= y1;
-}
-
 // Moves the n rows after the marker at r: a figure box record only its two corners, a text
 // block its corners and the record named in its last row, any other block every row.
 void moveBlock(std::vector<Row>& table, int32_t r, float code, int32_t n, float x1, float y1) {
@@ -236,7 +212,7 @@ void moveBlock(std::vector<Row>& table, int32_t r, float code, int32_t n, float 
     } else if (code == static_cast<float>(textBlockCode)) {
         for (int32_t k = 1; k <= n - 1; ++k)
             moveRow(rows[k], x1, y1);
-        moveTextRecord(rows[n], x1, y1);
+        scaleTextFrame(vb::CInt(rows[n].x), 1.0f, -x1, -y1); // the record moves with its block
     } else {
         for (int32_t k = 1; k <= n; ++k)
             moveRow(rows[k], x1, y1);
@@ -260,6 +236,16 @@ void shiftOverlay(float x1, float y1) {
 }
 
 } // namespace
+
+void writeOutlineRows(float length, float width, float extra) {
+    checkRowRange(1, 6);
+    drawingRows[1] = Row{-2.0f, 5.0f};
+    drawingRows[2] = Row{plateCorner, plateCorner};
+    drawingRows[3] = Row{length + extra, plateCorner};
+    drawingRows[4] = Row{length + extra, width + extra};
+    drawingRows[5] = Row{plateCorner, width + extra};
+    drawingRows[6] = Row{plateCorner, plateCorner};
+}
 
 void fitWorkAreaToDrawing(int32_t& fromRow, int32_t& toRow, int16_t& redrawFlag) {
     workAreaFitCalls.push_back({fromRow, toRow, redrawFlag});

@@ -16,6 +16,10 @@ extern int32_t recomputeWorkAreaSizeCalls; // tight fits since the last reset
 
 void resetWorkArea();
 
+// The outline in rows 1..6: the plate from (0.1, 0.1) to (length + extra, width + extra). A new
+// drawing and the growth step lay it with extra 0, the shift and the tight fit with extra 0.1.
+void writeOutlineRows(float length, float width, float extra);
+
 // The fit after an edit, from the stored rows (curves are not flattened): rows fromRow..toRow
 // of the drawing (fromRow raised to 7; toRow 0 or past MAXPOINTER recounts and becomes
 // MAXPOINTER) and the overlay. Figures past the top or right edge grow the plate (the outline

@@ -66,8 +66,8 @@ TEST_F(UndoRing, ElevenPushesOverwriteTheOldestSlot) {
     EXPECT_EQ(undoSlot, 0);
     EXPECT_EQ(undoNewest, 0);
     EXPECT_EQ(undoOldest, 1);
-    EXPECT_EQ(undoStates[0].undoCaption, "step 10");
-    EXPECT_EQ(undoStates[0].prevUndoCaption, "step 9");
+    EXPECT_EQ(undoStates[0].captions.undoCaption, "step 10");
+    EXPECT_EQ(undoStates[0].captions.prevUndoCaption, "step 9");
 }
 
 TEST_F(UndoRing, UndoRightAfterAPushRecordsThePresentAndRedoBringsItBack) {
