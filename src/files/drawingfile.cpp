@@ -50,13 +50,6 @@ constexpr int16_t noCurrentSegment = 27;
 constexpr int32_t lastClockSecond = 86398;
 constexpr int32_t storageCompactAndRepair = 999;
 
-// The file name alone: folder and drive parts, whichever separator they use, are cut off, so
-// no name field and no drawing name ever holds a path.
-std::string fileNameOnly(const std::string& name) {
-    const size_t cut = name.find_last_of("\\/:");
-    return cut == std::string::npos ? name : name.substr(cut + 1);
-}
-
 std::string trimTrailingBlanks(std::string s) {
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
