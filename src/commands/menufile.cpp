@@ -86,12 +86,6 @@ std::string headerTitle(const std::string& line) {
     return line.substr(0, p);
 }
 
-std::string rightTrimmed(std::string s) {
-    const auto end = s.find_last_not_of(' ');
-    s.erase(end == std::string::npos ? 0 : end + 1);
-    return s;
-}
-
 MenuControl& itemAt(std::vector<MenuControl>& items, size_t position) {
     if (position >= items.size()) platform::raiseError(platform::errSubscript);
     return items[position];
@@ -141,7 +135,7 @@ void parseMenuLine(std::string& line, int16_t& number) {
             name.pop_back();
         if (name.empty()) platform::raiseError(platform::errInvalidCall);
         if (name.front() == '*') name.erase(0, 1);
-        name = rightTrimmed(name) + ' ';
+        name = startup::withoutTrailingBlanks(name) + ' ';
         if (number < 0 || number > lastNamedCommand) platform::raiseError(platform::errSubscript);
         auto& row = commandNames[static_cast<size_t>(number)];
         row[0] = name;
@@ -192,8 +186,8 @@ void loadMenuFile() {
             ++position;
         }
         if (s == sectionEditSelectie) {
-            undoWord = rightTrimmed(itemAt(figuurmenuItem, 0).caption) + "  ";
-            redoWord = rightTrimmed(itemAt(figuurmenuItem, 1).caption) + "  ";
+            undoWord = startup::withoutTrailingBlanks(itemAt(figuurmenuItem, 0).caption) + "  ";
+            redoWord = startup::withoutTrailingBlanks(itemAt(figuurmenuItem, 1).caption) + "  ";
         }
         if (s == sectionExtra) itemAt(ExtramenuItem, 0).caption += extraItemPadding;
     }

@@ -50,12 +50,6 @@ constexpr int16_t noCurrentSegment = 27;
 constexpr int32_t lastClockSecond = 86398;
 constexpr int32_t storageCompactAndRepair = 999;
 
-std::string trimTrailingBlanks(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 void appendRows(std::string& out, const std::vector<store::Row>& table, int32_t from, int32_t to) {
     if (to < from) return;
     store::checkTableRange(table, from, to);
@@ -218,7 +212,7 @@ DrawingWriteResult writeDrawingFile(std::string& path) {
         header.rowCountCopy = header.rowCount;
         header.overlayRowCount = vb::checkInteger(ov);
 
-        std::string comment = trimTrailingBlanks(store::drawingComment[0] + store::drawingComment[1]) + " ";
+        std::string comment = startup::withoutTrailingBlanks(store::drawingComment[0] + store::drawingComment[1]) + " ";
         if (comment.size() % 2 != 0) comment += " ";
         store::drawingComment = {comment, ""};
         header.commentLength = static_cast<float>(comment.size());

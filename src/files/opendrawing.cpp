@@ -86,12 +86,6 @@ float positive(float v) {
     return v;
 }
 
-std::string withoutTrailingBlanks(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 // The drawing's name from a name field: the characters before the first dot after the first
 // character (all of them when there is none) and ".qlo", without any folder or drive part.
 std::string nameFromField(const std::string& field) {
@@ -294,7 +288,7 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
     // have shrunk them below the capacity they had on entry.)
     growTextLineTables(capacity);
 
-    render::bitmapPath = withoutTrailingBlanks(in.text(longNameLength));
+    render::bitmapPath = startup::withoutTrailingBlanks(in.text(longNameLength));
     const float storedScale = finiteFileValue(in.single());
     const float storedX = finiteFileValue(in.single());
     const float storedY = finiteFileValue(in.single());
