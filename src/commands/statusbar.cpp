@@ -42,17 +42,11 @@ std::string numberText(double v) {
     return vb::strDouble(v);
 }
 
-int32_t recordColour(const text::TextLineRecord& record) { return record.colour; }
-
-// The colour of the text line a text block names. The index comes from the drawing's rows,
-// which come from files: one that names no text line means no colour rather than a failed
-// status refresh.
+// The colour of the text line a text block names; an index that names none means no colour
+// rather than a failed status refresh.
 int32_t textBlockColour(float index) {
-    if (!std::isfinite(index) || index < 0.5f || index > 32767.0f) return noColour;
-    const auto t = static_cast<int32_t>(vb::roundHalfEven(index));
-    if (t < 1 || t > text::textLineCapacity || t >= static_cast<int32_t>(text::textLines.size()))
-        return noColour;
-    return recordColour(text::textLines[static_cast<size_t>(t)]);
+    const text::TextLineRecord* record = text::textLineNamedBy(index);
+    return record == nullptr ? noColour : record->colour;
 }
 
 // The fill colour of one selected figure, from its text line or its figure box record.

@@ -73,8 +73,6 @@ constexpr size_t longNameLength = 64;
 constexpr int64_t extendedHeaderMinimum = 64; // bytes before the data start that hold one
 constexpr size_t bitmapFieldBytes = 64 + 4 * 4;
 constexpr int16_t glyphOffsetLimit = 100;
-constexpr int32_t textLineRounding = 10;
-constexpr int32_t textLineRoundingLimit = 5000;
 constexpr int32_t oldestExtendedVersion = 1;
 constexpr int16_t noCurrentSegment = 27;
 constexpr float mainWindowInfoTop = 1000.0f;  // twips below the main window's top
@@ -279,10 +277,7 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
     // Every record takes at least its fixed part: a count the file cannot hold is refused
     // before the tables grow for it.
     in.require(bitmapFieldBytes + static_cast<size_t>(textCount) * text::packedTextLineFixedSize);
-    int32_t capacity = static_cast<int32_t>(textCount) + e;
-    if (capacity <= textLineRoundingLimit)
-        capacity = std::max(textLineRounding,
-                            (capacity + textLineRounding - 1) / textLineRounding * textLineRounding);
+    const int32_t capacity = text::roundedTextLineCapacity(static_cast<int32_t>(textCount) + e);
     text::textLineCapacity = vb::checkInteger(capacity);
     // The tables grow to the capacity whenever they are smaller. (The compaction above may
     // have shrunk them below the capacity they had on entry.)
