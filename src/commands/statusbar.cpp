@@ -5,8 +5,8 @@
 #include "commands/smallhelpers.h"
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
-#include "edit/selection.h"
 #include "files/drawingname.h"
+#include "platform/canvas.h"
 #include "platform/vbrules.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
@@ -19,7 +19,6 @@
 #include "store/segmentbuffer.h"
 #include "text/textlines.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -29,10 +28,6 @@ namespace {
 
 constexpr int32_t noColour = -1;
 constexpr int32_t noColourYet = -2;
-
-int32_t rgb(int32_t red, int32_t green, int32_t blue) {
-    return red + 256 * green + 65536 * blue;
-}
 
 const std::string& textNo(int n) {
     return startup::languageText(n);
@@ -245,21 +240,21 @@ void showLineInfo() {
     switch (store::curType) {
     case -1:
         type = textNo(42);
-        colour = rgb(0, 175, 0);
+        colour = platform::rgb(0, 175, 0);
         break;
     case -2:
         type = textNo(43);
-        colour = rgb(255, 0, 0);
+        colour = platform::rgb(255, 0, 0);
         break;
     case -3:
         if (store::curCount == 2) type = textNo(44);
         if (store::curCount == 3) type = textNo(45);
         if (store::curCount == 4) type = textNo(46);
-        colour = rgb(0, 100, 225);
+        colour = platform::rgb(0, 100, 225);
         break;
     case -4:
         type = textNo(47);
-        colour = rgb(0, 122, 215);
+        colour = platform::rgb(0, 122, 215);
         break;
     default:
         break;

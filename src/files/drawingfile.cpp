@@ -79,7 +79,7 @@ void appendRows(std::string& out, const std::vector<store::Row>& table, int32_t 
 
 // The row before the last marker at or before row `from` when that leaves a section of rows
 // after d, the rows already written. A stretch from d + 2 to `from` without any marker cannot
-// // be split at one; it is cut at `from` - 1 instead, which cuts no segment (a segment ends
+// be split at one; it is cut at `from` - 1 instead, which cuts no segment (a segment ends
 // within 301 rows of its marker) and keeps the writer moving on.
 int32_t splitEnd(bool overlay, int32_t from, int32_t d) {
     store::searchBackFrom = from;
