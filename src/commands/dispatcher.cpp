@@ -179,10 +179,11 @@ void deleteAllBackups(CommandCall&) {
 }
 
 // A view the canvas already shows only needs the status labels.
-void setViewMode(int16_t mode) {
+void setViewMode(int16_t mode, bool refreshMenus = false) {
     const int16_t before = render::viewMode;
     render::viewMode = mode;
     applyViewMode();
+    if (refreshMenus) refreshMenuState();
     if (before == mode)
         updateStatusBar();
     else
@@ -200,23 +201,10 @@ void showNormalView(CommandCall&) {
 // From its one-key short-cut the wire-frame view toggles with the normal view; from the menu or
 // its tool button it only switches on.
 void showWireFrame(CommandCall&) {
-    const int16_t before = render::viewMode;
-    if (lastMenuCaption.find("ShortCut") != std::string::npos) {
-        render::viewMode = static_cast<int16_t>((render::viewMode + 1) % 2);
-        applyViewMode();
-        refreshMenuState();
-        if (render::viewMode == before)
-            updateStatusBar();
-        else
-            render::redrawCanvas();
-        return;
-    }
-    render::viewMode = viewWireFrame;
-    applyViewMode();
-    if (before == viewWireFrame)
-        updateStatusBar();
+    if (lastMenuCaption.find("ShortCut") != std::string::npos)
+        setViewMode(static_cast<int16_t>((render::viewMode + 1) % 2), true);
     else
-        render::redrawCanvas();
+        setViewMode(viewWireFrame);
 }
 
 // The window lays itself out again at once although a command runs (resizeMode -1).
