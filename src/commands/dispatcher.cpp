@@ -46,12 +46,7 @@ using When = UndoPoint::When;
 constexpr int16_t commandImportChosenFile = 1002;
 constexpr int16_t viewNormal = 0, viewWireFrame = 1, viewColour = 10;
 
-// ---- Checked access to what the undo captions and the operations read
-
-template <class Menu> auto& menuItemAt(Menu& menu, int16_t item) {
-    if (item < 0 || static_cast<size_t>(item) >= menu.size()) platform::raiseError(platform::errSubscript);
-    return menu[static_cast<size_t>(item)];
-}
+// ---- Checked access to what the undo captions read
 
 const std::string& languageTextAt(int16_t n) {
     if (n < 0 || static_cast<size_t>(n) >= startup::languageTexts.size())
