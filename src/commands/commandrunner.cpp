@@ -81,9 +81,8 @@ bool hasOwnColour(int32_t start) {
         return true;
     const store::Row* index = rowIfAny(start + textIndexAhead);
     if (!isTextBlockAt(start) || index == nullptr) return false;
-    const double t = vb::roundHalfEven(index->x);
-    if (t < 1 || t > text::textLineCapacity || t >= static_cast<double>(text::textLines.size())) return false;
-    return text::textLines[static_cast<size_t>(t)].colour > -1;
+    const text::TextLineRecord* record = text::textLineNamedBy(index->x);
+    return record != nullptr && record->colour > -1;
 }
 
 int32_t startRowOf(int32_t entry) {

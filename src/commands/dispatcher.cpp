@@ -46,12 +46,7 @@ using When = UndoPoint::When;
 constexpr int16_t commandImportChosenFile = 1002;
 constexpr int16_t viewNormal = 0, viewWireFrame = 1, viewColour = 10;
 
-// ---- Checked access to what the undo captions and the operations read
-
-template <class Menu> auto& menuItemAt(Menu& menu, int16_t item) {
-    if (item < 0 || static_cast<size_t>(item) >= menu.size()) platform::raiseError(platform::errSubscript);
-    return menu[static_cast<size_t>(item)];
-}
+// ---- Checked access to what the undo captions read
 
 const std::string& languageTextAt(int16_t n) {
     if (n < 0 || static_cast<size_t>(n) >= startup::languageTexts.size())
@@ -179,10 +174,11 @@ void deleteAllBackups(CommandCall&) {
 }
 
 // A view the canvas already shows only needs the status labels.
-void setViewMode(int16_t mode) {
+void setViewMode(int16_t mode, bool refreshMenus = false) {
     const int16_t before = render::viewMode;
     render::viewMode = mode;
     applyViewMode();
+    if (refreshMenus) refreshMenuState();
     if (before == mode)
         updateStatusBar();
     else
@@ -200,23 +196,10 @@ void showNormalView(CommandCall&) {
 // From its one-key short-cut the wire-frame view toggles with the normal view; from the menu or
 // its tool button it only switches on.
 void showWireFrame(CommandCall&) {
-    const int16_t before = render::viewMode;
-    if (lastMenuCaption.find("ShortCut") != std::string::npos) {
-        render::viewMode = static_cast<int16_t>((render::viewMode + 1) % 2);
-        applyViewMode();
-        refreshMenuState();
-        if (render::viewMode == before)
-            updateStatusBar();
-        else
-            render::redrawCanvas();
-        return;
-    }
-    render::viewMode = viewWireFrame;
-    applyViewMode();
-    if (before == viewWireFrame)
-        updateStatusBar();
+    if (lastMenuCaption.find("ShortCut") != std::string::npos)
+        setViewMode(static_cast<int16_t>((render::viewMode + 1) % 2), true);
     else
-        render::redrawCanvas();
+        setViewMode(viewWireFrame);
 }
 
 // The window lays itself out again at once although a command runs (resizeMode -1).

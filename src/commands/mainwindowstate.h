@@ -3,6 +3,8 @@
 // and sets the geometry when it lays itself out.
 #pragma once
 
+#include "platform/runtimeerror.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -17,6 +19,13 @@ struct MenuControl {
     bool visible = true;
     std::string accelerator; // fixed key that fires the item like a click ("Ctrl+N"), or ""
 };
+
+// Item `item` of a menu's items (a read-only menu gives a read-only item); an item outside the
+// menu raises error 9.
+template <class Menu> auto& menuItemAt(Menu& menu, int64_t item) {
+    if (item < 0 || static_cast<uint64_t>(item) >= menu.size()) platform::raiseError(platform::errSubscript);
+    return menu[static_cast<size_t>(item)];
+}
 
 // The nine menus of the menu bar, left to right: title and item array of each.
 extern MenuControl filemenu, schermmenu, figuurmenu, tekenmenu, editmenu, lijnmenu, tekstmenu, Complexmenu,

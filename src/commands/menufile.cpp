@@ -86,17 +86,6 @@ std::string headerTitle(const std::string& line) {
     return line.substr(0, p);
 }
 
-std::string rightTrimmed(std::string s) {
-    const auto end = s.find_last_not_of(' ');
-    s.erase(end == std::string::npos ? 0 : end + 1);
-    return s;
-}
-
-MenuControl& itemAt(std::vector<MenuControl>& items, size_t position) {
-    if (position >= items.size()) platform::raiseError(platform::errSubscript);
-    return items[position];
-}
-
 // The eight blocks after the names-only lines, in file order: the submenu each fills, or none
 // (block 3 fills the export-type list, block 5 only names commands).
 std::array<std::vector<MenuControl>*, 8> blockTargets() {
@@ -141,7 +130,7 @@ void parseMenuLine(std::string& line, int16_t& number) {
             name.pop_back();
         if (name.empty()) platform::raiseError(platform::errInvalidCall);
         if (name.front() == '*') name.erase(0, 1);
-        name = rightTrimmed(name) + ' ';
+        name = startup::withoutTrailingBlanks(name) + ' ';
         if (number < 0 || number > lastNamedCommand) platform::raiseError(platform::errSubscript);
         auto& row = commandNames[static_cast<size_t>(number)];
         row[0] = name;
@@ -186,16 +175,16 @@ void loadMenuFile() {
                 ++position;
                 continue;
             }
-            MenuControl& item = itemAt(*section.items, position);
+            MenuControl& item = menuItemAt(*section.items, position);
             item.caption = startsWith(line, "----") ? "-" : line;
             menuSlotCommands[static_cast<size_t>(section.slotBase) + position] = number;
             ++position;
         }
         if (s == sectionEditSelectie) {
-            undoWord = rightTrimmed(itemAt(figuurmenuItem, 0).caption) + "  ";
-            redoWord = rightTrimmed(itemAt(figuurmenuItem, 1).caption) + "  ";
+            undoWord = startup::withoutTrailingBlanks(menuItemAt(figuurmenuItem, 0).caption) + "  ";
+            redoWord = startup::withoutTrailingBlanks(menuItemAt(figuurmenuItem, 1).caption) + "  ";
         }
-        if (s == sectionExtra) itemAt(ExtramenuItem, 0).caption += extraItemPadding;
+        if (s == sectionExtra) menuItemAt(ExtramenuItem, 0).caption += extraItemPadding;
     }
 
     // Names and short-cuts of commands that no main-menu item carries.
@@ -222,7 +211,7 @@ void loadMenuFile() {
                 if (b == exportTypeBlock) {
                     files::outformaat.entries.push_back(caption);
                 } else if (auto* items = targets[static_cast<size_t>(b - 1)]) {
-                    itemAt(*items, position).caption = caption;
+                    menuItemAt(*items, position).caption = caption;
                     ++position;
                 }
             }

@@ -5,8 +5,8 @@
 #include "commands/smallhelpers.h"
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
-#include "edit/selection.h"
 #include "files/drawingname.h"
+#include "platform/canvas.h"
 #include "platform/vbrules.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
@@ -19,7 +19,6 @@
 #include "store/segmentbuffer.h"
 #include "text/textlines.h"
 
-#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -30,10 +29,6 @@ namespace {
 constexpr int32_t noColour = -1;
 constexpr int32_t noColourYet = -2;
 
-int32_t rgb(int32_t red, int32_t green, int32_t blue) {
-    return red + 256 * green + 65536 * blue;
-}
-
 const std::string& textNo(int n) {
     return startup::languageText(n);
 }
@@ -42,17 +37,11 @@ std::string numberText(double v) {
     return vb::strDouble(v);
 }
 
-int32_t recordColour(const text::TextLineRecord& record) { return record.colour; }
-
-// The colour of the text line a text block names. The index comes from the drawing's rows,
-// which come from files: one that names no text line means no colour rather than a failed
-// status refresh.
+// The colour of the text line a text block names; an index that names none means no colour
+// rather than a failed status refresh.
 int32_t textBlockColour(float index) {
-    if (!std::isfinite(index) || index < 0.5f || index > 32767.0f) return noColour;
-    const auto t = static_cast<int32_t>(vb::roundHalfEven(index));
-    if (t < 1 || t > text::textLineCapacity || t >= static_cast<int32_t>(text::textLines.size()))
-        return noColour;
-    return recordColour(text::textLines[static_cast<size_t>(t)]);
+    const text::TextLineRecord* record = text::textLineNamedBy(index);
+    return record == nullptr ? noColour : record->colour;
 }
 
 // The fill colour of one selected figure, from its text line or its figure box record.
@@ -251,21 +240,21 @@ void showLineInfo() {
     switch (store::curType) {
     case -1:
         type = textNo(42);
-        colour = rgb(0, 175, 0);
+        colour = platform::rgb(0, 175, 0);
         break;
     case -2:
         type = textNo(43);
-        colour = rgb(255, 0, 0);
+        colour = platform::rgb(255, 0, 0);
         break;
     case -3:
         if (store::curCount == 2) type = textNo(44);
         if (store::curCount == 3) type = textNo(45);
         if (store::curCount == 4) type = textNo(46);
-        colour = rgb(0, 100, 225);
+        colour = platform::rgb(0, 100, 225);
         break;
     case -4:
         type = textNo(47);
-        colour = rgb(0, 122, 215);
+        colour = platform::rgb(0, 122, 215);
         break;
     default:
         break;

@@ -1,14 +1,13 @@
 #include "commands/toolbarcontrols.h"
 
+#include "platform/canvas.h"
 #include "platform/runtimeerror.h"
 
 namespace commands {
 
 namespace {
 
-constexpr int32_t rgb(int32_t r, int32_t g, int32_t b) {
-    return r + 256 * g + 65536 * b;
-}
+using platform::rgb;
 
 ControlState hidden() {
     ControlState c;
@@ -50,7 +49,7 @@ std::array<ColourBox, 3> filcolB = designFixedBoxes();
 std::array<ColourBox, 14> filcol = designPalette();
 
 ControlState& alignPicture(int16_t n) {
-    if (n < 101 || n > 111) platform::raiseError(9);
+    if (n < 101 || n > 111) platform::raiseError(platform::errSubscript);
     return alignPictures[static_cast<size_t>(n - 101)];
 }
 

@@ -50,19 +50,6 @@ constexpr int16_t noCurrentSegment = 27;
 constexpr int32_t lastClockSecond = 86398;
 constexpr int32_t storageCompactAndRepair = 999;
 
-// The file name alone: folder and drive parts, whichever separator they use, are cut off, so
-// no name field and no drawing name ever holds a path.
-std::string fileNameOnly(const std::string& name) {
-    const size_t cut = name.find_last_of("\\/:");
-    return cut == std::string::npos ? name : name.substr(cut + 1);
-}
-
-std::string trimTrailingBlanks(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 void appendRows(std::string& out, const std::vector<store::Row>& table, int32_t from, int32_t to) {
     if (to < from) return;
     store::checkTableRange(table, from, to);
@@ -92,7 +79,7 @@ void appendRows(std::string& out, const std::vector<store::Row>& table, int32_t 
 
 // The row before the last marker at or before row `from` when that leaves a section of rows
 // after d, the rows already written. A stretch from d + 2 to `from` without any marker cannot
-// // be split at one; it is cut at `from` - 1 instead, which cuts no segment (a segment ends
+// be split at one; it is cut at `from` - 1 instead, which cuts no segment (a segment ends
 // within 301 rows of its marker) and keeps the writer moving on.
 int32_t splitEnd(bool overlay, int32_t from, int32_t d) {
     store::searchBackFrom = from;
@@ -225,7 +212,7 @@ DrawingWriteResult writeDrawingFile(std::string& path) {
         header.rowCountCopy = header.rowCount;
         header.overlayRowCount = vb::checkInteger(ov);
 
-        std::string comment = trimTrailingBlanks(store::drawingComment[0] + store::drawingComment[1]) + " ";
+        std::string comment = startup::withoutTrailingBlanks(store::drawingComment[0] + store::drawingComment[1]) + " ";
         if (comment.size() % 2 != 0) comment += " ";
         store::drawingComment = {comment, ""};
         header.commentLength = static_cast<float>(comment.size());

@@ -46,23 +46,6 @@ constexpr size_t blockHeaderRestBytes = drawingBlockHeaderSize - rowBytes; // na
 
 const std::string layersUnavailable = " no layers available, layers are put in foreground";
 
-[[noreturn]] void unreadable(const char* what) {
-    platform::raiseError(platform::errBadFileName, what);
-}
-
-// A Single from the file that the drawing will hold: anything but a finite number is damage.
-float finite(float v) {
-    if (!std::isfinite(v)) unreadable("a value in the drawing file is not a number");
-    return v;
-}
-
-// A scaled value: a scale that sends it out of the Single range is an overflow.
-float scaled(double v) {
-    const auto f = static_cast<float>(v);
-    if (!std::isfinite(f)) platform::raiseError(platform::errOverflow, "scaled value out of range");
-    return f;
-}
-
 // A canvas pixel for a fractional canvas position; positions far off the canvas are pulled in
 // to where they still lie off it.
 int32_t canvasPixel(double v) {
@@ -99,12 +82,12 @@ class RowStreamReader {
     void dot();
     void progress(int32_t i);
     void readPair(float& x, float& y) {
-        x = finite(in_.single());
-        y = finite(in_.single());
+        x = finiteFileValue(in_.single());
+        y = finiteFileValue(in_.single());
     }
     void point(float x, float y) {
-        dotX_ = scaled(static_cast<double>(x) * load_.scale - load_.offsetX);
-        dotY_ = scaled(static_cast<double>(y) * load_.scale - load_.offsetY);
+        dotX_ = checkedSingle(static_cast<double>(x) * load_.scale - load_.offsetX);
+        dotY_ = checkedSingle(static_cast<double>(y) * load_.scale - load_.offsetY);
     }
     std::string pathTitle() const {
         return startup::languageText(textReading) + crlf + selectedFilePath + crlf;
@@ -226,7 +209,7 @@ void RowStreamReader::blocks(Stream& fg, Stream& ov) {
             in_.skip(32);
             const int16_t count = in_.int16();
             in_.skip(14);
-            if (count < 0) unreadable("a block of the drawing file has a negative row count");
+            if (count < 0) unreadableDrawingFile("a block of the drawing file has a negative row count");
             block(overlay ? ov : fg, count);
         } else if (a == 0.0f && b == 0.0f) {
             continue;
@@ -312,8 +295,8 @@ void RowStreamReader::take(Stream& s, float x, float y, int32_t& rowOffset) {
         const int32_t j = pointsSinceMarker_;
         if (store::curType == store::textBlockCode && j == 5) {
             // The record index moves behind the drawing's own text lines.
-            x = scaled(static_cast<double>(x) + load_.existingTextLines);
-            y = scaled(static_cast<double>(y) + load_.existingTextLines);
+            x = checkedSingle(static_cast<double>(x) + load_.existingTextLines);
+            y = checkedSingle(static_cast<double>(y) + load_.existingTextLines);
             row = store::Row{x, y};
             transformTextRecordForMerge(x, load_.scale, load_.offsetX);
             dotX_ = x;
@@ -380,6 +363,21 @@ DrawingFileHeader readDrawingFileHeader(platform::LittleEndianReader& in) {
     return h;
 }
 
+void unreadableDrawingFile(const char* what) {
+    platform::raiseError(platform::errBadFileName, what);
+}
+
+float finiteFileValue(float v) {
+    if (!std::isfinite(v)) unreadableDrawingFile("a value in the drawing file is not a number");
+    return v;
+}
+
+float checkedSingle(double v) {
+    const auto f = static_cast<float>(v);
+    if (!std::isfinite(f)) platform::raiseError(platform::errOverflow, "value out of range");
+    return f;
+}
+
 void readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load) {
     RowStreamReader(in, load).run();
 }
@@ -405,8 +403,8 @@ void trimRowsToCapacity() {
 void transformTextRecordForMerge(float index, float scale, float offsetX) {
     text::TextLineRecord& r = text::textLineAt(vb::CLng(index));
     const double offsetY = importOffsetY;
-    auto moveX = [&](float& x) { x = scaled(static_cast<double>(x) * scale - offsetX); };
-    auto moveY = [&](float& y) { y = scaled(static_cast<double>(y) * scale - offsetY); };
+    auto moveX = [&](float& x) { x = checkedSingle(static_cast<double>(x) * scale - offsetX); };
+    auto moveY = [&](float& y) { y = checkedSingle(static_cast<double>(y) * scale - offsetY); };
     for (text::TextPoint* p : {&r.origin, &r.baseStart, &r.baseEnd, &r.topEnd, &r.topEndSlanted}) {
         moveX(p->x);
         moveY(p->y);
@@ -415,7 +413,7 @@ void transformTextRecordForMerge(float index, float scale, float offsetX) {
     moveX(r.x2);
     moveY(r.y1);
     moveY(r.y2);
-    r.height = scaled(static_cast<double>(r.height) * scale);
+    r.height = checkedSingle(static_cast<double>(r.height) * scale);
     if (r.colour != -1) render::nearestCanvasColour(r.colour);
 }
 

@@ -10,4 +10,9 @@ void resetDrawingName() {
     tifFileName.clear();
 }
 
+std::string fileNameOnly(const std::string& name) {
+    const size_t cut = name.find_last_of("\\/:");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
 } // namespace files

@@ -11,4 +11,8 @@ extern std::string tifFileName;     // "" when none
 
 void resetDrawingName();
 
+// The name alone: folder and drive parts, whichever separator they use, are cut off, so no
+// drawing name and no name field of a file ever holds a path.
+std::string fileNameOnly(const std::string& name);
+
 } // namespace files

@@ -73,50 +73,22 @@ constexpr size_t longNameLength = 64;
 constexpr int64_t extendedHeaderMinimum = 64; // bytes before the data start that hold one
 constexpr size_t bitmapFieldBytes = 64 + 4 * 4;
 constexpr int16_t glyphOffsetLimit = 100;
-constexpr int32_t textLineRounding = 10;
-constexpr int32_t textLineRoundingLimit = 5000;
 constexpr int32_t oldestExtendedVersion = 1;
 constexpr int16_t noCurrentSegment = 27;
 constexpr float mainWindowInfoTop = 1000.0f;  // twips below the main window's top
 constexpr float mainWindowInfoLeft = 5000.0f; // twips left of the main window's right edge
 constexpr int infoPauses = 20;
 
-[[noreturn]] void unreadable(const char* what) {
-    platform::raiseError(platform::errBadFileName, what);
-}
-
-float finite(float v) {
-    if (!std::isfinite(v)) unreadable("a value in the drawing file is not a number");
-    return v;
-}
-
 float positive(float v) {
-    if (!(finite(v) > 0.0f)) unreadable("the drawing file has no work area or unit");
+    if (!(finiteFileValue(v) > 0.0f)) unreadableDrawingFile("the drawing file has no work area or unit");
     return v;
-}
-
-// A value the load computes: outside the Single range it is an overflow.
-float single(double v) {
-    const auto f = static_cast<float>(v);
-    if (!std::isfinite(f)) platform::raiseError(platform::errOverflow, "value out of range");
-    return f;
-}
-
-std::string withoutTrailingBlanks(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 // The drawing's name from a name field: the characters before the first dot after the first
-// character (all of them when there is none) and ".qlo"; then only what follows the last
-// folder or drive separator, whichever way it is written, so a name from a file is never a
-// path.
+// character (all of them when there is none) and ".qlo", without any folder or drive part.
 std::string nameFromField(const std::string& field) {
     const size_t dot = field.size() > 1 ? field.find('.', 1) : std::string::npos;
-    std::string name = field.substr(0, dot) + ".qlo";
-    const size_t cut = name.find_last_of("\\/:");
-    return cut == std::string::npos ? name : name.substr(cut + 1);
+    return fileNameOnly(field.substr(0, dot) + ".qlo");
 }
 
 bool allFinite(const text::TextLineRecord& r) {
@@ -181,9 +153,9 @@ void DrawingLoad::run(bool& redrawn) {
     }
     commands::setCommandText(startup::languageText(textOpening) + path_);
 
-    if (!platform::fileExists(path_)) unreadable("no such drawing file");
+    if (!platform::fileExists(path_)) unreadableDrawingFile("no such drawing file");
     const std::string bytes = platform::readWholeFile(path_);
-    if (bytes.size() < shortestReadableFile) unreadable("the drawing file is too short");
+    if (bytes.size() < shortestReadableFile) unreadableDrawingFile("the drawing file is too short");
     platform::LittleEndianReader in(bytes);
     const DrawingFileHeader h = readDrawingFileHeader(in);
 
@@ -197,11 +169,11 @@ void DrawingLoad::run(bool& redrawn) {
     const float unitRatio = positive(h.unitRatio);
     const float length = positive(h.width);
     const float width = positive(h.height);
-    if (h.rowCount < 0 || h.overlayRowCount < 0) unreadable("the drawing file has a negative row count");
-    finite(h.commentLength);
-    finite(h.dataStart);
+    if (h.rowCount < 0 || h.overlayRowCount < 0) unreadableDrawingFile("the drawing file has a negative row count");
+    finiteFileValue(h.commentLength);
+    finiteFileValue(h.dataStart);
     dataStart_ = h.dataStart == 0.0f ? defaultDataStart : vb::CLng(h.dataStart);
-    if (dataStart_ < defaultDataStart) unreadable("the drawing file's data start lies in its header");
+    if (dataStart_ < defaultDataStart) unreadableDrawingFile("the drawing file's data start lies in its header");
     const int64_t rowsEnd =
         dataStart_ - 1 +
         static_cast<int64_t>(rowBytes) * (static_cast<int64_t>(h.rowCount) + h.overlayRowCount);
@@ -215,17 +187,17 @@ void DrawingLoad::run(bool& redrawn) {
         importOffsetX = importOffsetY = 0.0f;
         const double f = std::min(standardWorkAreaLength / length, standardWorkAreaWidth / width);
         importScale = static_cast<float>(f);
-        store::unitCm = single(unitRatio / f);
-        store::workAreaLength = single(length * f);
-        store::workAreaWidth = single(width * f);
+        store::unitCm = checkedSingle(unitRatio / f);
+        store::workAreaLength = checkedSingle(length * f);
+        store::workAreaWidth = checkedSingle(width * f);
         render::zoom = 1.0f;
         render::zoomToFit();
     } else if (importScale > 0.0f) {
-        importScale = single(static_cast<double>(importScale) / length);
+        importScale = checkedSingle(static_cast<double>(importScale) / length);
     } else if (importScale < 0.0f) {
-        importScale = single(-static_cast<double>(importScale) / width);
+        importScale = checkedSingle(-static_cast<double>(importScale) / width);
     } else {
-        importScale = single(static_cast<double>(unitRatio) / store::unitCm);
+        importScale = checkedSingle(static_cast<double>(unitRatio) / store::unitCm);
     }
     if (!(std::isfinite(importScale) && importScale > 0.0f) || !(store::unitCm > 0.0f))
         platform::raiseError(platform::errOverflow, "no scale for the drawing file");
@@ -277,7 +249,7 @@ void DrawingLoad::readVariableHeader(platform::LittleEndianReader& in, const Dra
 
     if (readPosition(in) != dataStart_) {
         const int16_t n = in.int16();
-        if (n < 0) unreadable("the drawing file has a negative point count");
+        if (n < 0) unreadableDrawingFile("the drawing file has a negative point count");
         text::glyphOffsetCount = std::min(n, glyphOffsetLimit);
         in.skip(static_cast<size_t>(n) * glyphPointBytes);
     }
@@ -301,24 +273,21 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
     if (adding_) text::compactTextLines(e);
     existingTextLines_ = e;
     const int16_t textCount = in.int16();
-    if (textCount < 0) unreadable("the drawing file has a negative text-line count");
+    if (textCount < 0) unreadableDrawingFile("the drawing file has a negative text-line count");
     // Every record takes at least its fixed part: a count the file cannot hold is refused
     // before the tables grow for it.
     in.require(bitmapFieldBytes + static_cast<size_t>(textCount) * text::packedTextLineFixedSize);
-    int32_t capacity = static_cast<int32_t>(textCount) + e;
-    if (capacity <= textLineRoundingLimit)
-        capacity = std::max(textLineRounding,
-                            (capacity + textLineRounding - 1) / textLineRounding * textLineRounding);
+    const int32_t capacity = text::roundedTextLineCapacity(static_cast<int32_t>(textCount) + e);
     text::textLineCapacity = vb::checkInteger(capacity);
     // The tables grow to the capacity whenever they are smaller. (The compaction above may
     // have shrunk them below the capacity they had on entry.)
     growTextLineTables(capacity);
 
-    render::bitmapPath = withoutTrailingBlanks(in.text(longNameLength));
-    const float storedScale = finite(in.single());
-    const float storedX = finite(in.single());
-    const float storedY = finite(in.single());
-    const float storedRotation = finite(in.single());
+    render::bitmapPath = startup::withoutTrailingBlanks(in.text(longNameLength));
+    const float storedScale = finiteFileValue(in.single());
+    const float storedX = finiteFileValue(in.single());
+    const float storedY = finiteFileValue(in.single());
+    const float storedRotation = finiteFileValue(in.single());
     trace::pixelWhite = trace::pixelBlack = 0;
     commands::refreshMenuState();
     if (!render::bitmapPath.empty()) {
@@ -335,18 +304,18 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
     if (render::bitmapPath.empty()) {
         render::bitmapScale = 1.0f;
     } else {
-        if (!(storedScale > 0.0f)) unreadable("the bitmap overlay has no scale");
-        render::bitmapScale = single(static_cast<double>(storedScale) / s);
+        if (!(storedScale > 0.0f)) unreadableDrawingFile("the bitmap overlay has no scale");
+        render::bitmapScale = checkedSingle(static_cast<double>(storedScale) / s);
     }
     if (!adding_) render::snapZoomToBitmapScale();
-    render::bitmapOriginX = single(static_cast<double>(storedX) * s - importOffsetX);
-    render::bitmapOriginY = single(static_cast<double>(storedY) * s - importOffsetY);
+    render::bitmapOriginX = checkedSingle(static_cast<double>(storedX) * s - importOffsetX);
+    render::bitmapOriginY = checkedSingle(static_cast<double>(storedY) * s - importOffsetY);
     render::bitmapRotation = storedRotation;
 
     for (int32_t k = 1; k <= textCount; ++k) {
         text::TextLineRecord record = text::unpackTextLine(in);
         if (!allFinite(record))
-            unreadable("a text line of the drawing file holds a value that is not a number");
+            unreadableDrawingFile("a text line of the drawing file holds a value that is not a number");
         text::textLineAt(k + e) = std::move(record);
     }
 }

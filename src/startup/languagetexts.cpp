@@ -78,8 +78,11 @@ void splitAtFirstBlank(std::string& text, std::string& first, std::string& rest)
         first = text.substr(0, p);
         rest = text.substr(p + 1);
     }
-    auto end = first.find_last_not_of(' ');
-    first = end == std::string::npos ? std::string() : first.substr(0, end + 1);
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1); // npos + 1 is 0: blanks only leave ""
+    return text;
 }
 
 int16_t optionalInt(const std::string& text) {

@@ -1,5 +1,5 @@
 // The language texts every user-visible text comes from, loaded from "qlotext.ini" in the
-// program folder (line n is text n), and the line splitters the settings readers share.
+// program folder (line n is text n), and the line splitters and trimming the readers share.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +29,8 @@ void valueAfterEquals(const std::string& line, std::string& value);
 // Takes the leading blanks off text (written back), then first = the first word, rest =
 // everything after the blank that ends it.
 void splitAtFirstBlank(std::string& text, std::string& first, std::string& rest);
+// The text without the blanks at its end (fixed-length fields are filled with them).
+std::string withoutTrailingBlanks(std::string text);
 // "" gives -1; otherwise the leading number rounded half to even as a 16-bit Integer (error 6
 // when out of range); a text that does not begin with a number gives 0.
 int16_t optionalInt(const std::string& text);

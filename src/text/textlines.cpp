@@ -25,6 +25,13 @@ TextLineRecord& textLineAt(int32_t t) {
     return textLines[static_cast<size_t>(t)];
 }
 
+const TextLineRecord* textLineNamedBy(float index) {
+    if (!(index >= 0.5f && index <= 32767.0f)) return nullptr; // also no number at all
+    const auto t = static_cast<int32_t>(vb::roundHalfEven(index));
+    if (t < 1 || t > textLineCapacity || static_cast<size_t>(t) >= textLines.size()) return nullptr;
+    return &textLines[static_cast<size_t>(t)];
+}
+
 std::string packTextLine(const TextLineRecord& r) {
     if (r.text.size() > 0xFFFF) platform::raiseError(platform::errOverflow, "text line too long to store");
     using namespace platform;
@@ -171,12 +178,16 @@ void compactTextLines(int16_t& count) {
             textLineAt(j).text.clear(); // no block names it: dropped
         }
     }
-    int32_t capacity = count == 0 ? 10 : count;
-    if (capacity <= 5000) capacity = (capacity + 9) / 10 * 10;
+    const int32_t capacity = roundedTextLineCapacity(count);
     if (capacity != textLineCapacity) {
         textLines.resize(static_cast<size_t>(capacity) + 1);
         textLineCapacity = vb::checkInteger(capacity);
     }
+}
+
+int32_t roundedTextLineCapacity(int32_t count) {
+    if (count > 5000) return count;
+    return std::max(10, (count + 9) / 10 * 10);
 }
 
 } // namespace text

@@ -67,6 +67,10 @@ void resetTextLines();
 // Checked access: an index outside 1..textLineCapacity raises error 9. Text-line indexes come
 // from the drawing's rows, which come from files.
 TextLineRecord& textLineAt(int32_t t);
+// The record a text block's index row names (the index to the nearest whole number), or
+// nullptr when it names none: readers that only show a record's colour must not fail on a
+// damaged row.
+const TextLineRecord* textLineNamedBy(float index);
 
 // The record as stored in files: its fields one after another, little-endian, no gaps, the
 // text by value after its length; 146 bytes plus the text's length. A text longer than 65,535
@@ -85,8 +89,11 @@ void findTextFigureInOverlay(int16_t& index);
 
 // Closes the holes in textLines: a record after a free slot moves down into it and its text
 // block is renumbered; a record behind a hole that no block names is dropped. count = the
-// highest slot still holding a text. The capacity becomes count rounded up to a multiple of 10
-// (10 when none; a count above 5000 is kept as it is).
+// highest slot still holding a text. The capacity becomes roundedTextLineCapacity(count).
 void compactTextLines(int16_t& count);
+
+// The table's capacity for count records: count rounded up to a multiple of 10 (10 when none);
+// a count above 5000 is kept as it is.
+int32_t roundedTextLineCapacity(int32_t count);
 
 } // namespace text

@@ -4,6 +4,8 @@
 #include "support/testenv.h"
 #include "text/textlines.h"
 
+#include <limits>
+
 namespace {
 
 using qmtest::putRows;
@@ -99,6 +101,27 @@ TEST_F(TextLineCompaction, AMarkerWithoutRowsDoesNotHoldTheSearch) {
     text::findTextFigure(index);
     EXPECT_EQ(index, 1);
     EXPECT_EQ(store::curRow, 9);
+}
+
+// A damaged index row names no record instead of reaching outside the table.
+TEST_F(TextLineCompaction, AnIndexRowNamesTheNearestSlotOrNone) {
+    useSlots(20, 0);
+    text::textLines.resize(16); // slots 16..20 of the capacity are missing
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float index;
+        int slot; // 0: none
+    };
+    const Case cases[] = {{1.0f, 1},  {2.5f, 2},  {3.5f, 4},  {0.5f, 0},  {0.51f, 1}, {-1.0f, 0},
+                          {15.4f, 15}, {15.5f, 0}, {21.0f, 0}, {40000.0f, 0}, {nan, 0},  {inf, 0}};
+    for (const Case& c : cases) {
+        const text::TextLineRecord* r = text::textLineNamedBy(c.index);
+        if (c.slot == 0)
+            EXPECT_EQ(r, nullptr) << c.index;
+        else
+            EXPECT_EQ(r, &text::textLines[static_cast<size_t>(c.slot)]) << c.index;
+    }
 }
 
 } // namespace
