@@ -134,7 +134,8 @@ void parseMenuLine(std::string& line, int16_t& number) {
         if (number < 0 || number > lastNamedCommand) platform::raiseError(platform::errSubscript);
         auto& row = commandNames[static_cast<size_t>(number)];
         row[0] = name;
-        row[1] = " " + std::to_string(number);
+        row[1] = std::to_string(number);
+        row[1].insert(row[1].begin(), ' ');
     }
 
     // The caption's last character is the short-cut key, unless it is a blank or a digit 1..9.
