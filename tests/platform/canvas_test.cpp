@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/runtimeerror.h"
+#include "support/canvaspixels.h"
 #include "support/testenv.h"
 
 #include <QImage>
@@ -24,16 +25,8 @@ namespace {
 constexpr int32_t white = 0xFFFFFF;
 constexpr int32_t black = 0;
 
-using Pixel = std::pair<int32_t, int32_t>;
-
-// The pixels that differ from the back colour.
-std::set<Pixel> paintedPixels(const Canvas& c) {
-    std::set<Pixel> out;
-    for (int32_t y = 0; y < c.height(); ++y)
-        for (int32_t x = 0; x < c.width(); ++x)
-            if (c.getPixel(x, y) != c.backColour) out.insert({x, y});
-    return out;
-}
+using qmtest::Pixel;
+using qmtest::paintedPixels;
 
 // A picture with a different colour in every pixel, so that XOR and merge results show.
 void paintGradient(Canvas& c) {
@@ -298,21 +291,7 @@ TEST_F(CanvasTest, SetPixelIgnoresTheDrawModeAndGetPixelReadsColours) {
 TEST_F(CanvasTest, CirclesAreRoundRingsWithTheFillInside) {
     Canvas c(20, 20);
     c.circle(10, 10, 2, black);
-    std::set<Pixel> ring;
-    for (const auto& [dx, dy] : std::vector<Pixel>{{-1, -2},
-                                                   {0, -2},
-                                                   {1, -2},
-                                                   {-2, -1},
-                                                   {2, -1},
-                                                   {-2, 0},
-                                                   {2, 0},
-                                                   {-2, 1},
-                                                   {2, 1},
-                                                   {-1, 2},
-                                                   {0, 2},
-                                                   {1, 2}})
-        ring.insert({10 + dx, 10 + dy});
-    EXPECT_EQ(paintedPixels(c), ring);
+    EXPECT_EQ(paintedPixels(c), qmtest::ringOfRadius2(10, 10));
 
     // Radius 3 filled: a 7 by 7 disc without its corners; the outline in the pen colour.
     Canvas f(20, 20);

@@ -33,21 +33,7 @@ using Segment = std::vector<Slot>;
 
 // The white ring of radius 2 that marks a segment's start.
 std::set<Pixel> startRing(int32_t x, int32_t y) {
-    std::set<Pixel> s;
-    for (const auto& [dx, dy] : std::vector<Pixel>{{-1, -2},
-                                                   {0, -2},
-                                                   {1, -2},
-                                                   {-2, -1},
-                                                   {2, -1},
-                                                   {-2, 0},
-                                                   {2, 0},
-                                                   {-2, 1},
-                                                   {2, 1},
-                                                   {-1, 2},
-                                                   {0, 2},
-                                                   {1, 2}})
-        s.insert({x + dx, y + dy});
-    return s;
+    return qmtest::ringOfRadius2(x, y);
 }
 
 class CanvasBatchesTest : public qmtest::QmTest {
