@@ -647,6 +647,10 @@ TEST_F(DrawingFileWriter, AFailedSaveKeepsTheOldFileTheNameAndTheRecentList) {
     if (!disk.fill())
         GTEST_SKIP() << "this machine can neither mount a small file system nor limit file sizes";
     layPolylines(store::drawingRows, 7, 20000, 100); // about 160 kB: more than the disk holds
+    // Closed figures, so that the save's compaction chains none: on a plate this wide the
+    // chaining's searches would find no end within reach, and beep.
+    for (int32_t r = 7; store::drawingRows[r].x < 0; r += static_cast<int32_t>(store::drawingRows[r].y) + 1)
+        store::drawingRows[r + static_cast<int32_t>(store::drawingRows[r].y)] = store::drawingRows[r + 1];
     store::recountUsedRows();
     files::drawingFileName = "before.qlo";
 
