@@ -71,13 +71,9 @@ bool drawingHasBoxRecords() {
     return false;
 }
 
-// Where openOrCloseGap(count) at row `at` moves rows: the free rows standing at `at` count
-// toward the gap, the rows after them move up by what is still missing, as far as the first run
-// of one more free rows. Nothing moves when the free rows suffice or when it is refused.
-struct GapShift {
-    int32_t from = 0, to = -1, by = 0;
-};
-GapShift plannedGap(int32_t at, int16_t count) {
+} // namespace
+
+GapShift plannedGapOpening(int32_t at, int16_t count) {
     int32_t remaining = count;
     int32_t h = at;
     while (static_cast<int64_t>(h) <= static_cast<int64_t>(at) + count && row(h).x == 0.0f) {
@@ -93,6 +89,8 @@ GapShift plannedGap(int32_t at, int16_t count) {
     }
     return {};
 }
+
+namespace {
 
 // One chaining run: the marks of the chained points and, for the walk over every figure, the
 // index of the line ends.
@@ -282,6 +280,9 @@ void Chainer::chainFigure() {
             markRows(found + 2, found + store::curCount);
             s = found + 1;
             sLine = found;
+            // A line of a single point: its one point is the mark just set. Searching on from a
+            // marked point would find the chain's own marked ends again and again.
+            if (isMarked(s)) break;
         }
         mark(s);
         refresh(sLine);
@@ -374,7 +375,7 @@ int16_t Chainer::copyLine(int32_t from, int32_t to) {
 // Opens need rows at `at` for the line at `line`, which follows the rows that move. False when
 // the room is refused.
 bool Chainer::openRoom(int32_t at, int16_t need, int32_t& line) {
-    const GapShift shift = plannedGap(at, need);
+    const GapShift shift = plannedGapOpening(at, need);
     store::curRow = at;
     joinLineRow = line;
     if (!store::openOrCloseGap(need)) return false;
@@ -419,6 +420,10 @@ bool Chainer::copyChain(int32_t chainTop) {
         find(1, backPoint);
         if (!accepted(backPoint)) break;
         r = store::curRow;
+        // The chain's own first line: its first point was never marked (the forward pass closed
+        // on a line of a single point), and copying it onto itself again and again would only
+        // repeat this search.
+        if (r == w0) break;
         const int16_t need = vb::checkInteger(vb::CInt(row(r).y) + 1);
         store::searchFrom = w0;
         store::findNextMarker();
@@ -519,6 +524,7 @@ void chainAllFigures(int32_t mode) {
 
     lastLineRow = 0;
     bool openFound = false;
+    bool stopped = false;
     int32_t b = firstFigureRow;
     const int32_t end = MAXZOEK;
     Chainer chainer(useLineEndIndex);
@@ -565,6 +571,7 @@ void chainAllFigures(int32_t mode) {
             std::string first, second;
             startup::showUserMessage(startup::languageText(textChaining) + startup::languageText(textStopped),
                                      startup::messageNote, "", first, second, 0);
+            stopped = true;
             break;
         }
         searchBackFrom = b + 1;
@@ -603,7 +610,8 @@ void chainAllFigures(int32_t mode) {
         else
             startup::showUserMessage(startup::languageText(textFiguresOpen), timedNote, "", first,
                                      second, 1);
-    } else if (mode == 0) {
+    } else if (mode == 0 && !stopped) {
+        // A walk stopped by Esc has not looked at every figure, so it cannot say all are closed.
         startup::infoCaption = commands::programTitle;
         startup::infoText = startup::languageText(textFiguresClosed);
         startup::showInfoWindow();

@@ -45,6 +45,15 @@ void reverseLine();
 // chains nothing.
 void chainFigureLines();
 
+// Where openOrCloseGap(count) at row `at` will move rows: the free rows standing at `at` count
+// toward the gap, and the rows from..to after them move up by `by`, the rows still missing, as
+// far as the first run of by + 1 free rows. Nothing moves (by 0) when the free rows suffice or
+// when the opening is refused. Chaining keeps its marks and index beside the rows with it.
+struct GapShift {
+    int32_t from = 0, to = -1, by = 0;
+};
+GapShift plannedGapOpening(int32_t at, int16_t count);
+
 // Chains every open figure from row 7 on. Mode 0 (the menu): figures still open get red marks
 // at their ends and a closing message, or the Info window says all are closed; Esc between two
 // figures ends the walk. Mode 1 (the compaction): no marks, a timed note when some stay open.
