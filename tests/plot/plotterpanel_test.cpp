@@ -45,6 +45,22 @@ class PlotterPanel : public qmtest::QmTest {
 
 std::string chosen(const plot::ChoiceList& list) { return plot::selectedEntry(list); }
 
+// A port text and the entries of the port, baud, parity and handshake lists it leads to.
+struct PortChoice {
+    const char* port;
+    const char* entry;
+    const char* baud;
+    const char* parity;
+    const char* handshake;
+};
+
+void expectPortLists(const PortChoice& c) {
+    EXPECT_EQ(chosen(plot::plotpoortbox), c.entry);
+    EXPECT_EQ(chosen(plot::baudbox), c.baud);
+    EXPECT_EQ(chosen(plot::paritybox), c.parity);
+    EXPECT_EQ(chosen(plot::handshakebox), c.handshake);
+}
+
 void chooseAsUser(QComboBox* box, int index) {
     box->setCurrentIndex(index);
     emit box->activated(index);
@@ -151,28 +167,18 @@ TEST_F(PlotterPanel, ChoosingTheSamePlotterAgainReadsNoDatabase) {
 }
 
 TEST_F(PlotterPanel, DatabasePortsPresetThePortLists) {
-    struct Case {
-        const char* port;
-        const char* entry;
-        const char* baud;
-        const char* parity;
-        const char* handshake;
-    };
-    for (const Case& c : {Case{"COM2:9600,N,8,1'port", "COM2:", "9600", "N,8,1", "Hardware"},
-                          Case{"COM2:4800,E,8,1,XonXoff'port", "COM2:", "4800", "E,8,1", "XonXoff"},
-                          Case{"com1:19200,n,7,2,hardw+xon", "COM1:", "19200", "N,7,2", "Hardw+Xon"},
-                          Case{"COM3:38400,N,8,1,Hardware", "COM3:", "", "N,8,1", "Hardware"},
-                          Case{"LPT1:'port", "LPT1:", "", "", "Hardware"}}) {
+    for (const PortChoice& c : {PortChoice{"COM2:9600,N,8,1'port", "COM2:", "9600", "N,8,1", "Hardware"},
+                                {"COM2:4800,E,8,1,XonXoff'port", "COM2:", "4800", "E,8,1", "XonXoff"},
+                                {"com1:19200,n,7,2,hardw+xon", "COM1:", "19200", "N,7,2", "Hardw+Xon"},
+                                {"COM3:38400,N,8,1,Hardware", "COM3:", "", "N,8,1", "Hardware"},
+                                {"LPT1:'port", "LPT1:", "", "", "Hardware"}}) {
         SCOPED_TRACE(c.port);
         qmtest::resetAllModules();
         openPanel("twoplotters.ini", {{39, {c.port}}});
         // A plotter chosen before leaves its handshake choice for a port that names none.
         plot::selectListEntry(plot::handshakebox, 2);
         choose(1);
-        EXPECT_EQ(chosen(plot::plotpoortbox), c.entry);
-        EXPECT_EQ(chosen(plot::baudbox), c.baud);
-        EXPECT_EQ(chosen(plot::paritybox), c.parity);
-        EXPECT_EQ(chosen(plot::handshakebox), c.handshake);
+        expectPortLists(c);
         const bool serial = std::string(c.entry).rfind("COM", 0) == 0;
         EXPECT_EQ(plot::baudbox.enabled, serial);
         EXPECT_EQ(plot::Label9.enabled, serial);
@@ -225,16 +231,9 @@ TEST_F(PlotterPanel, SizesShowInTheUnitAndTypedSizesStoreWholeSteps) {
 }
 
 TEST_F(PlotterPanel, PreselectPutsTheActivePlotterIntoThePanel) {
-    struct Case {
-        const char* port;
-        const char* entry;
-        const char* baud;
-        const char* parity;
-        const char* handshake;
-    };
-    for (const Case& c : {Case{"COM2:9600,N,8,1", "COM2:", "9600", "N,8,1", "none"},
-                          Case{"COM1:4800,E,8,1,xonxoff", "COM1:", "4800", "E,8,1", "XonXoff"},
-                          Case{"LPT2:", "LPT2:", "", "", ""}}) {
+    for (const PortChoice& c : {PortChoice{"COM2:9600,N,8,1", "COM2:", "9600", "N,8,1", "none"},
+                                {"COM1:4800,E,8,1,xonxoff", "COM1:", "4800", "E,8,1", "XonXoff"},
+                                {"LPT2:", "LPT2:", "", "", ""}}) {
         SCOPED_TRACE(c.port);
         qmtest::resetAllModules();
         copyPlotterFixture("twoplotters.ini", plot::plotterDatabaseFile);
@@ -246,10 +245,7 @@ TEST_F(PlotterPanel, PreselectPutsTheActivePlotterIntoThePanel) {
         EXPECT_EQ(plot::oudplotlistindex, 1);
         EXPECT_EQ(startup::infoText, ""); // the database is listed, not read for the record
         EXPECT_EQ(plot::panelybox.caption, " 23.62"); // 24000 steps in inch
-        EXPECT_EQ(chosen(plot::plotpoortbox), c.entry);
-        EXPECT_EQ(chosen(plot::baudbox), c.baud);
-        EXPECT_EQ(chosen(plot::paritybox), c.parity);
-        EXPECT_EQ(chosen(plot::handshakebox), c.handshake);
+        expectPortLists(c);
         EXPECT_FALSE(plot::plotterdetailsbutton.enabled);
         EXPECT_TRUE(startup::startbutton.enabled);
     }
