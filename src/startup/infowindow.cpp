@@ -4,6 +4,7 @@ namespace startup {
 
 std::string infoCaption = "Info";
 float infoLeft = 0.0f, infoTop = 0.0f;
+float infoWidth = 4740.0f, infoHeight = 1620.0f, infoLabelWidth = 4455.0f;
 std::string infoText;
 bool infoVisible = false;
 int infoRepaintCount = 0;
@@ -11,6 +12,9 @@ int infoRepaintCount = 0;
 void resetInfoWindow() {
     infoCaption = "Info";
     infoLeft = infoTop = 0.0f;
+    infoWidth = 4740.0f;
+    infoHeight = 1620.0f;
+    infoLabelWidth = 4455.0f;
     infoText.clear();
     infoVisible = false;
     infoRepaintCount = 0;

@@ -12,8 +12,9 @@ extern std::string infoText; // the label's text
 extern bool infoVisible;
 extern int infoRepaintCount; // repaints asked since the last reset
 
-// Where the window stands, in twips on the screen.
+// Where the window stands and its size, and the width of its label, in twips on the screen.
 extern float infoLeft, infoTop;
+extern float infoWidth, infoHeight, infoLabelWidth;
 
 void resetInfoWindow();
 

@@ -69,6 +69,8 @@
 #include "commands/menuitems.h"
 #include "commands/palette.h"
 #include "import/postscript/importlog.h"
+#include "plot/plotterpanel.h"
+#include "startup/menustart.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -146,6 +148,8 @@ void resetAllModules() {
     commands::resetMenuItems();
     commands::resetPalette();
     postscript::resetImportLog();
+    plot::resetPlotterPanel();
+    startup::resetMenustart();
 }
 
 void QmTest::SetUp() {
