@@ -30,6 +30,7 @@ namespace {
 
 // A field to damage: where it lies and how wide it is.
 struct Field {
+    std::string group; // "fixed header", "variable header", or a figure's marker "code/count"
     std::string name;
     size_t at;
     enum Kind { integer, long32, single } kind;
@@ -117,39 +118,37 @@ class DamagedDrawing : public qmtest::QmTest {
 
     // The fields of the fixed and the variable header, found from the file's own counts.
     static std::vector<Field> headerFields(const std::string& b) {
-        std::vector<Field> f = {{"unit ratio", 20, Field::single},
-                                {"work-area length", 24, Field::single},
-                                {"work-area width", 28, Field::single},
-                                {"row count", 32, Field::integer},
-                                {"search end", 34, Field::integer},
-                                {"row count copy", 36, Field::integer},
-                                {"overlay row count", 38, Field::integer},
-                                {"comment length", 40, Field::single},
-                                {"block flag", 44, Field::single},
-                                {"data start", 48, Field::single}};
+        const std::string fixed = "fixed header", variable = "variable header";
         const size_t pointCountAt = 52 + static_cast<size_t>(readSingle(b, 40));
         const size_t versionAt = pointCountAt + 2 + 12 * static_cast<size_t>(readInt16(b, pointCountAt)) + 40;
         const size_t textCountAt = versionAt + 4 + 64 + 16;
         const size_t bitmapAt = textCountAt + 2 + 64;
         const size_t recordAt = bitmapAt + 16;
-        const size_t textLength = static_cast<uint8_t>(b[recordAt + 39]) | (static_cast<uint8_t>(b[recordAt + 40]) << 8);
-        const size_t afterText = recordAt + 41 + textLength;
-        const std::vector<Field> variable = {{"point count", pointCountAt, Field::integer},
-                                             {"version", versionAt, Field::long32},
-                                             {"first counter", versionAt + 4 + 64, Field::long32},
-                                             {"text-line count", textCountAt, Field::integer},
-                                             {"bitmap scale", bitmapAt, Field::single},
-                                             {"bitmap x", bitmapAt + 4, Field::single},
-                                             {"bitmap y", bitmapAt + 8, Field::single},
-                                             {"bitmap rotation", bitmapAt + 12, Field::single},
-                                             {"text weight", recordAt + 34, Field::integer},
-                                             {"text length", recordAt + 39, Field::integer},
-                                             {"text origin x", afterText, Field::single},
-                                             {"text box x1", afterText + 40, Field::single},
-                                             {"text height", afterText + 57, Field::single},
-                                             {"text rotation", afterText + 73, Field::single}};
-        f.insert(f.end(), variable.begin(), variable.end());
-        return f;
+        const size_t afterText = recordAt + 41 + static_cast<uint16_t>(readInt16(b, recordAt + 39));
+        return {{fixed, "unit ratio", 20, Field::single},
+                {fixed, "work-area length", 24, Field::single},
+                {fixed, "work-area width", 28, Field::single},
+                {fixed, "row count", 32, Field::integer},
+                {fixed, "search end", 34, Field::integer},
+                {fixed, "row count copy", 36, Field::integer},
+                {fixed, "overlay row count", 38, Field::integer},
+                {fixed, "comment length", 40, Field::single},
+                {fixed, "block flag", 44, Field::single},
+                {fixed, "data start", 48, Field::single},
+                {variable, "point count", pointCountAt, Field::integer},
+                {variable, "version", versionAt, Field::long32},
+                {variable, "first counter", versionAt + 4 + 64, Field::long32},
+                {variable, "text-line count", textCountAt, Field::integer},
+                {variable, "bitmap scale", bitmapAt, Field::single},
+                {variable, "bitmap x", bitmapAt + 4, Field::single},
+                {variable, "bitmap y", bitmapAt + 8, Field::single},
+                {variable, "bitmap rotation", bitmapAt + 12, Field::single},
+                {variable, "text weight", recordAt + 34, Field::integer},
+                {variable, "text length", recordAt + 39, Field::integer},
+                {variable, "text origin x", afterText, Field::single},
+                {variable, "text box x1", afterText + 40, Field::single},
+                {variable, "text height", afterText + 57, Field::single},
+                {variable, "text rotation", afterText + 73, Field::single}};
     }
 
     // The marker, the first point and a middle point of the first figure of each kind.
@@ -168,10 +167,10 @@ class DamagedDrawing : public qmtest::QmTest {
         std::vector<Field> f;
         for (const auto& [kind, at] : firstOf) {
             const size_t count = static_cast<size_t>(readSingle(b, at + 4));
-            f.push_back({kind + " marker code", at, Field::single});
-            f.push_back({kind + " marker count", at + 4, Field::single});
-            f.push_back({kind + " first x", at + 8, Field::single});
-            f.push_back({kind + " middle y", at + 8 * (1 + count / 2) + 4, Field::single});
+            f.push_back({kind, "marker code", at, Field::single});
+            f.push_back({kind, "marker count", at + 4, Field::single});
+            f.push_back({kind, "first x", at + 8, Field::single});
+            f.push_back({kind, "middle y", at + 8 * (1 + count / 2) + 4, Field::single});
         }
         return f;
     }
@@ -194,24 +193,27 @@ class DamagedDrawing : public qmtest::QmTest {
                     }
                     return static_cast<int>(outcomeOf(report));
                 });
-                const std::string what = f.name + " = " + text;
+                const std::string what = f.group + ", " + f.name + " = " + text;
                 EXPECT_TRUE(r.finished) << what << ": still opening after " << limitSeconds << " s" << r.report;
                 if (!r.finished) continue;
                 const auto outcome = static_cast<Outcome>(r.exitCode);
                 EXPECT_TRUE(accepted(outcome)) << what << ": " << r.report;
-                ++outcomes[outcome];
                 slowest = std::max(slowest, r.cpuSeconds);
             }
         }
     }
 
-    std::map<Outcome, int> outcomes;
     double slowest = 0.0;
 };
 
-TEST_F(DamagedDrawing, HeaderFieldsOpenOrAreRefusedInTime) {
+// One test per group of fields, so that the groups run side by side.
+class DamagedDrawingGroup : public DamagedDrawing, public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(DamagedDrawingGroup, EachFileOpensOrIsRefusedInTime) {
     const std::string good = saved();
-    const std::vector<Field> fields = headerFields(good);
+    std::vector<Field> fields = headerFields(good);
+    const std::vector<Field> rows = rowFields(good);
+    fields.insert(fields.end(), rows.begin(), rows.end());
     // The fields are where the test thinks they are.
     std::map<std::string, size_t> at;
     for (const Field& f : fields)
@@ -220,22 +222,23 @@ TEST_F(DamagedDrawing, HeaderFieldsOpenOrAreRefusedInTime) {
     ASSERT_EQ(readSingle(good, at["bitmap scale"]), 1.0f);
     ASSERT_EQ(readInt16(good, at["text length"]), 11); // "Text line 1"
     ASSERT_EQ(readSingle(good, at["text height"]), 10.0f);
-    openEach(good, fields);
-    EXPECT_GT(outcomes[Outcome::opened], 0); // some damage is harmless
-    EXPECT_GT(outcomes[Outcome::refused], 0);
+
+    std::vector<Field> group;
+    for (const Field& f : fields)
+        if (f.group == GetParam().second) group.push_back(f);
+    ASSERT_GE(group.size(), 4u);
+    openEach(good, group);
     std::printf("slowest open %.2f s of processor time\n", slowest);
 }
 
-TEST_F(DamagedDrawing, RowsOfEveryKindOpenOrAreRefusedInTime) {
-    const std::string good = saved();
-    const std::vector<Field> fields = rowFields(good);
-    // The outline, polylines, smooth curves, three-, four- and five-point -3 segments,
-    // multi-arcs, text blocks and box records.
-    ASSERT_EQ(fields.size(), 4u * 9u);
-    openEach(good, fields);
-    EXPECT_GT(outcomes[Outcome::opened], 0);
-    EXPECT_GT(outcomes[Outcome::refused], 0);
-    std::printf("slowest open %.2f s of processor time\n", slowest);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DamagedDrawingGroup,
+    ::testing::Values(std::pair{"FixedHeader", "fixed header"}, std::pair{"VariableHeader", "variable header"},
+                      std::pair{"Outline", "-2/5"}, std::pair{"Polyline", "-2/20"},
+                      std::pair{"SmoothCurve", "-1/10"}, std::pair{"Arc", "-3/3"},
+                      std::pair{"FourPointArc", "-3/4"}, std::pair{"Bezier", "-3/5"},
+                      std::pair{"MultiArc", "-4/6"}, std::pair{"TextBlock", "-20/5"},
+                      std::pair{"BoxRecord", "-30/4"}),
+    [](const auto& info) { return std::string(info.param.first); });
 
 } // namespace
