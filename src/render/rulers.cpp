@@ -75,6 +75,13 @@ void finish() {
     xlineaalbox.refresh();
 }
 
+// Rulers with nothing to show: every label out of sight.
+void finishWithoutTicks(int32_t wc, int32_t hc) {
+    parkLabels(xlineaallabel, 0, true, wc + 800);
+    parkLabels(ylineaallabel, 0, false, hc + 800);
+    finish();
+}
+
 } // namespace
 
 void drawRulers() {
@@ -98,9 +105,7 @@ void drawRulers() {
     // A canvas without width (or a view without scale) has no step: the step search would
     // never end and the pixels per step would be 0.
     if (!(r > 0.0) || !std::isfinite(r)) {
-        parkLabels(xlineaallabel, 0, true, wc + 800);
-        parkLabels(ylineaallabel, 0, false, hc + 800);
-        finish();
+        finishWithoutTicks(wc, hc);
         return;
     }
 
@@ -113,6 +118,12 @@ void drawRulers() {
     }
     if (st.g == 0) st.g = 1;
     const double px = st.s * zoom / unitCm * factor; // canvas pixels per step
+    // Ticks closer than a pixel show nothing but would cost a loop as long as the view is wide
+    // in steps (a damaged drawing's scale makes that billions).
+    if (!(px * f >= 1.0)) {
+        finishWithoutTicks(wc, hc);
+        return;
+    }
 
     // The x ruler.
     const double x0 = static_cast<double>(zoom) * rulerOriginX + offX; // canvas x of ruler value 0
