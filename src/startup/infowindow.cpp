@@ -48,11 +48,11 @@ void repaintInfoWindow() {
 }
 
 void Label_Activate() {
-    commands::activeFormId = infoFormId;
+    if (infoEnabled) commands::activeFormId = infoFormId;
 }
 
 void Label_GotFocus() {
-    commands::activeFormId = infoFormId;
+    if (infoEnabled) commands::activeFormId = infoFormId;
 }
 
 void Label_KeyPress(int16_t keyAscii) {

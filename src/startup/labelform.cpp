@@ -51,7 +51,6 @@ class Label : public QWidget {
         if (isEnabled() != infoEnabled) setEnabled(infoEnabled);
         if (infoVisible && !isVisible()) {
             show();
-            raise();
         } else if (!infoVisible && isVisible()) {
             hide();
         }

@@ -242,7 +242,6 @@ void showUsermsgWindow() {
     if (!window) window = new UsermsgWindow;
     window->copyState();
     window->show();
-    window->raise();
     window->activateWindow();
     window->copyState();
 }
