@@ -14,6 +14,8 @@ namespace {
 const std::string noText;
 }
 
+bool languageTableLoadedInFull() { return languageTexts.size() > 101; }
+
 const std::string& languageText(int n) {
     if (n < 0 || n >= static_cast<int>(languageTexts.size())) return noText;
     return languageTexts[static_cast<size_t>(n)];

@@ -13,6 +13,10 @@ extern std::vector<std::string> languageTexts;
 
 void resetLanguageTexts();
 
+// True once the whole language file is loaded (the table reaches past its first 100 texts);
+// before that the start dialog runs with a table of 11 empty texts.
+bool languageTableLoadedInFull();
+
 // Text n, or "" when n lies outside the table.
 const std::string& languageText(int n);
 

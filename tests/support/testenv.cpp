@@ -71,6 +71,8 @@
 #include "import/postscript/importlog.h"
 #include "platform/formwindows.h"
 #include "startup/labelform.h"
+#include "plot/plotterpanel.h"
+#include "startup/menustart.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -150,6 +152,8 @@ void resetAllModules() {
     postscript::resetImportLog();
     startup::resetLabelForm();
     platform::resetFormWindows();
+    plot::resetPlotterPanel();
+    startup::resetMenustart();
 }
 
 void QmTest::SetUp() {
