@@ -29,7 +29,8 @@ int px(float twips) {
 class Label : public QWidget {
   public:
     Label()
-        : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus) {
+        : QWidget(nullptr,
+                  Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus) {
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::StrongFocus);
         label = new QLabel(this);
@@ -69,7 +70,8 @@ class Label : public QWidget {
         case QEvent::ActivationChange:
             if (isActiveWindow()) Label_Activate();
             break;
-        default: break;
+        default:
+            break;
         }
         QWidget::changeEvent(event);
     }

@@ -33,10 +33,13 @@ std::string text(int n) {
 std::string warningOfKind(int16_t kind) {
     switch (kind) {
     case 1:
-    case 11: return text(187) + crlf + text(188);
+    case 11:
+        return text(187) + crlf + text(188);
     case 2:
-    case 12: return text(196);
-    default: return "";
+    case 12:
+        return text(196);
+    default:
+        return "";
     }
 }
 
@@ -52,17 +55,36 @@ void dialog(const std::string& message, const std::string& caption) {
 void modalMessage(int16_t context) {
     switch (context) {
     case 1:
-    case 4: box(text(100) + crlf + text(132)); break;
-    case 2: box(text(133) + crlf + text(132)); break;
-    case 3: dialog(text(100) + crlf + text(101), ""); break;
-    case 5: box(crlf + text(40) + crlf + text(41)); break;
+    case 4:
+        box(text(100) + crlf + text(132));
+        break;
+    case 2:
+        box(text(133) + crlf + text(132));
+        break;
+    case 3:
+        dialog(text(100) + crlf + text(101), "");
+        break;
+    case 5:
+        box(crlf + text(40) + crlf + text(41));
+        break;
     case 6:
-    case 7: box(text(100) + crlf + text(101)); break;
-    case 8: dialog(text(187) + crlf + text(188), text(143)); break;
-    case 9: dialog(text(187) + crlf + text(188), "Import DesignCAD"); break;
-    case 10: dialog(text(187) + crlf + text(188), "Import HPGL"); break;
-    case 11: dialog(text(187) + crlf + text(188), ""); break;
-    default: break;
+    case 7:
+        box(text(100) + crlf + text(101));
+        break;
+    case 8:
+        dialog(text(187) + crlf + text(188), text(143));
+        break;
+    case 9:
+        dialog(text(187) + crlf + text(188), "Import DesignCAD");
+        break;
+    case 10:
+        dialog(text(187) + crlf + text(188), "Import HPGL");
+        break;
+    case 11:
+        dialog(text(187) + crlf + text(188), "");
+        break;
+    default:
+        break;
     }
 }
 

@@ -105,9 +105,15 @@ struct LineBreak {
     bool blankRepeated = false;
 };
 
-LineBreak before(size_t position) { return {true, position - 1, false}; }
-LineBreak after(size_t position) { return {true, position, false}; }
-LineBreak afterBlank(size_t position) { return {true, position, true}; }
+LineBreak before(size_t position) {
+    return {true, position - 1, false};
+}
+LineBreak after(size_t position) {
+    return {true, position, false};
+}
+LineBreak afterBlank(size_t position) {
+    return {true, position, true};
+}
 
 // A text that holds no line break yet.
 LineBreak firstBreak(const std::string& text) {
@@ -174,7 +180,9 @@ std::string wrappedText(std::string text, bool& tooLong) {
 
 // ---- Layouts
 
-bool canTakeFocus(const DialogControl& c) { return c.visible && c.enabled; }
+bool canTakeFocus(const DialogControl& c) {
+    return c.visible && c.enabled;
+}
 
 void showOnButtons(const std::string& first, const std::string& second) {
     usermsg.continuebutton.caption = first;
@@ -215,13 +223,27 @@ void setUpLayout(int32_t layout, std::string& button1, std::string& button2) {
         f.abortbutton.visible = false;
         break;
     case 2:
-    case 11: fillDefaults(button1, button2, yesCaption, noCaption); break;
-    case 3: fillDefaults(button1, button2, noCaption, yesCaption); break;
-    case 4: fillDefaults(button1, button2, languageText(50), languageText(51)); break;
-    case 5: fillDefaults(button1, button2, languageText(22), languageText(23)); break;
-    case 6: fillDefaults(button1, button2, languageText(22), languageText(26)); break;
-    case 7: fillDefaults(button1, button2, languageText(19), languageText(22)); break;
-    case 8: fillDefaults(button1, button2, languageText(33), languageText(34)); break;
+    case 11:
+        fillDefaults(button1, button2, yesCaption, noCaption);
+        break;
+    case 3:
+        fillDefaults(button1, button2, noCaption, yesCaption);
+        break;
+    case 4:
+        fillDefaults(button1, button2, languageText(50), languageText(51));
+        break;
+    case 5:
+        fillDefaults(button1, button2, languageText(22), languageText(23));
+        break;
+    case 6:
+        fillDefaults(button1, button2, languageText(22), languageText(26));
+        break;
+    case 7:
+        fillDefaults(button1, button2, languageText(19), languageText(22));
+        break;
+    case 8:
+        fillDefaults(button1, button2, languageText(33), languageText(34));
+        break;
     case messageTypedValue:
         f.inbox.visible = f.inbox.enabled = true;
         f.inbox.width = 130.0f * static_cast<float>(button1.size());
@@ -243,7 +265,8 @@ void setUpLayout(int32_t layout, std::string& button1, std::string& button2) {
         button2 = noCaption + button2;
         showOnButtons(button1, button2);
         break;
-    default: break;
+    default:
+        break;
     }
     if (layout == messageThreeAnswers) {
         f.button3.caption = languageText(textCancel);
@@ -276,9 +299,12 @@ void layOutVertically() {
     UsermsgControls& f = usermsg;
     const float labelPart = f.Label1.height + 200;
     float framePart = 0;
-    if (f.kopieframe.enabled || f.mirrorframe.enabled) framePart = f.kopieframe.height + 200;
-    else if (f.rotateframe.enabled) framePart = f.rotateframe.height + 200;
-    else if (f.backupframe.enabled) framePart = f.backupframe.height + 200;
+    if (f.kopieframe.enabled || f.mirrorframe.enabled)
+        framePart = f.kopieframe.height + 200;
+    else if (f.rotateframe.enabled)
+        framePart = f.rotateframe.height + 200;
+    else if (f.backupframe.enabled)
+        framePart = f.backupframe.height + 200;
     const float boxPart = f.inbox.enabled ? f.inbox.height + 200 : 0;
     f.inbox.top = labelPart + framePart;
     for (DialogControl* b : {&f.continuebutton, &f.abortbutton, &f.button3})
@@ -304,12 +330,18 @@ void layOutWidth(bool tooLong) {
 DialogControl* focusControl(DialogFocus focus) {
     UsermsgControls& f = usermsg;
     switch (focus) {
-    case DialogFocus::continuebutton: return &f.continuebutton;
-    case DialogFocus::abortbutton: return &f.abortbutton;
-    case DialogFocus::button3: return &f.button3;
-    case DialogFocus::inbox: return &f.inbox;
-    case DialogFocus::backlistbox: return &f.backlistboxControl;
-    case DialogFocus::form: break;
+    case DialogFocus::continuebutton:
+        return &f.continuebutton;
+    case DialogFocus::abortbutton:
+        return &f.abortbutton;
+    case DialogFocus::button3:
+        return &f.button3;
+    case DialogFocus::inbox:
+        return &f.inbox;
+    case DialogFocus::backlistbox:
+        return &f.backlistboxControl;
+    case DialogFocus::form:
+        break;
     }
     return nullptr;
 }
@@ -323,8 +355,10 @@ void setInitialFocus(int32_t mode) {
     usermsg.focus = DialogFocus::form;
     if (mode == messageTypedValue) giveFocus(DialogFocus::inbox);
     const int32_t button = mode / 256;
-    if (button == 1) giveFocus(DialogFocus::continuebutton);
-    else if (button == 2) giveFocus(DialogFocus::abortbutton);
+    if (button == 1)
+        giveFocus(DialogFocus::continuebutton);
+    else if (button == 2)
+        giveFocus(DialogFocus::abortbutton);
     if (usermsg.focus != DialogFocus::form) return;
     for (DialogFocus tab : {DialogFocus::continuebutton, DialogFocus::abortbutton, DialogFocus::button3,
                             DialogFocus::inbox, DialogFocus::backlistbox}) {
@@ -345,16 +379,24 @@ DialogControl* focusedButton() {
         DialogControl* b = focusControl(usermsg.focus);
         return canTakeFocus(*b) ? b : nullptr;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
 void clickFocusedButton() {
     switch (usermsg.focus) {
-    case DialogFocus::continuebutton: continue_Click(); break;
-    case DialogFocus::abortbutton: abortbutton_Click(); break;
-    case DialogFocus::button3: button3_Click(); break;
-    default: break;
+    case DialogFocus::continuebutton:
+        continue_Click();
+        break;
+    case DialogFocus::abortbutton:
+        abortbutton_Click();
+        break;
+    case DialogFocus::button3:
+        button3_Click();
+        break;
+    default:
+        break;
     }
 }
 
@@ -364,8 +406,10 @@ bool inboxHasFocus() {
 
 void keyDownUnshown(int16_t keyCode) {
     usermsg_KeyDown(keyCode);
-    if (inboxHasFocus()) inbox_KeyDown(keyCode);
-    else if (keyCode == keyEnter && focusedButton()) clickFocusedButton();
+    if (inboxHasFocus())
+        inbox_KeyDown(keyCode);
+    else if (keyCode == keyEnter && focusedButton())
+        clickFocusedButton();
 }
 
 void keyPressUnshown(int16_t keyAscii) {
@@ -389,9 +433,15 @@ struct DialogInput {
     void operator()(const platform::InputEvent& e) const {
         using K = platform::InputEvent;
         switch (e.kind) {
-        case K::keyDown: keyDownUnshown(static_cast<int16_t>(e.key)); break;
-        case K::keyPress: keyPressUnshown(static_cast<int16_t>(e.key)); break;
-        case K::keyUp: keyUpUnshown(static_cast<int16_t>(e.key)); break;
+        case K::keyDown:
+            keyDownUnshown(static_cast<int16_t>(e.key));
+            break;
+        case K::keyPress:
+            keyPressUnshown(static_cast<int16_t>(e.key));
+            break;
+        case K::keyUp:
+            keyUpUnshown(static_cast<int16_t>(e.key));
+            break;
         default:
             if (previous) previous(e);
             break;
@@ -402,11 +452,16 @@ struct DialogInput {
 // The key code a typed character's key gives.
 int16_t keyCodeOfCharacter(unsigned char c) {
     switch (c) {
-    case '+': return 187;
-    case ',': return 188;
-    case '-': return 189;
-    case '.': return 190;
-    default: break;
+    case '+':
+        return 187;
+    case ',':
+        return 188;
+    case '-':
+        return 189;
+    case '.':
+        return 190;
+    default:
+        break;
     }
     if (c >= 'a' && c <= 'z') return static_cast<int16_t>(c - 32);
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == keySpace || c == keyEnter || c == keyEsc ||
@@ -425,9 +480,12 @@ void typeKey(unsigned char c) {
 void actAs(const ScriptedUserAnswer& a) {
     switch (a.kind) {
     case ScriptedUserAnswer::click:
-        if (a.button == 1) continue_Click();
-        else if (a.button == 2) abortbutton_Click();
-        else button3_Click();
+        if (a.button == 1)
+            continue_Click();
+        else if (a.button == 2)
+            abortbutton_Click();
+        else
+            button3_Click();
         break;
     case ScriptedUserAnswer::typing:
         giveFocus(DialogFocus::inbox);
@@ -439,8 +497,12 @@ void actAs(const ScriptedUserAnswer& a) {
         if (a.listEntry >= 0 && static_cast<size_t>(a.listEntry) < backlistbox.size())
             usermsg.backlistboxIndex = a.listEntry;
         break;
-    case ScriptedUserAnswer::escape: typeKey(keyEsc); break;
-    case ScriptedUserAnswer::closeBox: usermsg_QueryUnload(); break;
+    case ScriptedUserAnswer::escape:
+        typeKey(keyEsc);
+        break;
+    case ScriptedUserAnswer::closeBox:
+        usermsg_QueryUnload();
+        break;
     }
 }
 
@@ -473,14 +535,20 @@ void waitForAnswer(int32_t mode, int32_t layout, int16_t escAllowed) {
             break;
         }
         if (mode == messagePlusMinus && commands::lastKeyCode != 0) {
-            if (commands::lastKeyCode == '+') dialogResult = answerPlus;
-            else if (commands::lastKeyCode == '-') dialogResult = answerMinus;
-            else if (commands::mouseButton == 1) dialogResult = answerPlus;
-            else commands::lastKeyCode = 0;
+            if (commands::lastKeyCode == '+')
+                dialogResult = answerPlus;
+            else if (commands::lastKeyCode == '-')
+                dialogResult = answerMinus;
+            else if (commands::mouseButton == 1)
+                dialogResult = answerPlus;
+            else
+                commands::lastKeyCode = 0;
         }
         if (dialogResult != 0) continue;
-        if (platform::headlessDialogs) actAsScriptedUser();
-        else platform::waitForInput(idleWaitMilliseconds);
+        if (platform::headlessDialogs)
+            actAsScriptedUser();
+        else
+            platform::waitForInput(idleWaitMilliseconds);
     }
     commands::lastKeyCode = 0;
 }
@@ -495,7 +563,9 @@ std::string valueOfCaption(const std::string& caption) {
 void handBack(int32_t layout, std::string& button1, std::string& button2) {
     switch (layout) {
     case messageTypedValue:
-    case 207: button1 = valueOfCaption(usermsg.continuebutton.caption); break;
+    case 207:
+        button1 = valueOfCaption(usermsg.continuebutton.caption);
+        break;
     case 200:
     case 202:
     case 204:
@@ -504,7 +574,8 @@ void handBack(int32_t layout, std::string& button1, std::string& button2) {
         button1 = valueOfCaption(usermsg.continuebutton.caption);
         button2 = valueOfCaption(usermsg.abortbutton.caption);
         break;
-    default: break;
+    default:
+        break;
     }
     if (usermsg.backlistboxControl.enabled) button1 = usermsg.continuebutton.caption;
 }
@@ -601,36 +672,19 @@ int16_t askUser(const std::string& text, int32_t mode, const std::string& captio
 } // namespace
 
 ScriptedUserAnswer userClicks(int button) {
-    ScriptedUserAnswer a;
-    a.kind = ScriptedUserAnswer::click;
-    a.button = button;
-    return a;
+    return {ScriptedUserAnswer::click, button, "", -1};
 }
-
 ScriptedUserAnswer userTypes(const std::string& text) {
-    ScriptedUserAnswer a;
-    a.kind = ScriptedUserAnswer::typing;
-    a.text = text;
-    return a;
+    return {ScriptedUserAnswer::typing, 0, text, -1};
 }
-
 ScriptedUserAnswer userChooses(int32_t listEntry) {
-    ScriptedUserAnswer a;
-    a.kind = ScriptedUserAnswer::choice;
-    a.listEntry = listEntry;
-    return a;
+    return {ScriptedUserAnswer::choice, 0, "", listEntry};
 }
-
 ScriptedUserAnswer userPressesEsc() {
-    ScriptedUserAnswer a;
-    a.kind = ScriptedUserAnswer::escape;
-    return a;
+    return {ScriptedUserAnswer::escape, 0, "", -1};
 }
-
 ScriptedUserAnswer userClosesWindow() {
-    ScriptedUserAnswer a;
-    a.kind = ScriptedUserAnswer::closeBox;
-    return a;
+    return {ScriptedUserAnswer::closeBox, 0, "", -1};
 }
 
 void resetUserMessage() {
@@ -708,8 +762,10 @@ void usermsg_KeyDown(int16_t keyCode) {
 
 void usermsg_KeyPress(int16_t keyAscii) {
     pressButtonsOfKey(keyAscii);
-    if (keyAscii == keyEsc) dialogResult = answerCancelled;
-    else commands::lastKeyCode = keyAscii;
+    if (keyAscii == keyEsc)
+        dialogResult = answerCancelled;
+    else
+        commands::lastKeyCode = keyAscii;
 }
 
 bool usermsg_QueryUnload() {

@@ -56,15 +56,17 @@ class WarningSign : public QWidget {
         p.drawEllipse(r);
         p.setBrush(Qt::black);
         const double w = r.width(), h = r.height();
-        p.drawRoundedRect(QRectF(r.left() + w * 0.42, r.top() + h * 0.16, w * 0.16, h * 0.48), w * 0.05, w * 0.05);
+        p.drawRoundedRect(QRectF(r.left() + w * 0.42, r.top() + h * 0.16, w * 0.16, h * 0.48), w * 0.05,
+                          w * 0.05);
         p.drawEllipse(QPointF(r.center().x(), r.top() + h * 0.79), w * 0.09, w * 0.09);
     }
 };
 
 class UsermsgWindow : public QWidget {
   public:
-    UsermsgWindow() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    UsermsgWindow()
+        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
         setAttribute(Qt::WA_DeleteOnClose, false);
         Label1 = new QLabel(this);
         Label1->setTextFormat(Qt::PlainText);
@@ -110,7 +112,8 @@ class UsermsgWindow : public QWidget {
         const UsermsgControls& f = usermsg;
         setWindowTitle(platform::toQString(f.form.caption));
         move(px(f.form.left), px(f.form.top));
-        setFixedSize(std::max(1, px(f.form.width - nonClientWidth)), std::max(1, px(f.form.height - nonClientHeight)));
+        setFixedSize(std::max(1, px(f.form.width - nonClientWidth)),
+                     std::max(1, px(f.form.height - nonClientHeight)));
         setEnabled(f.form.enabled);
         place(Label1, f.Label1);
         Label1->setText(QString::fromStdString(platform::labelTextUtf8(f.Label1.caption)));
@@ -122,7 +125,8 @@ class UsermsgWindow : public QWidget {
             button->setText(platform::toQString(state->caption));
         }
         place(inbox, f.inbox);
-        if (platform::fromQString(inbox->text()) != f.inbox.caption) inbox->setText(platform::toQString(f.inbox.caption));
+        if (platform::fromQString(inbox->text()) != f.inbox.caption)
+            inbox->setText(platform::toQString(f.inbox.caption));
         QPalette colours = inbox->palette();
         colours.setColor(QPalette::Text, colourOf(f.inboxForeColour));
         colours.setColor(QPalette::Base, Qt::white);
@@ -152,8 +156,10 @@ class UsermsgWindow : public QWidget {
     }
 
     void closeEvent(QCloseEvent* event) override {
-        if (usermsg_QueryUnload()) event->accept();
-        else event->ignore();
+        if (usermsg_QueryUnload())
+            event->accept();
+        else
+            event->ignore();
     }
 
     void changeEvent(QEvent* event) override {
@@ -191,30 +197,39 @@ class UsermsgWindow : public QWidget {
 
     QWidget* widgetOf(DialogFocus focus) {
         switch (focus) {
-        case DialogFocus::continuebutton: return continueButton;
-        case DialogFocus::abortbutton: return abortbutton;
-        case DialogFocus::button3: return button3;
-        case DialogFocus::inbox: return inbox;
-        case DialogFocus::backlistbox: return backlistbox;
-        case DialogFocus::form: break;
+        case DialogFocus::continuebutton:
+            return continueButton;
+        case DialogFocus::abortbutton:
+            return abortbutton;
+        case DialogFocus::button3:
+            return button3;
+        case DialogFocus::inbox:
+            return inbox;
+        case DialogFocus::backlistbox:
+            return backlistbox;
+        case DialogFocus::form:
+            break;
         }
         return this;
     }
 
     void copyList() {
-        bool same = backlistbox->count() == static_cast<int>(backlistbox_.size()) && backlistbox_ == startup::backlistbox;
+        bool same = backlistbox->count() == static_cast<int>(backlistbox_.size()) &&
+                    backlistbox_ == startup::backlistbox;
         if (!same) {
             backlistbox_ = startup::backlistbox;
             backlistbox->clear();
             for (const std::string& entry : backlistbox_)
                 backlistbox->addItem(platform::toQString(entry));
         }
-        if (backlistbox->currentRow() != usermsg.backlistboxIndex) backlistbox->setCurrentRow(usermsg.backlistboxIndex);
+        if (backlistbox->currentRow() != usermsg.backlistboxIndex)
+            backlistbox->setCurrentRow(usermsg.backlistboxIndex);
     }
 
     void copyFocus() {
         QWidget* target = widgetOf(usermsg.focus);
-        if (focusWidget() != target && target->isVisible() && target->isEnabled()) target->setFocus(Qt::OtherFocusReason);
+        if (focusWidget() != target && target->isVisible() && target->isEnabled())
+            target->setFocus(Qt::OtherFocusReason);
     }
 
     QLabel* Label1;

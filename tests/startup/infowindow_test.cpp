@@ -5,16 +5,12 @@
 
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
-#include "platform/canvas.h"
+#include "render/fittedview.h"
 #include "render/redraw.h"
-#include "render/view.h"
 #include "startup/labelform.h"
 #include "startup/languagetexts.h"
 #include "startup/usermessage.h"
-#include "store/drawingrows.h"
-#include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
-#include "store/workarea.h"
 #include "support/testenv.h"
 
 #include <QApplication>
@@ -72,22 +68,13 @@ TEST_F(InfoWindow, ShownItStandsWhereItsStateSaysAndTakesNeitherFocusNorMouse) {
     EXPECT_FALSE(window->isVisible());
 }
 
-// An 800 x 600 canvas with a drawing of polylines long enough that the redraw pumps events
-// many times before it ends.
+// A fitted view of a drawing of polylines long enough that the redraw pumps events many times
+// before it ends.
 class InfoWindowDuringACommand : public InfoWindow {
   protected:
     void SetUp() override {
         InfoWindow::SetUp();
-        platform::tekening.reset(800, 600);
-        render::canvasWidth = 800;
-        render::canvasHeight = 600;
-        render::lastCanvasHeight = 600;
-        render::zoom = 1;
-        render::offX = 0;
-        render::offY = 600;
-        store::workAreaLength = 786;
-        store::workAreaWidth = 563;
-        qmtest::layOutline(786, 563);
+        qmtest::useFittedView();
         for (int32_t r = 7; r + 2 <= 50000; r += 3)
             qmtest::putRows(r, {{-2, 2}, {400, 100}, {500, 100}});
         store::recountUsedRows();
@@ -96,7 +83,8 @@ class InfoWindowDuringACommand : public InfoWindow {
 
     // Types Esc into the Info window while the redraw runs.
     void redrawWithEscTyped() {
-        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b"));
+        QCoreApplication::postEvent(window,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b"));
         render::redrawCanvas();
     }
 };

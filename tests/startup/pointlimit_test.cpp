@@ -24,7 +24,9 @@ class PointLimit : public qmtest::QmTest {
     }
 
     // How many modal messages (boxes and dialogs) the warnings so far have shown.
-    static size_t modalMessages() { return platform::shownMessages.size() + startup::userMessageCalls.size(); }
+    static size_t modalMessages() {
+        return platform::shownMessages.size() + startup::userMessageCalls.size();
+    }
 };
 
 TEST_F(PointLimit, TheInfoWindowShowsTheWarningWithTheCount) {
@@ -118,8 +120,10 @@ TEST_F(PointLimit, KindsBelowTenPauseBeforeTheirMessage) {
         const double start = platform::monotonicSeconds();
         startup::reportPointLimit(c.kind, 0, 500);
         const double took = platform::monotonicSeconds() - start;
-        if (c.pauses) EXPECT_GE(took, 0.5) << c.kind;
-        else EXPECT_LT(took, 0.5) << c.kind;
+        if (c.pauses)
+            EXPECT_GE(took, 0.5) << c.kind;
+        else
+            EXPECT_LT(took, 0.5) << c.kind;
     }
 }
 

@@ -39,15 +39,21 @@ class UserMessage : public qmtest::QmTest {
         QmTest::SetUp();
         startup::yesCaption = "Yes";
         startup::noCaption = "No";
-        for (auto [n, t] : std::initializer_list<std::pair<int, const char*>>{
-                 {19, "Discard"}, {22, "Ignore"}, {23, "Import"}, {26, "Import too"}, {32, "Cancel"},
-                 {33, "Go on"}, {34, "Ready"}, {50, "Continue"}, {51, "Stop"}})
+        for (auto [n, t] : std::initializer_list<std::pair<int, const char*>>{{19, "Discard"},
+                                                                              {22, "Ignore"},
+                                                                              {23, "Import"},
+                                                                              {26, "Import too"},
+                                                                              {32, "Cancel"},
+                                                                              {33, "Go on"},
+                                                                              {34, "Ready"},
+                                                                              {50, "Continue"},
+                                                                              {51, "Stop"}})
             startup::languageTexts[static_cast<size_t>(n)] = t;
     }
 
     // Asks with the given captions; they come back in button1 and button2.
-    int16_t ask(const std::string& text, int32_t mode, const std::string& first = "", const std::string& second = "",
-                int16_t escAllowed = 1) {
+    int16_t ask(const std::string& text, int32_t mode, const std::string& first = "",
+                const std::string& second = "", int16_t escAllowed = 1) {
         button1 = first;
         button2 = second;
         return startup::showUserMessage(text, mode, "", button1, button2, escAllowed);
@@ -69,7 +75,8 @@ TEST_F(UserMessage, TheTextIsBrokenIntoLinesOfAtMost44Characters) {
         {"44 characters stay one line", "abcd efgh ijkl mnop qrst uvwx yzab cdef ghij",
          "abcd efgh ijkl mnop qrst uvwx yzab cdef ghij"},
         {"45 break after the last blank before 44, which begins the next line too",
-         "abcd efgh ijkl mnop qrst uvwx yzab cdef ghijk", "abcd efgh ijkl mnop qrst uvwx yzab cdef \r\n ghijk"},
+         "abcd efgh ijkl mnop qrst uvwx yzab cdef ghijk",
+         "abcd efgh ijkl mnop qrst uvwx yzab cdef \r\n ghijk"},
         {"(Y/N) goes with its blanks", "Abort (Y/N)", "Abort"},
         {"Y/N goes, the blank before it stays", "abort vectorising Y/N", "abort vectorising "},
         {"a bracket far on: first before it, then the first line at its last blank",
@@ -98,7 +105,8 @@ TEST_F(UserMessage, ATextThatCannotBeBrokenWidensTheFormAndAShortOneIsCentred) {
     EXPECT_EQ(shown().Label1.left, 1710 - shown().Label1.width / 2);
 
     std::string longText;
-    for (int i = 0; i < 30; ++i) longText += "word ";
+    for (int i = 0; i < 30; ++i)
+        longText += "word ";
     ask(longText, startup::messageNote);
     EXPECT_GE(shown().Label1.caption.size(), 141u);
     EXPECT_FALSE(shown().label1Centred);
@@ -227,7 +235,8 @@ TEST_F(UserMessage, ALetterPressesTheButtonItBeginsWith) {
     using platform::pressedKey;
     using platform::releasedKey;
     using platform::typedKey;
-    for (auto [key, result] : {std::pair{'n', startup::answerSecondButton}, {'y', startup::answerFirstButton}}) {
+    for (auto [key, result] :
+         {std::pair{'n', startup::answerSecondButton}, {'y', startup::answerFirstButton}}) {
         const int up = key - 32;
         platform::inputScript = {{pressedKey(up), typedKey(key), releasedKey(up)}};
         EXPECT_EQ(ask("Delete the file?", startup::messageYesNo), result) << key;
@@ -270,8 +279,8 @@ TEST_F(UserMessage, TheTimedNoteEndsAfterSevenTenthsWhateverEscAllowedSays) {
 TEST_F(UserMessage, PlusAndMinusAnswerLayout240AndOtherKeysOnlyWithTheMouseButtonHeld) {
     struct Case {
         const char* what;
-        int16_t waiting;   // lastKeyCode when the dialog opens
-        int typed;         // 0: nothing typed
+        int16_t waiting; // lastKeyCode when the dialog opens
+        int typed;       // 0: nothing typed
         int16_t mouseButton;
         int16_t result;
     };
