@@ -7,7 +7,7 @@
 #include <QRect>
 #include <QString>
 
-#include <cmath>
+#include <algorithm>
 
 namespace platform {
 
@@ -23,21 +23,6 @@ std::string labelTextUtf8(const std::string& text) {
 
 void measureLabelText(const std::string& text, double& widthPixels, double& heightPixels) {
     const QString shown = QString::fromStdString(labelTextUtf8(text));
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        // Without a window system: the average cell of an 8-point font.
-        int lines = 1, longest = 0, current = 0;
-        for (QChar c : shown) {
-            if (c == '\n') {
-                ++lines;
-                current = 0;
-            } else {
-                longest = std::max(longest, ++current);
-            }
-        }
-        widthPixels = 6.0 * longest;
-        heightPixels = 13.0 * lines;
-        return;
-    }
     const QFontMetrics metrics(QApplication::font());
     const QRect box = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, shown);
     widthPixels = box.width();

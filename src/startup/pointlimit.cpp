@@ -8,6 +8,7 @@
 #include "platform/vbrules.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
+#include "startup/menustart.h"
 #include "startup/usermessage.h"
 
 #include <string>
@@ -20,24 +21,24 @@ float pointLimitPauseTenths = 20;
 
 namespace {
 
-const std::string crlf = "\r\n";
 // At most one modal message in this many seconds.
 constexpr double modalInterval = 5;
 // Kinds from here on give their modal message without the pause.
 constexpr int16_t firstKindWithoutPause = 10;
 
-std::string text(int n) {
-    return languageText(n);
+// The drawing has reached its capacity; the figures beyond it are left out.
+std::string drawingFull() {
+    return languageText(187) + crlf + languageText(188);
 }
 
 std::string warningOfKind(int16_t kind) {
     switch (kind) {
     case 1:
     case 11:
-        return text(187) + crlf + text(188);
+        return drawingFull();
     case 2:
     case 12:
-        return text(196);
+        return languageText(196);
     default:
         return "";
     }
@@ -56,32 +57,32 @@ void modalMessage(int16_t context) {
     switch (context) {
     case 1:
     case 4:
-        box(text(100) + crlf + text(132));
+        box(languageText(100) + crlf + languageText(132));
         break;
     case 2:
-        box(text(133) + crlf + text(132));
+        box(languageText(133) + crlf + languageText(132));
         break;
     case 3:
-        dialog(text(100) + crlf + text(101), "");
+        dialog(languageText(100) + crlf + languageText(101), "");
         break;
     case 5:
-        box(crlf + text(40) + crlf + text(41));
+        box(crlf + languageText(40) + crlf + languageText(41));
         break;
     case 6:
     case 7:
-        box(text(100) + crlf + text(101));
+        box(languageText(100) + crlf + languageText(101));
         break;
     case 8:
-        dialog(text(187) + crlf + text(188), text(143));
+        dialog(drawingFull(), languageText(143));
         break;
     case 9:
-        dialog(text(187) + crlf + text(188), "Import DesignCAD");
+        dialog(drawingFull(), "Import DesignCAD");
         break;
     case 10:
-        dialog(text(187) + crlf + text(188), "Import HPGL");
+        dialog(drawingFull(), "Import HPGL");
         break;
     case 11:
-        dialog(text(187) + crlf + text(188), "");
+        dialog(drawingFull(), "");
         break;
     default:
         break;
@@ -111,7 +112,8 @@ void reportPointLimit(int16_t kind, int16_t context, int32_t count) {
     pointLimitWarnings.push_back({kind, context, count});
     const PointerKept pointer;
     commands::tekeningPointer = commands::CanvasPointer::hourglass;
-    infoText = warningOfKind(kind) + crlf + text(859) + text(860) + vb::strDouble(count) + "  " + text(48);
+    infoText = warningOfKind(kind) + crlf + languageText(859) + languageText(860) + vb::strDouble(count) +
+               "  " + languageText(48);
     showInfoWindow();
     repaintInfoWindow();
     platform::beep();

@@ -8,6 +8,7 @@
 #include "platform/runtimeerror.h"
 #include "platform/textmeasure.h"
 #include "startup/languagetexts.h"
+#include "startup/menustart.h"
 #include "startup/usermsgform.h"
 
 #include <algorithm>
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int16_t usermsgFormId = 11;
 constexpr int16_t formIdAfterMessage = 99;
-constexpr int16_t formIdExiting = 1000;
 constexpr int16_t keyEnter = 13, keyEsc = 27, keyBackspace = 8, keySpace = 32;
 
 constexpr int16_t textCancel = 32;
@@ -50,21 +50,8 @@ constexpr int32_t greyText = 0x7F7F7F;
 // The wait sleeps at most this long when no event comes, so the timed checks still run.
 constexpr int idleWaitMilliseconds = 50;
 
-const std::string crlf = "\r\n";
-
 // The escAllowed of the call in progress; the close box reads it.
 int16_t escAllowedNow = 1;
-
-std::string trimLeadingBlanks(const std::string& s) {
-    const size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-std::string trimBlanks(const std::string& s) {
-    std::string t = trimLeadingBlanks(s);
-    t.erase(t.find_last_not_of(' ') + 1);
-    return t;
-}
 
 void replaceFirst(std::string& s, char from, char to) {
     if (const size_t p = s.find(from); p != std::string::npos) s[p] = to;
@@ -247,7 +234,7 @@ void setUpLayout(int32_t layout, std::string& button1, std::string& button2) {
     case messageTypedValue:
         f.inbox.visible = f.inbox.enabled = true;
         f.inbox.width = 130.0f * static_cast<float>(button1.size());
-        f.inbox.caption = "     (" + trimBlanks(button1) + ")";
+        f.inbox.caption = "     (" + withoutTrailingBlanks(withoutLeadingBlanks(button1)) + ")";
         button1 = okCaption;
         if (button2.empty()) button2 = abortCaption;
         showOnButtons(button1, button2);
@@ -555,7 +542,7 @@ void waitForAnswer(int32_t mode, int32_t layout, int16_t escAllowed) {
 
 // Without leading blanks, cut after the first blank (which stays).
 std::string valueOfCaption(const std::string& caption) {
-    std::string v = trimLeadingBlanks(caption);
+    std::string v = withoutLeadingBlanks(caption);
     if (const size_t blank = v.find(' '); blank != std::string::npos) v.erase(blank + 1);
     return v;
 }
@@ -788,7 +775,7 @@ void continue_Click() {
         if (const size_t open = value.find('('); open != std::string::npos) {
             value[open] = ' ';
             replaceFirst(value, ')', ' ');
-            value = trimLeadingBlanks(value);
+            value = withoutLeadingBlanks(value);
         }
         usermsg.continuebutton.caption = value;
         dialogResult = answerValueGiven;
