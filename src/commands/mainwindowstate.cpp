@@ -1,5 +1,7 @@
 #include "commands/mainwindowstate.h"
 
+#include "platform/vbrules.h"
+
 #include <initializer_list>
 #include <utility>
 
@@ -194,6 +196,11 @@ ScrollBarControl tekeningxScroll, tekeningyScroll;
 int16_t activeFormId = 1;
 bool mainWindowVisible = true;
 bool tekeningHasFocus = false;
+
+int32_t pixelsOfTwips(double twips) {
+    if (twipsPerPixel == 0) platform::raiseError(platform::errDivisionByZero);
+    return vb::CLng(twips / twipsPerPixel);
+}
 
 void resetMainWindowState() {
     filemenu = title("File");

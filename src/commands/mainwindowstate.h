@@ -86,6 +86,8 @@ extern int16_t tekeningPointerPicture;
 extern float twipsPerPixel;
 extern float canvasOriginX, canvasOriginY;
 extern float mainWindowLeft, mainWindowTop;
+// Whole pixels of a length in twips on this screen; error 11 while twipsPerPixel is 0.
+int32_t pixelsOfTwips(double twips);
 
 // The window's outer size in twips and its state; the window class applies a size set here
 // when it lays itself out.

@@ -493,14 +493,14 @@ TEST_F(Dispatcher, CursorCommandPutsTheCursorOnCanvasPixel100_0) {
 TEST_F(Dispatcher, NewDrawingAsksBeforeItDiscardsADrawing) {
     startup::languageTexts[137] = "Discard?";
     earlierEdit(30);
-    startup::scriptedUserAnswers.push_back({startup::answerSecondButton, std::nullopt, -1});
+    startup::scriptedUserAnswers.push_back(startup::userClicks(2));
     dispatch(58);
     EXPECT_EQ(lineEnd(), 30);
     EXPECT_EQ(render::redrawCanvasCalls, 0);
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
     EXPECT_EQ(startup::userMessageCalls[0].text, "Discard?");
 
-    startup::scriptedUserAnswers.push_back({startup::answerFirstButton, std::nullopt, -1});
+    startup::scriptedUserAnswers.push_back(startup::userClicks(1));
     dispatch(58);
     EXPECT_EQ(lineEnd(), 0);
     EXPECT_EQ(store::undoSlot, -1); // the ring is emptied with the drawing
