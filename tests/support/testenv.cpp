@@ -69,6 +69,10 @@
 #include "commands/menuitems.h"
 #include "commands/palette.h"
 #include "import/postscript/importlog.h"
+#include "commands/debugbox.h"
+#include "commands/mainwindowlayout.h"
+#include "files/filehaalform.h"
+#include "startup/kleurform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -146,6 +150,11 @@ void resetAllModules() {
     commands::resetMenuItems();
     commands::resetPalette();
     postscript::resetImportLog();
+    commands::resetDebugbox();
+    files::filehaalform::resetFilehaalform();
+    startup::kleurform::resetKleurform();
+    // Last: puts every control of the window at its design place.
+    commands::resetMainWindowLayout();
 }
 
 void QmTest::SetUp() {
