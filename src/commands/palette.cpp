@@ -97,14 +97,14 @@ void resetPalette() {
     fillPaletteBoxes();
 }
 
-int32_t paletteColour(int32_t entry) {
-    int32_t found = black;
-    walkSequence([&](int32_t n, int32_t colour) {
-        if (n < entry) return true;
-        found = colour;
-        return false;
+std::vector<int32_t> paletteSequence(int32_t count) {
+    std::vector<int32_t> colours;
+    if (count <= 0) return colours;
+    walkSequence([&](int32_t, int32_t colour) {
+        colours.push_back(colour);
+        return static_cast<int32_t>(colours.size()) < count;
     });
-    return found;
+    return colours;
 }
 
 void fillPaletteBoxes() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace commands {
 
@@ -27,10 +28,10 @@ extern ControlState filcoldownpg, filcoldown, folcolup, folcoluppg, colornrlabel
 
 void resetPalette();
 
-// Entry n of the colour sequence (n from 0). Level j of the sequence runs over all triples of
-// the values k * 256 / j (k = 0 .. j, at least 1), red outermost, black and white left out;
+// The first count entries of the colour sequence. Level j of the sequence runs over all triples
+// of the values k * 256 / j (k = 0 .. j, at least 1), red outermost, black and white left out;
 // each part is the value less 1, to the nearest whole number.
-int32_t paletteColour(int32_t entry);
+std::vector<int32_t> paletteSequence(int32_t count);
 
 // Gives filcol(0) .. filcol(13) the colours of the sequence from paletteOffset on.
 void fillPaletteBoxes();
