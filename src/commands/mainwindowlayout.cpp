@@ -66,9 +66,6 @@ std::vector<NamedControl> buildControls() {
     add(place("ylineaalbox", ylineaalboxPlace, K::yRulerBox, "ylineaalframe", 0, 840, 250, 1500));
     add(place("lineaalmovebox", lineaalmovebox, K::pictureBox, "", 10440, 480, 615, 735));
     add(place("cminchlabel", cminchlabel, K::label, "", 240, 4500, 375, 225));
-    add(place("commandbox", commandbox, K::label, "", 240, 4920, 6495, 255));
-    add(place("filenamebox", filenamebox, K::label, "", 6720, 4920, 2055, 255));
-    add(place("filesizebox", filesizebox, K::label, "", 8520, 4920, 2055, 255));
 
     // The left tool bar with the own-colour group, and the palette under it.
     add(place("ytoolbar", ytoolbar, K::frame, "", 960, 480, 795, 4095));
@@ -93,6 +90,11 @@ std::vector<NamedControl> buildControls() {
     add(place("folcolup", folcolup, K::pictureBox, "fillframe", 0, 4440, 315, 195));
     add(place("folcoluppg", folcoluppg, K::pictureBox, "fillframe", 0, 4620, 315, 195));
     add(place("colornrlabel", colornrlabel, K::label, "fillframe", 0, 4800, 315, 195));
+
+    // The status line over the palette's lower end.
+    add(place("commandbox", commandbox, K::label, "", 240, 4920, 6495, 255));
+    add(place("filenamebox", filenamebox, K::label, "", 6720, 4920, 2055, 255));
+    add(place("filesizebox", filesizebox, K::label, "", 8520, 4920, 2055, 255));
 
     // The top tool bar with its text strip.
     add(place("xtoolbar", xtoolbar, K::frame, "", 60, 8340, 12000, 795));
@@ -175,9 +177,8 @@ void holdWindowWhileBusy() {
     }
 }
 
-void measureScreen(Run& run) {
-    unitHeight = vb::CInt(screenDpi * referenceBoxTwips / 1440.0);
-    twipsPerPixel = twipsPerPixelFor(unitHeight, screenDpi);
+void measureScreenFor(Run& run) {
+    measureScreen();
     run.rulerInset = unitHeight == 16 ? 30 : 36;
     run.bottomBand = unitHeight - 1;
 }
@@ -376,7 +377,7 @@ void layOut() {
     if (mainWindowHeight < minimumOuterHeight) setMainWindowHeight(minimumOuterHeight);
 
     Run run;
-    measureScreen(run);
+    measureScreenFor(run);
     placeStatusLine(run);
     if (showLeftToolbar != 0) {
         run.layoutLeft = whole(1.5 * unitHeight);
@@ -415,6 +416,11 @@ void setBarFlagAndLayOut(int16_t& flag, int16_t value) {
 void resetMainWindowLayout() {
     unitHeight = 16;
     placeDesignControls(15);
+}
+
+void measureScreen() {
+    unitHeight = vb::CInt(screenDpi * referenceBoxTwips / 1440.0);
+    twipsPerPixel = twipsPerPixelFor(unitHeight, screenDpi);
 }
 
 float twipsPerPixelFor(int16_t height, float dpi) {

@@ -18,6 +18,9 @@ extern int16_t unitHeight;
 
 void resetMainWindowLayout();
 
+// Sets unitHeight and twipsPerPixel for screenDpi.
+void measureScreen();
+
 // Twips per pixel for a unitHeight: 15 at 16 and the straight line through 15 at 16 and 12 at
 // 20 elsewhere; where that line reaches 0 or below (unitHeight 36 and up) 1440 / dpi.
 float twipsPerPixelFor(int16_t unitHeight, float dpi);

@@ -27,6 +27,8 @@ void giveFixedTips() {
 } // namespace
 
 void loadMainWindow() {
+    measureScreen();
+    placeDesignControls(twipsPerPixel);
     mainWindowLeft = firstLeft;
     mainWindowTop = firstTop;
     setMainWindowWidth(firstWidth);
