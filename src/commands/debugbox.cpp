@@ -15,6 +15,7 @@
 namespace commands {
 
 bool debugboxVisible = false;
+void (*showDebugboxWindow)() = nullptr;
 int32_t dumpFirstRow = -2;
 std::vector<DebugLine> Pic1;
 std::string Text2, Label4;
@@ -248,6 +249,7 @@ void debuug(int32_t row) {
     dumpFirstRow = row;
     debugboxVisible = true;
     dumpPointArray();
+    if (showDebugboxWindow) showDebugboxWindow();
 }
 
 void debugbox_Form_Activate() {

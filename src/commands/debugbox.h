@@ -13,6 +13,8 @@
 namespace commands {
 
 extern bool debugboxVisible;
+// The window class's way to bring the window on screen when debuug shows it; none in tests.
+extern void (*showDebugboxWindow)();
 // The first row of the page; the page shows rows dumpFirstRow .. dumpFirstRow + 51.
 extern int32_t dumpFirstRow;
 

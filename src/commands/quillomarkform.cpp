@@ -2,6 +2,7 @@
 
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
+#include "commands/debugboxform.h"
 #include "commands/mainwindowlayout.h"
 #include "commands/mainwindowload.h"
 #include "commands/menuitems.h"
@@ -159,10 +160,14 @@ QuillomarkForm::QuillomarkForm() {
     mainWindowHooks.applyState = [] {
         if (theForm) theForm->applyState();
     };
+    showDebugboxWindow = [] {
+        if (theForm) theForm->debugbox()->showAndActivate();
+    };
 }
 
 QuillomarkForm::~QuillomarkForm() {
     mainWindowHooks = MainWindowHooks{};
+    showDebugboxWindow = nullptr;
     if (theForm == this) theForm = nullptr;
 }
 
@@ -504,10 +509,20 @@ void QuillomarkForm::showEvent(QShowEvent* event) {
     readWindowMetrics();
 }
 
+DebugboxForm* QuillomarkForm::debugbox() {
+    if (!debugbox_) debugbox_ = new DebugboxForm(this);
+    return debugbox_;
+}
+
 // Keys reach the input of the running command; what keys start when no command runs is the
-// keyboard's own part.
+// keyboard's own part. Ctrl+Shift+X opens the development window.
 void QuillomarkForm::keyPressEvent(QKeyEvent* event) {
-    platform::deliverInput(platform::translateKeyEvent(*event));
+    const platform::InputEvent key = platform::translateKeyEvent(*event);
+    if (key.key == 'X' && key.shift == (platform::modifierShift | platform::modifierCtrl)) {
+        debuug(dumpFirstRow);
+        return;
+    }
+    platform::deliverInput(key);
     const std::string typed = platform::fromQString(event->text());
     if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 8)
         platform::deliverInput(platform::typedKey(static_cast<unsigned char>(typed[0])));

@@ -26,6 +26,7 @@ class CanvasWidget;
 namespace commands {
 
 class ControlBox;
+class DebugboxForm;
 
 class QuillomarkForm : public QMainWindow {
   public:
@@ -101,6 +102,11 @@ class QuillomarkForm : public QMainWindow {
     std::vector<QMenu*> menus_;
     std::map<const std::vector<MenuControl>*, std::vector<QAction*>*> actions_;
     bool applying_ = false; // a size or state the program set is being applied
+    DebugboxForm* debugbox_ = nullptr;
+
+  public:
+    // The development window, made when first shown.
+    DebugboxForm* debugbox();
 };
 
 } // namespace commands
