@@ -96,6 +96,21 @@ std::vector<NamedControl> buildControls() {
     add(place("filenamebox", filenamebox, K::label, "", 6720, 4920, 2055, 255));
     add(place("filesizebox", filesizebox, K::label, "", 8520, 4920, 2055, 255));
 
+    // The status row: its frames reach 8 px up under the tool bar's lower edge, blank there.
+    add(place("modezoomframe", modezoomframe, K::frame, "", 630, -120, 5895, 375));
+    add(place("viewmodelabel", viewmodelabel, K::label, "modezoomframe", 120, 120, 1095, 195));
+    add(place("zoomlabel", zoomlabel, K::label, "modezoomframe", 1320, 120, 975, 195));
+    add(place("cursorlabelx", cursorlabelx, K::label, "modezoomframe", 2520, 120, 1095, 195));
+    add(place("cursorlabely", cursorlabely, K::label, "modezoomframe", 3480, 120, 1095, 195));
+    add(place("totpointslabel", totpointslabel, K::label, "modezoomframe", 4680, 120, 1095, 195));
+    add(place("selectionframe", selectionframe, K::frame, "", 6780, -120, 1575, 375));
+    add(place("Label33", Label33, K::label, "selectionframe", 30, 120, 435, 225));
+    add(place("selXlabel", selXlabel, K::label, "selectionframe", 160, 120, 530, 225));
+    add(place("Label34", Label34, K::label, "selectionframe", 840, 120, 435, 225));
+    add(place("selYlabel", selYlabel, K::label, "selectionframe", 960, 120, 525, 225));
+    add(place("linenamebox", linenamebox, K::frame, "", 9360, -120, 2355, 375));
+    add(place("linename", linename, K::label, "linenamebox", 0, 120, 2235, 195));
+
     // The top tool bar with its text strip.
     add(place("xtoolbar", xtoolbar, K::frame, "", 60, 8340, 12000, 795));
     for (size_t i = 0; i < topPictures.size(); ++i) {
@@ -119,23 +134,10 @@ std::vector<NamedControl> buildControls() {
     add(place("compilelabel", compilelabel, K::label, "xtoolbartextframe", 5640, 0, 2715, 195));
     add(place("uitlijnlabel", uitlijnlabel, K::label, "xtoolbartextframe", 6780, 0, 1695, 255));
 
-    // The status row over the tool bar's lower edge.
-    add(place("modezoomframe", modezoomframe, K::frame, "", 630, -120, 5895, 375));
-    add(place("viewmodelabel", viewmodelabel, K::label, "modezoomframe", 120, 120, 1095, 195));
-    add(place("zoomlabel", zoomlabel, K::label, "modezoomframe", 1320, 120, 975, 195));
-    add(place("cursorlabelx", cursorlabelx, K::label, "modezoomframe", 2520, 120, 1095, 195));
-    add(place("cursorlabely", cursorlabely, K::label, "modezoomframe", 3480, 120, 1095, 195));
-    add(place("totpointslabel", totpointslabel, K::label, "modezoomframe", 4680, 120, 1095, 195));
-    add(place("selectionframe", selectionframe, K::frame, "", 6780, -120, 1575, 375));
-    add(place("Label33", Label33, K::label, "selectionframe", 30, 120, 435, 225));
-    add(place("selXlabel", selXlabel, K::label, "selectionframe", 160, 120, 530, 225));
-    add(place("Label34", Label34, K::label, "selectionframe", 840, 120, 435, 225));
-    add(place("selYlabel", selYlabel, K::label, "selectionframe", 960, 120, 525, 225));
+    // The unit list and the selection's colour box, over the bar's edge.
     add(place("cmlistbox", cmlistbox, K::dropDownList, "", 8340, -60, 735, 315));
     add(place("linecolboxachter", linecolboxachter, K::pictureBox, "", 9120, 0, 255, 255));
     add(place("linecolbox", linecolbox, K::pictureBox, "", 9120, 0, 255, 255));
-    add(place("linenamebox", linenamebox, K::frame, "", 9360, -120, 2355, 375));
-    add(place("linename", linename, K::label, "linenamebox", 0, 120, 2235, 195));
 
     // The boxes that open hidden bars lie on top.
     add(place("openxtoolbutton", openxtoolbutton, K::pictureBox, "", 11760, 0, 225, 225));

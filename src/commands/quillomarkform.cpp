@@ -75,7 +75,7 @@ class ControlBox : public QWidget {
         if (extra) extra(p);
         if (!state_.caption.empty() && !shortCaption) {
             p.setPen(toColour(state_.foreColour));
-            p.drawText(rect(), (centredCaption ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop,
+            p.drawText(rect(), (centredCaption ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextWordWrap,
                        platform::toQString(state_.caption));
         }
         if (state_.borderStyle == 1) {
