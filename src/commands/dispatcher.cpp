@@ -314,12 +314,12 @@ CommandEntry dialog(int16_t command, ResultRule rule, EarlyReturn earlyReturn) {
             .leavesDrawingAlone = true};
 }
 
-// A numeric operation on the selection, run in select mode; its dialog left empty reports -1.
 CommandEntry withOperation(CommandEntry e, Operation operation) {
     e.operation = operation;
     return e;
 }
 
+// A numeric operation on the selection, run in select mode; its dialog left empty reports -1.
 CommandEntry selectionOperation(int16_t command, bool drops = true) {
     return {.first = command,
             .undo = standardUndo(),
