@@ -286,7 +286,7 @@ void QuillomarkForm::buildControls() {
     };
     linecolbox->extra = [](QPainter& p) {
         const float tpp = twipsPerPixel;
-        p.setPen(QPen(ControlBox::toColour(drawkleur.foreColour), 5 / 1.0));
+        p.setPen(QPen(ControlBox::toColour(drawkleur.foreColour), 5.0));
         p.drawLine(QPointF(60 / tpp, 180 / tpp), QPointF(180 / tpp, 60 / tpp));
     };
     for (ControlBox* b : {openxtoolbutton, openytoolbutton, openlineaalboxbutton})
@@ -355,6 +355,13 @@ void QuillomarkForm::buildMenus() {
         QAction* parentItem = actions_.at(s.parentMenu)->at(static_cast<size_t>(s.parentItem));
         auto* sub = new QMenu(this);
         parentItem->setMenu(sub);
+        // The item that opens a submenu runs its own command too, as it opens.
+        const std::vector<MenuControl>* parentItems = s.parentMenu;
+        const int16_t parentIndex = s.parentItem;
+        connect(sub, &QMenu::aboutToShow, this, [this, parentItems, parentIndex] {
+            mainMenuItem_Click(*parentItems, parentIndex);
+            showState();
+        });
         std::vector<QAction*>& actions = *actions_.at(s.items);
         for (size_t i = 0; i < s.items->size(); ++i) {
             QAction* a = sub->addAction(QString());
@@ -586,7 +593,7 @@ void QuillomarkForm::showMenus() {
             QAction* a = (*actions)[i];
             const bool separator = item.caption == "-";
             a->setSeparator(separator);
-            a->setText(platform::toQString(item.caption));
+            a->setText(separator ? QString() : platform::toQString(item.caption));
             a->setCheckable(item.checked);
             a->setChecked(item.checked);
             a->setEnabled(item.enabled);
