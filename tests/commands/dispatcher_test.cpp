@@ -436,9 +436,11 @@ TEST_F(Dispatcher, ViewCommandsRedrawOnlyWhenTheViewChanges) {
 TEST_F(Dispatcher, SwitchCommandsToggleTheirSettingAndItsCheckMark) {
     dispatch(120);
     EXPECT_EQ(commands::showRulers, 0);
-    EXPECT_EQ(render::showRulers, 0);
     EXPECT_FALSE(commands::schermmenuItem[3].checked);
-    EXPECT_EQ(commands::resizeMode, -1);
+    // Laid out at once although the command runs: the rulers are gone and the layout has put
+    // resizeMode back to the normal state's 0.
+    EXPECT_FALSE(commands::xlineaalframe.visible);
+    EXPECT_EQ(commands::resizeMode, 0);
     dispatch(120);
     EXPECT_EQ(commands::showRulers, 1);
     EXPECT_TRUE(commands::schermmenuItem[3].checked);

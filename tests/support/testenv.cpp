@@ -73,6 +73,10 @@
 #include "startup/labelform.h"
 #include "plot/plotterpanel.h"
 #include "startup/menustart.h"
+#include "commands/debugbox.h"
+#include "commands/mainwindowlayout.h"
+#include "files/filehaalform.h"
+#include "startup/kleurform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +158,11 @@ void resetAllModules() {
     platform::resetFormWindows();
     plot::resetPlotterPanel();
     startup::resetMenustart();
+    commands::resetDebugbox();
+    files::filehaalform::resetFilehaalform();
+    startup::kleurform::resetKleurform();
+    // Last: puts every control of the window at its design place.
+    commands::resetMainWindowLayout();
 }
 
 void QmTest::SetUp() {
