@@ -49,6 +49,9 @@ void resetEvents();
 // input, delivers the next scripted step.
 void pumpEvents();
 void deliverInput(const InputEvent& event);
+// Sleeps until a window event arrives or milliseconds have passed, so a loop that waits for
+// the user spins no core; with scripted input it returns at once.
+void waitForInput(int milliseconds);
 
 // The screen cursor in screen pixels.
 void cursorPosition(double& x, double& y);

@@ -198,6 +198,19 @@ std::vector<std::string> readTextLines(const std::string& path) {
     return lines;
 }
 
+TextLineReader::TextLineReader(const std::string& path) : lines_(readTextLines(path)), name_(path) {}
+
+TextLineReader::TextLineReader(std::vector<std::string> lines, std::string name)
+    : lines_(std::move(lines)), name_(std::move(name)) {}
+
+const std::string& TextLineReader::next() {
+    if (atEnd()) {
+        if (name_.empty()) raiseError(errInputPastEnd);
+        raiseError(errInputPastEnd, name_);
+    }
+    return lines_[next_++];
+}
+
 void writeFileAtomically(const std::string& path, const std::string& bytes) {
     std::string target = resolveCase(mapWindowsPath(path));
     fs::path t(target);

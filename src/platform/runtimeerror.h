@@ -28,6 +28,7 @@ enum ErrorNumber : int {
     errDiskNotReady = 71,
     errPathFileAccess = 75,
     errPathNotFound = 76,
+    errInvalidPropertyValue = 380,
     errNoPictureMemory = 480,
 };
 

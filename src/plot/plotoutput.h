@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace plot {
 
@@ -11,6 +12,12 @@ namespace plot {
 extern int16_t DISKPLOT;
 
 constexpr int16_t diskPlotEpsExport = 3;
+
+// The device of the chosen output: "LPT1:", the whole serial port text
+// ("COM1:9600,N,8,1,XonXoff"), or the output entry's text until the plot dialog reduces it.
+extern std::string THISPLOTDEVICE;
+// The port or file the output goes to, for messages ("LPT1:", "COM2:", a file's path).
+extern std::string outputDeviceName;
 
 void resetPlotOutput();
 

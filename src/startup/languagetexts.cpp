@@ -14,6 +14,8 @@ namespace {
 const std::string noText;
 }
 
+bool languageTableLoadedInFull() { return languageTexts.size() > 101; }
+
 const std::string& languageText(int n) {
     if (n < 0 || n >= static_cast<int>(languageTexts.size())) return noText;
     return languageTexts[static_cast<size_t>(n)];
@@ -82,6 +84,11 @@ void splitAtFirstBlank(std::string& text, std::string& first, std::string& rest)
 
 std::string withoutTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1); // npos + 1 is 0: blanks only leave ""
+    return text;
+}
+
+std::string withoutLeadingBlanks(std::string text) {
+    text.erase(0, text.find_first_not_of(' ')); // npos: blanks only leave ""
     return text;
 }
 
