@@ -25,6 +25,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {95, "Storage management"}, {104, "Measuring the drawing"}, {211, "writing file"}, {251, "No colour: the fill is taken away"}, {269, "Own colour"},
                      {289, "Black"}, {290, "White"},
                      {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},
+                     {600, "Joining the lines of figures"}, {605, "Every figure is closed."},
                      {705, "drawing "}, {851, " - drag a corner to rotate"}, {860, " at the limit of"}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
 }
