@@ -23,6 +23,8 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
     struct Anchor { int number; const char* text; };
     for (Anchor a : {Anchor{8, "Wire-frame view"}, {83, "Unknown segment type in row "}, {84, " with code "},
                      {95, "Storage management"}, {104, "Measuring the drawing"}, {211, "writing file"},
+                     {216, "The disk is full: the file was not written."}, {672, "File written "},
+                     {858, "File output stopped"},
                      {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},
                      {705, "drawing "}, {851, " - drag a corner to rotate"}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
