@@ -92,6 +92,20 @@ const struct {
     const char* extension;
 } writers[] = {{"DXF", files::writeDxf, ".dxf"}, {"DesignCAD", files::writeDc2, ".dc2"}};
 
+TEST_F(CadExport, ADrawingOfOnlyItsOutlineWritesNoFileAndShowsNothing) {
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        restart();
+        qmtest::layOutline();
+        store::recountUsedRows();
+        EXPECT_EQ(w.write(std::string("empty") + w.extension), DrawingWriteResult::nothingToWrite);
+        EXPECT_TRUE(platform::listFolder(dir, "*").empty());
+        EXPECT_TRUE(commands::commandTexts.empty());
+        EXPECT_TRUE(platform::shownMessages.empty());
+        EXPECT_TRUE(startup::userMessageCalls.empty());
+    }
+}
+
 TEST_F(CadExport, AFileThatCannotBeWrittenIsReportedAndTheOlderFileStays) {
     const struct {
         const char* what;

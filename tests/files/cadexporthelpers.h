@@ -10,19 +10,26 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace qmtest {
+
+// Lays rows from `first` on and returns the row after them.
+inline int32_t lay(int32_t first, std::initializer_list<store::Row> rows) {
+    putRows(first, rows);
+    return first + static_cast<int32_t>(rows.size());
+}
 
 // The plate outline and a rectangle from (2, 2) to (102, 52): with the standard margin of two
 // units the compaction's tight fit leaves it where it is and makes the plate 103.9 by 53.9.
 // Returns the row after it.
 inline int32_t layFrame() {
     layOutline();
-    putRows(7, {{-2, 5}, {2, 2}, {102, 2}, {102, 52}, {2, 52}, {2, 2}});
+    const int32_t after = lay(store::firstFigureRow, {{-2, 5}, {2, 2}, {102, 2}, {102, 52}, {2, 52}, {2, 2}});
     store::recountUsedRows();
-    return 13;
+    return after;
 }
 
 // A canvas of this size, so that the view fitted to the plate has a chosen zoom.

@@ -26,6 +26,7 @@ namespace {
 
 using files::DrawingWriteResult;
 using qmtest::crlfLines;
+using qmtest::lay;
 using qmtest::layFrame;
 using qmtest::putRows;
 using qmtest::setCanvasSize;
@@ -48,18 +49,11 @@ Lines joined(std::initializer_list<Lines> parts) {
     return all;
 }
 
-// Lays rows from `first` on and returns the row after them.
-int32_t lay(int32_t first, std::initializer_list<Row> rows) {
-    putRows(first, rows);
-    return first + static_cast<int32_t>(rows.size());
-}
-
 class Dc2Writer : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
         startup::languageTexts[672] = "File written ";
-        startup::languageTexts[858] = "File output stopped";
         // The plate of the frame, 103.9 by 53.9, fits this canvas at zoom 1.
         setCanvasSize(114, 100);
     }
@@ -158,16 +152,6 @@ TEST_F(Dc2Writer, TextsAndBoxRecordsAreNotExported) {
     const Lines lines = crlfLines("texts.dc2");
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[6], " 1 5 0 0 0 2");
-}
-
-TEST_F(Dc2Writer, AnEmptyDrawingAndOverlayWriteNothingAndShowNothing) {
-    qmtest::layOutline();
-    store::recountUsedRows();
-    EXPECT_EQ(files::writeDc2("empty.dc2"), DrawingWriteResult::nothingToWrite);
-    EXPECT_TRUE(platform::listFolder(dir, "*").empty());
-    EXPECT_TRUE(commands::commandTexts.empty());
-    EXPECT_TRUE(platform::shownMessages.empty());
-    EXPECT_TRUE(startup::userMessageCalls.empty());
 }
 
 TEST_F(Dc2Writer, TheTimeTakenAndThePathEndTheExportAndAnUnnamedDrawingIsNamed) {

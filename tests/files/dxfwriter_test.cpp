@@ -133,7 +133,6 @@ class DxfWriter : public qmtest::QmTest {
     void SetUp() override {
         QmTest::SetUp();
         startup::languageTexts[672] = "File written ";
-        startup::languageTexts[858] = "File output stopped";
     }
 };
 
@@ -204,10 +203,7 @@ TEST_F(DxfWriter, CoordinatesAreMillimetres) {
 TEST_F(DxfWriter, OnlyPolylinesArcsAndBeziersReachTheFile) {
     int32_t r = layFrame();
     text::textLines[1].text = "Sign";
-    auto put = [&](std::initializer_list<Row> rows) {
-        putRows(r, rows);
-        r += static_cast<int32_t>(rows.size());
-    };
+    auto put = [&](std::initializer_list<Row> rows) { r = qmtest::lay(r, rows); };
     put({{-1, 4}, {10, 10}, {20, 15}, {30, 10}, {40, 15}});                      // smooth curve
     put({{-3, 3}, {30, 20}, {40, 30}, {50, 20}});                                // arc, counter-clockwise
     put({{-20, 5}, {60, 30}, {80, 30}, {80, 40}, {60, 40}, {1, 1}});             // text block
@@ -228,16 +224,6 @@ TEST_F(DxfWriter, OnlyPolylinesArcsAndBeziersReachTheFile) {
     want.insert(want.end(), 5, "ARC");
     EXPECT_EQ(kinds, want);
     expectReadBack("mixed.dxf");
-}
-
-TEST_F(DxfWriter, AnOutlineOnlyDrawingWritesNoFileAndShowsNothing) {
-    qmtest::layOutline();
-    store::recountUsedRows();
-    EXPECT_EQ(files::writeDxf("empty.dxf"), DrawingWriteResult::nothingToWrite);
-    EXPECT_FALSE(platform::fileExists("empty.dxf"));
-    EXPECT_TRUE(commands::commandTexts.empty());
-    EXPECT_TRUE(platform::shownMessages.empty());
-    EXPECT_TRUE(startup::userMessageCalls.empty());
 }
 
 TEST_F(DxfWriter, TheTimeTakenEndsTheExportAndAnUnnamedDrawingIsNamed) {
