@@ -259,6 +259,16 @@ RandomDrawing layRandomDrawing() {
     return made;
 }
 
+TEST_F(Dc2Writer, ArcsOfOtherPointCountsArePassedOver) {
+    lay(layFrame(), {{-3, 2}, {30, 40}, {35, 45}, {-3, 6}, {5, 30}, {6, 31}, {7, 33}, {8, 34}, {9, 30}, {10, 29},
+                     {-2, 2}, {20, 20}, {30, 30}});
+    store::recountUsedRows();
+    ASSERT_EQ(files::writeDc2("odd.dc2"), DrawingWriteResult::written);
+    std::vector<int> codes;
+    for (const Element& e : parseElements(crlfLines("odd.dc2"), 6)) codes.push_back(e.code);
+    EXPECT_EQ(codes, (std::vector<int>{1, 1, 1})); // the outline, the frame and the polyline after them
+}
+
 TEST_F(Dc2Writer, EverySegmentOfALargeDrawingComesOutWhole) {
     setCanvasSize(640, 480);
     const RandomDrawing made = layRandomDrawing();
