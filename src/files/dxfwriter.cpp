@@ -47,9 +47,17 @@ std::string scaled(float v) {
     return vb::strSingle(render::zoom * v);
 }
 
-void appendLineEntity(std::string& out, const store::Row& a, const store::Row& b) {
-    out += "LINE\r\n   8\r\n 125\r\n   10\r\n" + scaled(a.x) + "\r\n   20\r\n" + scaled(a.y) + "\r\n   11\r\n" +
-           scaled(b.x) + "\r\n   21\r\n" + scaled(b.y) + "\r\n   0\r\n";
+// One LINE for each pair of neighbouring points; each point's numbers are formed once.
+void appendLineEntities(std::string& out) {
+    if (store::curCount < 1) return;
+    std::string x1 = scaled(segmentBuf[0].x), y1 = scaled(segmentBuf[0].y);
+    for (int i = 1; i <= store::curCount; ++i) {
+        std::string x2 = scaled(segmentBuf[i].x), y2 = scaled(segmentBuf[i].y);
+        out += "LINE\r\n   8\r\n 125\r\n   10\r\n" + x1 + "\r\n   20\r\n" + y1 + "\r\n   11\r\n" + x2 +
+               "\r\n   21\r\n" + y2 + "\r\n   0\r\n";
+        x1 = std::move(x2);
+        y1 = std::move(y2);
+    }
 }
 
 // The direction of (dx, dy) in degrees, between -90 and 270. A point straight above or below
@@ -93,7 +101,7 @@ void appendArcEntity(std::string& out) {
 void writeDxfEntity(std::string& out) {
     switch (store::curType) {
     case -2:
-        for (int i = 0; i < store::curCount; ++i) appendLineEntity(out, segmentBuf[i], segmentBuf[i + 1]);
+        appendLineEntities(out);
         break;
     case -3:
         if (store::curCount >= 2 && store::curCount <= 4) appendArcEntity(out);
