@@ -4,19 +4,17 @@
 
 #include "commands/messages.h"
 #include "files/drawingname.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/usermessage.h"
-#include "store/workarea.h"
 #include "support/testenv.h"
 #include "text/textlines.h"
 
 #include "files/cadexporthelpers.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <map>
 #include <random>
 #include <regex>

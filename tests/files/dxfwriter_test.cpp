@@ -4,11 +4,9 @@
 
 #include "commands/messages.h"
 #include "files/drawingname.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
 #include "render/arcgeometry.h"
-#include "render/segmentrenderer.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/usermessage.h"
