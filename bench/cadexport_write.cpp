@@ -19,12 +19,11 @@
 
 namespace {
 
-std::filesystem::path folder;
+const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qm-bench-cadexport";
 
 void prepare() {
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
-    folder = std::filesystem::temp_directory_path() / "qm-bench-cadexport";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     layFullDrawingOfPolylinesAndArcs(store::MAXPUNT - 405); // MAXPOINTER ends on the append limit
@@ -49,6 +48,7 @@ void BM_FloorTextOfEveryRow(benchmark::State& state) {
     }
     state.counters["rows"] = store::MAXPOINTER;
     state.counters["bytes"] = static_cast<double>(bytes);
+    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_FloorTextOfEveryRow)->Unit(benchmark::kMillisecond);
 
@@ -61,6 +61,7 @@ void exportFullDrawing(benchmark::State& state, const char* path) {
     }
     state.counters["rows"] = store::MAXPOINTER;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder / path));
+    std::filesystem::remove_all(folder);
 }
 
 void BM_WriteDxf(benchmark::State& state) {
@@ -75,10 +76,4 @@ BENCHMARK(BM_WriteDc2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    std::filesystem::remove_all(folder);
-    return 0;
-}
+BENCHMARK_MAIN();
