@@ -47,8 +47,8 @@ class MainWindowLoad : public qmtest::QmTest {
         ASSERT_EQ(files::writeDrawingFile(path), files::DrawingWriteResult::written);
         store::newDrawing(0);
     }
-    static void answer(int16_t result, int32_t listEntry = -1) {
-        startup::scriptedUserAnswers.push_back({result, std::nullopt, listEntry});
+    static void answer(const startup::ScriptedUserAnswer& action) {
+        startup::scriptedUserAnswers.push_back(action);
     }
 };
 
@@ -94,7 +94,7 @@ TEST_F(MainWindowLoad, ASignMakersRoundThroughTheMenus) {
               "sign.qlo");
 
     // Open again and cancel: nothing changes, the window comes back.
-    answer(startup::answerFirstButton); // the drawing may go
+    answer(startup::userClicks(1)); // the drawing may go
     mainMenuItem_Click(filemenuitem, 1);
     ASSERT_TRUE(files::filehaalform::visible);
     files::filehaalform::CancelButton_Click();
@@ -125,15 +125,15 @@ TEST_F(MainWindowLoad, ASignMakersRoundThroughTheMenus) {
         platform::deleteFile(old);
     mainMenuItem_Click(ExtramenuItem, 2);
     ASSERT_EQ(platform::listFolder(dir, "*.bac").size(), 1u);
-    answer(startup::answerFirstButton); // the drawing may go
+    answer(startup::userClicks(1)); // the drawing may go
     mainMenuItem_Click(filemenuitem, 0);
     EXPECT_FALSE(holdsFigure());
-    answer(startup::answerValueGiven, 0);
+    answer(startup::userChooses(0));
     mainMenuItem_Click(ExtramenuItem, 3);
     EXPECT_TRUE(holdsFigure());
 
     // File, New, then the recent file.
-    answer(startup::answerFirstButton);
+    answer(startup::userClicks(1));
     mainMenuItem_Click(filemenuitem, 0);
     EXPECT_FALSE(holdsFigure());
     EXPECT_EQ(recentfileitem[0].caption, "sign.qlo");
