@@ -82,10 +82,16 @@ GapShift plannedGapOpening(int32_t at, int16_t count) {
     }
     if (remaining <= 0) return {};
     const int32_t searchEnd = std::min(std::max(store::MAXZOEK, store::MAXPUNT - 200), store::MAXPUNT);
-    int32_t run = 0;
-    for (int32_t k = h + remaining; k <= searchEnd; ++k) {
-        run = row(k).x == 0.0f ? run + 1 : 0;
-        if (run > remaining) return {h, k - remaining - 1, remaining};
+    if (h + remaining > searchEnd) return {};
+    store::checkRowRange(h + remaining, searchEnd);
+    // The first window of remaining + 1 free rows from h + remaining on: a used row in a window
+    // rules out every window that holds it, so the next one to try starts after it.
+    const int32_t window = remaining + 1;
+    for (int32_t start = h + remaining; start + window - 1 <= searchEnd;) {
+        int32_t used = start + window - 1;
+        while (used >= start && store::drawingRows[static_cast<size_t>(used)].x == 0.0f) --used;
+        if (used < start) return {h, start - 1, remaining};
+        start = used + 1;
     }
     return {};
 }
@@ -121,7 +127,7 @@ class Chainer {
         Row raised;
     };
 
-    void find(int16_t mode, const Row& at) const {
+    void find(int16_t mode, const Row& at) {
         if (index_)
             index_->find(mode, at.x, at.y);
         else
