@@ -136,6 +136,8 @@ class Chainer {
     static bool accepted(const Row& at);
     bool linkFrom(int32_t end, int32_t line, int16_t mode);
     void reverseFound();
+    int32_t join(int32_t end, int32_t endLine, bool forward);
+    bool linkAll(int32_t& end, int32_t& line, bool forward, int32_t& chainTop);
     void refresh(int32_t line) {
         if (index_) index_->refreshLine(line);
     }
@@ -192,6 +194,41 @@ void Chainer::reverseFound() {
     refresh(r);
 }
 
+// Links line after line to the open end at row `end` (of the line at `line`), both following
+// the chain, until no line meets it; true when the far end of the line linked last was marked
+// already: the chain met itself (forward, at its start), or a line of a single point was linked,
+// from whose one point, marked, a search would only find the chain's own marked ends again.
+bool Chainer::linkAll(int32_t& end, int32_t& line, bool forward, int32_t& chainTop) {
+    while (linkFrom(end, line, forward ? 0 : 1)) {
+        const int32_t found = store::curRow;
+        chainTop = std::min(chainTop, found);
+        end = join(end, line, forward);
+        line = found;
+        if (isMarked(end)) return true;
+    }
+    return false;
+}
+
+// Joins the line just found (at curRow) to the open end at row `end` of the line at endLine:
+// turns it to start there (forward) or to end there, gives its meeting point the open end's
+// coordinates and marks both and the line's inner rows. Returns the row of its other end.
+int32_t Chainer::join(int32_t end, int32_t endLine, bool forward) {
+    const int32_t found = store::curRow;
+    const int16_t meeting = forward ? int16_t{0} : store::curCount;
+    if (store::curPoint != meeting) {
+        reverseFound();
+        store::curPoint = meeting;
+    }
+    const int32_t p = found + 1 + meeting;
+    row(p) = row(end);
+    mark(p);
+    mark(end);
+    refresh(found);
+    refresh(endLine);
+    markRows(found + 2, found + store::curCount);
+    return forward ? found + store::curCount + 1 : found + 1;
+}
+
 void Chainer::mark(int32_t r) {
     if (isMarked(r)) return;
     Row& at = row(r);
@@ -239,57 +276,17 @@ void Chainer::chainFigure() {
     int32_t chainTop = first;
     offset_ = store::workAreaLength + 10.0f;
 
-    // Forward: the lines that continue the open end E, each turned to start there.
+    // Forward: the lines that continue the open end E, each turned to start there; back at a
+    // marked point the chain has closed on itself.
     int32_t e = e0;
     int32_t eLine = first;
-    bool closed = false;
-    while (linkFrom(e, eLine, 0)) {
-        const int32_t found = store::curRow;
-        chainTop = std::min(chainTop, found);
-        if (store::curPoint != 0) {
-            reverseFound();
-            store::curPoint = 0;
-        }
-        const int32_t p = found + 1;
-        row(p) = row(e);
-        mark(p);
-        mark(e);
-        refresh(found);
-        refresh(eLine);
-        markRows(found + 2, found + store::curCount);
-        e = found + store::curCount + 1;
-        eLine = found;
-        if (isMarked(e)) {
-            closed = true; // back at the start
-            break;
-        }
-    }
-    if (!closed) {
+    if (!linkAll(e, eLine, true, chainTop)) {
         mark(e);
         refresh(eLine);
         // Backward: the lines that lead into the open start S, each turned to end there.
         int32_t s = first + 1;
         int32_t sLine = first;
-        while (linkFrom(s, sLine, 1)) {
-            const int32_t found = store::curRow;
-            chainTop = std::min(chainTop, found);
-            if (store::curPoint != store::curCount) {
-                reverseFound();
-                store::curPoint = store::curCount;
-            }
-            const int32_t p = found + store::curCount + 1;
-            row(p) = row(s);
-            mark(p);
-            mark(s);
-            refresh(found);
-            refresh(sLine);
-            markRows(found + 2, found + store::curCount);
-            s = found + 1;
-            sLine = found;
-            // A line of a single point: its one point is the mark just set. Searching on from a
-            // marked point would find the chain's own marked ends again and again.
-            if (isMarked(s)) break;
-        }
+        linkAll(s, sLine, false, chainTop);
         mark(s);
         refresh(sLine);
         markRows(first + 2, e0 - 1);

@@ -17,8 +17,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,10 +48,6 @@ TEST_F(ChainingOnX, TheMenuJoinsAScatteredSquareAndCtrlShiftEReportsABadRow) {
               "debug window shown\n");
 }
 
-void copyShippedFile(const QString& from, const QString& to) {
-    QFile::copy(QString(QM_SOURCE_ROOT) + "/data/" + from, to);
-}
-
 bool clickAt(QPoint at) {
     return QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
                                          "1"}) == 0;
@@ -81,11 +75,7 @@ namespace qmtest {
 // the opened name, the rows after the menu's chaining, and the drawing check's message.
 int chainingProbe() {
     QTemporaryDir folder;
-    QDir().mkpath(folder.filePath("pictures"));
-    copyShippedFile("QLOTXTEN.ini", folder.filePath("qlotext.ini"));
-    copyShippedFile("QLOMN1EN.ini", folder.filePath("qlomnu1.ini"));
-    platform::programFolder = platform::driveRoot = folder.path().toStdString();
-    platform::setCurrentFolder(platform::programFolder);
+    useProgramFolder(folder.path());
     platform::headlessDialogs = false;
 
     // The square (100, 100)-(200, 200) as four lines, two of them reversed, with a closed

@@ -1,7 +1,11 @@
 #include "support/virtualdisplay.h"
 
+#include "platform/files.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 
 namespace qmtest {
 
@@ -64,6 +68,15 @@ bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     return true;
+}
+
+void useProgramFolder(const QString& folder) {
+    const QDir dir(folder);
+    dir.mkpath("pictures");
+    QFile::copy(QString(QM_SOURCE_ROOT) + "/data/QLOTXTEN.ini", dir.filePath("qlotext.ini"));
+    QFile::copy(QString(QM_SOURCE_ROOT) + "/data/QLOMN1EN.ini", dir.filePath("qlomnu1.ini"));
+    platform::programFolder = platform::driveRoot = folder.toStdString();
+    platform::setCurrentFolder(platform::programFolder);
 }
 
 } // namespace qmtest
