@@ -55,6 +55,8 @@ void pumpEvents() {
         deliverInput(e);
 }
 
+bool scriptedInputWaiting() { return scriptedInput && !inputScript.empty(); }
+
 void cursorPosition(double& x, double& y) {
     if (scriptedInput || !QCoreApplication::instance()) {
         x = scriptedCursorX;

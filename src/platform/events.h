@@ -49,6 +49,9 @@ void resetEvents();
 // input, delivers the next scripted step.
 void pumpEvents();
 void deliverInput(const InputEvent& event);
+// True when a scripted step waits for the next pump (a window's own events are only found by
+// pumping), so a loop that pumps now and then still delivers scripted input at once.
+bool scriptedInputWaiting();
 
 // The screen cursor in screen pixels.
 void cursorPosition(double& x, double& y);

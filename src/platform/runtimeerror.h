@@ -25,6 +25,7 @@ enum ErrorNumber : int {
     errDiskFull = 61,
     errInputPastEnd = 62,
     errPermissionDenied = 70,
+    errDeviceUnavailable = 68,
     errDiskNotReady = 71,
     errPathFileAccess = 75,
     errPathNotFound = 76,

@@ -7,15 +7,17 @@ namespace plot {
 
 int16_t plottingActive = 0;
 int16_t captureMode = 0;
+PlotSink plotSink = &filterPlotterMove;
 
 void resetPlotMoves() {
     plottingActive = 0;
     captureMode = 0;
+    plotSink = &filterPlotterMove;
 }
 
 void emitMove(PlotCommand& word, double x, double y) {
     if (captureMode <= 0)
-        filterPlotterMove(word, x, y);
+        plotSink(word, x, y);
     else
         capturePoint(word, x, y);
 }

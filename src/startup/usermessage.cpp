@@ -25,6 +25,7 @@ int16_t showUserMessage(const std::string& text, int32_t mode, const std::string
     if (scriptedUserAnswers.empty()) return note ? answerFirstButton : answerCancelled;
     const ScriptedUserAnswer answer = scriptedUserAnswers.front();
     scriptedUserAnswers.pop_front();
+    if (answer.meanwhile) answer.meanwhile();
     if (answer.button1) button1 = *answer.button1;
     if (list && answer.listEntry >= 0 && static_cast<size_t>(answer.listEntry) < backlistbox.size())
         button1 = backlistbox[static_cast<size_t>(answer.listEntry)];

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,11 +37,13 @@ struct UserMessageCall {
 extern std::vector<UserMessageCall> userMessageCalls;
 
 // A scripted answer: the result, and what comes back in button1: a typed text, or, for
-// layout 150, the text of list entry listEntry.
+// layout 150, the text of list entry listEntry; meanwhile runs while the question is open
+// (what the user does before answering, such as freeing room on the disk).
 struct ScriptedUserAnswer {
     int16_t result = answerCancelled;
     std::optional<std::string> button1;
     int32_t listEntry = -1;
+    std::function<void()> meanwhile = {};
 };
 // Answers in the order the questions come; with none left the dialog is closed (27).
 extern std::deque<ScriptedUserAnswer> scriptedUserAnswers;

@@ -36,6 +36,10 @@ constexpr int32_t yellow = rgb(255, 255, 0);
 
 class PathWalker : public qmtest::QmTest {
   protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        qmtest::recordPlotterMoves();
+    }
     void plotting() {
         plot::plottingActive = 1;
         plot::captureMode = 0;
@@ -55,7 +59,7 @@ TEST_F(PathWalker, PolylinesLeaveAsExactMoveStreamsWithYTurnedBack) {
          {{"PU", 1.5, 2.25}, {"PDL", 1.5, 2.25}, {"PDL", 3, 4}, {"PDD", 5, -6}}},
     };
     for (const Case& c : cases) {
-        plot::recordedPlotterMoves.clear();
+        qmtest::recordPlotterMoves();
         plotting();
         loadSegment(-2, c.points);
         trace();
@@ -68,7 +72,7 @@ TEST_F(PathWalker, PolylineWithThePlotFlagClearIsDrawnOnTheCanvas) {
     plot::plottingActive = 2; // anything but 1 draws
     loadSegment(-2, {{10.5f, 20}, {30, 20}, {30, 40.5f}});
     trace();
-    EXPECT_TRUE(plot::recordedPlotterMoves.empty());
+    EXPECT_TRUE(qmtest::recordedPlotterMoves.empty());
     // Rounded half to even: (10, 20) -> (30, 20) -> (30, 40); the last pixel is left out.
     std::set<Pixel> expected;
     for (int x = 10; x < 30; ++x)
@@ -161,7 +165,7 @@ TEST_F(TextBlockTrace, PreviewDrawsTheBoxAndOneBaselinePerLine) {
     loadTextBlock(1000.0f);
     trace();
     EXPECT_TRUE(text::renderTextFigureCalls.empty());
-    EXPECT_TRUE(plot::recordedPlotterMoves.empty());
+    EXPECT_TRUE(qmtest::recordedPlotterMoves.empty());
     EXPECT_EQ(tekening.getPixel(150, 50), black); // the box, solid
     EXPECT_EQ(tekening.getPixel(250, 100), black);
     // Each line: a yellow square at its start and a dash-dot baseline (100, 0) in the pen; the

@@ -69,6 +69,10 @@
 #include "commands/menuitems.h"
 #include "commands/palette.h"
 #include "import/postscript/importlog.h"
+#include "plot/commandwriter.h"
+#include "plot/epsoutput.h"
+#include "plot/knifecompensation.h"
+#include "plot/plotjob.h"
 #include "plot/plotterpanel.h"
 #include "startup/menustart.h"
 
@@ -149,6 +153,10 @@ void resetAllModules() {
     commands::resetPalette();
     postscript::resetImportLog();
     plot::resetPlotterPanel();
+    plot::resetKnifeCompensation();
+    plot::resetCommandWriter();
+    plot::resetPlotJob();
+    plot::resetEpsOutput();
     startup::resetMenustart();
 }
 
