@@ -126,25 +126,15 @@ void pollForEsc() {
     commands::pollInput(0);
 }
 
-// Runs step; a failure asks the user, who may have it tried again (true once it ran) or stop
-// the plot (false).
-template <class Step> bool tryStep(Step step) {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const platform::RuntimeError& e) {
-            const std::string& disk = startup::languageText(265);
-            std::string text = vb::strDouble(e.number()) + "  " + e.description();
-            text += DISKPLOT == 0 ? disk : "diskette full ? / diskette " + (disk.size() > 9 ? disk.substr(9) : "");
-            text += crlf + startup::languageText(266);
-            if (askPlottingQuestion(text) != 1) {
-                plottingActive = 0;
-                return false;
-            }
-        }
-    }
+// The writer's question after a failure; the user may have the failed step tried again.
+std::string writeFailureText(const platform::RuntimeError& e) {
+    const std::string& disk = startup::languageText(265);
+    std::string text = vb::strDouble(e.number()) + "  " + e.description();
+    text += DISKPLOT == 0 ? disk : "diskette full ? / diskette " + (disk.size() > 9 ? disk.substr(9) : "");
+    return text + crlf + startup::languageText(266);
 }
+
+template <class Step> bool tryStep(Step step) { return tryPlotStep(step, writeFailureText); }
 
 void mirror(const std::string& command, double x, double y) {
     int16_t px = 0, py = 0;

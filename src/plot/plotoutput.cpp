@@ -43,33 +43,22 @@ using startup::crlf;
 
 bool throughSpoolerOrPort() { return DISKPLOT == 0 || DISKPLOT == 25 || DISKPLOT == 26; }
 
-// The open's answer to a failure: the user may have the failed step tried again (true once it
-// ran) or stop the plot (false; plottingActive is then 0).
-template <class Step> bool openStep(Step step) {
-    for (;;) {
-        try {
-            step();
-            return true;
-        } catch (const platform::RuntimeError& e) {
-            const int n = e.number();
-            std::string text;
-            if (n == platform::errFileNotFound || n == 64) {
-                platform::beep();
-                text = outputDeviceName + "  " + startup::languageText(175);
-            } else if (n >= 8000 && n <= 8021) {
-                text = "error" + vb::strDouble(n) + "  " + e.description() + " COM port problem ?";
-            } else {
-                text = "error" + vb::strDouble(n) + "  " + e.description() + " ? disk /" + startup::languageText(265);
-            }
-            const int16_t answer = askPlottingQuestion(text + crlf + startup::languageText(266));
-            commands::lastKeyCode = 0;
-            if (answer != 1) {
-                plottingActive = 0;
-                return false;
-            }
-        }
+// The open's question after a failure; the user may have the failed step tried again.
+std::string openFailureText(const platform::RuntimeError& e) {
+    const int n = e.number();
+    std::string text;
+    if (n == platform::errFileNotFound || n == 64) {
+        platform::beep();
+        text = outputDeviceName + "  " + startup::languageText(175);
+    } else if (n >= 8000 && n <= 8021) {
+        text = "error" + vb::strDouble(n) + "  " + e.description() + " COM port problem ?";
+    } else {
+        text = "error" + vb::strDouble(n) + "  " + e.description() + " ? disk /" + startup::languageText(265);
     }
+    return text + crlf + startup::languageText(266);
 }
+
+template <class Step> bool openStep(Step step) { return tryPlotStep(step, openFailureText, true); }
 
 // A start line of the plot, written whole even when a write fails part-way and is tried again.
 bool sendStartLine(const std::string& text) {

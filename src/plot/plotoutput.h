@@ -3,7 +3,10 @@
 // HPGL and Pacer exports go to a sequential output file; the spooler and the ports come later.
 #pragma once
 
+#include "commands/inputstate.h"
 #include "platform/outputfile.h"
+#include "platform/runtimeerror.h"
+#include "plot/plotmoves.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -48,5 +51,24 @@ void closePlotOutput();
 // The plot's go-on-or-stop question (language text text, caption "plotting", no Esc): 1 go on,
 // 2 stop.
 int16_t askPlottingQuestion(const std::string& text);
+
+// Runs step until it succeeds: a run-time failure asks the plotting question with the text
+// describe(failure) gives (clearKey: the key left for the plot is cleared afterwards), and the
+// user has the step tried again or stops the plot (plottingActive 0, false returned).
+template <class Step, class Describe> bool tryPlotStep(Step step, Describe describe, bool clearKey = false) {
+    for (;;) {
+        try {
+            step();
+            return true;
+        } catch (const platform::RuntimeError& e) {
+            const int16_t answer = askPlottingQuestion(describe(e));
+            if (clearKey) commands::lastKeyCode = 0;
+            if (answer != 1) {
+                plottingActive = 0;
+                return false;
+            }
+        }
+    }
+}
 
 } // namespace plot
