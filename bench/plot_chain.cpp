@@ -85,8 +85,7 @@ void BM_PlotFullDrawing(benchmark::State& state) {
         std::string path;
         plot::openPlotOutput(path);
         walkDrawing();
-        plot::PlotCommand up = "PU";
-        plot::compensateKnife(up, 0, 0);
+        plot::compensateKnife("PU", 0, 0);
         plot::closePlotOutput();
     }
     const std::string bytes = platform::readWholeFile("plot.plt");

@@ -16,9 +16,6 @@
 #include "startup/menustart.h"
 #include "store/drawingrows.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace plot {
 
 float plotterPosX = 0.0f, plotterPosY = 0.0f;
@@ -51,13 +48,8 @@ namespace {
 
 using startup::crlf;
 
-std::string upperCase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool containsIgnoringCase(const std::string& text, const std::string& word) {
-    return upperCase(text).find(upperCase(word)) != std::string::npos;
+    return startup::upperCaseText(text).find(startup::upperCaseText(word)) != std::string::npos;
 }
 
 // ---- Dialects: the page and end texts of the plotters that need their own. A plotter's
@@ -161,7 +153,7 @@ std::string moveLine(const std::string& command, double x, double y) {
 
 } // namespace
 
-void writePlotterCommand(std::string& command, double x, double y) {
+void writePlotterCommand(const std::string& command, double x, double y) {
     if (plottingActive == 0) return;
     std::string text;
     const bool pageOrEnd = command == "PAGE" || command == "EIND";

@@ -28,7 +28,7 @@ void resetCommandWriter();
 // select-pen word "SP..." or a word beginning with "cc"; (x, y) panel-relative steps (not used
 // for "EIND", "PAGE" and "SP..."). Does nothing while plottingActive is 0; may clear it (the user
 // stopped the plot).
-void writePlotterCommand(std::string& command, double x, double y);
+void writePlotterCommand(const std::string& command, double x, double y);
 
 // The canvas pixel of an absolute step position under the preview view. A pixel outside 16 bits
 // raises error 6.

@@ -49,17 +49,7 @@ bool insideWindow(double x, double y) {
     return x >= w.xStart && x <= w.xEnd && y >= w.yStart && y <= w.yEnd;
 }
 
-// The first border of the window that (x, y) lies beyond, in the order X end, X start, Y end,
-// Y start; 0 when inside.
-int borderBeyond(float x, float y) {
-    const PanelWindow& w = panelWindow;
-    if (x > w.xEnd) return 1;
-    if (x < w.xStart) return 2;
-    if (y > w.yEnd) return 3;
-    if (y < w.yStart) return 4;
-    return 0;
-}
-
+// Whether (x, y) lies beyond a border of the window: 1 X end, 2 X start, 3 Y end, 4 Y start.
 bool beyondBorder(int border, float x, float y) {
     const PanelWindow& w = panelWindow;
     switch (border) {
@@ -71,9 +61,15 @@ bool beyondBorder(int border, float x, float y) {
     }
 }
 
+// The first border, in that order, that (x, y) lies beyond; 0 when inside.
+int borderBeyond(float x, float y) {
+    for (int border = 1; border <= 4; ++border)
+        if (beyondBorder(border, x, y)) return border;
+    return 0;
+}
+
 void knifeTo(const char* word, double cx, double cy) {
-    PlotCommand w = word;
-    compensateKnife(w, cx - panelWindow.xStart, cy - panelWindow.yStart);
+    compensateKnife(word, cx - panelWindow.xStart, cy - panelWindow.yStart);
 }
 
 // The move is not cut: the direction of the last cut stays for the next corner.
@@ -163,34 +159,23 @@ void filterPlotterMove(PlotCommand& word, double x, double y) {
 void clipToPanel(int16_t& flag, double x, double y, double& cx, double& cy) {
     const double x0 = lastPlotX, y0 = lastPlotY;
     const double dx = x - x0, dy = y - y0;
-    const auto sample = [&](int i, double& px, double& py) {
-        px = x0 + i * dx / 10;
-        py = y0 + i * dy / 10;
-    };
-    double bx = 0, by = 0, sx = 0, sy = 0;
-    bool found = false;
-    if (flag == 1) {
-        for (int i = 0; i <= 10 && !found; ++i) {
-            double px = 0, py = 0;
-            sample(i, px, py);
-            if (!insideWindow(px, py)) continue;
-            found = true;
-            sample(i - 1, bx, by);
-        }
-        sx = dx / 10 / 5;
-        sy = dy / 10 / 5;
-    } else {
-        for (int i = 10; i >= 0 && !found; --i) {
-            double px = 0, py = 0;
-            sample(i, px, py);
-            if (!insideWindow(px, py)) continue;
-            found = true;
-            sample(i + 1, bx, by);
-        }
-        sx = -(dx / 10 / 5);
-        sy = -(dy / 10 / 5);
+    // Coarse search in tenths of the move for the first sample inside: from the start when
+    // entering, from the end when leaving. The fine search starts from the sample before it,
+    // outside, stepping toward the inside.
+    const bool entering = flag == 1;
+    int inside = -1;
+    for (int k = 0; k <= 10 && inside < 0; ++k) {
+        const int i = entering ? k : 10 - k;
+        if (insideWindow(x0 + i * dx / 10, y0 + i * dy / 10)) inside = i;
     }
-    if (!found) return;
+    if (inside < 0) return;
+    const int outside = entering ? inside - 1 : inside + 1;
+    double bx = x0 + outside * dx / 10, by = y0 + outside * dy / 10;
+    double sx = dx / 10 / 5, sy = dy / 10 / 5;
+    if (!entering) {
+        sx = -sx;
+        sy = -sy;
+    }
 
     double rx = bx, ry = by;
     for (int round = 0; round < 6; ++round) {

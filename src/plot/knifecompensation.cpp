@@ -23,14 +23,9 @@ void resetKnifeCompensation() {
 
 namespace {
 
-void send(const std::string& mnemonic, double x, double y) {
-    std::string command = mnemonic;
-    writePlotterCommand(command, x, y);
-}
-
 // The point m steps from p in the direction alpha (radians from +y toward +x).
 void sendOffset(const std::string& mnemonic, double px, double py, double m, double alpha) {
-    send(mnemonic, px + m * std::sin(alpha), py + m * std::cos(alpha));
+    writePlotterCommand(mnemonic, px + m * std::sin(alpha), py + m * std::cos(alpha));
 }
 
 // A pen-up target on the preview: a green tick from 80 steps below and left of it, its end
@@ -47,7 +42,7 @@ void markPenUpTarget(double x, double y) {
 
 } // namespace
 
-void compensateKnife(PlotCommand& word, double x, double y) {
+void compensateKnife(const PlotCommand& word, double x, double y) {
     if (plottingActive == 0) return;
     std::string s;
     if (word == "PU") {
@@ -88,7 +83,7 @@ void compensateKnife(PlotCommand& word, double x, double y) {
             if (penlift == 1) {
                 sendOffset(penUpCommand, px, py, m / 2, phi);
                 sendOffset(penDownCommand, px, py, m, theta);
-                send(penUpCommand, px, py);
+                writePlotterCommand(penUpCommand, px, py);
             } else {
                 sendOffset(penUpCommand, px, py, m, phi);
                 sendOffset(penDownCommand, px, py, m, beta);
@@ -96,10 +91,11 @@ void compensateKnife(PlotCommand& word, double x, double y) {
             sendOffset(s, px, py, m, theta);
         } else if ((penUp || turn > k) && fx != 0 && fy != 0) {
             // A corner (or the end of a cut): the cut is carried on to its overshoot point first.
-            send(penDownCommand, fx, fy);
+            writePlotterCommand(penDownCommand, fx, fy);
             if (penDown) {
                 if (penlift == 1)
-                    send(penUpCommand, vb::roundHalfEven(2 * px - fx), vb::roundHalfEven(2 * py - fy));
+                    writePlotterCommand(penUpCommand, vb::roundHalfEven(2 * px - fx),
+                                        vb::roundHalfEven(2 * py - fy));
                 else
                     sendOffset(penDownCommand, px, py, m, beta);
                 sendOffset(s, px, py, m, theta);
@@ -117,7 +113,7 @@ void compensateKnife(PlotCommand& word, double x, double y) {
         }
     }
 
-    send(s, x, y);
+    writePlotterCommand(s, x, y);
     lastSentCommand = s;
     if (s == penUpCommand) markPenUpTarget(x, y);
 }

@@ -22,6 +22,6 @@ void resetKnifeCompensation();
 // word: "PU", "PD", "EIND", "PAGE" or a word beginning with "cc"; (x, y) panel-relative steps
 // (not used for "EIND" and "PAGE"). Any other word is refused with three beeps and a message;
 // the plot goes on.
-void compensateKnife(PlotCommand& word, double x, double y);
+void compensateKnife(const PlotCommand& word, double x, double y);
 
 } // namespace plot

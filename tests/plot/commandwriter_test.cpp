@@ -176,16 +176,17 @@ TEST_F(CommandWriter, EscIsAskedAfterTheCurrentLine) {
     for (int16_t result : {1, 2}) {
         qmtest::resetAllModules();
         SetUp();
+        write("PD", 5, 5); // events were just pumped: the next line would not pump them again
         platform::inputScript.push_back({platform::typedKey(27)});
         answer(result);
         write("PD", 10, 10);
-        EXPECT_EQ(lines(), Lines{"PD10,10;"});
+        EXPECT_EQ(lines(), (Lines{"PD5,5;", "PD10,10;"}));
         ASSERT_EQ(userMessageCalls.size(), 1u);
         expectPlottingQuestion(userMessageCalls[0], "<266>");
         EXPECT_EQ(commands::lastKeyCode, 0);
         EXPECT_EQ(plot::plottingActive, result == 1 ? 1 : 0);
         write("PD", 20, 20);
-        EXPECT_EQ(lines().size(), result == 1 ? 2u : 1u);
+        EXPECT_EQ(lines().size(), result == 1 ? 3u : 2u);
         EXPECT_EQ(userMessageCalls.size(), 1u);
     }
 }

@@ -58,14 +58,8 @@ class PlotEngine : public QmTest {
         plot::PlotCommand w = word;
         plot::emitMove(w, x, y);
     }
-    static void knife(const char* word, double x, double y) {
-        plot::PlotCommand w = word;
-        plot::compensateKnife(w, x, y);
-    }
-    static void write(const char* command, double x = 0, double y = 0) {
-        std::string c = command;
-        plot::writePlotterCommand(c, x, y);
-    }
+    static void knife(const char* word, double x, double y) { plot::compensateKnife(word, x, y); }
+    static void write(const char* command, double x = 0, double y = 0) { plot::writePlotterCommand(command, x, y); }
 };
 
 } // namespace qmtest
