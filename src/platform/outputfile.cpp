@@ -23,7 +23,6 @@ void SequentialOutputFile::open(const std::string& path) {
         raiseError(errPathFileAccess, path);
     }
     fd_ = fd;
-    total_ = 0;
 }
 
 void SequentialOutputFile::write(const std::string& bytes, size_t& written) {
@@ -37,7 +36,6 @@ void SequentialOutputFile::write(const std::string& bytes, size_t& written) {
             raiseError(errDeviceIo);
         }
         written += static_cast<size_t>(n);
-        total_ += n;
     }
 }
 

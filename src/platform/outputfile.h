@@ -26,12 +26,9 @@ class SequentialOutputFile {
     void write(const std::string& bytes, size_t& written);
     // Closing a file that is not open does nothing.
     void close();
-    // Bytes written since the open.
-    long long bytesWritten() const { return total_; }
 
   private:
     int fd_ = -1;
-    long long total_ = 0;
 };
 
 } // namespace platform
