@@ -3,6 +3,7 @@
 #include "commands/backupcommands.h"
 
 #include "commands/inputstate.h"
+#include "commands/mainwindowlayout.h"
 #include "commands/menufile.h"
 #include "commands/menuitems.h"
 #include "commands/menustate.h"
@@ -12,6 +13,8 @@
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
+#include "files/filehaalform.h"
+#include "files/mergeplacement.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "import/postscript/importlog.h"
@@ -140,6 +143,15 @@ void redraw(CommandCall&) {
     render::redrawCanvas();
 }
 
+// Open: the open dialog takes over once the user lets the current drawing go.
+void showOpenDialog(CommandCall& call) {
+    if (files::confirmDiscardDrawing(463) != 1) return;
+    files::addToDrawing = 0;
+    files::loadMode = 1;
+    files::filehaalform::show();
+    call.result = resultDialogHolds;
+}
+
 void openChosenFile(CommandCall& call) {
     files::openDrawingCommand(call.report);
 }
@@ -205,9 +217,15 @@ void showWireFrame(CommandCall&) {
 // The window lays itself out again at once although a command runs (resizeMode -1).
 void toggleRulers(CommandCall&) {
     showRulers = static_cast<int16_t>((showRulers + 1) % 2);
-    render::showRulers = showRulers; // the rulers' own switch
     refreshMenuState();
     resizeMode = -1;
+    Form_Resize();
+}
+
+// Zoom all: the whole plate on the canvas.
+void zoomAll(CommandCall&) {
+    render::zoomToFit();
+    render::redrawCanvas();
 }
 
 void toggleAutoRedraw(CommandCall&) {
@@ -257,16 +275,8 @@ void redoCommand(CommandCall&) {
     store::redo();
 }
 
-// The optimise submenu's commands first end the selection.
-void deselect() {
-    if (edit::selektet > 0) edit::drawSelectionFrame(0);
-    edit::selektet = 0;
-    edit::tekstgeselekteerd = 0;
-    edit::aantalfiguren = 0;
-}
-
 void compactDrawing(CommandCall& call) {
-    deselect();
+    edit::endSelection(); // the optimise submenu's commands first end the selection
     recordUndoPoint(call);
     store::curRow = 1;
     store::manageStorage(999);
@@ -275,7 +285,7 @@ void compactDrawing(CommandCall& call) {
 }
 
 void chainFigures(CommandCall& call) {
-    deselect();
+    edit::endSelection(); // the optimise submenu's commands first end the selection
     recordUndoPoint(call);
     pointedit::chainAllFigures(0);
 }
@@ -304,6 +314,11 @@ CommandEntry dialog(int16_t command, ResultRule rule, EarlyReturn earlyReturn) {
             .leavesDrawingAlone = true};
 }
 
+CommandEntry withOperation(CommandEntry e, Operation operation) {
+    e.operation = operation;
+    return e;
+}
+
 // A numeric operation on the selection, run in select mode; its dialog left empty reports -1.
 CommandEntry selectionOperation(int16_t command, bool drops = true) {
     return {.first = command,
@@ -322,7 +337,7 @@ std::vector<CommandEntry> buildCommandTable() {
     return {
         // ---- Files, program and dialogs
         untouchedDrawing(0, nothing),
-        dialog(1, ResultRule::byOperation, EarlyReturn::onResult),
+        withOperation(dialog(1, ResultRule::byOperation, EarlyReturn::onResult), showOpenDialog),
         dialog(2, ResultRule::setFirst, EarlyReturn::always),
         dialog(3, ResultRule::byOperation, EarlyReturn::onResult),
         dialog(55, ResultRule::setFirst, EarlyReturn::always),
@@ -366,7 +381,7 @@ std::vector<CommandEntry> buildCommandTable() {
         // ---- View and display
         untouchedDrawing(10, redraw),
         untouchedDrawing(156, redraw),
-        untouchedDrawing(11, notBuiltYet),
+        untouchedDrawing(11, zoomAll),
         untouchedDrawing(12, notBuiltYet),
         untouchedDrawing(13, notBuiltYet),
         untouchedDrawing(22, notBuiltYet),

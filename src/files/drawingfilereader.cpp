@@ -86,8 +86,8 @@ class RowStreamReader {
         y = finiteFileValue(in_.single());
     }
     void point(float x, float y) {
-        dotX_ = checkedSingle(static_cast<double>(x) * load_.scale - load_.offsetX);
-        dotY_ = checkedSingle(static_cast<double>(y) * load_.scale - load_.offsetY);
+        dotX_ = vb::CSng(static_cast<double>(x) * load_.scale - load_.offsetX);
+        dotY_ = vb::CSng(static_cast<double>(y) * load_.scale - load_.offsetY);
     }
     std::string pathTitle() const {
         return startup::languageText(textReading) + crlf + selectedFilePath + crlf;
@@ -295,8 +295,8 @@ void RowStreamReader::take(Stream& s, float x, float y, int32_t& rowOffset) {
         const int32_t j = pointsSinceMarker_;
         if (store::curType == store::textBlockCode && j == 5) {
             // The record index moves behind the drawing's own text lines.
-            x = checkedSingle(static_cast<double>(x) + load_.existingTextLines);
-            y = checkedSingle(static_cast<double>(y) + load_.existingTextLines);
+            x = vb::CSng(static_cast<double>(x) + load_.existingTextLines);
+            y = vb::CSng(static_cast<double>(y) + load_.existingTextLines);
             row = store::Row{x, y};
             transformTextRecordForMerge(x, load_.scale, load_.offsetX);
             dotX_ = x;
@@ -372,12 +372,6 @@ float finiteFileValue(float v) {
     return v;
 }
 
-float checkedSingle(double v) {
-    const auto f = static_cast<float>(v);
-    if (!std::isfinite(f)) platform::raiseError(platform::errOverflow, "value out of range");
-    return f;
-}
-
 void readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load) {
     RowStreamReader(in, load).run();
 }
@@ -403,8 +397,8 @@ void trimRowsToCapacity() {
 void transformTextRecordForMerge(float index, float scale, float offsetX) {
     text::TextLineRecord& r = text::textLineAt(vb::CLng(index));
     const double offsetY = importOffsetY;
-    auto moveX = [&](float& x) { x = checkedSingle(static_cast<double>(x) * scale - offsetX); };
-    auto moveY = [&](float& y) { y = checkedSingle(static_cast<double>(y) * scale - offsetY); };
+    auto moveX = [&](float& x) { x = vb::CSng(static_cast<double>(x) * scale - offsetX); };
+    auto moveY = [&](float& y) { y = vb::CSng(static_cast<double>(y) * scale - offsetY); };
     for (text::TextPoint* p : {&r.origin, &r.baseStart, &r.baseEnd, &r.topEnd, &r.topEndSlanted}) {
         moveX(p->x);
         moveY(p->y);
@@ -413,7 +407,7 @@ void transformTextRecordForMerge(float index, float scale, float offsetX) {
     moveX(r.x2);
     moveY(r.y1);
     moveY(r.y2);
-    r.height = checkedSingle(static_cast<double>(r.height) * scale);
+    r.height = vb::CSng(static_cast<double>(r.height) * scale);
     if (r.colour != -1) render::nearestCanvasColour(r.colour);
 }
 

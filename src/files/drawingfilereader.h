@@ -17,12 +17,11 @@ namespace files {
 // The 52-byte header at the reader's position.
 DrawingFileHeader readDrawingFileHeader(platform::LittleEndianReader& in);
 
-// The checks a load makes on what it reads and computes: a damaged file raises error 52 (what
-// says how it is damaged), and so does a stored value that is no finite number; a computed
-// value outside the Single range raises error 6.
+// The checks a load makes on what it reads: a damaged file raises error 52 (what says how it
+// is damaged), and so does a stored value that is no finite number. (A computed value outside
+// the Single range is vb::CSng's error 6.)
 [[noreturn]] void unreadableDrawingFile(const char* what);
 float finiteFileValue(float v);
-float checkedSingle(double v);
 
 // What a load hands the row reader. A stored point (x, y) lands on
 // (x * scale - offsetX, y * scale - offsetY).

@@ -187,17 +187,17 @@ void DrawingLoad::run(bool& redrawn) {
         importOffsetX = importOffsetY = 0.0f;
         const double f = std::min(standardWorkAreaLength / length, standardWorkAreaWidth / width);
         importScale = static_cast<float>(f);
-        store::unitCm = checkedSingle(unitRatio / f);
-        store::workAreaLength = checkedSingle(length * f);
-        store::workAreaWidth = checkedSingle(width * f);
+        store::unitCm = vb::CSng(unitRatio / f);
+        store::workAreaLength = vb::CSng(length * f);
+        store::workAreaWidth = vb::CSng(width * f);
         render::zoom = 1.0f;
         render::zoomToFit();
     } else if (importScale > 0.0f) {
-        importScale = checkedSingle(static_cast<double>(importScale) / length);
+        importScale = vb::CSng(static_cast<double>(importScale) / length);
     } else if (importScale < 0.0f) {
-        importScale = checkedSingle(-static_cast<double>(importScale) / width);
+        importScale = vb::CSng(-static_cast<double>(importScale) / width);
     } else {
-        importScale = checkedSingle(static_cast<double>(unitRatio) / store::unitCm);
+        importScale = vb::CSng(static_cast<double>(unitRatio) / store::unitCm);
     }
     if (!(std::isfinite(importScale) && importScale > 0.0f) || !(store::unitCm > 0.0f))
         platform::raiseError(platform::errOverflow, "no scale for the drawing file");
@@ -305,11 +305,11 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
         render::bitmapScale = 1.0f;
     } else {
         if (!(storedScale > 0.0f)) unreadableDrawingFile("the bitmap overlay has no scale");
-        render::bitmapScale = checkedSingle(static_cast<double>(storedScale) / s);
+        render::bitmapScale = vb::CSng(static_cast<double>(storedScale) / s);
     }
     if (!adding_) render::snapZoomToBitmapScale();
-    render::bitmapOriginX = checkedSingle(static_cast<double>(storedX) * s - importOffsetX);
-    render::bitmapOriginY = checkedSingle(static_cast<double>(storedY) * s - importOffsetY);
+    render::bitmapOriginX = vb::CSng(static_cast<double>(storedX) * s - importOffsetX);
+    render::bitmapOriginY = vb::CSng(static_cast<double>(storedY) * s - importOffsetY);
     render::bitmapRotation = storedRotation;
 
     for (int32_t k = 1; k <= textCount; ++k) {

@@ -275,7 +275,8 @@ void Canvas::resize(int32_t width, int32_t height) {
     QImage grown(width, height, QImage::Format_RGB32);
     grown.fill(toPixel(backColour));
     const int32_t w = std::min(width, width_), h = std::min(height, height_);
-    for (int32_t y = 0; y < h; ++y)
+    // An empty picture has no lines to copy from or to.
+    for (int32_t y = 0; w > 0 && y < h; ++y)
         std::memcpy(grown.scanLine(y), image_->constScanLine(y), static_cast<size_t>(w) * 4);
     *image_ = std::move(grown);
     width_ = width;

@@ -52,6 +52,8 @@ bool wildMatch(const char* n, const char* p) {
 
 [[noreturn]] void raiseFromErrno(int err, int fallback) {
     if (err == ENOSPC || err == EDQUOT) raiseError(errDiskFull);
+    // A name the file system will not store (too long, or bytes it does not take).
+    if (err == ENAMETOOLONG || err == EILSEQ) raiseError(errBadFileName);
     if (err == EACCES || err == EPERM || err == EROFS) raiseError(errPermissionDenied);
     if (err == ENOENT) raiseError(errPathNotFound);
     raiseError(fallback);

@@ -72,7 +72,8 @@ class TextLineReader {
 };
 
 // Writes through a temporary file in the same folder and a rename, so the old file stays
-// whole when the write fails. Raises error 61 when the disk is full, 70/75 otherwise.
+// whole when the write fails. Raises error 61 when the disk is full, 52 for a name the file
+// system refuses, 76 for a missing folder, 70/75 otherwise.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 // Text lines with CR LF after each.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);

@@ -27,6 +27,12 @@ int32_t CLng(double v) {
     return static_cast<int32_t>(r);
 }
 
+float CSng(double v) {
+    const auto s = static_cast<float>(v);
+    if (!std::isfinite(s)) platform::raiseError(platform::errOverflow);
+    return s;
+}
+
 int16_t checkInteger(long long v) {
     if (v < -32768 || v > 32767) platform::raiseError(platform::errOverflow);
     return static_cast<int16_t>(v);

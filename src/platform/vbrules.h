@@ -15,6 +15,8 @@ double roundHalfEven(double v);
 int16_t CInt(double v);
 // Whole number as a 32-bit Long; out of range (or NaN) raises error 6.
 int32_t CLng(double v);
+// A value stored as a Single: beyond the Single's range (or NaN) raises error 6.
+float CSng(double v);
 // Integer arithmetic that must stay in 16 or 32 bits: raises error 6 when it leaves them.
 int16_t checkInteger(long long v);
 int32_t checkLong(long long v);

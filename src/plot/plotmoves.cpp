@@ -1,7 +1,10 @@
 #include "plot/plotmoves.h"
 
+#include "platform/runtimeerror.h"
 #include "plot/capture.h"
 #include "plot/cutpathfilter.h"
+
+#include <cmath>
 
 namespace plot {
 
@@ -16,6 +19,9 @@ void resetPlotMoves() {
 }
 
 void emitMove(PlotCommand& word, double x, double y) {
+    // A point that is not a finite number (from a damaged file, or a curve whose arithmetic
+    // overflowed) would reach the plotter or the captured rows as garbage.
+    if (!std::isfinite(x) || !std::isfinite(y)) platform::raiseError(platform::errOverflow);
     if (captureMode <= 0)
         plotSink(word, x, y);
     else

@@ -28,7 +28,8 @@ extern PlotSink plotSink;
 void resetPlotMoves();
 
 // The single move sink: (x, y) in drawing units, y upward. The filter may rewrite the word
-// ("PDD" and "PDL" become "PD"), so callers set it afresh before every call.
+// ("PDD" and "PDL" become "PD"), so callers set it afresh before every call. A coordinate that is
+// not a finite number raises error 6 and goes nowhere.
 void emitMove(PlotCommand& word, double x, double y);
 
 } // namespace plot

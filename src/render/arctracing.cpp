@@ -96,8 +96,10 @@ int screenSteps(const ArcSetUp& a) {
         std::min(5.0 + (1.0 + std::fabs(a.sweep)) * d / 10.0, static_cast<double>(maxScreenSteps)));
 }
 
+// A sweep that is not a number (from a point that is not one) raises error 6 here, before any
+// move.
 int plotSteps(double sweep) {
-    return static_cast<int>(vb::Int(2.0 + std::fabs(degreesPerRadian * sweep) / plotStepDegrees));
+    return vb::CInt(vb::Int(2.0 + std::fabs(degreesPerRadian * sweep) / plotStepDegrees));
 }
 
 // The sweep of the circle through the start, the bulge point and the end of a four-point arc,

@@ -10,6 +10,7 @@
 #include "render/view.h"
 #include "store/segmentbuffer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace render {
@@ -31,9 +32,13 @@ constexpr double centreCap = 100000.0;
 constexpr double straightRadius = 9000.0;
 constexpr double degreesPerRadian = 57.2; // rounded: one plot step per about two degrees
 constexpr double cullMargin = 50.0;
+constexpr double maxScreenSpanSteps = 2600.0; // a curved span needs at most 2,548
+constexpr double pixelMargin = 2.0;           // a point rounds to the pixel beside it
+constexpr int cullSteps = 50;
 
-// A fault inside one step of a tracer (a pixel that overflows, a point that is not a number)
-// skips that step and the tracing goes on, so a bad point cannot stop a whole redraw or plot.
+// A fault in a statement of a tracer (a pixel that overflows, a point that is not a number)
+// skips that statement and the tracing goes on, so a bad point cannot stop a whole redraw or
+// plot. (A fault among a span's inner steps ends them: see innerSteps.)
 template <class F> bool trapped(F&& step) {
     try {
         step();
@@ -70,13 +75,16 @@ struct CurvePoint {
 };
 
 // The point of one of the span's two arcs at t, or of the chord when the arc is nearly straight.
+// The angle and the point are Singles; the cosine, the sine and the sums that make the point are
+// taken in double on them, as the stored multi-arcs were traced.
 CurvePoint arcPoint(const SpanArc& arc, const Row& a0, const Row& a1, float t) {
     if (std::fabs(arc.radius) < straightRadius) {
-        const float angle = static_cast<float>(arc.start + t * arc.sweep);
+        const auto angle = static_cast<double>(static_cast<float>(arc.start + t * arc.sweep));
         return {static_cast<float>(arc.cx + arc.radius * std::cos(angle)),
                 static_cast<float>(arc.cy + arc.radius * std::sin(angle))};
     }
-    return {a0.x + t * (a1.x - a0.x), a0.y + t * (a1.y - a0.y)};
+    return {static_cast<float>(a0.x + static_cast<double>(t) * (static_cast<double>(a1.x) - a0.x)),
+            static_cast<float>(a0.y + static_cast<double>(t) * (static_cast<double>(a1.y) - a0.y))};
 }
 
 // One span from point j to point j + 1 with its two arcs and its step count. The arcs persist
@@ -89,15 +97,15 @@ struct SpanState {
     int steps = 0;
     Row a0, a1;
 
-    float tAt(int i) const { return static_cast<float>(i) / static_cast<float>(steps); }
+    // The blend parameter i / N, a Single.
+    float tAt(int i) const { return static_cast<float>(static_cast<double>(i) / steps); }
     CurvePoint pointA(int i) const { return arcPoint(arcA, a0, a1, tAt(i)); }
     CurvePoint pointB(int i) const { return arcPoint(arcB, a0, a1, tAt(i)); }
     // The blend: arc A at the start, arc B at the end.
     CurvePoint curve(int i) const {
-        const float t = tAt(i);
+        const double t = tAt(i);
         const CurvePoint a = pointA(i), b = pointB(i);
-        return {static_cast<float>(finite((1.0f - t) * a.x + t * b.x)),
-                static_cast<float>(finite((1.0f - t) * a.y + t * b.y))};
+        return {vb::CSng((1.0 - t) * a.x + t * b.x), vb::CSng((1.0 - t) * a.y + t * b.y)};
     }
 };
 
@@ -136,10 +144,47 @@ void plotSteps(SpanState& st) {
 }
 
 // One point per ten pixels of the span plus two. Counted in 32 bits: a long span at a high zoom
-// runs past what a 16-bit count holds.
+// runs past what a 16-bit count holds. A span with an arc under straightRadius has its ends at
+// most twice that apart, so it never needs more than maxScreenSpanSteps; a longer span is
+// straight (both arcs are its chord), and more points on a straight line show nothing more.
 void screenSteps(SpanState& st) {
     trapped([&] {
-        st.steps = vb::CLng((std::fabs(st.a0.x - st.a1.x) + std::fabs(st.a0.y - st.a1.y)) / 10.0 + 2.0);
+        const double n = (std::fabs(static_cast<double>(st.a0.x) - st.a1.x) +
+                          std::fabs(static_cast<double>(st.a0.y) - st.a1.y)) /
+                             10.0 +
+                         2.0;
+        st.steps = vb::CLng(n > maxScreenSpanSteps ? maxScreenSpanSteps : n);
+    });
+}
+
+// Whether a span of many steps lies wholly outside the canvas. Each curve point blends a point
+// of arc A with one of arc B, each on the chord or on its circle (when its radius is under
+// straightRadius), so all lie in the box around the chord and those circles. Such a span is
+// left out at any zoom: its steps would paint nothing, and far off the plate at a high zoom
+// they would only raise and catch overflows. Short spans keep the drawing's own cull.
+bool longSpanOffCanvas(const SpanState& st) {
+    if (st.steps <= cullSteps) return false;
+    double left = std::min(st.a0.x, st.a1.x), right = std::max(st.a0.x, st.a1.x);
+    double top = std::min(st.a0.y, st.a1.y), bottom = std::max(st.a0.y, st.a1.y);
+    for (const SpanArc* arc : {&st.arcA, &st.arcB}) {
+        const double r = std::fabs(arc->radius);
+        if (!(r < straightRadius)) continue;
+        left = std::min(left, arc->cx - r);
+        right = std::max(right, arc->cx + r);
+        top = std::min(top, arc->cy - r);
+        bottom = std::max(bottom, arc->cy + r);
+    }
+    // A point rounds to the pixel beside it. A coordinate that is not a number reaches nothing.
+    return !(left - pixelMargin <= tekening.width() && right + pixelMargin >= 0.0 &&
+             top - pixelMargin <= tekening.height() && bottom + pixelMargin >= 0.0);
+}
+
+// The inner steps of a span, i = 1 to N - 1. The first step that faults ends them: a span whose
+// points overflow costs one fault, not one per step.
+template <class F> void innerSteps(const SpanState& st, F&& step) {
+    trapped([&] {
+        for (int i = 1; i <= st.steps - 1; ++i)
+            step(i);
     });
 }
 
@@ -159,26 +204,22 @@ SpanState startSegment() {
 }
 
 void emit(const char* word, double x, double y) {
-    trapped([&] {
-        plot::PlotCommand w = word;
-        plot::emitMove(w, finite(x), finite(-y));
-    });
+    plot::PlotCommand w = word;
+    plot::emitMove(w, x, -y);
 }
 
 // Wire-frame view: the two arcs under the span as single pixels in the handle colour.
 void drawUnderlyingArcs(const SpanState& st) {
     const int32_t kept = tekening.penColour;
     tekening.penColour = handleColour;
-    for (int i = 1; i <= st.steps - 1; ++i) {
-        trapped([&] {
-            const CurvePoint a = st.pointA(i);
-            setCanvasPixel(vb::CLng(a.x), vb::CLng(a.y), handleColour);
-        });
-        trapped([&] {
-            const CurvePoint b = st.pointB(i);
-            setCanvasPixel(vb::CLng(b.x), vb::CLng(b.y), handleColour);
-        });
-    }
+    innerSteps(st, [&](int i) {
+        const CurvePoint a = st.pointA(i);
+        setCanvasPixel(vb::CLng(a.x), vb::CLng(a.y), handleColour);
+    });
+    innerSteps(st, [&](int i) {
+        const CurvePoint b = st.pointB(i);
+        setCanvasPixel(vb::CLng(b.x), vb::CLng(b.y), handleColour);
+    });
     tekening.penColour = kept;
 }
 
@@ -282,23 +323,26 @@ void traceMultiArcSegment(int16_t& /*colourCode*/) {
         spanArcs(st, j);
         if (plotting) {
             plotSteps(st);
-            emit("PU", st.a0.x, st.a0.y);
-            emit("PDD", st.a0.x, st.a0.y);
-            for (int i = 1; i <= st.steps - 1; ++i)
-                trapped([&] {
-                    const CurvePoint p = st.curve(i);
-                    emit("PD", p.x, p.y);
-                });
-            emit("PDD", st.a1.x, st.a1.y);
+            trapped([&] { emit("PU", st.a0.x, st.a0.y); });
+            trapped([&] { emit("PDD", st.a0.x, st.a0.y); });
+            innerSteps(st, [&](int i) {
+                const CurvePoint p = st.curve(i);
+                emit("PD", p.x, p.y);
+            });
+            trapped([&] { emit("PDD", st.a1.x, st.a1.y); });
             continue;
         }
         screenSteps(st);
+        if (longSpanOffCanvas(st)) {
+            // The pen ends where the span would have left it.
+            trapped([&] { moveCanvasPen(st.a1.x, st.a1.y); });
+            continue;
+        }
         trapped([&] { moveCanvasPen(st.a0.x, st.a0.y); });
-        for (int i = 1; i <= st.steps - 1; ++i)
-            trapped([&] {
-                const CurvePoint p = st.curve(i);
-                lineCanvasToPixel(vb::CLng(p.x), vb::CLng(p.y));
-            });
+        innerSteps(st, [&](int i) {
+            const CurvePoint p = st.curve(i);
+            lineCanvasToPixel(vb::CLng(p.x), vb::CLng(p.y));
+        });
         trapped([&] { lineCanvasTo(st.a1.x, st.a1.y); });
         if (viewMode == 1) drawUnderlyingArcs(st);
     }
@@ -314,13 +358,13 @@ void drawMultiArc() {
         }
         spanArcs(st, j);
         screenSteps(st);
+        if (longSpanOffCanvas(st)) continue;
         gdiPointCount = 0;
         trapped([&] { appendPixel(st.a0.x, st.a0.y); });
-        for (int i = 1; i <= st.steps - 1; ++i)
-            trapped([&] {
-                const CurvePoint p = st.curve(i);
-                appendPixel(p.x, p.y);
-            });
+        innerSteps(st, [&](int i) {
+            const CurvePoint p = st.curve(i);
+            appendPixel(p.x, p.y);
+        });
         trapped([&] { appendPixel(st.a1.x, st.a1.y); });
         drawPolylineBuffer(gdiPointCount);
         if (viewMode == 1) drawUnderlyingArcs(st);

@@ -30,7 +30,8 @@ void traceMultiArcSegment(int16_t& colourCode);
 
 // The segment on the canvas, one polyline per span through gdiPointBuffer (a span too long for
 // the buffer goes out in several that join), with the wire-frame pixels and point marks. Zoomed
-// in to 3 or more, spans far off the canvas are skipped. Never plots.
+// in to 3 or more, spans far off the canvas are skipped; at any zoom, so is a span of many steps
+// that lies wholly off the canvas. Never plots.
 void drawMultiArc();
 
 } // namespace render

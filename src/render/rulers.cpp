@@ -1,5 +1,6 @@
 #include "render/rulers.h"
 
+#include "commands/windowsettings.h"
 #include "platform/vbrules.h"
 #include "render/view.h"
 #include "startup/units.h"
@@ -9,7 +10,6 @@
 
 namespace render {
 
-int16_t showRulers = 1;
 float rulerOriginX = 0.0f, rulerOriginY = 0.0f;
 int32_t rulerCursorMarkX = 0, rulerCursorMarkY = 0;
 platform::Canvas xlineaalbox(640, 13);
@@ -17,7 +17,6 @@ platform::Canvas ylineaalbox(17, 480);
 std::array<RulerLabel, rulerLabelLast + 1> xlineaallabel, ylineaallabel;
 
 void resetRulers() {
-    showRulers = 1;
     rulerOriginX = rulerOriginY = 0.0f;
     rulerCursorMarkX = rulerCursorMarkY = 0;
     xlineaalbox.reset(640, 13);
@@ -75,10 +74,17 @@ void finish() {
     xlineaalbox.refresh();
 }
 
+// Rulers with nothing to show: every label out of sight.
+void finishWithoutTicks(int32_t wc, int32_t hc) {
+    parkLabels(xlineaallabel, 0, true, wc + 800);
+    parkLabels(ylineaallabel, 0, false, hc + 800);
+    finish();
+}
+
 } // namespace
 
 void drawRulers() {
-    if (showRulers == 0) return;
+    if (commands::showRulers == 0) return;
     const int32_t wc = platform::tekening.width(), hc = platform::tekening.height();
     for (platform::Canvas* box : {&xlineaalbox, &ylineaalbox}) {
         box->clear();
@@ -98,9 +104,7 @@ void drawRulers() {
     // A canvas without width (or a view without scale) has no step: the step search would
     // never end and the pixels per step would be 0.
     if (!(r > 0.0) || !std::isfinite(r)) {
-        parkLabels(xlineaallabel, 0, true, wc + 800);
-        parkLabels(ylineaallabel, 0, false, hc + 800);
-        finish();
+        finishWithoutTicks(wc, hc);
         return;
     }
 
@@ -113,6 +117,12 @@ void drawRulers() {
     }
     if (st.g == 0) st.g = 1;
     const double px = st.s * zoom / unitCm * factor; // canvas pixels per step
+    // Ticks closer than a pixel show nothing but would cost a loop as long as the view is wide
+    // in steps (a damaged drawing's scale makes that billions).
+    if (!(px * f >= 1.0)) {
+        finishWithoutTicks(wc, hc);
+        return;
+    }
 
     // The x ruler.
     const double x0 = static_cast<double>(zoom) * rulerOriginX + offX; // canvas x of ruler value 0

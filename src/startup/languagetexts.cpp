@@ -94,6 +94,11 @@ std::string upperCaseText(std::string text) {
     return text;
 }
 
+std::string withoutLeadingBlanks(std::string text) {
+    text.erase(0, text.find_first_not_of(' ')); // npos: blanks only leave ""
+    return text;
+}
+
 int16_t optionalInt(const std::string& text) {
     if (text.empty()) return -1;
     return vb::CInt(vb::val(text));

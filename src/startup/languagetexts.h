@@ -37,6 +37,8 @@ void splitAtFirstBlank(std::string& text, std::string& first, std::string& rest)
 std::string withoutTrailingBlanks(std::string text);
 // The text in capitals, accented letters of the program's character set included.
 std::string upperCaseText(std::string text);
+// The text without the blanks at its start.
+std::string withoutLeadingBlanks(std::string text);
 // "" gives -1; otherwise the leading number rounded half to even as a 16-bit Integer (error 6
 // when out of range); a text that does not begin with a number gives 0.
 int16_t optionalInt(const std::string& text);

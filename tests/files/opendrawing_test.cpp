@@ -16,6 +16,7 @@
 #include "render/view.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
+#include "startup/usermessage.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
@@ -590,8 +591,9 @@ TEST_F(OpenDrawing, AMissingBitmapIsReportedAndForgotten) {
     layout.bitmapScale = 3;
     layout.bitmapOriginX = 4;
     load(build("withbitmap.qlo", layout));
-    ASSERT_EQ(platform::shownMessages.size(), 1u);
-    EXPECT_EQ(lastMessage(), "Bitmap file not found: gone.bmp");
+    ASSERT_EQ(startup::userMessageCalls.size(), 1u);
+    EXPECT_EQ(startup::userMessageCalls[0].text, "Bitmap file not found: gone.bmp");
+    EXPECT_EQ(startup::userMessageCalls[0].mode, startup::messageNote);
     EXPECT_EQ(render::bitmapPath, "");
     EXPECT_EQ(render::bitmapScale, 1.0f);
     EXPECT_EQ(render::bitmapOriginX, 4.0f);

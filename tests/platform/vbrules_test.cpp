@@ -29,6 +29,11 @@ TEST(VbRules, OverflowIsATrappableError) {
         }
     }
     EXPECT_THROW(vb::CLng(2147483647.5), platform::RuntimeError);
+    // A Single holds up to about 3.4e38; a double beyond it does not round down into range.
+    EXPECT_EQ(vb::CSng(3.4e38), 3.4e38f);
+    EXPECT_EQ(vb::CSng(-1e-50), -0.0f);
+    for (double bad : {3.5e38, -1e39, HUGE_VAL, std::nan("")})
+        EXPECT_THROW(vb::CSng(bad), platform::RuntimeError) << bad;
     EXPECT_THROW(vb::checkInteger(32768), platform::RuntimeError);
     EXPECT_EQ(vb::checkLong(-2147483648LL), INT32_MIN);
 }

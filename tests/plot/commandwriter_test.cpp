@@ -26,9 +26,9 @@ class CommandWriter : public qmtest::PlotEngine {
         PlotEngine::SetUp();
         openPlot();
     }
-    static void answer(int16_t result, std::function<void()> meanwhile = {}) {
-        startup::ScriptedUserAnswer a;
-        a.result = result;
+    // The user clicks button 1 (go on) or 2 (stop), having done meanwhile first.
+    static void answer(int button, std::function<void()> meanwhile = {}) {
+        startup::ScriptedUserAnswer a = startup::userClicks(button);
         a.meanwhile = std::move(meanwhile);
         startup::scriptedUserAnswers.push_back(a);
     }

@@ -12,10 +12,12 @@
 #include "render/pens.h"
 #include "render/view.h"
 #include "render/walkerhelpers.h"
+#include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
+#include "support/timelimit.h"
 
 #include <cmath>
 #include <limits>
@@ -316,6 +318,236 @@ TEST_F(MultiArc, BadPointsAreSkippedWithoutStoppingTheTracing) {
         loadSegment(-4, pts);
         render::traceSegment(code);
     }
+}
+
+TEST_F(MultiArc, LongSpansTakeOnlyTheStepsTheCanvasCanShow) {
+    // A straight span a billion pixels long from a point on the canvas: at one step per ten
+    // pixels it would take 100 million steps; capped, it is drawn at once along its chord.
+    const qmtest::TimedResult r = qmtest::runWithTimeLimit(2, [](std::string& report) {
+        loadSegment(-4, {{100.25f, 240.5f}, {1e9f, 240.5f}});
+        render::drawMultiArc();
+        std::set<Pixel> chord;
+        for (int32_t x = 100; x < tekening.width(); ++x)
+            chord.insert({x, 240});
+        return paintedPixels() == chord ? 0 : 1;
+    });
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0);
+
+    // A long span wholly off the canvas, straight or curved, is left out at any zoom.
+    for (const auto& pts : {std::vector<Row>{{1e6f, 1e6f}, {3e6f, 1e6f}},
+                            std::vector<Row>{{100, 1000}, {500, 800}, {900, 1000}}}) {
+        render::gdiPointCount = 77;
+        platform::resetCanvas();
+        loadSegment(-4, pts);
+        render::drawMultiArc();
+        EXPECT_EQ(render::gdiPointCount, 77);
+        EXPECT_TRUE(paintedPixels().empty());
+    }
+}
+
+// ---- The arithmetic, against the rules written out on their own
+
+// The multi-arc's rules as the drawing's multi-arcs were made, kept apart from the program's
+// code: double arithmetic on the Single points, except that each step's angle, the arc points,
+// the blend parameter and the curve points are Singles.
+namespace reference {
+
+constexpr double pi = 3.141593, twoPi = 6.283186;
+
+struct Circle {
+    double cx, cy; // Singles
+    int direction;
+};
+struct Arc {
+    double r, cx, cy, start, sweep;
+};
+
+// Point i of the segment; a closed segment wraps round.
+Row at(const std::vector<Row>& p, int i) {
+    const int n = static_cast<int>(p.size()) - 1;
+    if (i < 0) return p[static_cast<size_t>(n - 1)];
+    if (i > n) return p[1];
+    return p[static_cast<size_t>(i)];
+}
+
+void guard(double& x, double& y) {
+    if (x == 0) x = 0.001;
+    if (y == 0) y = 0.001;
+    if (x == y) y += 0.0001;
+}
+
+double bearing(double x, double y) {
+    return std::atan(x / y) + (y < 0 ? pi : 0.0);
+}
+
+Circle circleAt(const std::vector<Row>& p, int i) {
+    const int n = static_cast<int>(p.size()) - 1;
+    if (n == 1) i = 1;
+    const Row prev = at(p, i - 1);
+    double cx = at(p, i).x, cy = at(p, i).y, qx, qy;
+    if (n == 1) {
+        qx = p[1].x;
+        qy = p[1].y;
+        cx = (prev.x + qx) / 2;
+        cy = (prev.y + qy) / 2;
+    } else {
+        qx = at(p, i + 1).x;
+        qy = at(p, i + 1).y;
+    }
+    const double mx = (prev.x + qx) / 2, my = (prev.y + qy) / 2;
+    double dx = prev.x - mx, dy = prev.y - my;
+    if (dx == 0 && dy == 0)
+        return {static_cast<float>((prev.x + cx) / 2), static_cast<float>((prev.y + cy) / 2), 2};
+    guard(dx, dy);
+    double ex = cx - mx, ey = cy - my;
+    guard(ex, ey);
+    double delta = bearing(ex, ey) - bearing(dx, dy);
+    if (delta <= 0) delta += twoPi;
+    if (delta > pi) delta -= twoPi;
+    double q = std::hypot(ex, ey) / std::hypot(dx, dy);
+    if (q == 0) q = 0.001;
+    double s = std::sin(delta);
+    if (s == 0) s = 0.001;
+    double k = 1 / (std::tan(2 * std::atan(q)) * s);
+    if (std::fabs(k) * std::hypot(dx, dy) > 100000) k = std::copysign(100000 / std::hypot(dx, dy), k);
+    return {static_cast<float>(mx - dy * k), static_cast<float>(my + dx * k), delta >= 0 ? 1 : 0};
+}
+
+Arc arcFrom(const std::vector<Row>& p, int i, const Circle& c) {
+    const Row a = at(p, i), b = at(p, i + 1);
+    double cx = c.cx;
+    while (a.x - cx == 0 || b.x - cx == 0)
+        cx -= 0.001;
+    const double ax = a.x - cx, ay = a.y - c.cy, bx = b.x - cx, by = b.y - c.cy;
+    const double s = std::atan(ay / ax);
+    const double r = std::fabs(ax) > std::fabs(ay) ? ax / std::cos(s) : ay / std::sin(s);
+    double w = (std::atan(by / bx) + (bx < 0 ? pi : 0.0)) - (s + (ax < 0 ? pi : 0.0));
+    if (w < 0) w += twoPi;
+    if (w > twoPi) w -= twoPi;
+    if (c.direction == 1) w -= twoPi;
+    if (c.direction == 2) w = -twoPi;
+    return {r, cx, c.cy, s, w};
+}
+
+// The point of one arc at t, or of the chord for a radius of 9000 or more.
+std::pair<float, float> arcPoint(const Arc& arc, Row a0, Row a1, float t) {
+    if (std::fabs(arc.r) < 9000) {
+        const float angle = static_cast<float>(arc.start + t * arc.sweep);
+        return {static_cast<float>(arc.cx + arc.r * std::cos(static_cast<double>(angle))),
+                static_cast<float>(arc.cy + arc.r * std::sin(static_cast<double>(angle)))};
+    }
+    return {static_cast<float>(a0.x + static_cast<double>(t) * (static_cast<double>(a1.x) - a0.x)),
+            static_cast<float>(a0.y + static_cast<double>(t) * (static_cast<double>(a1.y) - a0.y))};
+}
+
+// Every span's points, from its start to its end, for the plotter or the screen.
+std::vector<std::vector<Row>> spans(const std::vector<Row>& p, bool plotting) {
+    const int n = static_cast<int>(p.size()) - 1;
+    const bool closed = p[0].x == p[static_cast<size_t>(n)].x && p[0].y == p[static_cast<size_t>(n)].y;
+    std::vector<std::vector<Row>> out;
+    for (int j = 0; j < n; ++j) {
+        const Arc a = arcFrom(p, j, circleAt(p, j == 0 && !closed ? 1 : j));
+        const Arc b = arcFrom(p, j, circleAt(p, j == n - 1 && !closed ? n - 1 : j + 1));
+        const Row a0 = p[static_cast<size_t>(j)], a1 = p[static_cast<size_t>(j + 1)];
+        int steps;
+        if (plotting) {
+            const double w = std::fabs(b.sweep) > std::fabs(a.sweep) ? b.sweep : a.sweep;
+            steps = static_cast<int>(std::floor(std::fabs(w * 57.2) / 2 + 2));
+        } else {
+            steps = static_cast<int>(std::nearbyint(
+                (std::fabs(static_cast<double>(a0.x) - a1.x) + std::fabs(static_cast<double>(a0.y) - a1.y)) / 10 +
+                2));
+        }
+        std::vector<Row> points{a0};
+        for (int i = 1; i < steps; ++i) {
+            const auto t = static_cast<float>(static_cast<double>(i) / steps);
+            const auto [ax, ay] = arcPoint(a, a0, a1, t);
+            const auto [bx, by] = arcPoint(b, a0, a1, t);
+            points.push_back({static_cast<float>((1.0 - t) * ax + static_cast<double>(t) * bx),
+                              static_cast<float>((1.0 - t) * ay + static_cast<double>(t) * by)});
+        }
+        points.push_back(a1);
+        out.push_back(points);
+    }
+    return out;
+}
+
+} // namespace reference
+
+TEST_F(MultiArc, PlotCaptureAndScreenPointsFollowTheSegmentsArithmetic) {
+    struct Case {
+        std::string name;
+        std::vector<Row> points;
+        bool onScreen; // also drawn: the points are canvas pixels
+    };
+    const double c = 8990; // a circle just under the radius drawn as a chord
+    const Case cases[] = {
+        {"two points", {{0, 0}, {6, -8}}, true},
+        {"short start", {{-1e-7f, 0}, {25, 0}}, true},
+        {"radius near 9000",
+         {{static_cast<float>(c * std::cos(0.2)), static_cast<float>(c * std::sin(0.2))},
+          {static_cast<float>(c * std::cos(0.5)), static_cast<float>(c * std::sin(0.5))},
+          {static_cast<float>(c * std::cos(0.9)), static_cast<float>(c * std::sin(0.9))},
+          {static_cast<float>(c * std::cos(1.0)), static_cast<float>(c * std::sin(1.0))}},
+         false},
+        {"S-shaped", {{100, 200}, {200, 250}, {300, 200}, {400, 150}, {500, 200}}, true},
+        {"closed", {{100, 100}, {400, 130}, {350, 400}, {120, 300}, {100, 100}}, true},
+    };
+    for (const Case& k : cases) {
+        // Plotting: "PU" and "PDD" at each span's start, "PD" at its inner points, "PDD" at its end.
+        std::vector<ExpectedMove> expected;
+        for (const auto& span : reference::spans(k.points, true)) {
+            expected.push_back({"PU", span.front().x, -span.front().y});
+            for (size_t i = 0; i < span.size(); ++i)
+                expected.push_back({i == 0 || i + 1 == span.size() ? "PDD" : "PD", span[i].x, -span[i].y});
+        }
+        EXPECT_EQ(plot(k.points), expected) << k.name;
+
+        // Measuring the extents keeps every pen-down move but a repeat of the one before.
+        store::captureCount = 0;
+        plot::resetCutPathFilter();
+        plot::captureMode = 6;
+        plot(k.points);
+        std::vector<Row> kept;
+        double px = 0, py = 0;
+        for (const ExpectedMove& m : expected) {
+            if (m.word == "PU" || (m.x == px && m.y == py)) continue;
+            kept.push_back({static_cast<float>(m.x), static_cast<float>(m.y)});
+            px = m.x;
+            py = m.y;
+        }
+        ASSERT_EQ(store::captureCount, static_cast<int32_t>(kept.size())) << k.name;
+        for (size_t i = 0; i < kept.size(); ++i)
+            EXPECT_TRUE(qmtest::sameRow(store::captureBuf[i], kept[i])) << k.name << " " << i;
+        plot::captureMode = 0;
+
+        if (!k.onScreen) continue;
+        // On the screen: one polyline per span through the rounded points.
+        plot::plottingActive = 0;
+        platform::resetCanvas();
+        loadSegment(-4, k.points);
+        render::drawMultiArc();
+        const auto drawn = paintedPixels();
+        platform::resetCanvas();
+        size_t lastSpanPoints = 0;
+        for (const auto& span : reference::spans(k.points, false)) {
+            std::vector<platform::CanvasPoint> pixels;
+            for (const Row& q : span)
+                pixels.push_back({roundPixel(q.x), roundPixel(q.y)});
+            tekening.polyline(pixels);
+            lastSpanPoints = span.size();
+        }
+        EXPECT_EQ(drawn, paintedPixels()) << k.name;
+        EXPECT_EQ(render::gdiPointCount, static_cast<int32_t>(lastSpanPoints)) << k.name;
+    }
+    // The worked values: the middle of the two-point chord, and six points for a span whose
+    // |dx| + |dy| is a hair over 25.
+    const auto moves = plot({{0, 0}, {6, -8}});
+    ASSERT_EQ(moves.size(), 4u);
+    EXPECT_NEAR(moves[2].x, 3.001198, 5e-7);
+    EXPECT_NEAR(moves[2].y, 3.999164, 5e-7);
+    EXPECT_EQ(reference::spans({{-1e-7f, 0}, {25, 0}}, false)[0].size(), 6u);
 }
 
 } // namespace

@@ -3,19 +3,26 @@
 #include "commands/windowsettings.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/runtimeerror.h"
+#include "plot/capture.h"
 #include "plot/cutpathfilter.h"
 #include "plot/plotmoves.h"
 #include "render/pathwalker.h"
+#include "render/segmentrenderer.h"
 #include "render/view.h"
 #include "render/walkerhelpers.h"
 #include "startup/languagetexts.h"
+#include "store/drawingrows.h"
+#include "store/extents.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
 #include "text/textfigures.h"
 #include "text/textlines.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <set>
 #include <utility>
 #include <vector>
@@ -126,6 +133,77 @@ TEST_F(PathWalker, NewLineToolShowsTheLastEdgeDottedExceptForArcs) {
         EXPECT_EQ(tekening.getPixel(120, 200), yellow);
         EXPECT_EQ(tekening.getPixel(144, 200), yellow); // a gap of the dots
         EXPECT_EQ(tekening.getPixel(146, 200), tool == 2 ? black : yellow) << tool;
+    }
+}
+
+// A point that is not a finite number, in any segment type and any mode: no move, captured
+// point or row ever holds one. Only error 6 is raised, before any such move: for a bad end point
+// of every type but the multi-arc (which skips what faults and goes on with its next span) and
+// wherever the bad value reaches the curve's arithmetic.
+TEST_F(PathWalker, PointsThatAreNotNumbersGiveOverflowAndNeverAMove) {
+    struct Segment {
+        const char* name;
+        int16_t type;
+        std::vector<store::Row> points;
+    };
+    const Segment segments[] = {
+        {"polyline", -2, {{10, 10}, {50, 30}, {90, 10}}},
+        {"smooth curve", -1, {{10, 10}, {50, 40}, {90, 10}, {130, 40}}},
+        {"arc", -3, {{10, 10}, {50, 50}, {90, 10}}},
+        {"four-point arc", -3, {{10, 10}, {40, 40}, {40, 55}, {70, 10}}},
+        {"Bezier", -3, {{10, 10}, {30, 50}, {50, 30}, {70, 50}, {90, 10}}},
+        {"multi-arc", -4, {{10, 10}, {50, 40}, {90, 10}, {130, 40}}},
+    };
+    const float bad[] = {std::nanf(""), INFINITY, -INFINITY};
+    // -1..-5 capture modes 1, 3, 6, 7 and the plot; 0 the walker on the canvas; 1 the screen renderer.
+    const int modes[] = {0, 1, 3, 6, 7, -1, -2};
+    auto allFinite = [](const auto& rows, int32_t count) {
+        for (int32_t i = 0; i < count; ++i)
+            if (!std::isfinite(rows[static_cast<size_t>(i)].x) || !std::isfinite(rows[static_cast<size_t>(i)].y))
+                return false;
+        return true;
+    };
+    for (const Segment& seg : segments) {
+        const int last = static_cast<int>(seg.points.size()) - 1;
+        for (const int where : {0, last, 1}) {
+            for (const float value : bad) {
+                for (const int mode : modes) {
+                    std::vector<store::Row> pts = seg.points;
+                    if (where == last)
+                        pts[static_cast<size_t>(where)].y = value;
+                    else
+                        pts[static_cast<size_t>(where)].x = value;
+                    plot::resetCutPathFilter();
+                    qmtest::recordPlotterMoves();
+                    plot::resetCapture();
+                    store::captureCount = 0;
+                    plot::plottingActive = mode >= 0 ? 1 : 0;
+                    plot::captureMode = static_cast<int16_t>(std::max(mode, 0));
+                    loadSegment(seg.type, pts);
+                    int16_t code = 20;
+                    int error = 0;
+                    try {
+                        if (mode == -2)
+                            render::drawBufferedSegment(code);
+                        else
+                            render::traceSegment(code);
+                    } catch (const platform::RuntimeError& e) {
+                        error = e.number();
+                    }
+                    const std::string what = std::string(seg.name) + " point " + std::to_string(where) + " = " +
+                                             std::to_string(value) + " mode " + std::to_string(mode);
+                    EXPECT_TRUE(error == 0 || error == 6) << what << ": error " << error;
+                    for (const qmtest::PlotterMove& m : qmtest::recordedPlotterMoves)
+                        ASSERT_TRUE(std::isfinite(m.x) && std::isfinite(m.y)) << what;
+                    EXPECT_TRUE(allFinite(store::captureBuf, store::captureCount)) << what;
+                    EXPECT_TRUE(allFinite(store::drawingRows, plot::captureMode == 3 ? store::captureCount : 0))
+                        << what;
+                    if (seg.type != -4 && where != 1) {
+                        EXPECT_EQ(error, 6) << what;
+                    }
+                }
+            }
+        }
     }
 }
 

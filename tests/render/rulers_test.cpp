@@ -1,11 +1,13 @@
 // The rulers: step, labels and ticks for the view and the display unit, checked on the rulers'
 // own pictures and labels.
+#include "commands/windowsettings.h"
 #include "platform/canvas.h"
 #include "render/rulers.h"
 #include "render/view.h"
 #include "startup/units.h"
 #include "store/drawingrows.h"
 #include "support/testenv.h"
+#include "support/timelimit.h"
 
 #include <string>
 #include <vector>
@@ -215,7 +217,7 @@ TEST_F(Rulers, FarFromThePlateAtTheHighestZoomTheRulersStillDraw) {
 
 TEST_F(Rulers, HiddenRulersAreLeftAsTheyAre) {
     view(800, 600);
-    showRulers = 0;
+    commands::showRulers = 0;
     xlineaalbox.pset(3, 3, rgb(255, 0, 0));
     xlineaallabel[0].caption = "old";
     rulerCursorMarkX = 7;
@@ -237,6 +239,18 @@ TEST_F(Rulers, ACanvasWithoutWidthDrawsNothing) {
     EXPECT_EQ(xlineaallabel[0].left, 1600);
     EXPECT_EQ(ylineaallabel[0].top, 1400);
     EXPECT_EQ(xlineaalbox.drawMode, platform::drawModeXorPen);
+}
+
+TEST_F(Rulers, TicksCloserThanAPixelAreLeftOutAtOnce) {
+    // A damaged drawing's scale: 8e11 cm across the 800 pixels give steps of 1000 cm a millionth
+    // of a pixel apart, a loop of 800 million ticks.
+    view(800, 600, 1e-10f);
+    const qmtest::TimedResult r = qmtest::runWithTimeLimit(2, [](std::string&) {
+        drawRulers();
+        return xlineaallabel[0].left == 1600 && ylineaallabel[0].top == 1400 ? 0 : 1;
+    });
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0);
 }
 
 } // namespace

@@ -73,8 +73,14 @@
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
 #include "plot/plotjob.h"
+#include "platform/formwindows.h"
+#include "startup/labelform.h"
 #include "plot/plotterpanel.h"
 #include "startup/menustart.h"
+#include "commands/debugbox.h"
+#include "commands/mainwindowlayout.h"
+#include "files/filehaalform.h"
+#include "startup/kleurform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -152,12 +158,19 @@ void resetAllModules() {
     commands::resetMenuItems();
     commands::resetPalette();
     postscript::resetImportLog();
+    startup::resetLabelForm();
+    platform::resetFormWindows();
     plot::resetPlotterPanel();
     plot::resetKnifeCompensation();
     plot::resetCommandWriter();
     plot::resetPlotJob();
     plot::resetEpsOutput();
     startup::resetMenustart();
+    commands::resetDebugbox();
+    files::filehaalform::resetFilehaalform();
+    startup::kleurform::resetKleurform();
+    // Last: puts every control of the window at its design place.
+    commands::resetMainWindowLayout();
 }
 
 void QmTest::SetUp() {
@@ -167,6 +180,8 @@ void QmTest::SetUp() {
     startup::languageTexts.assign(881, std::string());
     platform::headlessDialogs = true;
     platform::scriptedInput = true;
+    // The capacity warning's pause only lets a user read the Info window.
+    startup::pointLimitPauseTenths = 0;
     std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);
