@@ -192,7 +192,7 @@ TEST_F(CadExport, TheThirdErrorEndsTheDesignCadExport) {
     writeFile("sign.lin", "overlay exported before");
 
     EXPECT_EQ(files::writeDc2(dir + "/sign.dc2"), DrawingWriteResult::failed);
-    ASSERT_EQ(platform::shownMessages.size(), 4u); // three error boxes and the closing note
+    ASSERT_EQ(platform::shownMessages.size(), 3u); // three error boxes; the closing note is the dialog's
     for (int k = 0; k < 3; ++k) EXPECT_EQ(platform::shownMessages[k].text, "export error 9  Subscript out of range");
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
     EXPECT_EQ(startup::userMessageCalls[0].text, "File output stopped\r\n" + dir + "/sign.dc2");
