@@ -499,6 +499,7 @@ void actAsScriptedUser() {
     if (!scriptedUserAnswers.empty()) {
         const ScriptedUserAnswer a = scriptedUserAnswers.front();
         scriptedUserAnswers.pop_front();
+        if (a.meanwhile) a.meanwhile();
         actAs(a);
         return;
     }

@@ -69,6 +69,10 @@
 #include "commands/menuitems.h"
 #include "commands/palette.h"
 #include "import/postscript/importlog.h"
+#include "plot/commandwriter.h"
+#include "plot/epsoutput.h"
+#include "plot/knifecompensation.h"
+#include "plot/plotjob.h"
 #include "platform/formwindows.h"
 #include "startup/labelform.h"
 #include "plot/plotterpanel.h"
@@ -157,6 +161,10 @@ void resetAllModules() {
     startup::resetLabelForm();
     platform::resetFormWindows();
     plot::resetPlotterPanel();
+    plot::resetKnifeCompensation();
+    plot::resetCommandWriter();
+    plot::resetPlotJob();
+    plot::resetEpsOutput();
     startup::resetMenustart();
     commands::resetDebugbox();
     files::filehaalform::resetFilehaalform();
