@@ -609,7 +609,8 @@ class DialogClose {
                 platform::setFormWindowEnabled(otherForms[i], before_.enabled[i]);
         commands::mainWindowVisible = true;
         platform::showFormWindow(commands::mainFormId);
-        if (platform::formWindowEnabled(commands::mainFormId)) platform::focusFormWindow(commands::mainFormId);
+        if (platform::formWindowEnabled(commands::mainFormId))
+            platform::focusFormWindow(commands::mainFormId);
         platform::refreshFormWindow(commands::mainFormId);
         const int16_t id = before_.activeFormId;
         if (id == commands::mainFormId || (id != usermsgFormId && platform::formWindowVisible(id)))

@@ -14,8 +14,8 @@
 #include "support/testenv.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QWindow>

@@ -100,10 +100,12 @@ void askAndType(const char* letter, const Windows& windows, const QWidget* expec
         QWidget* dialog = startup::usermsgWindow();
         if (typed || !dialog || !dialog->windowHandle()->isExposed() || !dialog->isActiveWindow()) return;
         typed = true;
+        // Against the main window's outer corner as the program records it (mainWindowLeft, Top).
         const float tpp = commands::twipsPerPixel;
         const QPoint place = dialog->frameGeometry().topLeft();
-        std::printf("dialog at the main window + %g %g twips, %s\n", place.x() * tpp - commands::mainWindowLeft,
-                    place.y() * tpp - commands::mainWindowTop, xFocus() == dialog->winId() ? "focused" : "not focused");
+        std::printf("dialog at the main window + %g %g twips, %s\n",
+                    place.x() * tpp - commands::mainWindowLeft, place.y() * tpp - commands::mainWindowTop,
+                    xFocus() == dialog->winId() ? "focused" : "not focused");
         std::printf("while asked: %s\n", windows.enabledStates().c_str());
         QProcess::execute("xdotool", {"key", letter});
     });
@@ -115,8 +117,8 @@ void askAndType(const char* letter, const Windows& windows, const QWidget* expec
     giveUp.start(20000);
 
     std::string first = "Save", second = "Discard";
-    const int16_t answer = startup::showUserMessage("Save the drawing first?", startup::messageYesNo, "", first,
-                                                    second, 1);
+    const int16_t answer =
+        startup::showUserMessage("Save the drawing first?", startup::messageYesNo, "", first, second, 1);
     const int16_t idAfter = commands::activeFormId;
     std::printf("typed %s: answer %d\n", letter, answer);
     qmtest::pumpUntil([&] { return QApplication::activeWindow() == expectFocus; }, 5000);
@@ -163,7 +165,8 @@ int messageDialogProbe() {
     std::printf("Info window shown: focus on %s\n", windows.nameOf(xFocus()));
 
     const QPoint middle = info->frameGeometry().center();
-    QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y())});
+    QProcess::execute("xdotool",
+                      {"mousemove", "--sync", QString::number(middle.x()), QString::number(middle.y())});
     if (xWindowUnderPointer() != info->winId()) std::printf("the pointer is not on the Info window\n");
     QProcess::execute("xdotool", {"click", "1"});
     settle();
