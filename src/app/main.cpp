@@ -1,6 +1,8 @@
 // Starts Qt and shows the main window, with the build's copy of the shipped data files as the
 // program folder. Until the start dialog takes over: the English texts and menus are copied
-// onto the files the program reads, and the window's load runs the parts of it that exist.
+// onto the files the program reads, and the window's load runs the parts of it that exist
+// (with the system variables, the data folders and the saved settings). Until the exit routine
+// takes over, closing the window writes the settings back.
 #include "commands/mainwindowlayout.h"
 #include "commands/quillomarkform.h"
 #include "platform/dialogs.h"
@@ -8,6 +10,7 @@
 #include "platform/runtimeerror.h"
 #include "render/redraw.h"
 #include "render/zoomfit.h"
+#include "startup/systemvariables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -49,5 +52,11 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     render::zoomToFit();
     render::redrawCanvas();
-    return app.exec();
+    const int result = app.exec();
+    try {
+        startup::writeStartupIni();
+    } catch (const platform::RuntimeError& e) {
+        platform::messageBox("The settings could not be saved: " + e.description(), "Quillomark");
+    }
+    return result;
 }
