@@ -10,14 +10,12 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "render/view.h"
+#include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QFile>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <cmath>
@@ -51,10 +49,6 @@ QRect laidOutOnScreen(const NamedControl& c, const std::map<std::string, QRect>&
     return QRect(placed.at(c.frame).topLeft() + QPoint(px(s.left), px(s.top)), QSize(px(s.width), px(s.height)));
 }
 
-void copyShippedFile(const QString& from, const QString& to) {
-    QFile::copy(QString(QM_SOURCE_ROOT) + "/data/" + from, to);
-}
-
 } // namespace
 
 namespace qmtest {
@@ -62,14 +56,7 @@ namespace qmtest {
 // In the child on the X display: loads and shows the window with an 800 x 560 client area and
 // reports where its controls are and where the cursor lands.
 int mainWindowProbe() {
-    QTemporaryDir folder;
-    QDir().mkpath(folder.filePath("pictures"));
-    copyShippedFile("QLOTXTEN.ini", folder.filePath("qlotext.ini"));
-    copyShippedFile("QLOMN1EN.ini", folder.filePath("qlomnu1.ini"));
-    platform::programFolder = platform::driveRoot = folder.path().toStdString();
-    platform::setCurrentFolder(platform::programFolder);
-    platform::headlessDialogs = true;
-
+    const ShippedProgramFolder folder;
     QuillomarkForm form;
     form.Form_Load();
     form.show();

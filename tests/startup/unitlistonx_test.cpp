@@ -3,20 +3,16 @@
 // the menu items that show lengths follow.
 #include "commands/mainwindowstate.h"
 #include "commands/quillomarkform.h"
-#include "platform/dialogs.h"
-#include "platform/files.h"
 #include "startup/units.h"
+#include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <cstdio>
@@ -37,10 +33,6 @@ TEST_F(UnitListOnX, AUserPicksInchAndEveryLengthCaptionFollows) {
                                            "outline Outline distance  0.0787   inch\n");
 }
 
-void copyShippedFile(const QString& from, const QString& to) {
-    QFile::copy(QString(QM_SOURCE_ROOT) + "/data/" + from, to);
-}
-
 } // namespace
 
 namespace qmtest {
@@ -50,14 +42,7 @@ namespace qmtest {
 // the window's widgets show.
 int unitListProbe() {
     using namespace commands;
-    QTemporaryDir folder;
-    QDir().mkpath(folder.filePath("pictures"));
-    copyShippedFile("QLOTXTEN.ini", folder.filePath("qlotext.ini"));
-    copyShippedFile("QLOMN1EN.ini", folder.filePath("qlomnu1.ini"));
-    platform::programFolder = platform::driveRoot = folder.path().toStdString();
-    platform::setCurrentFolder(platform::programFolder);
-    platform::headlessDialogs = true;
-
+    const ShippedProgramFolder folder;
     QuillomarkForm form;
     form.Form_Load();
     form.show();
