@@ -231,8 +231,7 @@ void setViewAndCommandStartValues() {
     render::canvasWidth = 640;
     store::unitCm = 0.1f;
     kleurform::visible = false;
-    commands::setDrawingColours();
-    platform::tekening.backColour = commands::canvasBackColour;
+    commands::setDrawingColours(); // the canvas takes the background colour too
     commands::autoRedraw = -1;
     yesCaption = languageText(10);
     noCaption = languageText(11);
@@ -318,17 +317,17 @@ void readStartupIni() {
         pointGifImportAtDrawings();
         return;
     }
-    const std::vector<StartupLine> keys = startupLines();
+    const std::vector<StartupLine> lines = startupLines();
+    std::vector<std::pair<std::string, const StartupLine*>> keys;
+    for (const StartupLine& line : lines)
+        if (line.read) keys.emplace_back(readKey(line.key), &line);
     for (const std::string& line : platform::readTextLines(startupIniName)) {
         std::string value;
         valueAfterEquals(line, value);
         // A key counts only where the writer puts it, at the start of the line: found anywhere,
         // a folder named after a key ("D:\formtop") would set that key's setting too.
-        for (const StartupLine& key : keys) {
-            if (!key.read) continue;
-            const std::string k = readKey(key.key);
-            if (line.compare(0, k.size(), k) == 0) key.read(value);
-        }
+        for (const auto& [key, setting] : keys)
+            if (line.compare(0, key.size(), key) == 0) setting->read(value);
     }
 }
 

@@ -309,9 +309,10 @@ TEST_F(SystemVariables, StartupIniLinesRestoreTheirSettings) {
              EXPECT_EQ(cad::importdrive, "D:");
          }},
         {"a key inside a folder's value sets nothing",
-         {"importmap   =\\formtop", "QLOEXPORTPATH$    =\\cmorinch", "GIFIMPORTPATH$ =\\ x windowstate = 2"},
+         {"importmap   =1 formtop", "QLOEXPORTPATH$    =2 cmorinch", "GIFIMPORTPATH$ =2 windowstate"},
          [] {
-             EXPECT_EQ(cad::importmap, "\\formtop");
+             EXPECT_EQ(cad::importmap, "1 formtop");
+             EXPECT_EQ(files::exportPaths[files::exportQlo], "2 cmorinch");
              EXPECT_EQ(mainWindowTop, 1500);
              EXPECT_EQ(cmlistbox.listIndex, 0);
              EXPECT_EQ(mainWindowState, windowNormal);

@@ -8,13 +8,12 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "render/rulers.h"
+#include "startup/languagefile.h"
 #include "startup/languagetexts.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
 #include "text/fontviewform.h"
-#include "startup/languagefile.h"
 
-#include <cstdio>
 
 namespace {
 
