@@ -1,7 +1,9 @@
 // Starts Qt and shows the main window, with the build's copy of the shipped data files as the
 // program folder. Until the start dialog takes over: the English texts and menus are copied
-// onto the files the program reads, the window's load runs the parts of it that exist, and the
-// Info window is loaded (hidden and disabled) for the progress texts that later work shows.
+// onto the files the program reads, the window's load runs the parts of it that exist (with
+// the system variables, the data folders and the saved settings), and the Info window is loaded
+// (hidden and disabled) for the progress texts that later work shows. Until the exit routine
+// takes over, closing the window writes the settings back.
 #include "commands/mainwindowlayout.h"
 #include "commands/quillomarkform.h"
 #include "platform/dialogs.h"
@@ -10,6 +12,7 @@
 #include "render/redraw.h"
 #include "render/zoomfit.h"
 #include "startup/labelform.h"
+#include "startup/systemvariables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,5 +55,11 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     render::zoomToFit();
     render::redrawCanvas();
-    return app.exec();
+    const int result = app.exec();
+    try {
+        startup::writeStartupIni();
+    } catch (const platform::RuntimeError& e) {
+        platform::messageBox("The settings could not be saved: " + e.description(), "Quillomark");
+    }
+    return result;
 }

@@ -11,12 +11,12 @@
 #include "startup/labelform.h"
 #include "startup/usermessage.h"
 #include "startup/usermsgform.h"
+#include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 
 #include <QApplication>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -134,9 +134,7 @@ namespace qmtest {
 // In the child on the X display: the main window and the Info window loaded as the program
 // loads them, and a window standing in for the plot dialog (form 9).
 int messageDialogProbe() {
-    QTemporaryDir folder;
-    enterShippedProgramFolder(folder.path());
-    platform::headlessDialogs = true; // nothing on the load's way asks
+    const ShippedProgramFolder folder; // with headless boxes: nothing on the load's way asks
     commands::QuillomarkForm main;
     main.Form_Load();
     startup::loadLabelForm();

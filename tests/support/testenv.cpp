@@ -81,6 +81,10 @@
 #include "commands/mainwindowlayout.h"
 #include "files/filehaalform.h"
 #include "startup/kleurform.h"
+#include "files/exportfolders.h"
+#include "import/cad/importfolders.h"
+#include "text/fontsubstituteform.h"
+#include "text/fontviewform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -169,6 +173,10 @@ void resetAllModules() {
     commands::resetDebugbox();
     files::filehaalform::resetFilehaalform();
     startup::kleurform::resetKleurform();
+    files::resetExportFolders();
+    cad::resetImportFolders();
+    text::fontviewform::resetFontviewform();
+    text::fontsubstituteform::resetFontsubstituteform();
     // Last: puts every control of the window at its design place.
     commands::resetMainWindowLayout();
 }

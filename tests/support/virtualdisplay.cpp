@@ -1,11 +1,8 @@
 #include "support/virtualdisplay.h"
 
-#include "platform/files.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 
 namespace qmtest {
 
@@ -68,15 +65,6 @@ bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     return true;
-}
-
-void enterShippedProgramFolder(const QString& folder) {
-    QDir().mkpath(folder + "/pictures");
-    const QString shipped = QString(QM_SOURCE_ROOT) + "/data/";
-    QFile::copy(shipped + "QLOTXTEN.ini", folder + "/qlotext.ini");
-    QFile::copy(shipped + "QLOMN1EN.ini", folder + "/qlomnu1.ini");
-    platform::programFolder = platform::driveRoot = folder.toStdString();
-    platform::setCurrentFolder(platform::programFolder);
 }
 
 } // namespace qmtest
