@@ -1,6 +1,9 @@
 // Starts Qt and shows the main window, with the build's copy of the shipped data files as the
 // program folder. Until the start dialog takes over: the English texts and menus are copied
-// onto the files the program reads, and the window's load runs the parts of it that exist.
+// onto the files the program reads, the window's load runs the parts of it that exist (with
+// the system variables, the data folders and the saved settings), and the Info window is loaded
+// (hidden and disabled) for the progress texts that later work shows. Until the exit routine
+// takes over, closing the window writes the settings back.
 #include "commands/mainwindowlayout.h"
 #include "commands/quillomarkform.h"
 #include "platform/dialogs.h"
@@ -8,6 +11,8 @@
 #include "platform/runtimeerror.h"
 #include "render/redraw.h"
 #include "render/zoomfit.h"
+#include "startup/labelform.h"
+#include "startup/systemvariables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,6 +45,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         window.Form_Load();
+        startup::loadLabelForm();
     } catch (const platform::RuntimeError& e) {
         platform::messageBox("unexpected error " + std::to_string(e.number()) + "  " + e.description(),
                              "Quillomark");
@@ -49,5 +55,11 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
     render::zoomToFit();
     render::redrawCanvas();
-    return app.exec();
+    const int result = app.exec();
+    try {
+        startup::writeStartupIni();
+    } catch (const platform::RuntimeError& e) {
+        platform::messageBox("The settings could not be saved: " + e.description(), "Quillomark");
+    }
+    return result;
 }

@@ -528,6 +528,13 @@ void cmlistbox_Click() {
     startup::setDisplayUnit(cmlistbox.caption);
 }
 
+void setUnitListIndex(int16_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= cmlistbox.items.size())
+        platform::raiseError(platform::errInvalidPropertyValue);
+    cmlistbox.listIndex = index;
+    cmlistbox_Click();
+}
+
 void zetbackkleur() {
     const int32_t c = toolbarBackColour;
     auto paint = [c](ControlState& s) { s.backColour = c; };

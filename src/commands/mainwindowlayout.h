@@ -78,6 +78,9 @@ void togglescrollsbutton_Click();
 
 // The unit list: applies the chosen entry's unit; the window is laid out at the next layout.
 void cmlistbox_Click();
+// Selects entry index of the unit list in code, which runs its click as a user's choice does;
+// an index outside its entries raises error 380.
+void setUnitListIndex(int16_t index);
 
 // Gives the tool bars, their buttons and labels and the palette's frame and buttons the
 // background toolbarBackColour.

@@ -8,7 +8,7 @@
 #include "files/recentfiles.h"
 #include "render/zoomfit.h"
 #include "startup/languagetexts.h"
-#include "store/newdrawing.h"
+#include "startup/systemvariables.h"
 
 namespace commands {
 
@@ -34,9 +34,9 @@ void loadMainWindow() {
     setMainWindowWidth(firstWidth);
     setMainWindowHeight(firstHeight);
     startup::loadLanguageTable(1);
+    startup::initSystemVariables();
     loadMenuFile();
     files::loadRecentFiles();
-    store::newDrawing(0);
     zetbackkleur();
     giveFixedTips();
     paletteOffset = 0;

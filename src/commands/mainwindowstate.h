@@ -166,6 +166,7 @@ extern ScrollBarControl tekeningxScroll, tekeningyScroll;
 
 // The form that is active: 1 the main window; each dialog sets its own number while active.
 extern int16_t activeFormId;
+constexpr int16_t mainFormId = 1; // the main window's number
 // The main window is shown; the canvas has the keyboard focus.
 extern bool mainWindowVisible;
 extern bool tekeningHasFocus;

@@ -13,6 +13,7 @@
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/events.h"
+#include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
 #include "pointedit/drawingcheck.h"
@@ -164,6 +165,9 @@ QuillomarkForm::QuillomarkForm() {
     showDebugboxWindow = [] {
         if (theForm) theForm->debugbox()->showAndActivate();
     };
+    // The message dialog disables the window and gives it back its enabled state and the focus
+    // through the registry.
+    platform::registerFormWindow(mainFormId, this);
 }
 
 QuillomarkForm::~QuillomarkForm() {

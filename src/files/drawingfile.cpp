@@ -163,10 +163,10 @@ DrawingWriteResult writeDrawingFile(std::string& path) {
     commands::refreshMenuState();
     lastWriteError = 0;
 
+    const bool backup = path == backupPath;
     try {
         if (files::drawingFileName.empty()) files::drawingFileName = "untiteld.qlo";
         std::string name = files::drawingFileName;
-        const bool backup = path == backupPath;
         if (backup) {
             if (!store::drawingHasContent()) return DrawingWriteResult::nothingToWrite;
             commands::showMessage(0, startup::languageText(textWritingBackup));
@@ -268,11 +268,18 @@ DrawingWriteResult writeDrawingFile(std::string& path) {
         return DrawingWriteResult::written;
     } catch (const platform::RuntimeError& e) {
         // Nothing was put in place: the drawing keeps its name and stays out of the recent
-        // list, and the caller learns of the failure. No message of the writer's own.
+        // list, and the caller learns of the failure. A save the user asked for also says why
+        // (a beep alone would leave the user believing the drawing safe); a failed timed backup
+        // keeps to the beep.
         platform::beep();
         commands::pause(1);
         startup::hideInfoWindow();
         lastWriteError = e.number();
+        if (!backup)
+            platform::messageBox(" ERROR !!  " + std::to_string(e.number()) + "  " + e.description() +
+                                     " in writeDrawingFile " + crlf + path + crlf +
+                                     "The drawing was not saved; the file keeps what it held before.",
+                                 "Quillomark", platform::buttonsOk);
         commands::updateStatusBar();
         store::curType = noCurrentSegment;
         return DrawingWriteResult::failed;

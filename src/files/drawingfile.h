@@ -70,7 +70,8 @@ void resetDrawingFile();
 // leaves its name in path. A save first compacts the drawing, names the drawing after the
 // file and enters it in the recent-files list; a backup writes the rows as they stand and
 // keeps the drawing's name. Every call moves the next automatic backup on. A failure beeps and
-// is returned, never reported as a write.
+// is returned, never reported as a write; a failed save (not a backup) also shows a message box
+// with the error.
 DrawingWriteResult writeDrawingFile(std::string& path);
 
 } // namespace files

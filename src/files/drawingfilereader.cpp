@@ -98,6 +98,8 @@ class RowStreamReader {
     int32_t target_ = 0;
     bool warned_ = false;
     int32_t pointsSinceMarker_ = 0;
+    // Rows still to come of the block (text block or box record) whose marker was read last.
+    int32_t blockRowsLeft_ = 0;
     float dotX_ = 0.0f, dotY_ = 0.0f; // the values the row dot is set at
 };
 
@@ -286,11 +288,19 @@ void RowStreamReader::take(Stream& s, float x, float y, int32_t& rowOffset) {
     }
     if (target_ < 1 || target_ > s.capacity) platform::raiseError(platform::errSubscript);
     store::Row& row = s.table[static_cast<size_t>(target_)];
-    if (x <= 0.0f) {
+    // Inside a block every row belongs to it, whatever its x: a box record's attribute A of 0
+    // or a text corner on x = 0 taken for a marker would end the block early, and its later
+    // rows (the figure's length, the text's index) would be read as points.
+    if (x <= 0.0f && blockRowsLeft_ == 0) {
         store::curType = vb::CInt(x);
         pointsSinceMarker_ = 0;
+        blockRowsLeft_ = (store::curType == store::figureBoxCode && y == 4.0f) ||
+                                 (store::curType == store::textBlockCode && y == 5.0f)
+                             ? static_cast<int32_t>(y)
+                             : 0;
         row = store::Row{x, y};
     } else {
+        if (blockRowsLeft_ > 0) --blockRowsLeft_;
         ++pointsSinceMarker_;
         const int32_t j = pointsSinceMarker_;
         if (store::curType == store::textBlockCode && j == 5) {

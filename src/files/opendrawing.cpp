@@ -100,6 +100,27 @@ bool allFinite(const text::TextLineRecord& r) {
     return true;
 }
 
+// A text block whose text line is a free slot (the file holds fewer text lines than its blocks
+// name) shows nothing and would be saved back naming no text, a file no reader can use: the
+// load leaves such blocks out of rows from..to. Returns how many it left out.
+int dropTextBlocksWithoutText(std::vector<store::Row>& rows, int32_t from, int32_t to) {
+    from = std::max(from, 1);
+    if (to - 5 < from) return 0;
+    store::checkTableRange(rows, from, to);
+    int dropped = 0;
+    for (int32_t r = from; r <= to - 5; ++r) {
+        const store::Row& m = rows[static_cast<size_t>(r)];
+        if (m.x != store::textBlockCode || m.y != 5.0f) continue;
+        const text::TextLineRecord* t = text::textLineNamedBy(rows[static_cast<size_t>(r) + 5].x);
+        if (t != nullptr && t->text.empty()) {
+            std::fill_n(rows.begin() + r, 6, store::Row{});
+            ++dropped;
+        }
+        r += 5;
+    }
+    return dropped;
+}
+
 // Sizes the text-line table and its undo copies for records 1..capacity, keeping their
 // contents; they never shrink here.
 void growTextLineTables(int32_t capacity) {
@@ -171,6 +192,7 @@ void DrawingLoad::run(bool& redrawn) {
     const float width = positive(h.height);
     if (h.rowCount < 0 || h.overlayRowCount < 0) unreadableDrawingFile("the drawing file has a negative row count");
     finiteFileValue(h.commentLength);
+    finiteFileValue(h.blockFlag);
     finiteFileValue(h.dataStart);
     dataStart_ = h.dataStart == 0.0f ? defaultDataStart : vb::CLng(h.dataStart);
     if (dataStart_ < defaultDataStart) unreadableDrawingFile("the drawing file's data start lies in its header");
@@ -182,14 +204,20 @@ void DrawingLoad::run(bool& redrawn) {
     // The scale: a new drawing fits the standard work area with lengths kept true; an
     // addition takes the placed length, the placed width or the file's true size.
     if (!adding_) {
-        store::workAreaLength = length;
-        store::workAreaWidth = width;
-        importOffsetX = importOffsetY = 0.0f;
+        // Everything is computed and checked before the drawing takes any of it: a refused
+        // header leaves the work area and the unit as the new drawing laid them.
         const double f = std::min(standardWorkAreaLength / length, standardWorkAreaWidth / width);
-        importScale = static_cast<float>(f);
-        store::unitCm = vb::CSng(unitRatio / f);
-        store::workAreaLength = vb::CSng(length * f);
-        store::workAreaWidth = vb::CSng(width * f);
+        const float scale = vb::CSng(f);
+        const float unit = vb::CSng(unitRatio / f);
+        const float fittedLength = vb::CSng(length * f), fittedWidth = vb::CSng(width * f);
+        if (!(unit > 0.0f)) platform::raiseError(platform::errOverflow, "no scale for the drawing file");
+        // A plate that rounds to nothing cannot be fitted to the canvas.
+        if (!(fittedLength > 0.0f && fittedWidth > 0.0f)) platform::raiseError(platform::errDivisionByZero);
+        importOffsetX = importOffsetY = 0.0f;
+        importScale = scale;
+        store::unitCm = unit;
+        store::workAreaLength = fittedLength;
+        store::workAreaWidth = fittedWidth;
         render::zoom = 1.0f;
         render::zoomToFit();
     } else if (importScale > 0.0f) {
@@ -217,7 +245,12 @@ void DrawingLoad::run(bool& redrawn) {
     load.rowCount = h.rowCount;
     load.overlayRowCount = h.overlayRowCount;
     load.blocksFollow = h.blockFlag > 0.0f;
+    const int32_t firstNewOverlayRow = store::overlayEnd + 1;
     readRowStreams(in, load);
+    const int dropped = dropTextBlocksWithoutText(store::drawingRows, firstNewRow, store::MAXPOINTER) +
+                        dropTextBlocksWithoutText(store::overlayRows, firstNewOverlayRow, store::overlayEnd);
+    if (dropped > 0)
+        commands::showMessage(-1, " " + std::to_string(dropped) + " text block(s) without their text line left out");
 
     render::overlayVisible = store::overlayEnd > 7 ? 1 : 0;
     const std::string title = startup::languageText(textReading) + crlf + selectedFilePath;
@@ -314,6 +347,8 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
 
     for (int32_t k = 1; k <= textCount; ++k) {
         text::TextLineRecord record = text::unpackTextLine(in);
+        // A length that runs into the rows would take row bytes for text.
+        if (readPosition(in) > dataStart_) unreadableDrawingFile("a text line of the drawing file runs into its rows");
         if (!allFinite(record))
             unreadableDrawingFile("a text line of the drawing file holds a value that is not a number");
         text::textLineAt(k + e) = std::move(record);
@@ -326,19 +361,34 @@ void getfile(const std::string& path) {
     startup::infoText = startup::languageText(textReading) + crlf + selectedFilePath + crlf +
                         startup::languageText(textForegroundSection) + crlf;
     bool redrawn = false;
+    bool reported = false;
+    // The one report of the load. What was read until then stays, but not under the file's
+    // name: a quick save would otherwise write the partial drawing over the damaged file
+    // without asking.
+    auto report = [&](const platform::RuntimeError& e) {
+        if (reported) return;
+        reported = true;
+        platform::beep();
+        std::string text = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() + " in getfile " +
+                           crlf + e.description();
+        if (e.number() == platform::errBadFileName) text += crlf + "File does not exist ?";
+        commands::showMessage(-1, text);
+        drawingFileName = untitled;
+    };
     try {
         DrawingLoad(path).run(redrawn);
     } catch (const platform::RuntimeError& e) {
-        platform::beep();
-        std::string report = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() +
-                             " in getfile " + crlf + e.description();
-        if (e.number() == platform::errBadFileName) report += crlf + "File does not exist ?";
-        commands::showMessage(-1, report);
-        // What was read stays, but not under the file's name: a quick save would otherwise
-        // write the partial drawing over the damaged file without asking.
-        drawingFileName = untitled;
+        report(e);
     }
-    if (!redrawn) render::redrawCanvas();
+    // The redraw of what was read, after a load that ended early, is still part of the load: an
+    // error it lets through (the status bar of a drawing of absurd size) ends here too.
+    if (!redrawn) {
+        try {
+            render::redrawCanvas();
+        } catch (const platform::RuntimeError& e) {
+            report(e);
+        }
+    }
     addToDrawing = 0;
     store::curType = noCurrentSegment;
 }

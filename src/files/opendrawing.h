@@ -26,9 +26,11 @@ constexpr double standardWorkAreaWidth = 563.0;  // 600 - 37
 void openDrawingCommand(int16_t& result);
 
 // Reads the drawing file at path by loadMode and the merge placement; a path ending in ".BAC"
-// (a backup) always becomes the new drawing. Any error while reading is reported in one
-// message box and ends the load; what was read until then stays, but the drawing loses its
-// name, so it is never saved over the damaged file without the save dialog.
+// (a backup) always becomes the new drawing. Any error of the load, up to and including the
+// redraw it ends with, is reported in one message box and ends the load; none reaches the
+// caller. What was read until then stays, but the drawing loses its name, so it is never saved
+// over the damaged file without the save dialog. Text blocks whose text line is empty are left
+// out with one message.
 void getfile(const std::string& path);
 
 } // namespace files

@@ -57,6 +57,8 @@ void pumpEvents() {
         deliverInput(e);
 }
 
+bool scriptedInputWaiting() { return scriptedInput && !inputScript.empty(); }
+
 void waitForInput(int milliseconds) {
     if (scriptedInput || !QCoreApplication::instance()) return;
     // The timer bounds the wait: it is an event of its own.

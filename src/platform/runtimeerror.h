@@ -24,6 +24,7 @@ enum ErrorNumber : int {
     errFileExists = 58,
     errDiskFull = 61,
     errInputPastEnd = 62,
+    errDeviceUnavailable = 68,
     errPermissionDenied = 70,
     errDiskNotReady = 71,
     errPathFileAccess = 75,

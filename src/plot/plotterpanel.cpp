@@ -8,10 +8,10 @@
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "startup/infowindow.h"
+#include "startup/languagetexts.h"
 #include "startup/menustart.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace plot {
 
@@ -73,12 +73,9 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 std::string fromFourth(const std::string& header) { return header.size() > 3 ? header.substr(3) : std::string(); }
 
-std::string upperCase(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return startup::upperCaseText(a) == startup::upperCaseText(b);
 }
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) { return upperCase(a) == upperCase(b); }
 
 void report(const std::string& text) { commands::showMessage(-1, text); }
 
@@ -96,6 +93,13 @@ std::string sizeText(float steps) {
 // A size typed in a box, in whole steps.
 int32_t typedSteps(const commands::ControlState& box) {
     return vb::CLng(vb::val(box.caption) * plotterResolution * static_cast<double>(plotcmmmm));
+}
+
+// The number of a template line, before its comment.
+double templateNumber(std::string line) {
+    std::string value;
+    stripSetupComment(line, value);
+    return vb::val(value);
 }
 
 // The serial fields of a port text such as "COM1:9600,N,8,1,XonXoff": the baud rate (between
@@ -122,7 +126,7 @@ SerialFields serialFields(const std::string& port) {
         if (i != 1 && i != 4) part += ","; // the fields rejoined as they stood
         part += fields[i];
     }
-    f.parity = upperCase(f.parity);
+    f.parity = startup::upperCaseText(f.parity);
     return f;
 }
 
@@ -149,22 +153,16 @@ void takeOverRecord(const PlotterDatabaseRecord& r) {
     for (const std::string& t : r.templateLines) label += t + crlf;
     startup::infoText = label;
 
-    std::string line = r.templateLines[0], value;
-    stripSetupComment(line, value);
-    plotterResolution = vb::CInt(vb::val(value));
-    line = r.templateLines[1];
-    stripSetupComment(line, value);
-    panelSizeX = static_cast<float>(vb::val(value));
-    line = r.templateLines[2];
-    stripSetupComment(line, value);
-    panelSizeY = static_cast<float>(vb::val(value));
+    plotterResolution = vb::CInt(templateNumber(r.templateLines[0]));
+    panelSizeX = static_cast<float>(templateNumber(r.templateLines[1]));
+    panelSizeY = static_cast<float>(templateNumber(r.templateLines[2]));
     panelxbox.caption = sizeText(panelSizeX);
     panelybox.caption = sizeText(panelSizeY);
 
     std::string port = r.templateLines[10];
     stripSetupComment(port, port);
     enableSerialBoxes(port);
-    const int16_t entry = findEntryContaining(plotpoortbox, upperCase(port.substr(0, 4)));
+    const int16_t entry = findEntryContaining(plotpoortbox, startup::upperCaseText(port.substr(0, 4)));
     selectListEntry(plotpoortbox, entry);
     if (!startsWith(port, "LPT")) {
         const SerialFields f = serialFields(port);
@@ -193,9 +191,7 @@ std::vector<std::string> setupLines(const PlotterDatabaseRecord& r) {
     lines.push_back(r.separator);
     const auto& t = r.templateLines;
     lines.push_back(t[0]);
-    std::string line = t[0], value;
-    stripSetupComment(line, value);
-    plotterResolution = vb::CInt(vb::val(value));
+    plotterResolution = vb::CInt(templateNumber(t[0]));
     lines.push_back(vb::strDouble(typedSteps(panelxbox)) + "' x panel size");
     lines.push_back(vb::strDouble(typedSteps(panelybox)) + "' y panel size");
     lines.insert(lines.end(), t.begin() + 3, t.begin() + 10);
@@ -235,12 +231,9 @@ std::vector<std::string> listPlotterDatabase() {
     if (in.atEnd()) return names;
     const std::string* line = &in.next();
     while (!in.atEnd()) {
-        if (startsWith(*line, "====")) {
-            line = &in.next();
-            names.push_back(fromFourth(*line));
-        } else {
-            line = &in.next();
-        }
+        const bool start = startsWith(*line, "====");
+        line = &in.next();
+        if (start) names.push_back(fromFourth(*line));
     }
     return names;
 }

@@ -26,6 +26,8 @@ std::string plotterType;
 int16_t skipplot = 0, plotkaderuit = 0, penlift = 0, mescorr = 0, endpageuit = 0, overlap = 0, multiplot = 0,
         printpaus = 0, velo = 0, endcutoff = 0, knifepres = 0;
 int16_t savedVelo = 0, savedKnifepres = 0;
+int16_t plotCopies = 1;
+int16_t epsMaxSegments = 1500;
 
 ChoiceList plotnum, outport;
 commands::ControlState bewaarbutton;
@@ -45,6 +47,8 @@ void resetPlotterSetup() {
     for (int16_t* v : {&skipplot, &plotkaderuit, &penlift, &mescorr, &endpageuit, &overlap, &multiplot, &printpaus,
                        &velo, &endcutoff, &knifepres, &savedVelo, &savedKnifepres})
         *v = 0;
+    plotCopies = 1;
+    epsMaxSegments = 1500;
     plotnum = ChoiceList();
     outport = ChoiceList();
     bewaarbutton = commands::ControlState();

@@ -31,6 +31,8 @@ extern std::string plotterType;     // dialect keyword, "" for the plain dialect
 extern int16_t skipplot, plotkaderuit, penlift, mescorr, endpageuit, overlap, multiplot, printpaus, velo,
     endcutoff, knifepres;
 extern int16_t savedVelo, savedKnifepres; // what the reader last read for velo and knifepres
+extern int16_t plotCopies;     // number of plots of the drawing; 1 at start
+extern int16_t epsMaxSegments; // longest EPS path, in segments, before it is split; 1500 at start
 
 // The plot dialog's plotter-number list (entry n - 1 shows n) and output list (0 spooler,
 // 1 direct port, 2 file), until the dialog's window binds them; #33's rules are their click

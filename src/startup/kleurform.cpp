@@ -11,9 +11,11 @@ commands::ListControl colourModels() {
 }
 } // namespace
 
+bool visible = false;
 commands::ListControl Combo1 = colourModels();
 
 void resetKleurform() {
+    visible = false;
     Combo1 = colourModels();
 }
 

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -38,6 +39,12 @@ class Label : public QWidget {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // The window is disabled whenever it shows, so that it takes no input; its progress text
+        // stays as readable as an enabled label's instead of turning grey.
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::Disabled, QPalette::WindowText,
+                         colours.color(QPalette::Active, QPalette::WindowText));
+        label->setPalette(colours);
         setEnabled(false);
         create();
         platform::registerFormWindow(infoFormId, this);

@@ -1,5 +1,6 @@
 #include "startup/languagetexts.h"
 
+#include "commands/inputstate.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
 #include "startup/units.h"
@@ -84,6 +85,12 @@ void splitAtFirstBlank(std::string& text, std::string& first, std::string& rest)
 
 std::string withoutTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1); // npos + 1 is 0: blanks only leave ""
+    return text;
+}
+
+std::string upperCaseText(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(commands::upperCaseCode(static_cast<unsigned char>(c)));
     return text;
 }
 

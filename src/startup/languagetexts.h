@@ -35,6 +35,8 @@ void valueAfterEquals(const std::string& line, std::string& value);
 void splitAtFirstBlank(std::string& text, std::string& first, std::string& rest);
 // The text without the blanks at its end (fixed-length fields are filled with them).
 std::string withoutTrailingBlanks(std::string text);
+// The text in capitals, accented letters of the program's character set included.
+std::string upperCaseText(std::string text);
 // The text without the blanks at its start.
 std::string withoutLeadingBlanks(std::string text);
 // "" gives -1; otherwise the leading number rounded half to even as a 16-bit Integer (error 6

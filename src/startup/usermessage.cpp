@@ -499,6 +499,7 @@ void actAsScriptedUser() {
     if (!scriptedUserAnswers.empty()) {
         const ScriptedUserAnswer a = scriptedUserAnswers.front();
         scriptedUserAnswers.pop_front();
+        if (a.meanwhile) a.meanwhile();
         actAs(a);
         return;
     }
@@ -607,13 +608,13 @@ class DialogClose {
         for (size_t i = 0; i < otherForms.size(); ++i)
             if (platform::formWindowLoaded(otherForms[i]))
                 platform::setFormWindowEnabled(otherForms[i], before_.enabled[i]);
-        constexpr int16_t mainWindow = 1;
         commands::mainWindowVisible = true;
-        platform::showFormWindow(mainWindow);
-        if (platform::formWindowEnabled(mainWindow)) platform::focusFormWindow(mainWindow);
-        platform::refreshFormWindow(mainWindow);
+        platform::showFormWindow(commands::mainFormId);
+        if (platform::formWindowEnabled(commands::mainFormId))
+            platform::focusFormWindow(commands::mainFormId);
+        platform::refreshFormWindow(commands::mainFormId);
         const int16_t id = before_.activeFormId;
-        if (id == mainWindow || (id != usermsgFormId && platform::formWindowVisible(id)))
+        if (id == commands::mainFormId || (id != usermsgFormId && platform::formWindowVisible(id)))
             platform::focusFormWindow(id);
     }
 

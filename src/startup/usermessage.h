@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,8 @@ struct ScriptedUserAnswer {
     int button = 1;
     std::string text;
     int32_t listEntry = -1;
+    // What the user does elsewhere before acting (such as making room on a full disk).
+    std::function<void()> meanwhile = {};
 };
 ScriptedUserAnswer userClicks(int button);
 ScriptedUserAnswer userTypes(const std::string& text);

@@ -54,7 +54,20 @@ void shiftSelection(int32_t fromRow, int32_t by) {
 
 void setSearchEnd() { MAXZOEK = std::min(MAXPOINTER + 150, MAXPUNT - 1); }
 
-// ---- The squeeze: every used row from the first gap on moves down over the free rows.
+bool isSoundMarker(int32_t r, int16_t& code, int32_t& count);
+
+// The rows after a block's marker (a text block or a figure box record with a sound marker),
+// 0 for any other row. They belong to the block whatever their x: a box record's attribute
+// row holds attribute A in its x, which may be 0, and a text's corner may lie on x = 0.
+int32_t blockRowsAt(int32_t r) {
+    if (!(row(r).x <= -20.0f)) return 0;
+    int16_t code = 0;
+    int32_t count = 0;
+    return isSoundMarker(r, code, count) ? count : 0;
+}
+
+// ---- The squeeze: every used row from the first gap on moves down over the free rows; a
+// block moves whole with its marker.
 void squeezeFreeRows() {
     const int32_t scanEnd = std::min(MAXZOEK, MAXPUNT);
     int32_t gap = 0;
@@ -65,6 +78,8 @@ void squeezeFreeRows() {
         } else if (gap > 0) {
             first = k;
             break;
+        } else {
+            k += blockRowsAt(k);
         }
     }
     if (first == 0 || static_cast<int64_t>(first) > static_cast<int64_t>(MAXPOINTER) + 19) return;
@@ -74,8 +89,10 @@ void squeezeFreeRows() {
     int32_t lastFrom = first;
     for (int32_t k = first; k <= MAXPUNT; ++k) {
         if (!isFree(row(k))) {
-            row(to++) = row(k);
-            lastFrom = k;
+            const int32_t blockEnd = k + blockRowsAt(k);
+            for (; k <= blockEnd; ++k)
+                row(to++) = row(k);
+            lastFrom = --k;
         } else if (k > lastGapRow) {
             break;
         }

@@ -9,12 +9,12 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "render/view.h"
+#include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 
 #include <QCursor>
 #include <QMenuBar>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <cmath>
@@ -55,10 +55,7 @@ namespace qmtest {
 // In the child on the X display: loads and shows the window with an 800 x 560 client area and
 // reports where its controls are and where the cursor lands.
 int mainWindowProbe() {
-    QTemporaryDir folder;
-    useProgramFolder(folder.path());
-    platform::headlessDialogs = true;
-
+    const ShippedProgramFolder folder;
     QuillomarkForm form;
     form.Form_Load();
     form.show();

@@ -1,8 +1,9 @@
 // Damaged drawing files never hang the open: the benchmark drawing (cut to 2,000 rows, with
 // every kind of figure and text blocks) saved once, then each header field and the rows of one
 // figure of each kind set in turn to extreme values. Every file opens, or is refused with the
-// one error report, within two seconds; each open runs in a copy of the test process, so a
-// hang fails its case and the test goes on.
+// one error report of the open, within two seconds of processor time, and no error leaves the
+// open; each open runs in a copy of the test process, so a hang fails its case and the test
+// goes on.
 #include "files/drawingfile.h"
 #include "files/drawingname.h"
 #include "files/opendrawing.h"
@@ -78,31 +79,25 @@ void patch(std::string& b, const Field& f, double value) {
 }
 
 enum class Outcome {
-    opened,          // no message
-    refused,         // the one error report, the drawing unnamed
-    redrawReports,   // opened, and the redraw reported the errors it met and went on
-    otherMessages,   // anything else shown
-    escaped,         // a run-time error left the open
+    opened,        // no error report (the redraw may have reported what it met, and gone on)
+    refused,       // the one error report of the open, the drawing unnamed
+    badReport,     // more than one report of the open, or a report leaving the file's name
+    escaped,       // a run-time error left the open
 };
 
 bool accepted(Outcome o) {
-    return o == Outcome::opened || o == Outcome::refused || o == Outcome::redrawReports ||
-           o == Outcome::otherMessages || o == Outcome::escaped;
+    return o == Outcome::opened || o == Outcome::refused;
 }
 
 // What the open showed, and the messages in report.
 Outcome outcomeOf(std::string& report) {
-    const auto& shown = platform::shownMessages;
-    bool allRedraw = true;
-    for (const platform::ShownMessage& m : shown) {
+    int reports = 0;
+    for (const platform::ShownMessage& m : platform::shownMessages) {
         report += m.text.substr(0, m.text.find('\r')) + " | ";
-        allRedraw = allRedraw && m.text.find(" in redraw ") != std::string::npos;
+        reports += m.text.find(" in getfile ") != std::string::npos;
     }
-    if (shown.empty()) return Outcome::opened;
-    if (shown.size() == 1 && shown[0].text.rfind(" ERROR !!  ", 0) == 0 &&
-        files::drawingFileName == "Untitled.qlo")
-        return Outcome::refused;
-    return allRedraw ? Outcome::redrawReports : Outcome::otherMessages;
+    if (reports == 0) return Outcome::opened;
+    return reports == 1 && files::drawingFileName == "Untitled.qlo" ? Outcome::refused : Outcome::badReport;
 }
 
 class DamagedDrawing : public qmtest::QmTest {

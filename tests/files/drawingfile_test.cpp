@@ -1,6 +1,7 @@
 #include "commands/inputstate.h"
 #include "commands/statusbar.h"
 #include "files/drawingfile.h"
+#include "files/opendrawing.h"
 #include "files/drawingfilereader.h"
 #include "files/recentfiles.h"
 #include "files/drawingname.h"
@@ -15,13 +16,17 @@
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
+#include "store/newdrawing.h"
 #include "store/segmentbuffer.h"
 #include "support/fulldisk.h"
 #include "support/testenv.h"
 #include "text/glyphoffsets.h"
 #include "text/textlines.h"
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
+#include <random>
 #include <filesystem>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -631,7 +636,9 @@ TEST_F(DrawingFileWriter, AFailedSaveKeepsTheOldFileTheNameAndTheRecentList) {
     EXPECT_TRUE(recentEntries().empty());
     EXPECT_EQ(platform::beepCount, 1);
     EXPECT_FALSE(startup::infoVisible);
-    EXPECT_TRUE(platform::shownMessages.empty());
+    // The user is told, not only beeped at.
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_EQ(platform::shownMessages[0].text.rfind(" ERROR !!  " + std::to_string(files::lastWriteError), 0), 0u);
 }
 
 TEST_F(DrawingFileWriter, OtherFailuresAreReportedAndLeaveTheOldFile) {
@@ -662,6 +669,203 @@ TEST_F(DrawingFileWriter, OtherFailuresAreReportedAndLeaveTheOldFile) {
         EXPECT_EQ(qmtest::readBytes(dir + "/old.qlo"), "old");
         EXPECT_EQ(files::drawingFileName, "before.qlo");
         EXPECT_TRUE(recentEntries().empty());
+    }
+}
+
+// ---- Round trips: every figure survives save, open and save again
+
+// The figures' rows: 7 (after the plate's outline, which follows the plate) up to the last row
+// whose x is not 0.
+std::vector<Row> usedRows() {
+    int32_t last = store::MAXPOINTER;
+    while (last > 0 && store::drawingRows[static_cast<size_t>(last)].x == 0.0f)
+        --last;
+    return {store::drawingRows.begin() + store::firstFigureRow, store::drawingRows.begin() + last + 1};
+}
+
+// Whether after holds the figures of before, an open having scaled and shifted their points:
+// the same markers, box-record attribute rows and text indexes, and every point row the same
+// scale and shift of its own (fitted over all points; a tenth of a thousandth of the drawing's
+// size for the Single rounding of the way).
+::testing::AssertionResult sameFigures(const std::vector<Row>& before, const std::vector<Row>& after) {
+    if (before.size() != after.size())
+        return ::testing::AssertionFailure() << before.size() << " rows became " << after.size();
+    std::vector<size_t> points;
+    int code = 0, j = 0, blockRows = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+        const Row &b = before[i], &a = after[i];
+        // Every row of a block belongs to it, an attribute A of 0 too.
+        const bool marker = b.x <= 0.0f && j >= blockRows;
+        if (marker) {
+            code = static_cast<int>(b.x);
+            j = 0;
+            blockRows = code == -30 ? 4 : (code == -20 ? 5 : 0);
+        } else {
+            ++j;
+        }
+        const bool kept = marker || (code == -30 && j >= 3) || (code == -20 && j == 5);
+        if (!kept) {
+            points.push_back(i);
+        } else if (a.x != b.x || a.y != b.y) {
+            return ::testing::AssertionFailure() << "row " << i + 7 << " (" << b.x << ", " << b.y << ") became ("
+                                                 << a.x << ", " << a.y << ")";
+        }
+    }
+    // One scale for both axes, a shift for each, by least squares about the means.
+    double mbx = 0, mby = 0, max = 0, may = 0, size = 0;
+    for (size_t i : points) {
+        mbx += before[i].x, mby += before[i].y, max += after[i].x, may += after[i].y;
+        size = std::max({size, std::fabs(double(before[i].x)), std::fabs(double(before[i].y))});
+    }
+    const double n = std::max<double>(1, points.size());
+    mbx /= n, mby /= n, max /= n, may /= n;
+    double sab = 0, sbb = 0;
+    for (size_t i : points) {
+        sab += (before[i].x - mbx) * (after[i].x - max) + (before[i].y - mby) * (after[i].y - may);
+        sbb += (before[i].x - mbx) * (before[i].x - mbx) + (before[i].y - mby) * (before[i].y - mby);
+    }
+    const double scale = sbb > 0 ? sab / sbb : 1.0;
+    for (size_t i : points) {
+        const double dx = after[i].x - (max + scale * (before[i].x - mbx));
+        const double dy = after[i].y - (may + scale * (before[i].y - mby));
+        if (std::fabs(dx) > 1e-4 * size * scale || std::fabs(dy) > 1e-4 * size * scale)
+            return ::testing::AssertionFailure() << "point row " << i + 7 << " (" << before[i].x << ", "
+                                                 << before[i].y << ") became (" << after[i].x << ", " << after[i].y
+                                                 << ") at scale " << scale;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void open(const std::string& path) {
+    files::loadMode = 1;
+    files::selectedFilePath = path;
+    files::getfile(path);
+}
+
+TEST_F(DrawingFileWriter, ABoxRecordWithAttributeAOfZeroKeepsItsFigureThroughSavesAndOpens) {
+    // A polyline, two free rows, a box record (attribute A 0, no fill) on the polyline after it,
+    // and a last polyline.
+    putRows(7, {{-2, 3}, {10, 10}, {20, 15}, {30, 10}, {}, {}});
+    putRows(13, {{-30, 4}, {40, 40}, {70, 60}, {0, -1}, {1, 3}});
+    putRows(18, {{-2, 3}, {40, 40}, {70, 60}, {55, 45}});
+    putRows(22, {{-2, 2}, {100, 100}, {120, 90}});
+    store::recountUsedRows();
+    ASSERT_EQ(save("first.qlo"), DrawingWriteResult::written);
+    const std::vector<Row> saved = usedRows();
+    ASSERT_EQ(saved.size(), 16u); // the two free rows squeezed out, every figure whole
+    EXPECT_TRUE(qmtest::sameRow(saved[4], Row{-30, 4}));
+    EXPECT_TRUE(qmtest::sameRow(saved[7], Row{0, -1}));
+    EXPECT_TRUE(qmtest::sameRow(saved[9], Row{-2, 3}));
+
+    open("first.qlo");
+    ASSERT_TRUE(platform::shownMessages.empty()) << platform::shownMessages.back().text;
+    EXPECT_TRUE(sameFigures(saved, usedRows()));
+    ASSERT_EQ(save("second.qlo"), DrawingWriteResult::written);
+    EXPECT_TRUE(sameFigures(saved, usedRows()));
+    // The file holds the rows as the drawing does, row for row.
+    const qmtest::DrawingFileImage second = qmtest::readDrawingFileAt(dir + "/second.qlo");
+    const std::vector<Row> now = usedRows();
+    ASSERT_GE(second.foreground.size(), now.size() + 6);
+    for (size_t i = 0; i < now.size(); ++i)
+        EXPECT_TRUE(qmtest::sameRow({second.foreground[i + 6].x, second.foreground[i + 6].y}, now[i])) << i + 7;
+
+    // A save that fails on a full disk says so, keeps the file it would have replaced, and
+    // loses nothing of the drawing.
+    FullDisk disk(dir + "/full");
+    writeFile("full/second.qlo", qmtest::readBytes(dir + "/second.qlo"));
+    if (!disk.fill()) GTEST_SKIP() << "this machine can neither mount a small file system nor limit file sizes";
+    layPolylines(store::drawingRows, store::MAXPOINTER - 4, 20000, 100); // more than the disk holds
+    store::recountUsedRows();
+    const std::vector<Row> before = usedRows();
+    const DrawingWriteResult result = save("full/second.qlo");
+    disk.release();
+    EXPECT_EQ(result, DrawingWriteResult::failed);
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_NE(platform::shownMessages[0].text.find("ERROR !!  " + std::to_string(files::lastWriteError)),
+              std::string::npos)
+        << platform::shownMessages[0].text;
+    EXPECT_NE(platform::shownMessages[0].text.find("full/second.qlo"), std::string::npos);
+    EXPECT_EQ(qmtest::readBytes(dir + "/full/second.qlo"), qmtest::readBytes(dir + "/second.qlo"));
+    EXPECT_EQ(usedRows().size(), before.size());
+    EXPECT_TRUE(sameFigures(before, usedRows()));
+}
+
+// Random drawings of every kind of figure, with box records (attribute A 0 among them), text
+// blocks and free rows between the figures. Each figure keeps to a small patch of the plate, its
+// curves gentle, so that no curve reaches far beyond its points.
+void layRandomDrawing(std::mt19937& random) {
+    auto below = [&](int n) { return static_cast<float>(random() % static_cast<unsigned>(n)); };
+    int32_t r = 7;
+    int16_t texts = 0;
+    auto put = [&](const Row& row) { store::drawingRows[static_cast<size_t>(r++)] = row; };
+    for (int figure = 0; figure < 40; ++figure) {
+        if (random() % 4 == 0) put({});
+        const float x = 20 + below(620), y = 20 + below(460);
+        std::vector<Row> pts;
+        int16_t code = -2;
+        switch (random() % 8) {
+        case 0: // polyline
+            for (int k = 2 + static_cast<int>(random() % 9); k > 0; --k)
+                pts.push_back({x + below(60), y + below(60)});
+            break;
+        case 1: // smooth curve
+        case 2: // multi-arc
+            code = random() % 2 == 0 ? -1 : -4;
+            for (int k = 0, n = 2 + static_cast<int>(random() % 27); k < n; ++k)
+                pts.push_back({x + 4.0f * k, y + below(8)});
+            break;
+        case 3: { // arcs of three and four points
+            const float rad = 5 + below(30);
+            pts = {{x, y}, {x + rad, y + rad}, {x + 2 * rad, y}};
+            if (random() % 2 == 0) pts.insert(pts.begin() + 2, Row{x + rad, y + rad + below(10)});
+            code = -3;
+            break;
+        }
+        case 4: // Bezier
+            pts = {{x, y}, {x + 10, y + below(20)}, {x + 20, y + 5}, {x + 30, y + below(20)}, {x + 40, y}};
+            code = -3;
+            break;
+        default: // text block
+            if (texts < 9) {
+                ++texts;
+                text::textLines[static_cast<size_t>(texts)].text = "text " + std::to_string(texts);
+                text::textLines[static_cast<size_t>(texts)].height = 10;
+                for (const Row& row : std::vector<Row>{{-20, 5}, {x, y}, {x + 30, y}, {x + 30, y + 10}, {x, y + 10},
+                                                       {float(texts), float(texts)}})
+                    put(row);
+                continue;
+            }
+            pts = {{x, y}, {x + 5, y + 5}};
+            break;
+        }
+        if (random() % 3 == 0) {
+            const float attributeA = below(3), attributeB = below(2), fill = random() % 2 == 0 ? -1.0f : 255.0f;
+            for (const Row& row : std::vector<Row>{{-30, 4}, {x, y}, {x + 9, y + 9}, {attributeA, fill},
+                                                   {attributeB, static_cast<float>(pts.size())}})
+                put(row);
+        }
+        put({static_cast<float>(code), static_cast<float>(pts.size())});
+        for (const Row& p : pts)
+            put(p);
+    }
+    store::recountUsedRows();
+}
+
+TEST_F(DrawingFileWriter, RandomDrawingsKeepEveryFigureThroughOpenAndSave) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        store::newDrawing(0);
+        layOutline();
+        layRandomDrawing(random);
+        ASSERT_EQ(save("r.qlo"), DrawingWriteResult::written);
+        const std::vector<Row> saved = usedRows();
+        for (const char* path : {"r1.qlo", "r2.qlo"}) {
+            open(std::string(path) == "r1.qlo" ? "r.qlo" : "r1.qlo");
+            ASSERT_TRUE(platform::shownMessages.empty()) << platform::shownMessages.back().text;
+            ASSERT_EQ(save(path), DrawingWriteResult::written);
+            EXPECT_TRUE(sameFigures(saved, usedRows())) << path;
+        }
     }
 }
 

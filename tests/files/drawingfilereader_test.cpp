@@ -153,6 +153,30 @@ TEST_F(RowStreams, FigureBoxRecordsKeepTheirAttributeRowsAndTheForegroundGetsCan
     expectRows(store::overlayRows, 1 + 5 + 5, asStored, "overlay block"); // after the used end 10
 }
 
+TEST_F(RowStreams, EveryRowOfABlockBelongsToItWhateverItsX) {
+    // A box record's attribute A of 0 and a text block's corner on x = 0 are no markers: the
+    // rows after them keep their block's meaning (the figure's length, the text's index).
+    FileSpec layout;
+    layout.width = 1572; // fitted at half size
+    layout.height = 1126;
+    layout.foreground = qmtest::outlineRows(1572, 1126);
+    qmtest::append(layout.foreground, {{-30, 4}, {10, 20}, {30, 40}, {0, -1}, {1, 3}});
+    qmtest::append(layout.foreground, {{-2, 3}, {10, 20}, {30, 40}, {20, 30}});
+    qmtest::append(layout.foreground, {{-20, 5}, {0, 10}, {40, 10}, {40, 30}, {0, 30}, {1, 1}});
+    layout.textLines = {text::TextLineRecord{}};
+    layout.textLines[0].text = "sign";
+    load(build(layout));
+
+    // (The corner on x = 0 lies left of the plate, so the fit after the load shifts the points.)
+    EXPECT_TRUE(platform::shownMessages.empty());
+    expectRows(store::drawingRows, 10, {{0, -1}, {1, 3}, {-2, 3}}, "box record");
+    EXPECT_TRUE(sameRow(store::drawingRows[8], store::drawingRows[13]));
+    expectRows(store::drawingRows, 16, {{-20, 5}}, "text block");
+    expectRows(store::drawingRows, 21, {{1, 1}}, "text index");
+    EXPECT_EQ(store::drawingRows[17].x, store::drawingRows[20].x);
+    EXPECT_EQ(store::drawingRows[18].x - store::drawingRows[17].x, 20.0f);
+}
+
 TEST_F(RowStreams, TheFileOutlineIsPreviewedWhereItLands) {
     FileSpec layout;
     layout.foreground = qmtest::outlineRows(786, 563);

@@ -754,4 +754,111 @@ TEST_F(OpenDrawing, TruncatedAndCorruptedFilesNeverBreakTheDrawing) {
     }
 }
 
+// ---- Damage that used to escape the open or open as nonsense
+
+// The drawing file of the fixtures below: the standard plate, a polyline, a text block for text
+// line 1, and whatever a test adds.
+FileSpec smallDrawing() {
+    FileSpec s;
+    s.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(s.foreground, qmtest::polylineRows(3, 5, 6));
+    qmtest::append(s.foreground, textBlockRows(1, 20, 20));
+    s.textLines = {textRecord("sign", 20, 20)};
+    return s;
+}
+
+size_t reportsOfTheOpen() {
+    size_t n = 0;
+    for (const platform::ShownMessage& m : platform::shownMessages)
+        n += m.text.rfind(" ERROR !!  ", 0) == 0;
+    return n;
+}
+
+TEST_F(OpenDrawing, AnErrorAfterTheRowsAreReadIsReportedOnceAndNeverLeavesTheOpen) {
+    // A point 3e9 units out: the plate grows to hold it, and the status bar cannot show a plate
+    // of that size, neither after the rows nor when the redraw gives up.
+    for (const float x : {3e9f, 1e30f}) {
+        FileSpec s = smallDrawing();
+        qmtest::append(s.foreground, {{-2, 2}, {x, 10}, {x, 20}});
+        platform::shownMessages.clear();
+        files::drawingFileName = "mine.qlo";
+        EXPECT_NO_THROW(load(build("far.qlo", s))) << x;
+        EXPECT_EQ(reportsOfTheOpen(), 1u) << x << ": " << lastMessage();
+        EXPECT_EQ(files::drawingFileName, "Untitled.qlo") << x;
+        EXPECT_EQ(store::curType, 27);
+        EXPECT_EQ(files::addToDrawing, 0);
+    }
+}
+
+TEST_F(OpenDrawing, ABlockFlagThatIsNotANumberIsRefused) {
+    for (const float flag : {nan, INFINITY, -INFINITY}) {
+        FileSpec s = smallDrawing();
+        s.blockFlag = flag;
+        s.tail = qmtest::blockBytes(16, qmtest::polylineRows(4, 8, 9)) + qmtest::pairBytes(-21, 0);
+        platform::shownMessages.clear();
+        load(build("flag.qlo", s));
+        ASSERT_EQ(platform::shownMessages.size(), 1u) << flag;
+        EXPECT_EQ(lastMessage().rfind(" ERROR !!  52  ", 0), 0u) << lastMessage();
+        EXPECT_EQ(files::drawingFileName, "Untitled.qlo");
+    }
+}
+
+TEST_F(OpenDrawing, ATextLineThatRunsIntoTheRowsIsRefused) {
+    FileSpec s = smallDrawing();
+    std::string bytes = qmtest::buildDrawingFile(s);
+    // The text's length field 105 bytes longer: the text swallows the record's own fields, and
+    // they are read from the rows.
+    patchInt16(bytes, offFirstRecord + 39, static_cast<int16_t>(4 + 105));
+    load(writeFile("long.qlo", bytes));
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_EQ(lastMessage().rfind(" ERROR !!  52  ", 0), 0u) << lastMessage();
+    EXPECT_NE(text::textLines[1].text.substr(0, 4), "sign");
+}
+
+TEST_F(OpenDrawing, ATextBlockWithoutItsTextLineIsLeftOutWithOneMessage) {
+    // Blocks for text lines 2 and 3 where the file holds one text line; the polylines around
+    // them stay.
+    FileSpec s = smallDrawing();
+    qmtest::append(s.foreground, textBlockRows(2, 40, 40));
+    qmtest::append(s.foreground, qmtest::polylineRows(2, 50, 60));
+    qmtest::append(s.foreground, textBlockRows(3, 60, 40));
+    load(build("empty.qlo", s));
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_NE(lastMessage().find("text block"), std::string::npos) << lastMessage();
+    EXPECT_EQ(files::drawingFileName, "test.qlo");
+    int blocks = 0, polylines = 0;
+    for (int32_t r = 7; r <= store::MAXPOINTER; ++r) {
+        blocks += store::drawingRows[static_cast<size_t>(r)].x == -20.0f;
+        polylines += store::drawingRows[static_cast<size_t>(r)].x == -2.0f;
+    }
+    EXPECT_EQ(blocks, 1);
+    EXPECT_EQ(polylines, 2);
+
+    // Saved, the file holds no block without its text line.
+    std::string path = "saved.qlo";
+    ASSERT_EQ(files::writeDrawingFile(path), files::DrawingWriteResult::written);
+    const qmtest::DrawingFileImage f = qmtest::readDrawingFileAt(dir + "/saved.qlo");
+    for (size_t i = 0; i + 5 < f.foreground.size(); ++i)
+        if (f.foreground[i].x == -20.0f) {
+            EXPECT_EQ(f.foreground[i + 5].x, 1.0f) << i;
+        }
+}
+
+TEST_F(OpenDrawing, ARefusedHeaderLeavesTheWorkAreaAsItWas) {
+    store::newDrawing(0);
+    const float length = store::workAreaLength, width = store::workAreaWidth;
+    // A plate 2000 long and 1e-45 wide: fitted to the standard work area its width rounds to 0,
+    // which no view can fit.
+    FileSpec s = smallDrawing();
+    s.width = 2000;
+    s.height = 1e-45f;
+    load(build("thin.qlo", s));
+    ASSERT_EQ(reportsOfTheOpen(), 1u);
+    EXPECT_EQ(lastMessage().rfind(" ERROR !!  11  ", 0), 0u) << lastMessage();
+    EXPECT_EQ(store::workAreaLength, length);
+    EXPECT_EQ(store::workAreaWidth, width);
+    EXPECT_EQ(store::unitCm, 0.1f);
+    EXPECT_TRUE(allRowsFinite());
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "store/drawingrows.h"
+#include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 
@@ -22,7 +23,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 
@@ -74,9 +74,8 @@ namespace qmtest {
 // In the child on the X display: the window with the drawing in its recent-files list; reports
 // the opened name, the rows after the menu's chaining, and the drawing check's message.
 int chainingProbe() {
-    QTemporaryDir folder;
-    useProgramFolder(folder.path());
-    platform::headlessDialogs = false;
+    const ShippedProgramFolder folder;
+    platform::headlessDialogs = false; // the message box of the check is a real one
 
     // The square (100, 100)-(200, 200) as four lines, two of them reversed, with a closed
     // triangle among them.
@@ -86,7 +85,7 @@ int chainingProbe() {
     append(spec.foreground, {{-2, 2}, {200, 200}, {100, 200}, {-2, 4}, {300, 300}, {400, 300}, {350, 380}, {300, 300},
                              {-2, 2}, {100, 100}, {200, 100}, {-2, 2}, {100, 100}, {100, 200}, {-2, 2}, {200, 200},
                              {200, 100}});
-    const std::string path = folder.filePath("square.qlo").toStdString();
+    const std::string path = platform::currentFolder() + "/square.qlo";
     platform::writeFileAtomically(path, buildDrawingFile(spec));
     platform::writeTextLines("recent.ini", {path + "' 0", "", "", "", "", "", "", "", "", ""});
 

@@ -14,9 +14,13 @@
 #include "support/testenv.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPixmap>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,9 +54,16 @@ TEST_F(InfoWindow, ShownItStandsWhereItsStateSaysAndTakesNeitherFocusNorMouse) {
     EXPECT_TRUE(window->windowHandle()->flags() & Qt::WindowDoesNotAcceptFocus);
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_EQ(commands::activeFormId, 1);
-    const QLabel* label = window->findChild<QLabel*>("Label");
+    QLabel* label = window->findChild<QLabel*>("Label");
     EXPECT_EQ(label->text(), "reading\ndrawing.qlo");
     EXPECT_EQ(label->geometry(), QRect(120 / 15, 0, 4455 / 15, 5000 / 15));
+    // Disabled, it still paints its text in the text colour, not greyed out.
+    const QImage painted = label->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            darkest = std::min(darkest, qGray(painted.pixel(x, y)));
+    EXPECT_EQ(darkest, qGray(label->palette().color(QPalette::Active, QPalette::WindowText).rgb()));
 
     // Callers move and size it; it follows when shown again or repainted.
     startup::infoLeft = 1500;

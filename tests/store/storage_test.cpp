@@ -185,6 +185,16 @@ TEST_F(Storage, CompactionSqueezesAndRepairs) {
          // moves the figure onto the free rows.
          {seg, c, d},
          3},
+        // Blocks move whole by their marker: a box record's attribute A of 0 and a text's corner
+        // on x = 0 are no free rows.
+        {"box record with attribute A 0",
+         {seg, a, b, {}, {}, {-30, 4}, c, d, {0, -1}, {1, 2}, seg, c, d},
+         {seg, a, b, {-30, 4}, c, d, {0, -1}, {1, 2}, seg, c, d},
+         0},
+        {"text block with a corner on x = 0",
+         {seg, a, b, {}, {-20, 5}, {0, 1}, b, {2, 2}, {0, 2}, {1, 1}, seg, c, d},
+         {seg, a, b, {-20, 5}, {0, 1}, b, {2, 2}, {0, 2}, {1, 1}, seg, c, d},
+         0},
         // A stray row equal to a polyline's last point is no repeat of it.
         {"stray row equal to the last point", {seg, a, b, b, seg, c, d}, {seg, a, b, seg, c, d}, 0},
     };

@@ -1,11 +1,11 @@
 // A folder on a full disk, for tests of writers that must fail cleanly.
 #pragma once
 
-#include <csignal>
+#include "support/filesizelimit.h"
+
 #include <filesystem>
 #include <string>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace qmtest {
@@ -24,30 +24,14 @@ class FullDisk {
         if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
     }
     // Call after the old file is in place.
-    bool fill() {
-        if (mounted_) return true;
-        if (::getrlimit(RLIMIT_FSIZE, &old_) != 0) return false;
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old_;
-        small.rlim_cur = 64 * 1024;
-        limited_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
-        return limited_;
-    }
-    void release() {
-        if (limited_) {
-            ::setrlimit(RLIMIT_FSIZE, &old_);
-            std::signal(SIGXFSZ, oldHandler_);
-            limited_ = false;
-        }
-    }
+    bool fill() { return mounted_ || limit_.set(64 * 1024); }
+    void release() { limit_.release(); }
     bool mounted() const { return mounted_; }
 
   private:
     std::string folder_;
     bool mounted_ = false;
-    bool limited_ = false;
-    rlimit old_{};
-    void (*oldHandler_)(int) = SIG_DFL;
+    FileSizeLimit limit_;
 };
 
 } // namespace qmtest

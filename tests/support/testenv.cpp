@@ -69,6 +69,10 @@
 #include "commands/menuitems.h"
 #include "commands/palette.h"
 #include "import/postscript/importlog.h"
+#include "plot/commandwriter.h"
+#include "plot/epsoutput.h"
+#include "plot/knifecompensation.h"
+#include "plot/plotjob.h"
 #include "platform/formwindows.h"
 #include "startup/labelform.h"
 #include "plot/plotterpanel.h"
@@ -77,6 +81,10 @@
 #include "commands/mainwindowlayout.h"
 #include "files/filehaalform.h"
 #include "startup/kleurform.h"
+#include "files/exportfolders.h"
+#include "import/cad/importfolders.h"
+#include "text/fontsubstituteform.h"
+#include "text/fontviewform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -157,10 +165,18 @@ void resetAllModules() {
     startup::resetLabelForm();
     platform::resetFormWindows();
     plot::resetPlotterPanel();
+    plot::resetKnifeCompensation();
+    plot::resetCommandWriter();
+    plot::resetPlotJob();
+    plot::resetEpsOutput();
     startup::resetMenustart();
     commands::resetDebugbox();
     files::filehaalform::resetFilehaalform();
     startup::kleurform::resetKleurform();
+    files::resetExportFolders();
+    cad::resetImportFolders();
+    text::fontviewform::resetFontviewform();
+    text::fontsubstituteform::resetFontsubstituteform();
     // Last: puts every control of the window at its design place.
     commands::resetMainWindowLayout();
 }

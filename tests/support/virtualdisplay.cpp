@@ -1,11 +1,8 @@
 #include "support/virtualdisplay.h"
 
-#include "platform/files.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QDir>
-#include <QFile>
 
 namespace qmtest {
 
@@ -68,15 +65,6 @@ bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     return true;
-}
-
-void useProgramFolder(const QString& folder) {
-    const QDir dir(folder);
-    dir.mkpath("pictures");
-    QFile::copy(QString(QM_SOURCE_ROOT) + "/data/QLOTXTEN.ini", dir.filePath("qlotext.ini"));
-    QFile::copy(QString(QM_SOURCE_ROOT) + "/data/QLOMN1EN.ini", dir.filePath("qlomnu1.ini"));
-    platform::programFolder = platform::driveRoot = folder.toStdString();
-    platform::setCurrentFolder(platform::programFolder);
 }
 
 } // namespace qmtest

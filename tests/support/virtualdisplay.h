@@ -34,8 +34,4 @@ class VirtualDisplay {
 // In a probe: pumps events until done() or the time has passed; false when it has.
 bool pumpUntil(const std::function<bool()>& done, int milliseconds = 20000);
 
-// In a probe: makes folder the program folder, drive root and current folder, with the shipped
-// English texts and menus and a pictures folder, as the main window's load expects them.
-void useProgramFolder(const QString& folder);
-
 } // namespace qmtest
