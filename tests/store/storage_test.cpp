@@ -186,10 +186,10 @@ TEST_F(Storage, CompactionSqueezesAndRepairs) {
          {seg, c, d},
          3},
         // Blocks move whole by their marker: a box record's attribute A of 0 and a text's corner
-        // on x = 0 are no free rows.
+        // on x = 0 are no free rows. (The record's figure is closed, so the chaining keeps it.)
         {"box record with attribute A 0",
-         {seg, a, b, {}, {}, {-30, 4}, c, d, {0, -1}, {1, 2}, seg, c, d},
-         {seg, a, b, {-30, 4}, c, d, {0, -1}, {1, 2}, seg, c, d},
+         {seg, a, b, {}, {}, {-30, 4}, c, d, {0, -1}, {1, 3}, {-2, 3}, c, d, c},
+         {seg, a, b, {-30, 4}, c, d, {0, -1}, {1, 3}, {-2, 3}, c, d, c},
          0},
         {"text block with a corner on x = 0",
          {seg, a, b, {}, {-20, 5}, {0, 1}, b, {2, 2}, {0, 2}, {1, 1}, seg, c, d},
