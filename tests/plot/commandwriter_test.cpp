@@ -8,7 +8,7 @@
 #include "platform/dialogs.h"
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
-#include "plot/plotjob.h"
+#include "plot/plottersetup.h"
 #include "plotengine.h"
 #include "startup/usermessage.h"
 #include "support/filesizelimit.h"

@@ -72,7 +72,6 @@
 #include "plot/commandwriter.h"
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
-#include "plot/plotjob.h"
 #include "platform/formwindows.h"
 #include "startup/labelform.h"
 #include "plot/plotterpanel.h"
@@ -167,7 +166,6 @@ void resetAllModules() {
     plot::resetPlotterPanel();
     plot::resetKnifeCompensation();
     plot::resetCommandWriter();
-    plot::resetPlotJob();
     plot::resetEpsOutput();
     startup::resetMenustart();
     commands::resetDebugbox();

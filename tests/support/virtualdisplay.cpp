@@ -1,6 +1,5 @@
 #include "support/virtualdisplay.h"
 
-
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
