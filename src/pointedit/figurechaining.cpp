@@ -118,7 +118,7 @@ class Chainer {
     void chainFigure();
     // After findFigureAtRow, which makes the joined ends of figStart..figEnd equal.
     void figureFound() {
-        if (index_) index_->refreshLines(store::figStart, store::figEnd);
+        if (index_ && store::figStart > 0) index_->refreshLines(store::figStart, store::figEnd);
     }
 
   private:
