@@ -22,8 +22,8 @@ void resetViewCommands();
 // view, 6 zoom out by half, 7 pan; any other code only saves the view. The zoom of codes 2, 4,
 // 6 and 7 stays within 0.05 and 3200 in hundredths, and is lowered in steps of 0.9 (text 62,
 // one beep) while the plate's corners would lie beyond 32000 pixels from the canvas (30000 with
-// a TIF name), down to 0.04 at the lowest. Each ends with the last key code 0 and an empty
-// command label.
+// a TIF name), until a step no longer lowers it. Each ends with the last key code 0 and an
+// empty command label.
 void viewCommand(int16_t code);
 
 // Rescales the drawing, the overlay, their text records and the bitmap overlay by the zoom that

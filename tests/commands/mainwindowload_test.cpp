@@ -118,7 +118,7 @@ TEST_F(MainWindowLoad, ASignMakersRoundThroughTheMenus) {
     render::zoom = 7;
     mainMenuItem_Click(schermmenuItem, 10);
     EXPECT_LT(render::zoom, 7);
-    EXPECT_EQ(render::offX, 2);
+    EXPECT_EQ(render::offX, 8); // the fitted origin, 6 pixels in from the canvas's edge
 
     // Extra: make a backup now, start a new drawing, restore the backup.
     for (const std::string& old : platform::listFolder(dir, "*.bac"))

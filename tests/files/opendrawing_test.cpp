@@ -701,7 +701,7 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
 }
 
 TEST_F(OpenDrawing, ABitmapWithoutScaleIsUnreadable) {
-    writeFile("scan.bmp", "BM");
+    ASSERT_TRUE(qmtest::writeTestPicture(dir + "/scan.bmp", 2, 2, "BMP"));
     FileSpec layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     layout.bitmapPath = "scan.bmp";
