@@ -118,13 +118,13 @@ bool dragSecondCorner(Corner& anchor, Corner& corner, double aspect) {
     // Press, drag and release; or a click, then a click at the second corner.
     int16_t endButton = 0;
     for (;;) {
-        commands::pollInput(1);
-        if (lastKeyCode == keyEsc) break;
-        if (std::abs(mouseX - lastX) > 10 || std::abs(mouseY - lastY) > 10) break;
         if (mouseButton == 0) {
             endButton = 1;
             break;
         }
+        commands::pollInput(1);
+        if (lastKeyCode == keyEsc) break;
+        if (std::abs(mouseX - lastX) > 10 || std::abs(mouseY - lastY) > 10) break;
         platform::waitForInput(idleWaitMilliseconds);
     }
 
