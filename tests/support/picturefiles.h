@@ -5,8 +5,11 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace qmtest {
 
@@ -30,6 +33,65 @@ inline bool writeTestPicture(const std::string& path, int width, int height, con
 // A canvas colour (red + 256 x green + 65536 x blue) of a QColor.
 inline int32_t canvasColourOf(const QColor& c) {
     return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+} // namespace qmtest
+
+namespace qmtest {
+
+// A GIF file (Qt writes none) of width x height pixels, each an index into a palette of four
+// colours, LZW-coded with a clear code before every second pixel, so that every code has three
+// bits.
+inline std::string gifBytes(int width, int height, const std::array<QColor, 4>& palette,
+                            const std::vector<int>& indexes) {
+    std::string out = "GIF89a";
+    const auto word = [&out](int v) {
+        out += static_cast<char>(v & 0xFF);
+        out += static_cast<char>((v >> 8) & 0xFF);
+    };
+    word(width);
+    word(height);
+    out += static_cast<char>(0x81); // a global colour table of 4 entries
+    out += '\0';
+    out += '\0';
+    for (const QColor& c : palette) {
+        out += static_cast<char>(c.red());
+        out += static_cast<char>(c.green());
+        out += static_cast<char>(c.blue());
+    }
+    out += ',';
+    word(0);
+    word(0);
+    word(width);
+    word(height);
+    out += '\0';
+    out += '\x02'; // minimum code size: codes of 3 bits, clear 4, end 5
+    std::string data;
+    uint32_t bits = 0;
+    int count = 0;
+    const auto code = [&](int c) {
+        bits |= static_cast<uint32_t>(c) << count;
+        count += 3;
+        while (count >= 8) {
+            data += static_cast<char>(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        if (i % 2 == 0) code(4);
+        code(indexes[i]);
+    }
+    code(5);
+    if (count > 0) data += static_cast<char>(bits & 0xFF);
+    for (size_t at = 0; at < data.size(); at += 255) {
+        const std::string block = data.substr(at, 255);
+        out += static_cast<char>(block.size());
+        out += block;
+    }
+    out += '\0';
+    out += ';';
+    return out;
 }
 
 } // namespace qmtest
