@@ -27,7 +27,9 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {216, "The disk is full: the file was not written."}, {672, "File written "},
                      {858, "File output stopped"},
                      {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},
-                     {705, "drawing "}, {851, " - drag a corner to rotate"}, {860, " at the limit of"}})
+                     {705, "drawing "}, {851, " - drag a corner to rotate"}, {860, " at the limit of"},
+                     {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
+                     {146, "Bitmap placement"}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
 }
 

@@ -5,10 +5,12 @@ namespace qmtest {
 // The probes, each defined beside the test that starts it.
 int keyTranslationProbe(); // tests/platform/keytranslation_test.cpp
 int mainWindowProbe();     // tests/commands/quillomarkform_test.cpp
+int viewCommandsProbe();   // tests/render/viewcommandsonx_test.cpp
 
 int runChildProbe(const std::string& name) {
     if (name == "keys") return keyTranslationProbe();
     if (name == "mainwindow") return mainWindowProbe();
+    if (name == "viewcommands") return viewCommandsProbe();
     return 2;
 }
 
