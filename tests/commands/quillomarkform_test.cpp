@@ -6,14 +6,19 @@
 #include "commands/mainwindowlayout.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
+#include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "render/view.h"
-#include "support/mainwindowprobe.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <cmath>
 #include <cstdio>
@@ -46,6 +51,10 @@ QRect laidOutOnScreen(const NamedControl& c, const std::map<std::string, QRect>&
     return QRect(placed.at(c.frame).topLeft() + QPoint(px(s.left), px(s.top)), QSize(px(s.width), px(s.height)));
 }
 
+void copyShippedFile(const QString& from, const QString& to) {
+    QFile::copy(QString(QM_SOURCE_ROOT) + "/data/" + from, to);
+}
+
 } // namespace
 
 namespace qmtest {
@@ -54,8 +63,25 @@ namespace qmtest {
 // reports where its controls are and where the cursor lands.
 int mainWindowProbe() {
     QTemporaryDir folder;
+    QDir().mkpath(folder.filePath("pictures"));
+    copyShippedFile("QLOTXTEN.ini", folder.filePath("qlotext.ini"));
+    copyShippedFile("QLOMN1EN.ini", folder.filePath("qlomnu1.ini"));
+    platform::programFolder = platform::driveRoot = folder.path().toStdString();
+    platform::setCurrentFolder(platform::programFolder);
+    platform::headlessDialogs = true;
+
     QuillomarkForm form;
-    if (!showMainWindowOnDisplay(form, folder, 800, 560)) return 3;
+    form.Form_Load();
+    form.show();
+    const int menu = form.menuBar()->height();
+    form.resize(800, 560 + menu);
+    if (!pumpUntil([&] {
+            return form.windowHandle()->isExposed() && clientWidth == 800 && clientHeight == 560 &&
+                   form.clientArea()->height() == 560;
+        })) {
+        std::fprintf(stderr, "the window did not come to 800 x 560 (client %d x %d)\n", clientWidth, clientHeight);
+        return 3;
+    }
     std::printf("client %d %d\n", clientWidth, clientHeight);
 
     const QPoint clientOrigin = form.clientArea()->mapToGlobal(QPoint(0, 0));

@@ -2,18 +2,20 @@
 // zoom-out, window-zoom and pan buttons of the main window's tool bar, with the mouse moved,
 // pressed and released by xdotool.
 #include "commands/commandrunner.h"
+#include "commands/mainwindowstate.h"
 #include "commands/quillomarkform.h"
 #include "commands/rubberband.h"
 #include "platform/canvaswidget.h"
 #include "render/redraw.h"
 #include "render/view.h"
-#include "support/mainwindowprobe.h"
+#include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 
+#include <QMenuBar>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -74,9 +76,15 @@ QStringList dragOnCanvas(QWidget* canvas, const std::vector<QPoint>& points) {
 } // namespace
 
 int viewCommandsProbe() {
-    QTemporaryDir folder;
+    const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
-    if (!showMainWindowOnDisplay(form, folder, 800, 560)) return 3;
+    form.Form_Load();
+    form.show();
+    form.resize(800, 560 + form.menuBar()->height());
+    if (!pumpUntil([&] { return form.windowHandle()->isExposed() && commands::clientHeight == 560; })) {
+        std::fprintf(stderr, "the window did not come to its size\n");
+        return 3;
+    }
     QWidget* canvas = form.tekening;
 
     // Zoom out: the tool button Picture6.
