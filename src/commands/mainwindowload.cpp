@@ -1,8 +1,7 @@
 #include "commands/mainwindowload.h"
 
-#include "commands/inputstate.h"
-
 #include "commands/commandrunner.h"
+#include "commands/inputstate.h"
 #include "commands/mainwindowlayout.h"
 #include "commands/menufile.h"
 #include "commands/palette.h"
