@@ -7,6 +7,7 @@ int keyTranslationProbe(); // tests/platform/keytranslation_test.cpp
 int mainWindowProbe();     // tests/commands/quillomarkform_test.cpp
 int messageDialogProbe();  // tests/startup/messagedialogonx_test.cpp
 int unitListProbe();       // tests/startup/unitlistonx_test.cpp
+int viewCommandsProbe();   // tests/render/viewcommandsonx_test.cpp
 int chainingProbe();       // tests/pointedit/chainingonx_test.cpp
 
 int runChildProbe(const std::string& name) {
@@ -14,6 +15,7 @@ int runChildProbe(const std::string& name) {
     if (name == "mainwindow") return mainWindowProbe();
     if (name == "messagedialog") return messageDialogProbe();
     if (name == "unitlist") return unitListProbe();
+    if (name == "viewcommands") return viewCommandsProbe();
     if (name == "chaining") return chainingProbe();
     return 2;
 }
