@@ -151,3 +151,5 @@ int chainingProbe() {
 }
 
 } // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("chaining", qmtest::chainingProbe);

@@ -11,6 +11,7 @@
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "support/childprobe.h"
 
 #include <QMenuBar>
 #include <QProcess>
@@ -132,3 +133,5 @@ int viewCommandsProbe() {
 }
 
 } // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("viewcommands", qmtest::viewCommandsProbe);
