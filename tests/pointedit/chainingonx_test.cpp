@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "store/drawingrows.h"
+#include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
