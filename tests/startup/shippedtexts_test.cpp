@@ -29,7 +29,9 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},
                      {705, "drawing "}, {851, " - drag a corner to rotate"}, {860, " at the limit of"},
                      {4, "New Open Import Save Plot Zoom Out All Pan"}, {197, "Margin"}, {208, "Outline distance"},
-                     {210, "Max. angle for flattening"}, {212, "degrees"}, {535, "Height in cm."}, {540, "Radius"}})
+                     {210, "Max. angle for flattening"}, {212, "degrees"}, {535, "Height in cm."}, {540, "Radius"},
+                     {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
+                     {146, "Bitmap placement"}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
 }
 

@@ -3,6 +3,7 @@
 // start dialog comes up over a program folder seeded from the shipped files, OK opens the
 // language list, EN is chosen, OK opens the plotter panel, the first Esc closes the panel and
 // the second ends the program without writing its settings.
+#include "support/childprobe.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 
@@ -117,3 +118,5 @@ int screenshotProbe() {
 }
 
 } // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("screenshot", qmtest::screenshotProbe);
