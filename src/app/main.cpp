@@ -7,6 +7,7 @@
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 #include "platform/userfolders.h"
+#include "plot/plotterpanel.h"
 #include "startup/menustart.h"
 #include "startup/menustartform.h"
 #include "startup/systemvariables.h"
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
         QDir(QCoreApplication::applicationDirPath()).filePath("data").toStdString();
     std::vector<std::string> arguments;
     for (const QString& a : QCoreApplication::arguments().mid(1)) arguments.push_back(platform::fromQString(a));
+    // The dialog and its plotter panel start from their reset state (hidden panel, list handlers).
     startup::resetMenustart();
+    plot::resetPlotterPanel();
     startup::setCommandLine(arguments);
 
     startup::MenustartForm menustart;

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -30,8 +31,9 @@ namespace startup {
 namespace {
 
 constexpr int16_t menustartFormId = 6;
-// The dialog's size counts its border and title bar, which the window system adds.
-constexpr float nonClientWidth = 90, nonClientHeight = 375;
+// The dialog's size counts its border and title bar, which the window system adds; the client
+// area keeps room for the plotter panel, the lowest control (bottom at 4155 twips).
+constexpr float nonClientWidth = 90, nonClientHeight = 165;
 
 MenustartForm* theForm = nullptr;
 
@@ -74,6 +76,9 @@ MenustartForm::MenustartForm()
     Label1 = new QLabel(this);
     QFont title = font();
     title.setPointSize(24);
+    // The title's font is narrower on the design's system: a wider one is made smaller to fit.
+    while (title.pointSize() > 12 && QFontMetrics(title).horizontalAdvance("Quillomark") > px(2535))
+        title.setPointSize(title.pointSize() - 1);
     Label1->setFont(title);
     place(Label1, 360, 165, 2535, 570);
     Label2 = new QLabel(this);
@@ -110,6 +115,8 @@ MenustartForm::MenustartForm()
 
     Plotterframe = new plot::PlotterframeForm(this);
     place(Plotterframe, 240, 900, 4275, 3255);
+    // Opaque, as it covers the logo and the Setup frame while open.
+    Plotterframe->setAutoFillBackground(true);
     Plotterframe->afterHandler = [this] { showState(); };
 
     connect(startbutton, &QPushButton::clicked, this, [this] { afterEvent(startbutton_Click); });
