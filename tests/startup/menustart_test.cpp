@@ -16,9 +16,11 @@
 #include "startup/languagetexts.h"
 #include "startup/menustart.h"
 #include "support/scopedenv.h"
+#include "support/shippedfolder.h"
 #include "support/testenv.h"
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -77,16 +79,20 @@ class StartDialog : public qmtest::QmTest {
     }
     // The program folder as a build ships it, with English chosen and, when asked, a plotter.
     void shippedProgramFolder(bool withPlotter) {
-        fs::copy(std::string(QM_SOURCE_ROOT) + "/data", program, fs::copy_options::recursive);
-        fs::copy_file(program + "/QLOTXTEN.ini", program + "/qlotext.ini");
-        fs::copy_file(program + "/QLOMN1EN.ini", program + "/qlomnu1.ini");
+        shipped.emplace();
+        program = shipped->path();
+        for (const char* file : {"QLOTXTEN.ini", "QLOMN1EN.ini", "QLOHLPEN.ini", "QLOPLOTR.ini", "demo.qlo",
+                                 "demo1.gif", "demo2.gif"})
+            shipped->copyShippedFile(file, file);
         if (withPlotter)
             fs::copy_file(std::string(QM_FIXTURE_DIR) + "/plotter/setup-panelform.ini", program + "/qlosetup.ini");
+        prepare();
     }
     bool inProgram(const std::string& name) { return fs::exists(program + "/" + name); }
     std::string programFile(const std::string& name) { return platform::readWholeFile(program + "/" + name); }
 
     qmtest::ScopedEnv env;
+    std::optional<qmtest::ShippedProgramFolder> shipped;
     std::string program; // the program folder the start makes current
 };
 
@@ -219,7 +225,7 @@ TEST_F(StartDialog, AFullStartLoadsTheMainWindowShowsItAndSizesTheInfoWindow) {
 
 TEST_F(StartDialog, TheSampleDrawingOpensOnceWhileItsMarkerIsThere) {
     shippedProgramFolder(true);
-    writeFile("prog/copydemo.ini", "marker");
+    platform::writeTextLines(program + "/copydemo.ini", {"marker"});
     restart("/home/u/other.qlo");
     EXPECT_EQ(commandsRun, std::vector<int16_t>{1001});
     EXPECT_EQ(files::selectedFilePath, "demo.qlo");
