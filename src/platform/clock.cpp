@@ -36,15 +36,16 @@ double secondsSinceMidnight() {
     return d.hour * 3600.0 + d.minute * 60.0 + d.second + d.fraction;
 }
 
-std::string dateText() {
-    DateTime d = now();
+std::string dateText() { return dateText(now()); }
+std::string timeText() { return timeText(now()); }
+
+std::string dateText(const DateTime& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year);
     return buf;
 }
 
-std::string timeText() {
-    DateTime d = now();
+std::string timeText(const DateTime& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second);
     return buf;

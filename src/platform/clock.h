@@ -15,9 +15,11 @@ struct DateTime {
 DateTime now();
 // Seconds since midnight, with fractions, as the backup trigger and pauses read them.
 double secondsSinceMidnight();
-// "MM-DD-YYYY" and "HH:MM:SS".
+// "MM-DD-YYYY" and "HH:MM:SS", of now or of a given time.
 std::string dateText();
 std::string timeText();
+std::string dateText(const DateTime& d);
+std::string timeText(const DateTime& d);
 // Seconds on a clock that never goes back; for time-outs and intervals.
 double monotonicSeconds();
 

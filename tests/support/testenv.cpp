@@ -79,6 +79,9 @@
 #include "commands/debugbox.h"
 #include "commands/mainwindowlayout.h"
 #include "files/filehaalform.h"
+#include "files/filepreview.h"
+#include "files/opendialog.h"
+#include "import/cad/importform.h"
 #include "startup/kleurform.h"
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
@@ -169,7 +172,10 @@ void resetAllModules() {
     plot::resetEpsOutput();
     startup::resetMenustart();
     commands::resetDebugbox();
+    files::resetFilehaalformWindow();
     files::filehaalform::resetFilehaalform();
+    files::resetFilePreview();
+    cad::importform::resetImportform();
     startup::kleurform::resetKleurform();
     files::resetExportFolders();
     cad::resetImportFolders();
@@ -188,6 +194,8 @@ void QmTest::SetUp() {
     platform::scriptedInput = true;
     // The capacity warning's pause only lets a user read the Info window.
     startup::pointLimitPauseTenths = 0;
+    // So is the open dialog's wait after it has built its client list.
+    files::filehaalform::clientListPauseTenths = 0;
     std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);
