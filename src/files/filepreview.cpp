@@ -358,17 +358,18 @@ class ThumbnailDrawing {
   public:
     ThumbnailDrawing(PreviewReader& in, Thumbnail& t) : in_(in), rows_{in}, t_(t) {}
 
+    // The end of the file is tested before each chunk; a chunk that meets it ends there.
     void run(int chunkRows) {
-        try {
-            while (!in_.atEnd()) {
+        for (bool more = true; more && !in_.atEnd();) {
+            try {
                 for (int k = 0; k < chunkRows; ++k)
                     drawRow(rows_.next());
-                dialog::Picture1.refresh();
-                commands::pollInput(0);
+            } catch (const EndOfRows&) {
+                more = false;
             }
-        } catch (const EndOfRows&) {
+            dialog::Picture1.refresh();
+            commands::pollInput(0);
         }
-        dialog::Picture1.refresh();
     }
 
   private:
