@@ -27,6 +27,7 @@
 #include "render/redraw.h"
 #include "render/rulers.h"
 #include "render/view.h"
+#include "render/viewcommands.h"
 #include "render/zoomfit.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
@@ -222,10 +223,12 @@ void toggleRulers(CommandCall&) {
     Form_Resize();
 }
 
-// Zoom all: the whole plate on the canvas.
-void zoomAll(CommandCall&) {
-    render::zoomToFit();
-    render::redrawCanvas();
+template <int16_t code> void view(CommandCall&) {
+    render::viewCommand(code);
+}
+
+template <int16_t code> void overlay(CommandCall&) {
+    render::overlayLayerCommand(code);
 }
 
 void toggleAutoRedraw(CommandCall&) {
@@ -381,19 +384,21 @@ std::vector<CommandEntry> buildCommandTable() {
         // ---- View and display
         untouchedDrawing(10, redraw),
         untouchedDrawing(156, redraw),
-        untouchedDrawing(11, zoomAll),
-        untouchedDrawing(12, notBuiltYet),
-        untouchedDrawing(13, notBuiltYet),
-        untouchedDrawing(22, notBuiltYet),
-        untouchedDrawing(511, notBuiltYet),
-        untouchedDrawing(4, notBuiltYet),
+        // Zoom all may rescale a drawing far too large or small for the canvas, keeping its
+        // lengths true: no undo point, as for every view.
+        untouchedDrawing(11, view<1>),
+        untouchedDrawing(12, view<2>),
+        untouchedDrawing(13, view<4>),
+        untouchedDrawing(22, view<5>),
+        untouchedDrawing(511, view<6>),
+        untouchedDrawing(4, view<7>),
         untouchedDrawing(121, showColourView),
         untouchedDrawing(122, showNormalView),
         untouchedDrawing(15, showWireFrame),
         untouchedDrawing(120, toggleRulers),
         untouchedDrawing(18, toggleAutoRedraw),
-        untouchedDrawing(201, notBuiltYet),
-        untouchedDrawing(2004, notBuiltYet),
+        untouchedDrawing(201, overlay<8>),
+        untouchedDrawing(2004, overlay<8>),
         untouchedDrawing(3008, toggleBitmapCheck<1>),
         untouchedDrawing(4008, toggleBitmapCheck<2>),
         untouchedDrawing(5008, toggleBitmapCheck<3>),
@@ -438,10 +443,10 @@ std::vector<CommandEntry> buildCommandTable() {
         {.first = 407, .undo = undoCaptionFromText(103)},
         {.first = 410, .undo = undoCaptionFromText(109)},
         {.first = 411, .undo = undoCaptionFromText(111)},
-        {.first = 3004, .undo = undoOfOverlay(1)},
-        {.first = 4004, .undo = undoOfOverlay(2)},
-        {.first = 5004, .undo = undoOfOverlay(3)},
-        {.first = 6004, .undo = undoOfOverlay(4)},
+        {.first = 3004, .operation = overlay<1>, .undo = undoOfOverlay(1)},
+        {.first = 4004, .operation = overlay<2>, .undo = undoOfOverlay(2)},
+        {.first = 5004, .operation = overlay<3>, .undo = undoOfOverlay(3)},
+        {.first = 6004, .operation = overlay<4>, .undo = undoOfOverlay(4)},
         // The optimise submenu: the undo point after the selection has ended.
         {.first = 2005,
          .operation = compactDrawing,

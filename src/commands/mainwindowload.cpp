@@ -1,6 +1,7 @@
 #include "commands/mainwindowload.h"
 
 #include "commands/commandrunner.h"
+#include "commands/inputstate.h"
 #include "commands/mainwindowlayout.h"
 #include "commands/menufile.h"
 #include "commands/palette.h"
@@ -28,6 +29,8 @@ void giveFixedTips() {
 } // namespace
 
 void loadMainWindow() {
+    // From now on the window's keys and canvas mouse go to the mailbox that commands poll.
+    resetInputState();
     measureScreen();
     placeDesignControls(twipsPerPixel);
     mainWindowLeft = firstLeft;

@@ -109,10 +109,27 @@ extern ControlState Shape5, Line12, Line13;
 extern std::array<ControlState, 9> toolPictures;
 
 // The canvas's mouse pointer: the design's cross-hair, the arrow, a custom pointer showing
-// the picture of muispicture(tekeningPointerPicture), or the hourglass of a long operation.
-enum class CanvasPointer : int16_t { crossHair, arrow, custom, hourglass };
+// the picture of muispicture(tekeningPointerPicture), the hourglass of a long operation, or the
+// four-way arrow of moving (the pan).
+enum class CanvasPointer : int16_t { crossHair, arrow, custom, hourglass, fourWay };
 extern CanvasPointer tekeningPointer;
 extern int16_t tekeningPointerPicture;
+
+// The canvas's pointer as it was when made, put back however the scope is left.
+class CanvasPointerKept {
+  public:
+    CanvasPointerKept() : pointer_(tekeningPointer), picture_(tekeningPointerPicture) {}
+    CanvasPointerKept(const CanvasPointerKept&) = delete;
+    CanvasPointerKept& operator=(const CanvasPointerKept&) = delete;
+    ~CanvasPointerKept() {
+        tekeningPointer = pointer_;
+        tekeningPointerPicture = picture_;
+    }
+
+  private:
+    CanvasPointer pointer_;
+    int16_t picture_;
+};
 
 // Geometry: twips per screen pixel as the layout measures it, the canvas's top-left corner in
 // pixels from the window's outer top-left corner, and the window's outer left and top edge in

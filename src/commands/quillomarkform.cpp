@@ -630,6 +630,9 @@ void QuillomarkForm::showPointer() {
     case CanvasPointer::hourglass:
         tekening->setCursor(Qt::WaitCursor);
         break;
+    case CanvasPointer::fourWay:
+        tekening->setCursor(Qt::SizeAllCursor);
+        break;
     case CanvasPointer::custom: {
         const QPixmap p = pictureOf("muispicture" + std::to_string(tekeningPointerPicture));
         tekening->setCursor(p.isNull() ? QCursor(Qt::CrossCursor) : QCursor(p, p.width() / 2, p.height() / 2));

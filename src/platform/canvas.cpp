@@ -268,6 +268,13 @@ void Canvas::reset(int32_t width, int32_t height) {
     image_->fill(toPixel(backColour));
 }
 
+void Canvas::takePicture(const QImage& picture) {
+    reset(0, 0);
+    *image_ = picture.convertToFormat(QImage::Format_RGB32);
+    width_ = image_->width();
+    height_ = image_->height();
+}
+
 void Canvas::resize(int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);

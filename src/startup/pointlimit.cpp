@@ -89,18 +89,6 @@ void modalMessage(int16_t context) {
     }
 }
 
-// The canvas's pointer as it was, put back however the warning ends.
-class PointerKept {
-  public:
-    PointerKept() : pointer_(commands::tekeningPointer) {}
-    PointerKept(const PointerKept&) = delete;
-    PointerKept& operator=(const PointerKept&) = delete;
-    ~PointerKept() { commands::tekeningPointer = pointer_; }
-
-  private:
-    commands::CanvasPointer pointer_;
-};
-
 } // namespace
 
 void resetPointLimit() {
@@ -110,7 +98,7 @@ void resetPointLimit() {
 
 void reportPointLimit(int16_t kind, int16_t context, int32_t count) {
     pointLimitWarnings.push_back({kind, context, count});
-    const PointerKept pointer;
+    const commands::CanvasPointerKept pointer; // put back however the warning ends
     commands::tekeningPointer = commands::CanvasPointer::hourglass;
     infoText = warningOfKind(kind) + crlf + languageText(859) + languageText(860) + vb::strDouble(count) +
                "  " + languageText(48);

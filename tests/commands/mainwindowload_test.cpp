@@ -4,6 +4,7 @@
 #include "commands/mainwindowload.h"
 
 #include "commands/commandrunner.h"
+#include "commands/inputstate.h"
 #include "commands/mainwindowlayout.h"
 #include "commands/menuitems.h"
 #include "commands/palette.h"
@@ -12,6 +13,7 @@
 #include "files/opendialog.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "render/view.h"
 #include "render/zoomfit.h"
@@ -36,6 +38,7 @@ class MainWindowLoad : public qmtest::QmTest {
         const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
         std::filesystem::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
         std::filesystem::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+        platform::inputReceiver = nullptr; // as when the program starts
         loadMainWindow();
     }
     static bool holdsFigure() { return store::drawingRows[7].x == -2.0f; }
@@ -76,6 +79,10 @@ TEST_F(MainWindowLoad, TheWindowComesUpWithTheEnglishMenusTipsAndPaletteLaidOut)
     const float zoom = render::zoom;
     render::zoomToFit();
     EXPECT_EQ(render::zoom, zoom);
+    // The window's canvas mouse reaches the mailbox the commands poll.
+    platform::deliverInput(platform::mouseAt(platform::InputEvent::mouseDown, 1, 30, 40));
+    EXPECT_EQ(mouseButton, 1);
+    EXPECT_EQ(mouseX, 30);
 }
 
 TEST_F(MainWindowLoad, ASignMakersRoundThroughTheMenus) {
@@ -124,7 +131,7 @@ TEST_F(MainWindowLoad, ASignMakersRoundThroughTheMenus) {
     render::zoom = 7;
     mainMenuItem_Click(schermmenuItem, 10);
     EXPECT_LT(render::zoom, 7);
-    EXPECT_EQ(render::offX, 2);
+    EXPECT_EQ(render::offX, 8); // the fitted origin, 6 pixels in from the canvas's edge
 
     // Extra: make a backup now, start a new drawing, restore the backup.
     for (const std::string& old : platform::listFolder(dir, "*.bac"))

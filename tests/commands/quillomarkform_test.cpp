@@ -12,6 +12,7 @@
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "support/childprobe.h"
 
 #include <QCursor>
 #include <QMenuBar>
@@ -104,3 +105,5 @@ int mainWindowProbe() {
 }
 
 } // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("mainwindow", qmtest::mainWindowProbe);

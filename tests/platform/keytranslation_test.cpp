@@ -6,6 +6,7 @@
 
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "support/childprobe.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -206,3 +207,5 @@ int keyTranslationProbe() {
 }
 
 } // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("keys", qmtest::keyTranslationProbe);

@@ -14,6 +14,7 @@
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "support/childprobe.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -191,3 +192,5 @@ int messageDialogProbe() {
 }
 
 } // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("messagedialog", qmtest::messageDialogProbe);

@@ -7,6 +7,7 @@
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "support/childprobe.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -81,3 +82,5 @@ int unitListProbe() {
 }
 
 } // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("unitlist", qmtest::unitListProbe);

@@ -64,7 +64,7 @@
 #include "text/textengine.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
-#include "render/masterpicture.h"
+#include "render/viewcommands.h"
 #include "commands/dispatcher.h"
 #include "commands/menuitems.h"
 #include "commands/palette.h"
@@ -156,10 +156,10 @@ void resetAllModules() {
     plot::resetPlotOutput();
     render::resetArcGeometry();
     commands::resetRubberBand();
+    render::resetViewCommands();
     text::resetTextEngine();
     files::resetMergePlacement();
     files::resetOpenDrawing();
-    render::resetMasterPicture();
     commands::resetDispatcher();
     commands::resetMenuItems();
     commands::resetPalette();
