@@ -302,8 +302,10 @@ bool loaded = false;
 float clientListPauseTenths = 10;
 WindowHooks windowHooks;
 
-void resetFilehaalform() {
-    closePreviewFile();
+namespace {
+
+// The form and its controls as designed, as every load of the form finds them.
+void setDesignState() {
     form = {"Halen file", false, true, 0, 0, 6720, 4005};
     Label1 = {"", true, true, 120, 0, 2415, 240};
     filenaam = {"", true, true, 120, 240, 2415, 285};
@@ -330,6 +332,13 @@ void resetFilehaalform() {
     Label2 = {" Quillomark / Rastoval file  (*.QLO)", true, true, 540, 180, 3135, 225};
     baseFolder.clear();
     typeAheadActive = false;
+}
+
+} // namespace
+
+void resetFilehaalform() {
+    closePreviewFile();
+    setDesignState();
     loaded = false;
     clientListPauseTenths = 10;
     windowHooks = WindowHooks{};
@@ -400,6 +409,7 @@ void setModeChecked(bool checked) {
 // ---- The form's events
 
 void Form_Load() {
+    setDesignState();
     loaded = true;
     placeNearMainWindow();
     Label1.caption = startup::languageText(textFileName);
