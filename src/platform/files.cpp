@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -188,16 +187,7 @@ int64_t fileLength(const std::string& path) {
 DateTime fileModified(const std::string& path) {
     struct stat st {};
     if (::stat(resolveCase(mapWindowsPath(path)).c_str(), &st) != 0) raiseError(errFileNotFound, path);
-    std::tm t{};
-    localtime_r(&st.st_mtime, &t);
-    DateTime d;
-    d.year = t.tm_year + 1900;
-    d.month = t.tm_mon + 1;
-    d.day = t.tm_mday;
-    d.hour = t.tm_hour;
-    d.minute = t.tm_min;
-    d.second = t.tm_sec;
-    return d;
+    return localDateTime(st.st_mtime);
 }
 
 void copyFile(const std::string& from, const std::string& to) {
