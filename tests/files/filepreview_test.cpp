@@ -133,7 +133,7 @@ class FilePreview : public qmtest::QmTest {
         files::showNativeFileInfo("c:\\" + name);
         return startup::infoText;
     }
-    std::string preview(const FileSpec& spec) { return preview(spec.name, qmtest::buildDrawingFile(spec)); }
+    std::string preview(const FileSpec& s) { return preview(s.name, qmtest::buildDrawingFile(s)); }
     std::string lengthLine(const std::string& name) {
         return files::groupedNumber(static_cast<int64_t>(std::filesystem::file_size(dir + "/" + name))) +
                " Bytes   .....    " + modifiedText + crlf;
