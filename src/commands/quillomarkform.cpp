@@ -10,6 +10,7 @@
 #include "commands/palette.h"
 #include "commands/toolbarcontrols.h"
 #include "commands/windowsettings.h"
+#include "files/filehaalform.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/events.h"
@@ -697,6 +698,7 @@ void QuillomarkForm::Form_Load() {
     loadPictures();
     readWindowMetrics();
     loadMainWindow();
+    files::loadFilehaalformWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));
     showState();

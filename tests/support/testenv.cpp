@@ -80,6 +80,9 @@
 #include "commands/debugbox.h"
 #include "commands/mainwindowlayout.h"
 #include "files/filehaalform.h"
+#include "files/filepreview.h"
+#include "files/opendialog.h"
+#include "import/cad/importform.h"
 #include "startup/kleurform.h"
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
@@ -171,7 +174,10 @@ void resetAllModules() {
     startup::resetMenustart();
     platform::resetUserFolders();
     commands::resetDebugbox();
+    files::resetFilehaalformWindow();
     files::filehaalform::resetFilehaalform();
+    files::resetFilePreview();
+    cad::importform::resetImportform();
     startup::kleurform::resetKleurform();
     files::resetExportFolders();
     cad::resetImportFolders();
@@ -192,6 +198,8 @@ void QmTest::SetUp() {
     startup::pointLimitPauseTenths = 0;
     // So are the start dialog's pauses after its progress lines.
     startup::menustartPauseTenths = 0;
+    // So is the open dialog's wait after it has built its client list.
+    files::filehaalform::clientListPauseTenths = 0;
     std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);
