@@ -105,6 +105,71 @@ TEST_F(StartDialogOnX, ANewUserChoosesALanguageOpensThePlotterPanelAndLeavesWith
     EXPECT_FALSE(fs::exists(program + "/qlosetup.ini"));
 }
 
+TEST_F(StartDialogOnX, ANewUserChoosesAPlotterAndTheMainWindowOpensWithTheSample) {
+    std::string why;
+    if (!screen.start("", why, "800x600x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
+    fs::create_directories(home + "/Desktop");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(home + "/.local/share"));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
+    env.insert("XDG_DATA_DIRS", QString::fromStdString(dir + "/system"));
+    env.insert("DISPLAY", screen.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    QProcess quillomark;
+    quillomark.setProcessEnvironment(env);
+    quillomark.start(QM_PROGRAM_PATH, {});
+    ASSERT_TRUE(quillomark.waitForStarted(10000));
+    int found = 1;
+    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "Quillomark"}, &found);
+    ASSERT_EQ(found, 0) << "the start dialog did not show";
+    qmtest::pumpUntil([] { return false; }, 500);
+
+    // Language EN, then OK opens the plotter panel.
+    click(window, 384, 252);
+    qmtest::pumpUntil([] { return false; }, 500);
+    click(window, 215, 137);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(program + "/qlotext.ini"); }));
+    qmtest::pumpUntil([] { return false; }, 300);
+    click(window, 384, 252);
+    qmtest::pumpUntil([] { return false; }, 800);
+
+    // The plotter list (top of the panel): open it, take its first plotter.
+    click(window, 157, 97);
+    qmtest::pumpUntil([] { return false; }, 500);
+    xdotool({"key", "Down", "Return"});
+    qmtest::pumpUntil([] { return false; }, 500);
+    shot("startdialog-plotter-chosen.png");
+    // The panel's OK writes set-up 1 and the active set-up.
+    click(window, 248, 234);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(program + "/qlosetu1.ini") && fs::exists(program + "/qlosetup.ini"); }))
+        << "choosing a plotter wrote no set-up";
+    EXPECT_EQ(QFile(QString::fromStdString(program + "/qlosetu1.ini")).size(),
+              QFile(QString::fromStdString(program + "/qlosetup.ini")).size());
+
+    // The panel offers set-up 2 next; Cancel closes it and the start dialog's OK opens the main
+    // window with the sample drawing.
+    qmtest::pumpUntil([] { return false; }, 1500);
+    click(window, 248, 256);
+    qmtest::pumpUntil([] { return false; }, 800);
+    click(window, 384, 252);
+    EXPECT_TRUE(waitFor([&] { return !fs::exists(program + "/copydemo.ini"); })) << "the sample drawing was not opened";
+    EXPECT_TRUE(waitFor([&] {
+        for (const QString& w : xdotool({"search", "--onlyvisible", "--name", "Quillomark"}).split('\n')) {
+            // The start dialog is 440 pixels wide; the main window fills most of the screen.
+            const QString geometry = xdotool({"getwindowgeometry", w});
+            const qsizetype at = geometry.indexOf("Geometry: ");
+            if (at >= 0 && geometry.mid(at + 10).section('x', 0, 0).toInt() > 600) return true;
+        }
+        return false;
+    })) << "no main window showed";
+    shot("startdialog-mainwindow.png");
+    quillomark.terminate();
+    if (!quillomark.waitForFinished(10000)) quillomark.kill();
+}
+
 } // namespace
 
 namespace qmtest {
