@@ -33,9 +33,9 @@ PlotterframeForm::PlotterframeForm(QWidget* parent) : QGroupBox("Plotter", paren
     plotlist = new QComboBox;
     Label10 = new QLabel("Plotter no.");
     plotnumbox = new QLabel;
-    Label5 = new QLabel("Length,   Panel X");
+    Label5 = new QLabel("Length, Panel X");
     panelxbox = new QLineEdit;
-    Label6 = new QLabel("Width,    Panel Y");
+    Label6 = new QLabel("Width, Panel Y");
     panelybox = new QLineEdit;
     cmlistbox = new QComboBox;
     Label7 = new QLabel("Output port");
@@ -50,7 +50,11 @@ PlotterframeForm::PlotterframeForm(QWidget* parent) : QGroupBox("Plotter", paren
     plotOKbutton = new QPushButton("OK");
     cancelbutton = new QPushButton("Cancel");
 
+    // The labels keep their whole text; the boxes beside them give way.
+    for (QLabel* label : {Label5, Label6, Label9}) label->setMinimumWidth(label->sizeHint().width());
+    for (QWidget* box : std::initializer_list<QWidget*>{panelxbox, panelybox}) box->setMinimumWidth(40);
     auto* grid = new QGridLayout(this);
+    grid->setHorizontalSpacing(4);
     grid->addWidget(plotlist, 0, 0, 1, 3);
     grid->addWidget(Label10, 1, 0);
     grid->addWidget(plotnumbox, 1, 1);
