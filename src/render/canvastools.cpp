@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace render {
 
@@ -32,11 +34,10 @@ int32_t sampledSpan(float length, int32_t fromEdge, int32_t canvasSize) {
     return std::min({vb::CLng(length), magnifierSpan, fitsEnlarged, fromEdge});
 }
 
-void putPoint(int i, float x, float y) {
-    store::segmentBuf[i] = store::Row{x, y};
-}
-
-void drawPreviewCurve(int16_t count) {
+// Puts the points into their slots of segmentBuf and draws the -3 segment of count + 1 points.
+void drawPreviewCurve(int16_t count, std::initializer_list<std::pair<int, store::Row>> points) {
+    for (const auto& [slot, p] : points)
+        store::segmentBuf[slot] = p;
     store::curType = -3;
     store::curCount = count;
     int16_t code = previewCurveCode;
@@ -58,28 +59,21 @@ void drawArcEllipse(float x1, float y1, float x2, float y2) {
     const float w = std::fabs(x2 - x1), h = std::fabs(y2 - y1);
     if (h == w) {
         const float cx = (x1 + x2) / 2.0f;
-        putPoint(0, cx, y1);
-        putPoint(1, cx, y2);
-        putPoint(2, cx, y1);
-        drawPreviewCurve(2);
+        drawPreviewCurve(2, {{0, {cx, y1}}, {1, {cx, y2}}, {2, {cx, y1}}});
         return;
     }
     orderCorners(x1, y1, x2, y2);
     const float cx = (x1 + x2) / 2.0f, cy = (y1 + y2) / 2.0f;
     const float d = (h - w) * sign(x2 - x1);
-    const auto arc = [](float ax, float ay, float bx, float by, float cx2, float cy2, float ex, float ey) {
-        putPoint(0, ax, ay);
-        putPoint(1, bx, by);
-        putPoint(2, cx2, cy2);
-        putPoint(3, ex, ey);
-        drawPreviewCurve(3);
+    const auto arc = [](store::Row p0, store::Row p1, store::Row p2, store::Row p3) {
+        drawPreviewCurve(3, {{0, p0}, {1, p1}, {2, p2}, {3, p3}});
     };
     if (w > h) {
-        arc(cx, y1, x2 + d / 2.0f, cy, x2, cy, cx, y2);
-        arc(cx, y2, x1 - d / 2.0f, cy, x1, cy, cx, y1);
+        arc({cx, y1}, {x2 + d / 2.0f, cy}, {x2, cy}, {cx, y2});
+        arc({cx, y2}, {x1 - d / 2.0f, cy}, {x1, cy}, {cx, y1});
     } else {
-        arc(x1, cy, cx, y1 - d / 2.0f, cx, y1, x2, cy);
-        arc(x2, cy, cx, y2 + d / 2.0f, cx, y2, x1, cy);
+        arc({x1, cy}, {cx, y1 - d / 2.0f}, {cx, y1}, {x2, cy});
+        arc({x2, cy}, {cx, y2 + d / 2.0f}, {cx, y2}, {x1, cy});
     }
 }
 
@@ -90,18 +84,14 @@ void drawBezierEllipse(float x1, float y1, float x2, float y2) {
     const bool flat = x2 - x1 == 0.0f;
     const float hx = flat ? 0.0f : 0.56f * (x2 - x1) / 2.0f;
     const float hy = flat ? 0.0f : 0.56f * std::fabs(y2 - y1) / 2.0f;
-    putPoint(2, x1, cy);
-    const auto quarter = [](float ax, float ay, float bx, float by, float dx, float dy, float ex, float ey) {
-        putPoint(0, ax, ay);
-        putPoint(1, bx, by);
-        putPoint(3, dx, dy);
-        putPoint(4, ex, ey);
-        drawPreviewCurve(4);
+    store::segmentBuf[2] = {x1, cy};
+    const auto quarter = [](store::Row p0, store::Row p1, store::Row p3, store::Row p4) {
+        drawPreviewCurve(4, {{0, p0}, {1, p1}, {3, p3}, {4, p4}});
     };
-    quarter(cx, y1, cx - hx, y1, x1, cy + hy, x1, cy);
-    quarter(x1, cy, x1, cy - hy, cx - hx, y2, cx, y2);
-    quarter(cx, y2, cx + hx, y2, x2, cy - hy, x2, cy);
-    quarter(x2, cy, x2, cy + hy, cx + hx, y1, cx, y1);
+    quarter({cx, y1}, {cx - hx, y1}, {x1, cy + hy}, {x1, cy});
+    quarter({x1, cy}, {x1, cy - hy}, {cx - hx, y2}, {cx, y2});
+    quarter({cx, y2}, {cx + hx, y2}, {x2, cy - hy}, {x2, cy});
+    quarter({x2, cy}, {x2, cy + hy}, {cx + hx, y1}, {cx, y1});
 }
 
 struct BoxColours {

@@ -146,7 +146,7 @@ void dragWorkAreaCorner(int16_t& code) {
         store::extMinX = store::extMinY = plateCorner;
         store::extMaxX = store::extMaxY = 100.0f;
     }
-    if (store::unitCm == 0.0f || zoom == 0.0f) platform::raiseError(platform::errDivisionByZero);
+    if (store::unitCm == 0.0f) platform::raiseError(platform::errDivisionByZero);
     const float m = store::workAreaMargin / store::unitCm;
     float left = (r.x1 - offX) / zoom, right = (r.x2 - offX) / zoom;
     float bottom = (offY - r.y1) / zoom, top = (offY - r.y2) / zoom;

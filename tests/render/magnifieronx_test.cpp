@@ -16,11 +16,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
-#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,13 +54,7 @@ int32_t canvasColour(QRgb c) {
 int magnifierProbe() {
     const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
-    form.Form_Load();
-    form.show();
-    form.resize(800, 560 + form.menuBar()->height());
-    if (!pumpUntil([&] { return form.windowHandle()->isExposed() && commands::clientHeight == 560; })) {
-        std::fprintf(stderr, "the window did not come to its size\n");
-        return 3;
-    }
+    if (!showMainWindow(form)) return 3;
     QWidget* canvas = form.tekening;
     platform::Canvas& t = platform::tekening;
     for (int32_t y = 0; y < t.height(); ++y)

@@ -14,9 +14,7 @@
 #include "support/virtualdisplay.h"
 #include "support/childprobe.h"
 
-#include <QMenuBar>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -44,13 +42,7 @@ namespace qmtest {
 int viewCommandsProbe() {
     const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
-    form.Form_Load();
-    form.show();
-    form.resize(800, 560 + form.menuBar()->height());
-    if (!pumpUntil([&] { return form.windowHandle()->isExposed() && commands::clientHeight == 560; })) {
-        std::fprintf(stderr, "the window did not come to its size\n");
-        return 3;
-    }
+    if (!showMainWindow(form)) return 3;
     QWidget* canvas = form.tekening;
 
     // Zoom out: the tool button Picture6.

@@ -1,14 +1,29 @@
 #include "support/userinput.h"
 
 #include "commands/commandrunner.h"
+#include "commands/mainwindowstate.h"
+#include "commands/quillomarkform.h"
 #include "support/virtualdisplay.h"
 
+#include <QMenuBar>
 #include <QProcess>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
 namespace qmtest {
+
+bool showMainWindow(commands::QuillomarkForm& form) {
+    form.Form_Load();
+    form.show();
+    form.resize(800, 560 + form.menuBar()->height());
+    if (!pumpUntil([&] { return form.windowHandle()->isExposed() && commands::clientHeight == 560; })) {
+        std::fprintf(stderr, "the window did not come to its size\n");
+        return false;
+    }
+    return true;
+}
 
 bool userDoes(const QStringList& args) {
     QProcess xdotool;

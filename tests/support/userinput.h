@@ -1,4 +1,4 @@
-// A user's mouse on a real X server, through xdotool, for probes that run the main window.
+// The main window on a real X server and a user's mouse on it, through xdotool, for probes.
 #pragma once
 
 #include <QPoint>
@@ -8,7 +8,15 @@
 
 class QWidget;
 
+namespace commands {
+class QuillomarkForm;
+}
+
 namespace qmtest {
+
+// Loads and shows the main window with a client area of 800 x 560 and waits until it is on the
+// screen at that size; false (with the reason on standard error) when it does not get there.
+bool showMainWindow(commands::QuillomarkForm& form);
 
 // Runs xdotool with the arguments while the window handles its events, until xdotool has done
 // and the command it started has ended.
