@@ -16,6 +16,7 @@
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
+#include "pointedit/drawingcheck.h"
 #include "render/rulers.h"
 
 #include <QAction>
@@ -526,11 +527,19 @@ DebugboxForm* QuillomarkForm::debugbox() {
 }
 
 // Keys reach the input of the running command; what keys start when no command runs is the
-// keyboard's own part. Ctrl+Shift+X opens the development window.
+// keyboard's own part. Ctrl+Shift+X opens the development window; Ctrl+Shift+E, when no command
+// runs, checks the drawing.
 void QuillomarkForm::keyPressEvent(QKeyEvent* event) {
     const platform::InputEvent key = platform::translateKeyEvent(*event);
-    if (key.key == 'X' && key.shift == (platform::modifierShift | platform::modifierCtrl)) {
+    const bool ctrlShift = key.shift == (platform::modifierShift | platform::modifierCtrl);
+    if (key.key == 'X' && ctrlShift) {
         debuug(dumpFirstRow);
+        return;
+    }
+    if (key.key == 'E' && ctrlShift && commandRunning == 0) {
+        int32_t lastReportedRow = 0;
+        pointedit::checkDrawing(lastReportedRow);
+        showState();
         return;
     }
     platform::deliverInput(key);

@@ -73,6 +73,7 @@
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
 #include "platform/formwindows.h"
+#include "platform/userfolders.h"
 #include "startup/labelform.h"
 #include "plot/plotterpanel.h"
 #include "startup/menustart.h"
@@ -168,6 +169,7 @@ void resetAllModules() {
     plot::resetCommandWriter();
     plot::resetEpsOutput();
     startup::resetMenustart();
+    platform::resetUserFolders();
     commands::resetDebugbox();
     files::filehaalform::resetFilehaalform();
     startup::kleurform::resetKleurform();
@@ -188,6 +190,8 @@ void QmTest::SetUp() {
     platform::scriptedInput = true;
     // The capacity warning's pause only lets a user read the Info window.
     startup::pointLimitPauseTenths = 0;
+    // So are the start dialog's pauses after its progress lines.
+    startup::menustartPauseTenths = 0;
     std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);
