@@ -24,6 +24,7 @@
 #include "platform/vbrules.h"
 #include "pointedit/figurechaining.h"
 #include "render/bitmapoverlay.h"
+#include "render/canvastools.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
 #include "render/view.h"
@@ -244,6 +245,10 @@ template <int16_t item> void toggleBitmapCheck(CommandCall&) {
     render::redrawCanvas();
 }
 
+void magnify(CommandCall&) {
+    render::magnifyScreenRect();
+}
+
 void cursorToTopOfCanvas(CommandCall&) {
     cursorOp(4, 100, 0);
 }
@@ -403,7 +408,7 @@ std::vector<CommandEntry> buildCommandTable() {
         untouchedDrawing(4008, toggleBitmapCheck<2>),
         untouchedDrawing(5008, toggleBitmapCheck<3>),
         untouchedDrawing(10000, cursorToTopOfCanvas),
-        untouchedDrawing(20001, notBuiltYet),
+        untouchedDrawing(20001, magnify),
         untouchedDrawing(42, takeOwnColour),
         untouchedDrawing(5, nothing),
         untouchedDrawing(16, nothing),

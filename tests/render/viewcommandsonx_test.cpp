@@ -10,13 +10,11 @@
 #include "render/view.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
+#include "support/userinput.h"
 #include "support/virtualdisplay.h"
 #include "support/childprobe.h"
 
-#include <QMenuBar>
-#include <QProcess>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -41,51 +39,10 @@ TEST_F(ViewCommandsOnX, TheUserZoomsAndPansFromTheToolBar) {
 
 namespace qmtest {
 
-namespace {
-
-// Runs xdotool with the arguments while the window handles its events, until xdotool has done
-// and the command it started has ended.
-bool userDoes(const QStringList& args) {
-    QProcess xdotool;
-    xdotool.start("xdotool", args);
-    if (!xdotool.waitForStarted(5000)) {
-        std::fprintf(stderr, "xdotool does not start\n");
-        return false;
-    }
-    const bool done = pumpUntil([&] { return xdotool.state() == QProcess::NotRunning && commands::commandRunning == 0; });
-    if (!done) std::fprintf(stderr, "xdotool %s did not end\n", qPrintable(args.join(' ')));
-    return done;
-}
-
-QStringList at(const QPoint& p) {
-    return {"mousemove", QString::number(p.x()), QString::number(p.y())};
-}
-
-// Clicks the tool button, then does the rest on the canvas.
-QStringList clickThen(QWidget* button, const QStringList& rest) {
-    return at(button->mapToGlobal(button->rect().center())) + QStringList{"click", "1", "sleep", "0.5"} + rest;
-}
-
-// Presses at the first canvas point, moves through the others and releases at the last.
-QStringList dragOnCanvas(QWidget* canvas, const std::vector<QPoint>& points) {
-    QStringList args = at(canvas->mapToGlobal(points.front())) + QStringList{"mousedown", "1", "sleep", "0.3"};
-    for (size_t i = 1; i < points.size(); ++i)
-        args += at(canvas->mapToGlobal(points.front()) + (points[i] - points.front())) + QStringList{"sleep", "0.3"};
-    return args + QStringList{"mouseup", "1"};
-}
-
-} // namespace
-
 int viewCommandsProbe() {
     const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
-    form.Form_Load();
-    form.show();
-    form.resize(800, 560 + form.menuBar()->height());
-    if (!pumpUntil([&] { return form.windowHandle()->isExposed() && commands::clientHeight == 560; })) {
-        std::fprintf(stderr, "the window did not come to its size\n");
-        return 3;
-    }
+    if (!showMainWindow(form)) return 3;
     QWidget* canvas = form.tekening;
 
     // Zoom out: the tool button Picture6.
@@ -100,7 +57,7 @@ int viewCommandsProbe() {
     // Window zoom: Picture5, then a window dragged on the canvas; it keeps the canvas's
     // proportions, so its width follows its height here.
     const float before = render::zoom;
-    if (!userDoes(clickThen(form.controlWidget("Picture5"), dragOnCanvas(canvas, {{100, 100}, {110, 105}, {200, 180}, {300, 250}}))))
+    if (!userDoes(clickThen(form.controlWidget("Picture5"), dragOnWidget(canvas, {{100, 100}, {110, 105}, {200, 180}, {300, 250}}))))
         return 5;
     const commands::WindowRect& w = commands::windowRect;
     const double f = std::min((render::canvasWidth - 22.0) / (w.x2 - w.x1), (render::canvasHeight - 30.0) / (w.y2 - w.y1));
@@ -117,7 +74,7 @@ int viewCommandsProbe() {
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] { places.push_back(canvas->pos() - home); });
     watch.start(10);
-    if (!userDoes(clickThen(form.controlWidget("Picture8"), dragOnCanvas(canvas, {{200, 200}, {215, 190}, {230, 180}}))))
+    if (!userDoes(clickThen(form.controlWidget("Picture8"), dragOnWidget(canvas, {{200, 200}, {215, 190}, {230, 180}}))))
         return 6;
     watch.stop();
     if (std::fabs(render::offX - offX - 30) < 0.01f && std::fabs(render::offY - offY + 20) < 0.01f)

@@ -1,0 +1,55 @@
+#include "support/userinput.h"
+
+#include "commands/commandrunner.h"
+#include "commands/mainwindowstate.h"
+#include "commands/quillomarkform.h"
+#include "support/virtualdisplay.h"
+
+#include <QMenuBar>
+#include <QProcess>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace qmtest {
+
+bool showMainWindow(commands::QuillomarkForm& form) {
+    form.Form_Load();
+    form.show();
+    form.resize(800, 560 + form.menuBar()->height());
+    if (!pumpUntil([&] { return form.windowHandle()->isExposed() && commands::clientHeight == 560; })) {
+        std::fprintf(stderr, "the window did not come to its size\n");
+        return false;
+    }
+    return true;
+}
+
+bool userDoes(const QStringList& args) {
+    QProcess xdotool;
+    xdotool.start("xdotool", args);
+    if (!xdotool.waitForStarted(5000)) {
+        std::fprintf(stderr, "xdotool does not start\n");
+        return false;
+    }
+    const bool done = pumpUntil([&] { return xdotool.state() == QProcess::NotRunning && commands::commandRunning == 0; });
+    if (!done) std::fprintf(stderr, "xdotool %s did not end\n", qPrintable(args.join(' ')));
+    return done;
+}
+
+QStringList mouseTo(const QPoint& p) {
+    return {"mousemove", QString::number(p.x()), QString::number(p.y())};
+}
+
+QStringList clickThen(QWidget* button, const QStringList& rest) {
+    return mouseTo(button->mapToGlobal(button->rect().center())) + QStringList{"click", "1", "sleep", "0.5"} + rest;
+}
+
+QStringList dragOnWidget(QWidget* widget, const std::vector<QPoint>& points) {
+    QStringList args = mouseTo(widget->mapToGlobal(points.front())) + QStringList{"mousedown", "1", "sleep", "0.3"};
+    for (size_t i = 1; i < points.size(); ++i)
+        args += mouseTo(widget->mapToGlobal(points[i])) + QStringList{"sleep", "0.3"};
+    return args + QStringList{"mouseup", "1"};
+}
+
+} // namespace qmtest

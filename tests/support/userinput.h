@@ -1,0 +1,34 @@
+// The main window on a real X server and a user's mouse on it, through xdotool, for probes.
+#pragma once
+
+#include <QPoint>
+#include <QStringList>
+
+#include <vector>
+
+class QWidget;
+
+namespace commands {
+class QuillomarkForm;
+}
+
+namespace qmtest {
+
+// Loads and shows the main window with a client area of 800 x 560 and waits until it is on the
+// screen at that size; false (with the reason on standard error) when it does not get there.
+bool showMainWindow(commands::QuillomarkForm& form);
+
+// Runs xdotool with the arguments while the window handles its events, until xdotool has done
+// and the command it started has ended.
+bool userDoes(const QStringList& args);
+
+// xdotool's arguments that move the mouse to the screen point.
+QStringList mouseTo(const QPoint& p);
+
+// Clicks the middle of the widget, then does the rest.
+QStringList clickThen(QWidget* button, const QStringList& rest);
+
+// Presses at the first point of the widget, moves through the others and releases at the last.
+QStringList dragOnWidget(QWidget* widget, const std::vector<QPoint>& points);
+
+} // namespace qmtest
