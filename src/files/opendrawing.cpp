@@ -249,8 +249,12 @@ void DrawingLoad::run(bool& redrawn) {
     readRowStreams(in, load);
     const int dropped = dropTextBlocksWithoutText(store::drawingRows, firstNewRow, store::MAXPOINTER) +
                         dropTextBlocksWithoutText(store::overlayRows, firstNewOverlayRow, store::overlayEnd);
-    if (dropped > 0)
-        commands::showMessage(-1, " " + std::to_string(dropped) + " text block(s) without their text line left out");
+    if (dropped > 0) {
+        std::string message = " ";
+        message += std::to_string(dropped);
+        message += " text block(s) without their text line left out";
+        commands::showMessage(-1, message);
+    }
 
     render::overlayVisible = store::overlayEnd > 7 ? 1 : 0;
     const std::string title = startup::languageText(textReading) + crlf + selectedFilePath;

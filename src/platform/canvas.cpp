@@ -262,6 +262,7 @@ void Canvas::reset(int32_t width, int32_t height) {
     polyPolylineCalls = 0;
     polyPolylinePoints = 0;
     lastPolyPolylinePoints = 0;
+    lineLog = nullptr;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     *image_ = QImage(width_, height_, QImage::Format_RGB32);
@@ -327,6 +328,7 @@ void Canvas::polyline(std::span<const CanvasPoint> points) {
 }
 
 void Canvas::drawSegments(std::span<const CanvasPoint> points, uint32_t pen) {
+    if (lineLog) lineLog->emplace_back(points.begin(), points.end());
     const Surface s = surfaceOf(*image_, width_, height_);
     const Pattern pat = patternOf(drawStyle);
     withOp(drawMode, pen, [&](auto op) {

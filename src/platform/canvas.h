@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class QImage;
 
@@ -75,6 +76,9 @@ class Canvas {
     int64_t polyPolylineCalls = 0;
     int64_t polyPolylinePoints = 0;     // points of all poly-polyline calls together
     int32_t lastPolyPolylinePoints = 0; // points of the last poly-polyline call
+    // For benchmarks: when set, the points of every line and polyline drawn (not the flattened
+    // Beziers, boxes or circles) are appended here, one entry per call.
+    std::vector<std::vector<CanvasPoint>>* lineLog = nullptr;
 
     // Picture calls. Points, lines and boxes leave the current position on the point or on
     // their second point, clear puts it at (0, 0); circles leave it alone, so that a mark drawn
