@@ -1,8 +1,8 @@
 // The program's heavy works beside their floors, measured in one run, work and floor taken in
 // turn in every iteration: the full redraw of the benchmark drawing (fulldrawing.h) on a
 // 1920 x 1080 canvas in each view, its line moves through the canvas, opening and saving it,
-// canvas lines, and the undo ring. Each benchmark reports its times in milliseconds and the
-// ratio of work to floor as counters.
+// canvas lines, and the undo ring. Each benchmark reports its times (processor time of the
+// thread, in milliseconds) and the ratio of work to floor as counters.
 //
 // Floors: a clear of a 32-bit picture and one read pass over the rows ("read floor"); that plus
 // a plain Bresenham loop painting the redraw's own line moves into the picture ("pixel floor");
@@ -15,7 +15,6 @@
 #include "platform/files.h"
 #include "render/redraw.h"
 #include "render/view.h"
-#include "render/zoomfit.h"
 #include "startup/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
@@ -26,7 +25,6 @@
 #include <QImage>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -35,19 +33,26 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Moves = std::vector<std::vector<platform::CanvasPoint>>;
 constexpr int32_t canvasW = 1920, canvasH = 1080;
 
-// Seconds that the call takes.
+// Processor seconds of this thread that the call takes: a machine busy with other work slows
+// work and floor alike, but does not count its own time against either.
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 template <class F> double timed(F&& f) {
-    const auto t0 = Clock::now();
+    const double t0 = threadSeconds();
     f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return threadSeconds() - t0;
 }
 
 // Sums of work and floor seconds over the iterations, reported as milliseconds and a ratio.
@@ -118,7 +123,6 @@ void benchmarkDrawing(int32_t lastRow) {
     setUpProgram();
     store::newDrawing(0);
     layFullDrawing(lastRow);
-    render::zoomToFit();
 }
 
 // The line moves of one redraw in the current view.
