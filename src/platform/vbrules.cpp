@@ -10,21 +10,8 @@
 
 namespace vb {
 
-double roundHalfEven(double v) {
-    if (!std::isfinite(v)) return v;
-    return std::nearbyint(v); // default rounding mode is to nearest, ties to even
-}
-
-int16_t CInt(double v) {
-    double r = roundHalfEven(v);
-    if (!(r >= -32768.0 && r <= 32767.0)) platform::raiseError(platform::errOverflow);
-    return static_cast<int16_t>(r);
-}
-
-int32_t CLng(double v) {
-    double r = roundHalfEven(v);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) platform::raiseError(platform::errOverflow);
-    return static_cast<int32_t>(r);
+void raiseOverflow() {
+    platform::raiseError(platform::errOverflow);
 }
 
 float CSng(double v) {

@@ -166,9 +166,11 @@ ArcSetUp setUpArc() {
 
 ArcPoint arcPointAt(const ArcSetUp& a, double t) {
     const double angle = a.startAngle + t * a.sweep;
+    const ArcPoint base{a.cx + a.radius * std::cos(angle), a.cy + a.radius * std::sin(angle)};
+    // A three-point arc has no bulge: its weighted bulge would add nothing.
+    if (!a.fourPoint) return base;
     const double b = std::sin(bulgePi * t);
-    return {a.cx + a.radius * std::cos(angle) + b * a.bulgeX,
-            a.cy + a.radius * std::sin(angle) + b * a.bulgeY};
+    return {base.x + b * a.bulgeX, base.y + b * a.bulgeY};
 }
 
 } // namespace render
