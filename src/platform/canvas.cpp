@@ -199,7 +199,19 @@ void rasterLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1
     uint32_t* bits = s.bits;
     const int64_t stepMaj = xMajor ? sMaj : sMaj * s.stride;
     const int64_t stepMin = xMajor ? sMin * s.stride : sMin;
-    if (pat.solid()) {
+    if (pat.solid() && b == 0) {
+        // Along a row or a column: no error term. A row runs left to right over its pixels, so
+        // the compiler can write it several pixels at a time.
+        const int64_t count = st.iHi - st.iLo + 1;
+        if (stepMaj == 1 || stepMaj == -1) {
+            uint32_t* row = bits + (stepMaj == 1 ? idx : idx - count + 1);
+            for (int64_t i = 0; i < count; ++i)
+                row[i] = op(row[i]);
+        } else {
+            for (int64_t i = 0; i < count; ++i, idx += stepMaj)
+                bits[idx] = op(bits[idx]);
+        }
+    } else if (pat.solid()) {
         for (int64_t i = st.iLo; i <= st.iHi; ++i) {
             bits[idx] = op(bits[idx]);
             idx += stepMaj;
