@@ -6,13 +6,17 @@
 //
 // Floors: a clear of a 32-bit picture and one read pass over the rows ("read floor"); that plus
 // a plain Bresenham loop painting the redraw's own line moves into the picture ("pixel floor");
-// a plain read of the drawing file; a write and fsync of the saved bytes; memcpy of what the
-// undo ring copies.
+// a plain read of the drawing file (for the whole open, for its own work without the redraw it
+// ends with, and for reading, checking and placing the rows alone); a write and fsync of the
+// saved bytes; memcpy of what the undo ring copies.
 #include "files/drawingfile.h"
+#include "files/drawingfilereader.h"
+#include "files/mergeplacement.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/littleendian.h"
 #include "render/redraw.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
@@ -222,7 +226,7 @@ void openDrawing(benchmark::State& state) {
         return;
     }
     std::vector<char> buffer(std::filesystem::file_size(path) + 1);
-    Pair whole, own;
+    Pair whole, own, rows;
     for (auto _ : state) {
         const double open = timed([&] {
             files::loadMode = 1;
@@ -232,15 +236,33 @@ void openDrawing(benchmark::State& state) {
         // The open ends with a redraw of what it read: the same redraw again, to take it out.
         const double redraw = timed([] { render::redrawCanvas(); });
         const double read = timed([&] { benchmark::DoNotOptimize(plainRead(path.c_str(), buffer)); });
+        // Reading, checking and placing the rows alone: the file read, its header, the rows.
+        const double rowWork = timed([&] {
+            const std::string bytes = platform::readWholeFile(path);
+            platform::LittleEndianReader in(bytes);
+            const files::DrawingFileHeader h = files::readDrawingFileHeader(in);
+            in.seek(static_cast<size_t>(h.dataStart) - 1);
+            files::RowStreamLoad load;
+            load.scale = files::importScale;
+            load.rowCount = h.rowCount;
+            load.overlayRowCount = h.overlayRowCount;
+            load.blocksFollow = h.blockFlag > 0.0f;
+            files::readRowStreams(in, load);
+        });
         whole.work += open;
         own.work += open - redraw;
+        rows.work += rowWork;
         whole.floor += read;
         own.floor += read;
+        rows.floor += read;
     }
     if (!platform::shownMessages.empty()) state.SkipWithError("the drawing did not open whole");
     whole.report(state, "open", "read");
-    state.counters["openOwn_ms"] = own.work / static_cast<double>(state.iterations()) * 1e3;
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["openOwn_ms"] = own.work / n * 1e3;
     state.counters["x_readOwn"] = own.work / own.floor;
+    state.counters["rows_ms"] = rows.work / n * 1e3;
+    state.counters["x_readRows"] = rows.work / rows.floor;
     state.counters["bytes"] = static_cast<double>(buffer.size() - 1);
 }
 

@@ -520,6 +520,19 @@ void Canvas::refresh() {
     if (widget_) widget_->showPicture();
 }
 
+Canvas::Dots::Dots(Canvas& canvas, int32_t colour)
+    : canvas_(canvas), bits_(nullptr), width_(canvas.width_), height_(canvas.height_), stride_(0),
+      mode_(canvas.drawMode), pen_(toPixel(colour)) {
+    const Surface s = surfaceOf(*canvas.image_, canvas.width_, canvas.height_);
+    bits_ = s.bits;
+    stride_ = s.stride;
+    if (s.empty()) width_ = height_ = 0;
+}
+
+void Canvas::Dots::paintOther(uint32_t& p) {
+    withOp(mode_, pen_, [&](auto op) { p = op(p); });
+}
+
 void Canvas::setPixel(int32_t x, int32_t y, int32_t colour) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     reinterpret_cast<uint32_t*>(image_->scanLine(y))[x] = toPixel(colour);

@@ -95,6 +95,13 @@ class LittleEndianReader {
     }
     int32_t int32() { return static_cast<int32_t>(uint32()); }
     float single() { return std::bit_cast<float>(uint32()); }
+    // Two Singles in a row (a drawing row's x and y), with one test of the end.
+    void singlePair(float& a, float& b) {
+        require(8);
+        a = std::bit_cast<float>(at(0) | (at(1) << 8) | (at(2) << 16) | (at(3) << 24));
+        b = std::bit_cast<float>(at(4) | (at(5) << 8) | (at(6) << 16) | (at(7) << 24));
+        pos_ += 8;
+    }
     std::string text(size_t n) {
         require(n);
         std::string s = bytes_.substr(pos_, n);

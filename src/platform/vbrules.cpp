@@ -14,12 +14,6 @@ void raiseOverflow() {
     platform::raiseError(platform::errOverflow);
 }
 
-float CSng(double v) {
-    const auto s = static_cast<float>(v);
-    if (!std::isfinite(s)) platform::raiseError(platform::errOverflow);
-    return s;
-}
-
 int16_t checkInteger(long long v) {
     if (v < -32768 || v > 32767) platform::raiseError(platform::errOverflow);
     return static_cast<int16_t>(v);

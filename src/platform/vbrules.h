@@ -35,7 +35,11 @@ inline int32_t CLng(double v) {
     return static_cast<int32_t>(r);
 }
 // A value stored as a Single: beyond the Single's range (or NaN) raises error 6.
-float CSng(double v);
+inline float CSng(double v) {
+    const auto s = static_cast<float>(v);
+    if (!std::isfinite(s)) raiseOverflow();
+    return s;
+}
 // Integer arithmetic that must stay in 16 or 32 bits: raises error 6 when it leaves them.
 int16_t checkInteger(long long v);
 int32_t checkLong(long long v);
