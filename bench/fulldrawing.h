@@ -8,6 +8,7 @@
 #include "store/drawingrows.h"
 #include "text/textlines.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -116,6 +117,41 @@ inline void layFullDrawing(int32_t lastRow) {
         }
         if (r + figureRows(n) - 1 > lastRow) break;
         putFigure(r, n++);
+    }
+    store::MAXPOINTER = store::MAXPUNT - 1;
+    store::recountUsedRows();
+    store::recountOverlayRows();
+}
+
+// A full drawing for the export benchmarks: the outline, then in turn a polyline of 100 points,
+// a three-point arc and a five-point Bezier, up to the row `lastRow`, all on the plate.
+inline void layFullDrawingOfPolylinesAndArcs(int32_t lastRow) {
+    store::resetDrawingRows();
+    text::resetTextLines();
+    const store::Row outline[] = {{-2, 5}, {0.1f, 0.1f}, {786, 0.1f}, {786, 563}, {0.1f, 563}, {0.1f, 0.1f}};
+    for (int r = 1; r <= 6; ++r)
+        store::drawingRows[static_cast<size_t>(r)] = outline[r - 1];
+    auto put = [](int32_t& r, std::initializer_list<store::Row> rows) {
+        for (const store::Row& p : rows)
+            store::drawingRows[static_cast<size_t>(r++)] = p;
+    };
+    int32_t r = 7;
+    for (int n = 0; r + 101 <= lastRow; ++n) {
+        const float x = 5.0f + static_cast<float>((n * 37) % 700), y = 5.0f + static_cast<float>((n * 53) % 500);
+        switch (n % 3) {
+        case 0:
+            store::drawingRows[static_cast<size_t>(r++)] = store::Row{-2.0f, 100.0f};
+            for (int k = 0; k < 100; ++k)
+                store::drawingRows[static_cast<size_t>(r++)] =
+                    store::Row{x + 0.7f * static_cast<float>(k), y + static_cast<float>(k % 9)};
+            break;
+        case 1:
+            put(r, {{-3, 3}, {x, y}, {x + 20, y + 20}, {x + 40, y}});
+            break;
+        default:
+            put(r, {{-3, 5}, {x, y}, {x + 10, y + 30}, {x + 25, y + 35}, {x + 40, y + 30}, {x + 50, y}});
+            break;
+        }
     }
     store::MAXPOINTER = store::MAXPUNT - 1;
     store::recountUsedRows();

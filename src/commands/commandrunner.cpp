@@ -185,6 +185,7 @@ void disableMainMenus() {
     if (lastKeyCode < firstHeldKeyCode) lastKeyCode = 0;
     lastKeyText.clear();
     commandRunning = -1;
+    showMainWindowState();
 }
 
 void enableMainMenus() {
@@ -215,6 +216,7 @@ void enableMainMenus() {
     lastKeyCode = 0;
     lastKeyText.clear();
     commandRunning = 0;
+    showMainWindowState();
 }
 
 void runCommand(int16_t command) {
@@ -227,10 +229,12 @@ void runCommand(int16_t command) {
     refreshMenuState();
     if (result == resultDialogOpen) {
         showMessage(0, "");
+        showMainWindowState();
         return;
     }
     enableMainMenus();
     updateStatusBar();
+    showMainWindowState();
 }
 
 } // namespace commands

@@ -3,6 +3,7 @@
 #include "commands/backupcommands.h"
 
 #include "commands/inputstate.h"
+#include "commands/mainwindowlayout.h"
 #include "commands/menufile.h"
 #include "commands/menuitems.h"
 #include "commands/menustate.h"
@@ -12,6 +13,8 @@
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
+#include "files/filehaalform.h"
+#include "files/mergeplacement.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "import/postscript/importlog.h"
@@ -24,6 +27,7 @@
 #include "render/redraw.h"
 #include "render/rulers.h"
 #include "render/view.h"
+#include "render/viewcommands.h"
 #include "render/zoomfit.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
@@ -140,6 +144,15 @@ void redraw(CommandCall&) {
     render::redrawCanvas();
 }
 
+// Open: the open dialog takes over once the user lets the current drawing go.
+void showOpenDialog(CommandCall& call) {
+    if (files::confirmDiscardDrawing(463) != 1) return;
+    files::addToDrawing = 0;
+    files::loadMode = 1;
+    files::filehaalform::show();
+    call.result = resultDialogHolds;
+}
+
 void openChosenFile(CommandCall& call) {
     files::openDrawingCommand(call.report);
 }
@@ -205,9 +218,17 @@ void showWireFrame(CommandCall&) {
 // The window lays itself out again at once although a command runs (resizeMode -1).
 void toggleRulers(CommandCall&) {
     showRulers = static_cast<int16_t>((showRulers + 1) % 2);
-    render::showRulers = showRulers; // the rulers' own switch
     refreshMenuState();
     resizeMode = -1;
+    Form_Resize();
+}
+
+template <int16_t code> void view(CommandCall&) {
+    render::viewCommand(code);
+}
+
+template <int16_t code> void overlay(CommandCall&) {
+    render::overlayLayerCommand(code);
 }
 
 void toggleAutoRedraw(CommandCall&) {
@@ -257,16 +278,8 @@ void redoCommand(CommandCall&) {
     store::redo();
 }
 
-// The optimise submenu's commands first end the selection.
-void deselect() {
-    if (edit::selektet > 0) edit::drawSelectionFrame(0);
-    edit::selektet = 0;
-    edit::tekstgeselekteerd = 0;
-    edit::aantalfiguren = 0;
-}
-
 void compactDrawing(CommandCall& call) {
-    deselect();
+    edit::endSelection(); // the optimise submenu's commands first end the selection
     recordUndoPoint(call);
     store::curRow = 1;
     store::manageStorage(999);
@@ -275,7 +288,7 @@ void compactDrawing(CommandCall& call) {
 }
 
 void chainFigures(CommandCall& call) {
-    deselect();
+    edit::endSelection(); // the optimise submenu's commands first end the selection
     recordUndoPoint(call);
     pointedit::chainAllFigures(0);
 }
@@ -304,6 +317,11 @@ CommandEntry dialog(int16_t command, ResultRule rule, EarlyReturn earlyReturn) {
             .leavesDrawingAlone = true};
 }
 
+CommandEntry withOperation(CommandEntry e, Operation operation) {
+    e.operation = operation;
+    return e;
+}
+
 // A numeric operation on the selection, run in select mode; its dialog left empty reports -1.
 CommandEntry selectionOperation(int16_t command, bool drops = true) {
     return {.first = command,
@@ -322,7 +340,7 @@ std::vector<CommandEntry> buildCommandTable() {
     return {
         // ---- Files, program and dialogs
         untouchedDrawing(0, nothing),
-        dialog(1, ResultRule::byOperation, EarlyReturn::onResult),
+        withOperation(dialog(1, ResultRule::byOperation, EarlyReturn::onResult), showOpenDialog),
         dialog(2, ResultRule::setFirst, EarlyReturn::always),
         dialog(3, ResultRule::byOperation, EarlyReturn::onResult),
         dialog(55, ResultRule::setFirst, EarlyReturn::always),
@@ -366,19 +384,21 @@ std::vector<CommandEntry> buildCommandTable() {
         // ---- View and display
         untouchedDrawing(10, redraw),
         untouchedDrawing(156, redraw),
-        untouchedDrawing(11, notBuiltYet),
-        untouchedDrawing(12, notBuiltYet),
-        untouchedDrawing(13, notBuiltYet),
-        untouchedDrawing(22, notBuiltYet),
-        untouchedDrawing(511, notBuiltYet),
-        untouchedDrawing(4, notBuiltYet),
+        // Zoom all may rescale a drawing far too large or small for the canvas, keeping its
+        // lengths true: no undo point, as for every view.
+        untouchedDrawing(11, view<1>),
+        untouchedDrawing(12, view<2>),
+        untouchedDrawing(13, view<4>),
+        untouchedDrawing(22, view<5>),
+        untouchedDrawing(511, view<6>),
+        untouchedDrawing(4, view<7>),
         untouchedDrawing(121, showColourView),
         untouchedDrawing(122, showNormalView),
         untouchedDrawing(15, showWireFrame),
         untouchedDrawing(120, toggleRulers),
         untouchedDrawing(18, toggleAutoRedraw),
-        untouchedDrawing(201, notBuiltYet),
-        untouchedDrawing(2004, notBuiltYet),
+        untouchedDrawing(201, overlay<8>),
+        untouchedDrawing(2004, overlay<8>),
         untouchedDrawing(3008, toggleBitmapCheck<1>),
         untouchedDrawing(4008, toggleBitmapCheck<2>),
         untouchedDrawing(5008, toggleBitmapCheck<3>),
@@ -423,10 +443,10 @@ std::vector<CommandEntry> buildCommandTable() {
         {.first = 407, .undo = undoCaptionFromText(103)},
         {.first = 410, .undo = undoCaptionFromText(109)},
         {.first = 411, .undo = undoCaptionFromText(111)},
-        {.first = 3004, .undo = undoOfOverlay(1)},
-        {.first = 4004, .undo = undoOfOverlay(2)},
-        {.first = 5004, .undo = undoOfOverlay(3)},
-        {.first = 6004, .undo = undoOfOverlay(4)},
+        {.first = 3004, .operation = overlay<1>, .undo = undoOfOverlay(1)},
+        {.first = 4004, .operation = overlay<2>, .undo = undoOfOverlay(2)},
+        {.first = 5004, .operation = overlay<3>, .undo = undoOfOverlay(3)},
+        {.first = 6004, .operation = overlay<4>, .undo = undoOfOverlay(4)},
         // The optimise submenu: the undo point after the selection has ended.
         {.first = 2005,
          .operation = compactDrawing,

@@ -1,11 +1,16 @@
 #include "commands/mainwindowstate.h"
 
+#include "platform/vbrules.h"
+
 #include <initializer_list>
 #include <utility>
 
 namespace commands {
 
 namespace {
+
+// The frame, title and menu bar of a window on a screen the program has no window on.
+constexpr int32_t defaultFrameWidth = 12, defaultFrameHeight = 44;
 
 const char* const dashes = "----------------";
 
@@ -132,6 +137,41 @@ std::array<ControlState, 9> designToolPictures() {
     return pictures;
 }
 
+ListControl unitList() {
+    ListControl c;
+    c.items = {"cm.", "inch", "mm."};
+    c.listIndex = 0;
+    c.caption = "cm.";
+    return c;
+}
+
+ControlState label(const char* caption) {
+    ControlState c;
+    c.caption = caption;
+    return c;
+}
+
+ControlState hiddenControl() {
+    ControlState c;
+    c.visible = false;
+    return c;
+}
+
+void resetLayoutControls() {
+    modezoomframe = cursorlabelx = cursorlabely = linenamebox = linecolboxachter = ControlState{};
+    Label33 = label("X");
+    Label34 = label("Y");
+    cmlistbox = unitList();
+    xlineaalframe = ylineaalframe = xlineaalboxPlace = ylineaalboxPlace = lineaalmovebox = ControlState{};
+    cminchlabel = label("cm.");
+    xlineaallijn.fill(LineControl{});
+    ylineaallijn.fill(LineControl{});
+    tekeningPlace = ControlState{};
+    openxtoolbutton = openytoolbutton = openlineaalboxbutton = hiddenControl();
+    Shape5 = hiddenControl();
+    Line12 = Line13 = ControlState{};
+}
+
 void resetStatusControls() {
     viewmodelabel = control(1095);
     zoomlabel = control(975);
@@ -149,6 +189,7 @@ void resetStatusControls() {
     toolPictures = designToolPictures();
     tekeningPointer = CanvasPointer::crossHair;
     tekeningPointerPicture = 0;
+    resetLayoutControls();
 }
 
 } // namespace
@@ -158,6 +199,16 @@ ControlState viewmodelabel = control(1095), zoomlabel = control(975), totpointsl
              compilelabel = control(2715), filenamebox = control(2055), filesizebox = control(2055),
              fillframe = control(315), selectionframe = control(1575), selXlabel = control(530),
              selYlabel = control(525);
+ControlState Label33 = label("X"), Label34 = label("Y");
+ControlState modezoomframe, cursorlabelx, cursorlabely, linenamebox, linecolboxachter;
+ListControl cmlistbox = unitList();
+ControlState xlineaalframe, ylineaalframe, xlineaalboxPlace, ylineaalboxPlace, lineaalmovebox;
+ControlState cminchlabel = label("cm.");
+std::array<LineControl, 3> xlineaallijn, ylineaallijn;
+ControlState tekeningPlace;
+ControlState openxtoolbutton = hiddenControl(), openytoolbutton = hiddenControl(),
+             openlineaalboxbutton = hiddenControl();
+ControlState Shape5 = hiddenControl(), Line12, Line13;
 std::array<ControlState, 9> toolPictures = designToolPictures();
 CanvasPointer tekeningPointer = CanvasPointer::crossHair;
 int16_t tekeningPointerPicture = 0;
@@ -187,13 +238,27 @@ float canvasOriginX = 0, canvasOriginY = 0;
 float mainWindowLeft = 1500, mainWindowTop = 1500;
 float mainWindowWidth = 12000, mainWindowHeight = 9000;
 int16_t mainWindowState = windowNormal;
+int32_t windowFrameWidth = defaultFrameWidth, windowFrameHeight = defaultFrameHeight;
+int32_t clientWidth = 12000 / 15 - defaultFrameWidth, clientHeight = 9000 / 15 - defaultFrameHeight;
+float screenDpi = 96;
 int16_t resizeMode = 0;
 int32_t savedFormHeight = 9000, savedFormWidth = 12000;
+int16_t redrawPending = 0;
+MainWindowHooks mainWindowHooks;
 int32_t mainWindowShows = 0;
 ScrollBarControl tekeningxScroll, tekeningyScroll;
 int16_t activeFormId = 1;
 bool mainWindowVisible = true;
 bool tekeningHasFocus = false;
+
+int32_t pixelsOfTwips(double twips) {
+    if (twipsPerPixel == 0) platform::raiseError(platform::errDivisionByZero);
+    return vb::CLng(twips / twipsPerPixel);
+}
+
+void showMainWindowState() {
+    if (mainWindowHooks.showState) mainWindowHooks.showState();
+}
 
 void resetMainWindowState() {
     filemenu = title("File");
@@ -228,9 +293,16 @@ void resetMainWindowState() {
     mainWindowWidth = 12000;
     mainWindowHeight = 9000;
     mainWindowState = windowNormal;
+    windowFrameWidth = defaultFrameWidth;
+    windowFrameHeight = defaultFrameHeight;
+    clientWidth = 12000 / 15 - defaultFrameWidth;
+    clientHeight = 9000 / 15 - defaultFrameHeight;
+    screenDpi = 96;
     resizeMode = 0;
     savedFormHeight = 9000;
     savedFormWidth = 12000;
+    redrawPending = 0;
+    mainWindowHooks = MainWindowHooks{};
     tekeningxScroll = tekeningyScroll = ScrollBarControl{};
     activeFormId = 1;
     mainWindowVisible = true;

@@ -34,22 +34,6 @@ namespace {
 const char* const menuFileName = "qlomnu1.ini";
 const std::string extraItemPadding(17, ' ');
 
-// The menu file read line by line; reading past its last line is error 62, as for any
-// sequential read.
-class LineReader {
-  public:
-    explicit LineReader(std::vector<std::string> lines) : lines_(std::move(lines)) {}
-    bool atEnd() const { return next_ >= lines_.size(); }
-    std::string next() {
-        if (atEnd()) platform::raiseError(platform::errInputPastEnd);
-        return lines_[next_++];
-    }
-
-  private:
-    std::vector<std::string> lines_;
-    size_t next_ = 0;
-};
-
 // The file's nine sections in file order (not menu-bar order).
 struct Section {
     MenuControl* title;
@@ -151,7 +135,7 @@ void parseMenuLine(std::string& line, int16_t& number) {
 void loadMenuFile() {
     // A load run again after a failure starts its short-cut rows afresh.
     shortcutCount = 0;
-    LineReader in(platform::readTextLines(platform::resolveCase(menuFileName)));
+    platform::TextLineReader in(menuFileName);
     const auto sections = fileSections();
 
     sections[0].title->caption = headerTitle(in.next());

@@ -1,6 +1,10 @@
-// The rubber-band rectangle that the corner drags and window drags leave for the tools that
-// called them; the work-area shift also carries its amounts in it.
+// The two ways a tool takes a rectangle from the user on the canvas: dragging one corner of an
+// existing rectangle (the bitmap overlay's frame, the work area) while the button stays down,
+// and dragging a new window. Both leave the rectangle in windowRect for the tool that called
+// them; the work-area shift also carries its amounts in it.
 #pragma once
+
+#include <cstdint>
 
 namespace commands {
 
@@ -15,5 +19,20 @@ struct WindowRect {
 extern WindowRect windowRect;
 
 void resetRubberBand();
+
+// Drags the corner of windowRect (x1 left, y1 bottom, x2 right, y2 top edge) that mode names
+// while the mouse button stays down, drawn as a white dotted outline with the XOR pen, its width
+// and height in the display unit in selXlabel and selYlabel: 802 and 902 top-right, 803 and 903
+// bottom-left, 804 and 904 top-left, 805 and 905 bottom-right. The 800s are the bitmap overlay's
+// frame: it keeps the picture's width to height, its height following the width of the
+// previous step, and 803 moves the frame whole. Other modes (801, 806, 807, 901) move nothing.
+// A release ends it (also when Esc came in the same poll); Esc alone sets mode to 0. The canvas
+// is left as it was, with its draw style and draw mode.
+void rubberBandRect(int16_t& mode);
+
+// A window dragged by the user (mode 10: a box with the canvas's proportions, as for the window
+// zoom), returned in canvas pixels with x1 <= x2 and y1 <= y2 and windowRect ordered the same
+// way; all four 0 when the user cancelled.
+void getDragRect(int16_t mode, float& x1, float& y1, float& x2, float& y2);
 
 } // namespace commands

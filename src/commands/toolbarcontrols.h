@@ -21,8 +21,13 @@ extern std::array<ControlState, 11> alignPictures;
 ControlState& alignPicture(int16_t n);
 // The caption over the align buttons.
 extern ControlState uitlijnlabel;
-// The own-colour group of the left tool bar.
-extern ControlState owncolorframe;
+// The top bar's right end: its picture, the canvas size in pixels beside it, and the close
+// boxes of the bar and of its text strip.
+extern ControlState Picture100, resolutielabel, closextoolbutton, closextooltextbutton;
+// The text strip's labels, one under each of Picture0 .. Picture8.
+extern std::array<ControlState, 9> xtooltextlabel;
+// The own-colour group of the left tool bar, and the left tool bar's close box.
+extern ControlState owncolorframe, closeytoolbutton;
 
 // A palette box with the colour it stands for (red + 256 x green + 65536 x blue); its
 // background shows that colour only while something is selected.

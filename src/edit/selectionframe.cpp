@@ -1,5 +1,7 @@
 #include "edit/selectionframe.h"
 
+#include "edit/selection.h"
+
 namespace edit {
 
 std::vector<int16_t> drawSelectionFrameCalls;
@@ -16,6 +18,13 @@ void drawSelectionFrame(int16_t mode) {
 
 void updateSelectionFrameAndLabels() {
     ++selectionFrameUpdates;
+}
+
+void endSelection() {
+    if (selektet > 0) drawSelectionFrame(0);
+    selektet = 0;
+    tekstgeselekteerd = 0;
+    aantalfiguren = 0;
 }
 
 } // namespace edit

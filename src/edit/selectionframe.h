@@ -17,5 +17,8 @@ void resetSelectionFrame();
 void drawSelectionFrame(int16_t mode);
 // Recomputes the frame from selectionBox and writes the size labels.
 void updateSelectionFrameAndLabels();
+// Ends the selection: a shown frame is erased (drawn once more) and the selection counts go
+// to 0; the drawing's rows stay as they are.
+void endSelection();
 
 } // namespace edit

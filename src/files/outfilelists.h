@@ -22,6 +22,9 @@ extern ListControl outformaat;   // one row per export type, in type order; "*.e
 extern ListControl outresolubox; // resolution rows
 extern ListControl outcompatbox; // EPS compatibility rows
 extern int16_t outkadercheck;    // 1 ticked, 0 not
+// The proposed output name without extension while the dialog is open, the full chosen path
+// after its OK (a plot to a file opens it), and the chosen type's extension ("plt").
+extern std::string outFilePath, outFileExt;
 
 void resetOutfileLists();
 

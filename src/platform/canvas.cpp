@@ -313,6 +313,13 @@ void Canvas::reset(int32_t width, int32_t height) {
     image_->fill(toPixel(backColour));
 }
 
+void Canvas::takePicture(const QImage& picture) {
+    reset(0, 0);
+    *image_ = picture.convertToFormat(QImage::Format_RGB32);
+    width_ = image_->width();
+    height_ = image_->height();
+}
+
 void Canvas::resize(int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -320,7 +327,8 @@ void Canvas::resize(int32_t width, int32_t height) {
     QImage grown(width, height, QImage::Format_RGB32);
     grown.fill(toPixel(backColour));
     const int32_t w = std::min(width, width_), h = std::min(height, height_);
-    for (int32_t y = 0; y < h; ++y)
+    // An empty picture has no lines to copy from or to.
+    for (int32_t y = 0; w > 0 && y < h; ++y)
         std::memcpy(grown.scanLine(y), image_->constScanLine(y), static_cast<size_t>(w) * 4);
     *image_ = std::move(grown);
     width_ = width;

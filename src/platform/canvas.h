@@ -192,6 +192,9 @@ class Canvas {
 
     // For the platform layer: the picture itself and the widget that shows it.
     const QImage& image() const { return *image_; }
+    // Becomes a copy of a decoded picture (any format; taken as 24-bit colour) at its size,
+    // with the start drawing state.
+    void takePicture(const QImage& picture);
     void attachWidget(CanvasWidget* widget) { widget_ = widget; }
     CanvasWidget* widget() const { return widget_; }
 

@@ -9,6 +9,7 @@ namespace platform {
 
 namespace {
 std::optional<DateTime> fixedTime;
+double monotonicAdvance = 0;
 }
 
 DateTime now() {
@@ -51,10 +52,16 @@ std::string timeText() {
 
 double monotonicSeconds() {
     using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+    return duration<double>(steady_clock::now().time_since_epoch()).count() + monotonicAdvance;
 }
 
 void fixClock(const DateTime& at) { fixedTime = at; }
-void resetClock() { fixedTime.reset(); }
+void advanceMonotonicClock(double seconds) {
+    if (seconds > 0) monotonicAdvance += seconds;
+}
+void resetClock() {
+    fixedTime.reset();
+    monotonicAdvance = 0;
+}
 
 } // namespace platform

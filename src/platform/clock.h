@@ -21,8 +21,10 @@ std::string timeText();
 // Seconds on a clock that never goes back; for time-outs and intervals.
 double monotonicSeconds();
 
-// Tests: fix the wall clock at a time (it then stands still) or let it run again.
+// Tests: fix the wall clock at a time (it then stands still) or let it run again; move the
+// monotonic clock on by seconds without waiting (it still never goes back).
 void fixClock(const DateTime& at);
+void advanceMonotonicClock(double seconds);
 void resetClock();
 
 } // namespace platform

@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QCursor>
+#include <QEventLoop>
 #include <QPoint>
+#include <QTimer>
 
 namespace platform {
 
@@ -53,6 +55,17 @@ void pumpEvents() {
     inputScript.pop_front();
     for (const InputEvent& e : step)
         deliverInput(e);
+}
+
+bool scriptedInputWaiting() { return scriptedInput && !inputScript.empty(); }
+
+void waitForInput(int milliseconds) {
+    if (scriptedInput || !QCoreApplication::instance()) return;
+    // The timer bounds the wait: it is an event of its own.
+    QTimer wakeUp;
+    wakeUp.setSingleShot(true);
+    wakeUp.start(milliseconds);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void cursorPosition(double& x, double& y) {

@@ -49,6 +49,12 @@ void resetEvents();
 // input, delivers the next scripted step.
 void pumpEvents();
 void deliverInput(const InputEvent& event);
+// True when a scripted step waits for the next pump (a window's own events are only found by
+// pumping), so a loop that pumps now and then still delivers scripted input at once.
+bool scriptedInputWaiting();
+// Sleeps until a window event arrives or milliseconds have passed, so a loop that waits for
+// the user spins no core; with scripted input it returns at once.
+void waitForInput(int milliseconds);
 
 // The screen cursor in screen pixels.
 void cursorPosition(double& x, double& y);

@@ -51,6 +51,8 @@ bool wildMatch(const char* n, const char* p) {
 
 [[noreturn]] void raiseFromErrno(int err, int fallback) {
     if (err == ENOSPC || err == EDQUOT) raiseError(errDiskFull);
+    // A name the file system will not store (too long, or bytes it does not take).
+    if (err == ENAMETOOLONG || err == EILSEQ) raiseError(errBadFileName);
     if (err == EACCES || err == EPERM || err == EROFS) raiseError(errPermissionDenied);
     if (err == ENOENT) raiseError(errPathNotFound);
     raiseError(fallback);
@@ -215,6 +217,19 @@ std::vector<std::string> readTextLines(const std::string& path) {
     }
     if (!cur.empty()) lines.push_back(cur);
     return lines;
+}
+
+TextLineReader::TextLineReader(const std::string& path) : lines_(readTextLines(path)), name_(path) {}
+
+TextLineReader::TextLineReader(std::vector<std::string> lines, std::string name)
+    : lines_(std::move(lines)), name_(std::move(name)) {}
+
+const std::string& TextLineReader::next() {
+    if (atEnd()) {
+        if (name_.empty()) raiseError(errInputPastEnd);
+        raiseError(errInputPastEnd, name_);
+    }
+    return lines_[next_++];
 }
 
 void writeFileAtomically(const std::string& path, const std::string& bytes) {

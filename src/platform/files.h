@@ -54,8 +54,26 @@ void makeFolder(const std::string& path);
 std::vector<std::string> readTextLines(const std::string& path);
 std::string readWholeFile(const std::string& path);
 
+// A text file read line by line, as a sequential read does: reading past its last line raises
+// error 62, with the file's name when one is given, so a file that ends early fails instead of
+// being read on past its end.
+class TextLineReader {
+  public:
+    // Reads the file whole (error 53 when it does not exist).
+    explicit TextLineReader(const std::string& path);
+    TextLineReader(std::vector<std::string> lines, std::string name);
+    bool atEnd() const { return next_ >= lines_.size(); }
+    const std::string& next();
+
+  private:
+    std::vector<std::string> lines_;
+    std::string name_;
+    size_t next_ = 0;
+};
+
 // Writes through a temporary file in the same folder and a rename, so the old file stays
-// whole when the write fails. Raises error 61 when the disk is full, 70/75 otherwise.
+// whole when the write fails. Raises error 61 when the disk is full, 52 for a name the file
+// system refuses, 76 for a missing folder, 70/75 otherwise.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 // Text lines with CR LF after each.
 void writeTextLines(const std::string& path, const std::vector<std::string>& lines);

@@ -24,10 +24,12 @@ enum ErrorNumber : int {
     errFileExists = 58,
     errDiskFull = 61,
     errInputPastEnd = 62,
+    errDeviceUnavailable = 68,
     errPermissionDenied = 70,
     errDiskNotReady = 71,
     errPathFileAccess = 75,
     errPathNotFound = 76,
+    errInvalidPropertyValue = 380,
     errNoPictureMemory = 480,
 };
 

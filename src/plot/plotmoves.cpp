@@ -10,10 +10,12 @@ namespace plot {
 
 int16_t plottingActive = 0;
 int16_t captureMode = 0;
+PlotSink plotSink = &filterPlotterMove;
 
 void resetPlotMoves() {
     plottingActive = 0;
     captureMode = 0;
+    plotSink = &filterPlotterMove;
 }
 
 void emitMove(PlotCommand& word, double x, double y) {
@@ -21,7 +23,7 @@ void emitMove(PlotCommand& word, double x, double y) {
     // overflowed) would reach the plotter or the captured rows as garbage.
     if (!std::isfinite(x) || !std::isfinite(y)) platform::raiseError(platform::errOverflow);
     if (captureMode <= 0)
-        filterPlotterMove(word, x, y);
+        plotSink(word, x, y);
     else
         capturePoint(word, x, y);
 }

@@ -20,6 +20,11 @@ extern int16_t plottingActive;
 // 1 outline building, 3 window cuts, 6 extents (curves also take fewer steps), 7 outline preview.
 extern int16_t captureMode;
 
+// Where the sink hands a move while captureMode is 0 or less: the cut-path filter. A test may
+// point it at a recorder; the reset puts the filter back.
+using PlotSink = void (*)(PlotCommand& word, double x, double y);
+extern PlotSink plotSink;
+
 void resetPlotMoves();
 
 // The single move sink: (x, y) in drawing units, y upward. The filter may rewrite the word

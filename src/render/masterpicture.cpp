@@ -1,18 +1,15 @@
 #include "render/masterpicture.h"
 
-#include "platform/files.h"
+#include "platform/picturefile.h"
+#include "render/bitmapoverlay.h"
 
 namespace render {
 
-std::vector<std::string> masterPictureLoads;
-
-void resetMasterPicture() {
-    masterPictureLoads.clear();
-}
-
 bool loadMasterPicture(const std::string& path) {
-    masterPictureLoads.push_back(path);
-    return !path.empty() && platform::fileExists(path);
+    std::string why;
+    if (platform::readPictureFile(path, Masterpicture, why)) return true;
+    Masterpicture.reset(0, 0);
+    return false;
 }
 
 } // namespace render

@@ -1,20 +1,14 @@
 // Loading the bitmap overlay's picture into render::Masterpicture (bitmapoverlay.h), which the
-// redraw paints. A load still only records the path and reports whether a picture file is
-// there: decoding the file into the picture follows with the overlay commands.
+// redraw paints.
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace render {
 
-extern std::vector<std::string> masterPictureLoads; // every path asked for, oldest first
-
-void resetMasterPicture();
-
-// Loads the picture at path (a path as stored with a drawing). Only an existing plain file is
-// taken, and only as a picture: a folder, a device or a pipe named in a drawing file is never
-// opened. False when there is no such file.
+// Loads the picture at path (a path as stored with a drawing) into Masterpicture. False, with
+// Masterpicture emptied, when there is no such plain file, when it is no picture the program
+// reads (BMP, GIF, JPEG, PNG, TIFF) or is damaged, and when it is larger than 400 million pixels.
 bool loadMasterPicture(const std::string& path);
 
 } // namespace render

@@ -476,6 +476,7 @@ void redrawCanvas() {
         redrawRequested = false;
         redrawWithRecovery();
     } while (redrawRequested);
+    commands::showMainWindowState();
 }
 
 void clearCanvas() {

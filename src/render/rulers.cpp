@@ -1,5 +1,6 @@
 #include "render/rulers.h"
 
+#include "commands/windowsettings.h"
 #include "platform/vbrules.h"
 #include "render/view.h"
 #include "startup/units.h"
@@ -9,7 +10,6 @@
 
 namespace render {
 
-int16_t showRulers = 1;
 float rulerOriginX = 0.0f, rulerOriginY = 0.0f;
 int32_t rulerCursorMarkX = 0, rulerCursorMarkY = 0;
 platform::Canvas xlineaalbox(640, 13);
@@ -17,7 +17,6 @@ platform::Canvas ylineaalbox(17, 480);
 std::array<RulerLabel, rulerLabelLast + 1> xlineaallabel, ylineaallabel;
 
 void resetRulers() {
-    showRulers = 1;
     rulerOriginX = rulerOriginY = 0.0f;
     rulerCursorMarkX = rulerCursorMarkY = 0;
     xlineaalbox.reset(640, 13);
@@ -85,7 +84,7 @@ void finishWithoutTicks(int32_t wc, int32_t hc) {
 } // namespace
 
 void drawRulers() {
-    if (showRulers == 0) return;
+    if (commands::showRulers == 0) return;
     const int32_t wc = platform::tekening.width(), hc = platform::tekening.height();
     for (platform::Canvas* box : {&xlineaalbox, &ylineaalbox}) {
         box->clear();

@@ -10,7 +10,6 @@
 
 namespace render {
 
-extern int16_t showRulers;                         // 1 shown, 0 hidden
 extern float rulerOriginX, rulerOriginY;           // drawing units: where both rulers read 0
 extern int32_t rulerCursorMarkX, rulerCursorMarkY; // pixel of the cursor ticks, (0, 0) none
 
@@ -29,7 +28,8 @@ extern std::array<RulerLabel, rulerLabelLast + 1> xlineaallabel, ylineaallabel;
 
 void resetRulers();
 
-// Redraws both rulers for the current view and display unit; nothing while showRulers is 0.
+// Redraws both rulers for the current view and display unit; nothing while the window's
+// commands::showRulers is 0.
 // Leaves both rulers in XOR mode for the cursor ticks and the cursor mark at (0, 0).
 void drawRulers();
 

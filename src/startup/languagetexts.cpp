@@ -1,5 +1,6 @@
 #include "startup/languagetexts.h"
 
+#include "commands/inputstate.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
 #include "startup/units.h"
@@ -13,6 +14,8 @@ void resetLanguageTexts() { languageTexts.assign(11, std::string()); }
 namespace {
 const std::string noText;
 }
+
+bool languageTableLoadedInFull() { return languageTexts.size() > 101; }
 
 const std::string& languageText(int n) {
     if (n < 0 || n >= static_cast<int>(languageTexts.size())) return noText;
@@ -82,6 +85,17 @@ void splitAtFirstBlank(std::string& text, std::string& first, std::string& rest)
 
 std::string withoutTrailingBlanks(std::string text) {
     text.erase(text.find_last_not_of(' ') + 1); // npos + 1 is 0: blanks only leave ""
+    return text;
+}
+
+std::string upperCaseText(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(commands::upperCaseCode(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string withoutLeadingBlanks(std::string text) {
+    text.erase(0, text.find_first_not_of(' ')); // npos: blanks only leave ""
     return text;
 }
 

@@ -13,6 +13,10 @@ extern std::vector<std::string> languageTexts;
 
 void resetLanguageTexts();
 
+// True once the whole language file is loaded (the table reaches past its first 100 texts);
+// before that the start dialog runs with a table of 11 empty texts.
+bool languageTableLoadedInFull();
+
 // Text n, or "" when n lies outside the table.
 const std::string& languageText(int n);
 
@@ -31,6 +35,10 @@ void valueAfterEquals(const std::string& line, std::string& value);
 void splitAtFirstBlank(std::string& text, std::string& first, std::string& rest);
 // The text without the blanks at its end (fixed-length fields are filled with them).
 std::string withoutTrailingBlanks(std::string text);
+// The text in capitals, accented letters of the program's character set included.
+std::string upperCaseText(std::string text);
+// The text without the blanks at its start.
+std::string withoutLeadingBlanks(std::string text);
 // "" gives -1; otherwise the leading number rounded half to even as a 16-bit Integer (error 6
 // when out of range); a text that does not begin with a number gives 0.
 int16_t optionalInt(const std::string& text);

@@ -1,9 +1,11 @@
 // The row-capacity warning every part of the program gives when the drawing or the overlay
-// nears its row capacity. For now it keeps the warnings given; the Info window, the beep and
-// the modal message follow with the start-up dialogs.
+// reaches or nears its row capacity: the warning goes into the Info window with a beep every
+// time, and at most once in five seconds a modal message chosen by the caller's context stops
+// the user.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace startup {
@@ -16,6 +18,11 @@ struct PointLimitWarning {
 
 // The warnings given since the last reset, oldest first.
 extern std::vector<PointLimitWarning> pointLimitWarnings;
+// The monotonic clock (seconds) when the last modal message was shown; none yet at start.
+extern std::optional<double> lastPointWarningTime;
+// The pause before the modal message of kinds below 10, in tenths of a second: 20. Tests make
+// it shorter; the reset leaves it as they set it.
+extern float pointLimitPauseTenths;
 
 void resetPointLimit();
 

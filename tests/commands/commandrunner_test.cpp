@@ -207,7 +207,7 @@ TEST_F(CommandRunner, ANewlyChosenIntervalPastTheDayBacksUpAtTheNextCommand) {
     ASSERT_EQ(backupsOnDisk().size(), 1u);
 
     platform::fixClock({2020, 3, 5, 23, 50, 0});
-    startup::scriptedUserAnswers.push_back({13, std::nullopt, 3}); // 15 minutes
+    startup::scriptedUserAnswers.push_back(startup::userChooses(3)); // 15 minutes
     commands::askBackupInterval();
     ASSERT_EQ(startup::nextBackupTime, 0);
     platform::fixClock({2020, 3, 5, 23, 50, 30});

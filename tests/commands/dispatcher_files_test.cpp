@@ -76,7 +76,7 @@ TEST_F(DispatcherFiles, BackupCommandsWriteAndDeleteBackups) {
     dispatch(80);
     ASSERT_EQ(platform::listFolder(dir, "*.bac").size(), 1u);
     writeFile("notes.bac", "not a backup");
-    startup::scriptedUserAnswers.push_back({startup::answerFirstButton, std::nullopt, -1});
+    startup::scriptedUserAnswers.push_back(startup::userClicks(1));
     dispatch(83);
     EXPECT_EQ(platform::listFolder(dir, "*.bac"), std::vector<std::string>{"notes.bac"});
 }

@@ -436,9 +436,11 @@ TEST_F(Dispatcher, ViewCommandsRedrawOnlyWhenTheViewChanges) {
 TEST_F(Dispatcher, SwitchCommandsToggleTheirSettingAndItsCheckMark) {
     dispatch(120);
     EXPECT_EQ(commands::showRulers, 0);
-    EXPECT_EQ(render::showRulers, 0);
     EXPECT_FALSE(commands::schermmenuItem[3].checked);
-    EXPECT_EQ(commands::resizeMode, -1);
+    // Laid out at once although the command runs: the rulers are gone and the layout has put
+    // resizeMode back to the normal state's 0.
+    EXPECT_FALSE(commands::xlineaalframe.visible);
+    EXPECT_EQ(commands::resizeMode, 0);
     dispatch(120);
     EXPECT_EQ(commands::showRulers, 1);
     EXPECT_TRUE(commands::schermmenuItem[3].checked);
@@ -493,14 +495,14 @@ TEST_F(Dispatcher, CursorCommandPutsTheCursorOnCanvasPixel100_0) {
 TEST_F(Dispatcher, NewDrawingAsksBeforeItDiscardsADrawing) {
     startup::languageTexts[137] = "Discard?";
     earlierEdit(30);
-    startup::scriptedUserAnswers.push_back({startup::answerSecondButton, std::nullopt, -1});
+    startup::scriptedUserAnswers.push_back(startup::userClicks(2));
     dispatch(58);
     EXPECT_EQ(lineEnd(), 30);
     EXPECT_EQ(render::redrawCanvasCalls, 0);
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
     EXPECT_EQ(startup::userMessageCalls[0].text, "Discard?");
 
-    startup::scriptedUserAnswers.push_back({startup::answerFirstButton, std::nullopt, -1});
+    startup::scriptedUserAnswers.push_back(startup::userClicks(1));
     dispatch(58);
     EXPECT_EQ(lineEnd(), 0);
     EXPECT_EQ(store::undoSlot, -1); // the ring is emptied with the drawing

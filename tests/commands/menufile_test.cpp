@@ -74,10 +74,11 @@ TEST_F(MenuFile, ItemPositionsAdvanceOnlyOnNumbersExceptInThePointAndLineMenus) 
     expectedFileSlots[2] = 1;
     EXPECT_EQ(fileSlots, expectedFileSlots);
 
-    // An empty section keeps every design caption; the header still names the menu.
+    // An empty section keeps every design caption; the header still names the menu. The load
+    // ends by giving the drawing menu's first item (the measuring item) the unit's name.
     EXPECT_EQ(commands::schermmenu.caption, "Scherm");
     EXPECT_EQ(commands::schermmenuItem[0].caption, "normal");
-    EXPECT_EQ(commands::tekenmenuitem[0].caption, "Rotate right ");
+    EXPECT_EQ(commands::tekenmenuitem[0].caption, "Rotate righcm.   U");
     EXPECT_EQ(menuSlotCommands[20], 7);
 
     // Edit Punten: the two lines without a number each keep one item with its design caption.
@@ -165,7 +166,8 @@ TEST_F(MenuFile, UndoWordsBackupPaddingSubmenusAndExportList) {
     EXPECT_EQ(commands::optimizeMenuItem[0].caption, "Optimise one ");
     EXPECT_EQ(commands::gridmenuItem[0].caption, "Grid one ");
     EXPECT_EQ(commands::bitmapmenuitem[0].caption, "Bitmap one ");
-    EXPECT_EQ(commands::outlijnmenuItem[0].caption, "Outline one ");
+    // The outline items show the outline distance and angle once the load has ended.
+    EXPECT_EQ(commands::outlijnmenuItem[0].caption, "  2        mm.");
     EXPECT_EQ(captions(commands::VolgordeMenuItem),
               (std::vector<std::string>{"To the front ", "To the back ", "", "snijrichting omdraaien"}));
 

@@ -117,7 +117,7 @@ TEST_F(BackupList, ChoosingALineOpensThatBackupAsANewDrawingAfterAnUndoPoint) {
     edit::selektet = 1;
     edit::selectionList[0] = {7.0f, 9.0f};
     startup::languageTexts[466] = "restore backup";
-    startup::scriptedUserAnswers.push_back(ScriptedUserAnswer{13, std::nullopt, 3}); // RC24180000.bac
+    startup::scriptedUserAnswers.push_back(startup::userChooses(3)); // RC24180000.bac
 
     files::restoreBackup();
 
@@ -148,9 +148,9 @@ TEST_F(BackupList, LeavingTheListWithoutALineChangesNothing) {
         bool undoPoint;
     };
     const Case cases[] = {
-        {"Esc", {27, std::nullopt, -1}, false},
-        {"the second button", {2, std::nullopt, -1}, false},
-        {"taken without a line", {13, std::nullopt, -1}, true},
+        {"Esc", startup::userPressesEsc(), false},
+        {"the second button", startup::userClicks(2), false},
+        {"taken without a line", startup::userClicks(1), false},
     };
     makeFiles({"R305140709.bac"});
     qmtest::layOutline();
@@ -177,16 +177,16 @@ TEST_F(BackupCommands, TheChosenIntervalSetsTheNextBackupTime) {
         int32_t interval, next;
     };
     const Case cases[] = {
-        {"15 minutes at 14:07:09", {2020, 3, 5, 14, 7, 9}, {13, std::nullopt, 3}, 900, 50829 + 900},
-        {"1 minute", {2020, 3, 5, 14, 7, 9}, {13, std::nullopt, 0}, 60, 50829 + 60},
-        {"15 minutes at 23:50: the next command", {2020, 3, 5, 23, 50, 0}, {13, std::nullopt, 3}, 900, 0},
+        {"15 minutes at 14:07:09", {2020, 3, 5, 14, 7, 9}, startup::userChooses(3), 900, 50829 + 900},
+        {"1 minute", {2020, 3, 5, 14, 7, 9}, startup::userChooses(0), 60, 50829 + 60},
+        {"15 minutes at 23:50: the next command", {2020, 3, 5, 23, 50, 0}, startup::userChooses(3), 900, 0},
         {"60 minutes at 22:58:20, the last second of the day's due times",
          {2020, 3, 5, 22, 58, 20},
-         {13, std::nullopt, 5},
+         startup::userChooses(5),
          3600,
          86300},
-        {"Esc", {2020, 3, 5, 14, 7, 9}, {27, std::nullopt, -1}, 1234, 777},
-        {"taken without a line", {2020, 3, 5, 14, 7, 9}, {13, std::nullopt, -1}, 1234, 777},
+        {"Esc", {2020, 3, 5, 14, 7, 9}, startup::userPressesEsc(), 1234, 777},
+        {"taken without a line", {2020, 3, 5, 14, 7, 9}, startup::userClicks(1), 1234, 777},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,11 +212,11 @@ TEST_F(BackupCommands, DeletingRemovesTheBackupsOnlyAndOnlyOnYes) {
     makeFiles(otherFiles);
     startup::languageTexts[467] = "delete all backups";
 
-    startup::scriptedUserAnswers.push_back({2, std::nullopt, -1});
+    startup::scriptedUserAnswers.push_back(startup::userClicks(2));
     commands::deleteBackups();
     EXPECT_EQ(filesOnDisk().size(), 2u + otherFiles.size());
 
-    startup::scriptedUserAnswers.push_back({1, std::nullopt, -1});
+    startup::scriptedUserAnswers.push_back(startup::userClicks(1));
     commands::deleteBackups();
     std::vector<std::string> left = filesOnDisk();
     std::vector<std::string> others = otherFiles;
@@ -227,7 +227,7 @@ TEST_F(BackupCommands, DeletingRemovesTheBackupsOnlyAndOnlyOnYes) {
     EXPECT_EQ(startup::userMessageCalls.back().mode, 2);
 
     // Nothing left to delete: no error.
-    startup::scriptedUserAnswers.push_back({1, std::nullopt, -1});
+    startup::scriptedUserAnswers.push_back(startup::userClicks(1));
     commands::deleteBackups();
     EXPECT_EQ(filesOnDisk().size(), otherFiles.size());
 }

@@ -16,6 +16,7 @@
 #include "render/view.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
+#include "startup/usermessage.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
@@ -26,6 +27,7 @@
 #include "store/workarea.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
+#include "support/picturefiles.h"
 #include "support/testenv.h"
 #include "text/glyphoffsets.h"
 #include "text/textlines.h"
@@ -169,7 +171,7 @@ TEST_F(OpenDrawing, ASavedDrawingOpensFittedToTheStandardWorkAreaWithLengthsKept
     text::textLines[2] = textRecord("second", 500, 700);
     text::textLines[2].colour = 255;
     putRows(store::overlayRows, 1, {{-2, 2}, {10, 10}, {20, 20}});
-    writeFile("scan.bmp", "BM picture");
+    ASSERT_TRUE(qmtest::writeTestPicture(dir + "/scan.bmp", 3, 2, "BMP"));
     render::bitmapPath = "scan.bmp";
     render::bitmapScale = 2;
     render::bitmapOriginX = 10;
@@ -236,7 +238,9 @@ TEST_F(OpenDrawing, ASavedDrawingOpensFittedToTheStandardWorkAreaWithLengthsKept
     EXPECT_EQ(text::textLineCapacity, 10);
     // The bitmap overlay and the other values of the file.
     EXPECT_EQ(render::bitmapPath, "scan.bmp");
-    EXPECT_EQ(render::masterPictureLoads, std::vector<std::string>{"scan.bmp"});
+    EXPECT_EQ(render::Masterpicture.width(), 3); // the picture itself
+    EXPECT_EQ(render::Masterpicture.height(), 2);
+    EXPECT_EQ(render::Masterpicture.getPixel(2, 1), qmtest::canvasColourOf(qmtest::testPictureColour(2, 1)));
     EXPECT_TRUE(commands::bitmapmenuitem.at(1).checked);
     EXPECT_FLOAT_EQ(render::bitmapScale, 2.0f / s);
     EXPECT_FLOAT_EQ(render::bitmapOriginX, 10.0f * s);
@@ -590,8 +594,9 @@ TEST_F(OpenDrawing, AMissingBitmapIsReportedAndForgotten) {
     layout.bitmapScale = 3;
     layout.bitmapOriginX = 4;
     load(build("withbitmap.qlo", layout));
-    ASSERT_EQ(platform::shownMessages.size(), 1u);
-    EXPECT_EQ(lastMessage(), "Bitmap file not found: gone.bmp");
+    ASSERT_EQ(startup::userMessageCalls.size(), 1u);
+    EXPECT_EQ(startup::userMessageCalls[0].text, "Bitmap file not found: gone.bmp");
+    EXPECT_EQ(startup::userMessageCalls[0].mode, startup::messageNote);
     EXPECT_EQ(render::bitmapPath, "");
     EXPECT_EQ(render::bitmapScale, 1.0f);
     EXPECT_EQ(render::bitmapOriginX, 4.0f);
@@ -696,7 +701,7 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
 }
 
 TEST_F(OpenDrawing, ABitmapWithoutScaleIsUnreadable) {
-    writeFile("scan.bmp", "BM");
+    ASSERT_TRUE(qmtest::writeTestPicture(dir + "/scan.bmp", 2, 2, "BMP"));
     FileSpec layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     layout.bitmapPath = "scan.bmp";

@@ -112,9 +112,11 @@ TEST_F(DiscardQuestion, ADrawingWithContentGoesOnlyOnTheFirstButton) {
     qmtest::putRows(7, {{-2, 2}, {5, 5}, {60, 60}});
     store::recountUsedRows();
     startup::languageTexts[463] = "The drawing will be lost";
-    for (int16_t answer : {1, 2, 27}) {
-        startup::scriptedUserAnswers.push_back({answer, std::nullopt, -1});
-        EXPECT_EQ(files::confirmDiscardDrawing(463), answer);
+    const std::pair<startup::ScriptedUserAnswer, int16_t> answers[] = {
+        {startup::userClicks(1), 1}, {startup::userClicks(2), 2}, {startup::userPressesEsc(), 27}};
+    for (const auto& [answer, result] : answers) {
+        startup::scriptedUserAnswers.push_back(answer);
+        EXPECT_EQ(files::confirmDiscardDrawing(463), result);
     }
     ASSERT_EQ(startup::userMessageCalls.size(), 3u);
     const startup::UserMessageCall& asked = startup::userMessageCalls[0];

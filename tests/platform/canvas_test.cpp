@@ -466,6 +466,11 @@ TEST_F(CanvasTest, ResizeKeepsTheTopLeftOfThePicture) {
     c.circle(0, 0, 3);
     c.filledBox(0, 0, 3, 3);
     EXPECT_EQ(c.getPixel(0, 0), -1);
+    // A picture without width but with lines (the canvas of an empty window) grows back in the
+    // back colour, with nothing copied from it.
+    c.resize(0, 5);
+    c.resize(3, 6);
+    EXPECT_EQ(c.getPixel(2, 5), rgb(0, 255, 0));
 }
 
 TEST_F(CanvasTest, CopiesOwnTheirPicture) {

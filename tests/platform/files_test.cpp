@@ -59,13 +59,23 @@ TEST_F(FilesTest, TextLinesWithAnyLineEnd) {
 }
 
 TEST_F(FilesTest, AWriteThatCannotStartReportsAnError) {
-    try {
-        platform::writeTextLines("nofolder/x.ini", {"new"});
-        FAIL();
-    } catch (const platform::RuntimeError& e) {
-        EXPECT_EQ(e.number(), 76);
+    const struct {
+        std::string path;
+        int error;
+    } cases[] = {
+        {"nofolder/x.ini", 76},
+        {std::string(300, 'n') + ".ini", 52}, // longer than any file name may be
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        try {
+            platform::writeTextLines(c.path, {"new"});
+            FAIL();
+        } catch (const platform::RuntimeError& e) {
+            EXPECT_EQ(e.number(), c.error);
+        }
+        EXPECT_TRUE(platform::listFolder(dir, "*").empty()); // no temporary file left behind
     }
-    EXPECT_TRUE(platform::listFolder(dir, "*").empty()); // no temporary file left behind
 }
 
 TEST(TextCodec, Windows1252RoundTrip) {

@@ -5,6 +5,8 @@
 #include "platform/keytranslation.h"
 
 #include "support/testenv.h"
+#include "support/virtualdisplay.h"
+#include "support/childprobe.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -104,47 +106,6 @@ TEST(KeyTranslation, EventsGiveKindCodeAndModifierBits) {
 
 // ---- On a real X server
 
-// An Xvfb server on a display it picks itself, with the keyboard layout files of xkbDir (empty:
-// the system's).
-class VirtualDisplay {
-  public:
-    ~VirtualDisplay() {
-        if (server_.state() == QProcess::NotRunning) return;
-        server_.terminate();
-        if (!server_.waitForFinished(5000)) server_.kill();
-        server_.waitForFinished(5000);
-    }
-
-    // False, with the reason in why, when the server does not come up.
-    bool start(const QString& xkbDir, std::string& why) {
-        QStringList args = {"-displayfd", "1", "-screen", "0", "320x240x24", "-nolisten", "tcp"};
-        if (!xkbDir.isEmpty()) args << "-xkbdir" << xkbDir;
-        server_.start("Xvfb", args);
-        if (!server_.waitForStarted(10000)) {
-            why = "Xvfb does not start: " + server_.errorString().toStdString();
-            return false;
-        }
-        QByteArray out;
-        const QDeadlineTimer deadline(20000);
-        while (!out.contains('\n') && !deadline.hasExpired()) {
-            if (!server_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) break;
-            out += server_.readAllStandardOutput();
-        }
-        if (!out.contains('\n')) {
-            why = "Xvfb gave no display: " + server_.readAllStandardError().toStdString();
-            return false;
-        }
-        display_ = ":" + QString::fromLatin1(out.trimmed());
-        return true;
-    }
-
-    const QString& display() const { return display_; }
-
-  private:
-    QProcess server_;
-    QString display_;
-};
-
 // Layout files in which the US layout is the French one, so that Xvfb's default keyboard is
 // French (Xvfb here takes no layout change once it runs).
 QString frenchLayoutFiles(const std::string& dir) {
@@ -160,45 +121,29 @@ QString frenchLayoutFiles(const std::string& dir) {
     return root;
 }
 
-// Runs the key probe on display with xdotool's key chords; returns its report, one line per
-// chord: the chord, ":", then each key-down as code:modifier bits.
-std::string typeOnDisplay(const QString& display, const QString& chords) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", display);
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("QM_CHILD_PROBE", "keys");
-    env.insert("QM_PROBE_CHORDS", chords);
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
-    QProcess child;
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {});
-    if (!child.waitForFinished(120000)) {
-        child.kill();
-        child.waitForFinished(5000);
-        return "probe did not finish";
-    }
-    std::string report = child.readAllStandardOutput().toStdString();
-    if (child.exitCode() != 0)
-        report +=
-            "exit " + std::to_string(child.exitCode()) + ": " + child.readAllStandardError().toStdString();
-    return report;
+// Runs the key probe on the display with xdotool's key chords; returns its report, one line
+// per chord: the chord, ":", then each key-down as code:modifier bits.
+std::string typeOnDisplay(const qmtest::VirtualDisplay& display, const QString& chords) {
+    QProcessEnvironment extra;
+    extra.insert("QM_PROBE_CHORDS", chords);
+    return display.runProbe("keys", extra);
 }
 
 class KeyTranslationOnX : public qmtest::QmTest {};
 
 TEST_F(KeyTranslationOnX, ShiftOneIsKey49WithShiftOnAnyLayout) {
     std::string why;
-    VirtualDisplay us;
+    qmtest::VirtualDisplay us;
     if (!us.start("", why)) GTEST_SKIP() << "no X server can be started here: " << why;
-    EXPECT_EQ(typeOnDisplay(us.display(), "shift+1 1 shift+a"), "shift+1: 16:1 49:1\n"
+    EXPECT_EQ(typeOnDisplay(us, "shift+1 1 shift+a"), "shift+1: 16:1 49:1\n"
                                                                 "1: 49:0\n"
                                                                 "shift+a: 16:1 65:1\n");
 
-    VirtualDisplay french;
+    qmtest::VirtualDisplay french;
     ASSERT_TRUE(french.start(frenchLayoutFiles(dir), why)) << why;
     // On the French keyboard "1" is the shifted character of that key, "&" the plain one; "a"
     // lies where the US keyboard has "q".
-    EXPECT_EQ(typeOnDisplay(french.display(), "shift+1 ampersand a"), "shift+1: 16:1 49:1\n"
+    EXPECT_EQ(typeOnDisplay(french, "shift+1 ampersand a"), "shift+1: 16:1 49:1\n"
                                                                       "ampersand: 49:0\n"
                                                                       "a: 65:0\n");
 }
@@ -221,16 +166,6 @@ class KeyProbeWindow : public QWidget {
     }
 };
 
-// Pumps events until done() or 20 seconds have passed.
-template <class F> bool pumpUntil(F done) {
-    const QDeadlineTimer deadline(20000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
 } // namespace
 
 namespace qmtest {
@@ -244,7 +179,7 @@ int keyTranslationProbe() {
     window.show();
     window.activateWindow();
     window.setFocus();
-    if (!pumpUntil([&] {
+    if (!qmtest::pumpUntil([&] {
             return window.windowHandle()->isExposed() &&
                    QGuiApplication::focusWindow() == window.windowHandle();
         })) {
@@ -258,7 +193,7 @@ int keyTranslationProbe() {
             std::fprintf(stderr, "xdotool could not type %s\n", qPrintable(chord));
             return 4;
         }
-        if (!pumpUntil([&] { return !window.downs.empty() && window.held.empty(); })) {
+        if (!qmtest::pumpUntil([&] { return !window.downs.empty() && window.held.empty(); })) {
             std::fprintf(stderr, "the keys of %s did not all arrive\n", qPrintable(chord));
             return 5;
         }
@@ -272,3 +207,5 @@ int keyTranslationProbe() {
 }
 
 } // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("keys", qmtest::keyTranslationProbe);

@@ -36,8 +36,12 @@ using qmtest::roundPixel;
 
 class ArcTracing : public qmtest::QmTest {
   protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        qmtest::recordPlotterMoves();
+    }
     std::vector<ExpectedMove> plot(const std::vector<Row>& pts, int16_t mode = 0) {
-        plot::recordedPlotterMoves.clear();
+        qmtest::recordPlotterMoves();
         plot::plottingActive = 1;
         plot::captureMode = mode;
         loadSegment(-3, pts);
@@ -304,7 +308,7 @@ TEST_F(ArcTracing, FivePointsReachingTheArcTracerAreTracedAsABezier) {
     loadSegment(-3, {{0, 0}, {3, 0}, {5, 0}, {7, 0}, {10, 0}});
     int16_t code = 20;
     render::traceArcSegment(code);
-    EXPECT_EQ(plot::recordedPlotterMoves.size(), 86u); // 84 steps
+    EXPECT_EQ(qmtest::recordedPlotterMoves.size(), 86u); // 84 steps
 }
 
 } // namespace

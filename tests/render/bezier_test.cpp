@@ -49,7 +49,7 @@ Point bezierAt(const std::vector<Row>& p, double t) {
 class Bezier : public qmtest::QmTest {
   protected:
     std::vector<ExpectedMove> plot(const std::vector<Row>& pts, int16_t mode = 0) {
-        plot::recordedPlotterMoves.clear();
+        qmtest::recordPlotterMoves();
         plot::plottingActive = 1;
         plot::captureMode = mode;
         store::captureCount = 0;

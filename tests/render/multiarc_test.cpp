@@ -40,7 +40,7 @@ using qmtest::roundPixel;
 class MultiArc : public qmtest::QmTest {
   protected:
     std::vector<ExpectedMove> plot(const std::vector<Row>& pts) {
-        plot::recordedPlotterMoves.clear();
+        qmtest::recordPlotterMoves();
         plot::plottingActive = 1;
         loadSegment(-4, pts);
         int16_t code = 20;

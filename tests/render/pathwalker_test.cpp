@@ -43,6 +43,10 @@ constexpr int32_t yellow = rgb(255, 255, 0);
 
 class PathWalker : public qmtest::QmTest {
   protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        qmtest::recordPlotterMoves();
+    }
     void plotting() {
         plot::plottingActive = 1;
         plot::captureMode = 0;
@@ -62,7 +66,7 @@ TEST_F(PathWalker, PolylinesLeaveAsExactMoveStreamsWithYTurnedBack) {
          {{"PU", 1.5, 2.25}, {"PDL", 1.5, 2.25}, {"PDL", 3, 4}, {"PDD", 5, -6}}},
     };
     for (const Case& c : cases) {
-        plot::recordedPlotterMoves.clear();
+        qmtest::recordPlotterMoves();
         plotting();
         loadSegment(-2, c.points);
         trace();
@@ -75,7 +79,7 @@ TEST_F(PathWalker, PolylineWithThePlotFlagClearIsDrawnOnTheCanvas) {
     plot::plottingActive = 2; // anything but 1 draws
     loadSegment(-2, {{10.5f, 20}, {30, 20}, {30, 40.5f}});
     trace();
-    EXPECT_TRUE(plot::recordedPlotterMoves.empty());
+    EXPECT_TRUE(qmtest::recordedPlotterMoves.empty());
     // Rounded half to even: (10, 20) -> (30, 20) -> (30, 40); the last pixel is left out.
     std::set<Pixel> expected;
     for (int x = 10; x < 30; ++x)
@@ -170,6 +174,7 @@ TEST_F(PathWalker, PointsThatAreNotNumbersGiveOverflowAndNeverAMove) {
                     else
                         pts[static_cast<size_t>(where)].x = value;
                     plot::resetCutPathFilter();
+                    qmtest::recordPlotterMoves();
                     plot::resetCapture();
                     store::captureCount = 0;
                     plot::plottingActive = mode >= 0 ? 1 : 0;
@@ -188,7 +193,7 @@ TEST_F(PathWalker, PointsThatAreNotNumbersGiveOverflowAndNeverAMove) {
                     const std::string what = std::string(seg.name) + " point " + std::to_string(where) + " = " +
                                              std::to_string(value) + " mode " + std::to_string(mode);
                     EXPECT_TRUE(error == 0 || error == 6) << what << ": error " << error;
-                    for (const plot::PlotterMove& m : plot::recordedPlotterMoves)
+                    for (const qmtest::PlotterMove& m : qmtest::recordedPlotterMoves)
                         ASSERT_TRUE(std::isfinite(m.x) && std::isfinite(m.y)) << what;
                     EXPECT_TRUE(allFinite(store::captureBuf, store::captureCount)) << what;
                     EXPECT_TRUE(allFinite(store::drawingRows, plot::captureMode == 3 ? store::captureCount : 0))
@@ -238,7 +243,7 @@ TEST_F(TextBlockTrace, PreviewDrawsTheBoxAndOneBaselinePerLine) {
     loadTextBlock(1000.0f);
     trace();
     EXPECT_TRUE(text::renderTextFigureCalls.empty());
-    EXPECT_TRUE(plot::recordedPlotterMoves.empty());
+    EXPECT_TRUE(qmtest::recordedPlotterMoves.empty());
     EXPECT_EQ(tekening.getPixel(150, 50), black); // the box, solid
     EXPECT_EQ(tekening.getPixel(250, 100), black);
     // Each line: a yellow square at its start and a dash-dot baseline (100, 0) in the pen; the

@@ -12,6 +12,7 @@
 #include "platform/events.h"
 #include "platform/runtimeerror.h"
 #include "render/bitmapoverlay.h"
+#include "render/fittedview.h"
 #include "render/redraw.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
@@ -47,18 +48,7 @@ class Redraw : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        platform::tekening.reset(800, 600);
-        render::canvasWidth = 800;
-        render::canvasHeight = 600;
-        render::lastCanvasHeight = 600;
-        render::zoom = 1;
-        render::offX = 0;
-        render::offY = 600;
-        render::viewMode = 0;
-        store::workAreaLength = 786;
-        store::workAreaWidth = 563;
-        qmtest::layOutline(786, 563);
-        store::recountUsedRows();
+        qmtest::useFittedView();
         startup::languageTexts[48] = "points";
         startup::languageTexts[705] = "drawing";
         startup::languageTexts[706] = "overlay";

@@ -1,5 +1,6 @@
 // The rulers: step, labels and ticks for the view and the display unit, checked on the rulers'
 // own pictures and labels.
+#include "commands/windowsettings.h"
 #include "platform/canvas.h"
 #include "render/rulers.h"
 #include "render/view.h"
@@ -216,7 +217,7 @@ TEST_F(Rulers, FarFromThePlateAtTheHighestZoomTheRulersStillDraw) {
 
 TEST_F(Rulers, HiddenRulersAreLeftAsTheyAre) {
     view(800, 600);
-    showRulers = 0;
+    commands::showRulers = 0;
     xlineaalbox.pset(3, 3, rgb(255, 0, 0));
     xlineaallabel[0].caption = "old";
     rulerCursorMarkX = 7;

@@ -112,7 +112,7 @@ using qmtest::roundPixel;
 class SmoothCurve : public qmtest::QmTest {
   protected:
     std::vector<ExpectedMove> plot(const std::vector<Row>& pts) {
-        plot::recordedPlotterMoves.clear();
+        qmtest::recordPlotterMoves();
         plot::plottingActive = 1;
         plot::captureMode = 0;
         loadSegment(-1, pts);
@@ -248,10 +248,10 @@ TEST_F(SmoothCurve, CurvesOfThe301PointsARowAllowsAreTracedAndDrawn) {
     loadSegment(-1, roundCurve(301, 200));
     store::curCount = 301;
     plot::plottingActive = 1;
-    plot::recordedPlotterMoves.clear();
+    qmtest::recordPlotterMoves();
     int16_t code = 20;
     EXPECT_EQ(qmtest::errorNumberOf([&] { render::traceSegment(code); }), 9);
-    EXPECT_TRUE(plot::recordedPlotterMoves.empty());
+    EXPECT_TRUE(qmtest::recordedPlotterMoves.empty());
 }
 
 // ---- the screen

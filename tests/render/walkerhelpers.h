@@ -1,8 +1,8 @@
 // Helpers for tests that put a segment straight into the segment buffer and read the moves the
-// path walker sent to the plotter filter.
+// path walker sent to the plot sink, where a recorder stands in for the cut-path filter.
 #pragma once
 
-#include "plot/cutpathfilter.h"
+#include "plot/plotmoves.h"
 #include "store/segmentbuffer.h"
 
 #include <cstdint>
@@ -20,6 +20,22 @@ inline void loadSegment(int16_t type, const std::vector<store::Row>& points) {
     store::curCount = static_cast<int16_t>(points.size()) - 1;
 }
 
+// The moves that reached the plot sink, in order.
+struct PlotterMove {
+    plot::PlotCommand word;
+    double x, y;
+};
+inline std::vector<PlotterMove> recordedPlotterMoves;
+
+inline void recordPlotterMove(plot::PlotCommand& word, double x, double y) { recordedPlotterMoves.push_back({word, x, y}); }
+
+// Points the plot sink at the recorder, with nothing recorded yet (the module reset puts the
+// filter back).
+inline void recordPlotterMoves() {
+    recordedPlotterMoves.clear();
+    plot::plotSink = recordPlotterMove;
+}
+
 struct ExpectedMove {
     std::string word;
     double x, y;
@@ -27,7 +43,7 @@ struct ExpectedMove {
 
 inline std::vector<ExpectedMove> recordedMoves() {
     std::vector<ExpectedMove> out;
-    for (const plot::PlotterMove& m : plot::recordedPlotterMoves)
+    for (const PlotterMove& m : recordedPlotterMoves)
         out.push_back({m.word, m.x, m.y});
     return out;
 }

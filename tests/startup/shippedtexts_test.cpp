@@ -21,10 +21,17 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
     startup::loadLanguageTable(1);
     EXPECT_EQ(startup::languageTexts.size(), 981u); // a file of exactly 880 lines gives bound 980
     struct Anchor { int number; const char* text; };
-    for (Anchor a : {Anchor{8, "Wire-frame view"}, {83, "Unknown segment type in row "}, {84, " with code "},
-                     {95, "Storage management"}, {104, "Measuring the drawing"}, {211, "writing file"},
+    for (Anchor a : {Anchor{8, "Wire-frame view"}, {10, "Yes"}, {32, "Cancel"}, {51, "Stop"}, {83, "Unknown segment type in row "}, {84, " with code "},
+                     {95, "Storage management"}, {104, "Measuring the drawing"}, {211, "writing file"}, {251, "No colour: the fill is taken away"}, {269, "Own colour"},
+                     {289, "Black"}, {290, "White"},
+                     {216, "The disk is full: the file was not written."}, {672, "File written "},
+                     {858, "File output stopped"},
                      {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},
-                     {705, "drawing "}, {851, " - drag a corner to rotate"}})
+                     {705, "drawing "}, {851, " - drag a corner to rotate"}, {860, " at the limit of"},
+                     {4, "New Open Import Save Plot Zoom Out All Pan"}, {197, "Margin"}, {208, "Outline distance"},
+                     {210, "Max. angle for flattening"}, {212, "degrees"}, {535, "Height in cm."}, {540, "Radius"},
+                     {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
+                     {146, "Bitmap placement"}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
 }
 

@@ -60,7 +60,7 @@ TEST_F(DrawingRows, RowsFilledNearCapacityWarnOnce) {
     EXPECT_EQ(startup::pointLimitWarnings[0].kind, 11);
     EXPECT_EQ(startup::pointLimitWarnings[0].context, 1);
     EXPECT_EQ(startup::pointLimitWarnings[0].count, MAXPUNT - 300);
-    EXPECT_EQ(platform::beepCount, 1);
+    EXPECT_EQ(platform::beepCount, 2); // the recount's own and the warning's
 }
 
 TEST_F(DrawingRows, OverlayEndCountsFromRowOne) {
@@ -74,7 +74,7 @@ TEST_F(DrawingRows, OverlayEndCountsFromRowOne) {
     EXPECT_EQ(overlayEnd, 9);
 }
 
-TEST_F(DrawingRows, OverlayNearCapacityWarnsWithoutBeep) {
+TEST_F(DrawingRows, OverlayNearCapacityWarnsWithoutABeepOfItsOwn) {
     overlayRows[overlayCapacity - 300] = {5, 5};
     overlayEnd = overlayCapacity - 600; // the scan looks 500 rows above the old end
     recountOverlayRows();
@@ -83,7 +83,7 @@ TEST_F(DrawingRows, OverlayNearCapacityWarnsWithoutBeep) {
     EXPECT_EQ(startup::pointLimitWarnings[0].kind, 12);
     EXPECT_EQ(startup::pointLimitWarnings[0].context, 2);
     EXPECT_EQ(startup::pointLimitWarnings[0].count, overlayCapacity - 400);
-    EXPECT_EQ(platform::beepCount, 0);
+    EXPECT_EQ(platform::beepCount, 1); // the warning's only
 
     // From an empty count the scans climb to the true end before the one warning.
     for (int32_t r = 1; r <= overlayCapacity - 2; ++r) overlayRows[r] = {1, 1};

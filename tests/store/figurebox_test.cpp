@@ -180,7 +180,7 @@ TEST_F(FigureBoxes, InsertIsRefusedPastTheCapacityMargin) {
             EXPECT_EQ(figBoxRow, -1);
             ASSERT_EQ(startup::pointLimitWarnings.size(), 1u);
             EXPECT_EQ(startup::pointLimitWarnings[0].count, MAXPUNT - 400);
-            EXPECT_EQ(platform::beepCount, 1);
+            EXPECT_EQ(platform::beepCount, 2); // the refusal's own and the warning's
         }
     }
 }

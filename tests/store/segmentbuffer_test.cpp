@@ -138,7 +138,7 @@ TEST_F(SegmentTransfer, WriteCurrentSegmentPastTheMarginLeavesTheRowsAndSaysSo) 
             EXPECT_EQ(MAXPOINTER, 500);
             ASSERT_EQ(startup::pointLimitWarnings.size(), 1u);
             EXPECT_EQ(startup::pointLimitWarnings[0].count, MAXPUNT - 450);
-            EXPECT_EQ(platform::beepCount, 1);
+            EXPECT_EQ(platform::beepCount, 2); // the refusal's own and the warning's
         }
     }
 }
@@ -187,7 +187,7 @@ TEST_F(SegmentTransfer, AppendIsRefusedPastMAXPUNTMinus400) {
             EXPECT_EQ(startup::pointLimitWarnings[0].kind, 1);
             EXPECT_EQ(startup::pointLimitWarnings[0].context, 1);
             EXPECT_EQ(startup::pointLimitWarnings[0].count, MAXPUNT - 400);
-            EXPECT_EQ(platform::beepCount, 1);
+            EXPECT_EQ(platform::beepCount, 2); // the refusal's own and the warning's
         }
     }
 }

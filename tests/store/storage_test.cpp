@@ -380,7 +380,7 @@ TEST_F(Storage, InsertingRowsPastCapacityIsRefused) {
     expectRows(0, before);
     ASSERT_EQ(startup::pointLimitWarnings.size(), 1u);
     EXPECT_EQ(startup::pointLimitWarnings[0].count, 600);
-    EXPECT_EQ(platform::beepCount, 1);
+    EXPECT_EQ(platform::beepCount, 2); // the refusal's own and the warning's
     EXPECT_TRUE(insertRows(7));
     expectRows(17, {before[10], before[11]});
 }

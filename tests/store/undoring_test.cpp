@@ -311,8 +311,8 @@ TEST_F(UndoRing, AWholeStateComesBack) {
     commands::bitmapmenuitem[2].checked = true;
     commands::tekenmenuitem[2].enabled = false;
     commands::editMode = 3;
-    commands::tekeningxScroll = {-10, 500, 50, 5, 42};
-    commands::tekeningyScroll = {-20, 600, 60, 6, 43};
+    commands::tekeningxScroll = {{}, -10, 500, 50, 5, 42};
+    commands::tekeningyScroll = {{}, -20, 600, 60, 6, 43};
     commands::savedFormHeight = 8000;
     commands::savedFormWidth = 11000;
     commands::mainWindowHeight = 8010;

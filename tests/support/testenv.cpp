@@ -64,11 +64,26 @@
 #include "text/textengine.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
-#include "render/masterpicture.h"
+#include "render/viewcommands.h"
 #include "commands/dispatcher.h"
 #include "commands/menuitems.h"
 #include "commands/palette.h"
 #include "import/postscript/importlog.h"
+#include "plot/commandwriter.h"
+#include "plot/epsoutput.h"
+#include "plot/knifecompensation.h"
+#include "platform/formwindows.h"
+#include "startup/labelform.h"
+#include "plot/plotterpanel.h"
+#include "startup/menustart.h"
+#include "commands/debugbox.h"
+#include "commands/mainwindowlayout.h"
+#include "files/filehaalform.h"
+#include "startup/kleurform.h"
+#include "files/exportfolders.h"
+#include "import/cad/importfolders.h"
+#include "text/fontsubstituteform.h"
+#include "text/fontviewform.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -138,14 +153,30 @@ void resetAllModules() {
     plot::resetPlotOutput();
     render::resetArcGeometry();
     commands::resetRubberBand();
+    render::resetViewCommands();
     text::resetTextEngine();
     files::resetMergePlacement();
     files::resetOpenDrawing();
-    render::resetMasterPicture();
     commands::resetDispatcher();
     commands::resetMenuItems();
     commands::resetPalette();
     postscript::resetImportLog();
+    startup::resetLabelForm();
+    platform::resetFormWindows();
+    plot::resetPlotterPanel();
+    plot::resetKnifeCompensation();
+    plot::resetCommandWriter();
+    plot::resetEpsOutput();
+    startup::resetMenustart();
+    commands::resetDebugbox();
+    files::filehaalform::resetFilehaalform();
+    startup::kleurform::resetKleurform();
+    files::resetExportFolders();
+    cad::resetImportFolders();
+    text::fontviewform::resetFontviewform();
+    text::fontsubstituteform::resetFontsubstituteform();
+    // Last: puts every control of the window at its design place.
+    commands::resetMainWindowLayout();
 }
 
 void QmTest::SetUp() {
@@ -155,6 +186,8 @@ void QmTest::SetUp() {
     startup::languageTexts.assign(881, std::string());
     platform::headlessDialogs = true;
     platform::scriptedInput = true;
+    // The capacity warning's pause only lets a user read the Info window.
+    startup::pointLimitPauseTenths = 0;
     std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);

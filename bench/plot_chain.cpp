@@ -1,0 +1,140 @@
+// A plot of a full drawing through the whole plot engine: about 128,000 rows of polylines walked
+// by the path walker, filtered, knife-offset compensated (offset on) and written as a plot file
+// with the Esc check after every line, against a floor in the same run that writes as many move
+// lines as plain text. Prints the ratio of the two at the end.
+#include "files/outfilelists.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/outputfile.h"
+#include "plot/cutpathfilter.h"
+#include "plot/knifecompensation.h"
+#include "plot/plotmoves.h"
+#include "plot/plotoutput.h"
+#include "plot/plottersetup.h"
+#include "render/pathwalker.h"
+#include "render/view.h"
+#include "startup/languagetexts.h"
+#include "store/drawingrows.h"
+#include "store/segmentbuffer.h"
+
+#include "fulldrawing.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+long long planLines = 0; // lines the plot wrote, which the floor writes too
+
+void setUpPlotter() {
+    platform::headlessDialogs = true;
+    startup::languageTexts.assign(881, std::string());
+    plot::penUpCommand = "PU";
+    plot::penDownCommand = "PD";
+    // Single characters copied from a string: GCC 12 warns falsely on one-character literals here.
+    const std::string separatorAndTerminator = ",;";
+    plot::coordSeparator = separatorAndTerminator.substr(0, 1);
+    plot::commandTerminator = separatorAndTerminator.substr(1);
+    plot::plotterInitBlock = "IN;";
+    plot::plotterResolution = 400;
+    store::unitCm = 0.1f;
+    plot::mescorr = 10;
+    plot::skipAngleTol = static_cast<float>((4.0 * 5 / 1100 + 0.015) * 2);
+    plot::skipDistance = 24;
+    plot::polylineSkipDistance = 5;
+    plot::panelWindow = {40000, 0, 40000, 0};
+    plot::DISKPLOT = 1;
+    files::outFilePath = "plot.plt";
+}
+
+// Every segment of the drawing through the path walker (texts come with the text engine).
+void walkDrawing() {
+    const render::SavedView view = render::setIdentityView();
+    plot::plottingActive = 1;
+    plot::captureMode = 0;
+    for (int32_t r = store::firstFigureRow; r <= store::MAXPOINTER;) {
+        const store::Row marker = store::drawingRows[static_cast<size_t>(r)];
+        if (marker.x >= 0 || marker.x != std::floor(marker.x)) {
+            ++r;
+            continue;
+        }
+        if (marker.x >= -4) {
+            store::curRow = r;
+            store::loadCurrentSegment();
+            int16_t colour = 20;
+            render::traceSegment(colour);
+        }
+        r += 1 + static_cast<int32_t>(marker.y);
+    }
+    render::restoreView(view);
+}
+
+void BM_PlotFullDrawing(benchmark::State& state) {
+    setUpPlotter();
+    layFullDrawing(store::MAXPUNT - 405);
+    for (auto _ : state) {
+        plot::plottingActive = 1;
+        std::string path;
+        plot::openPlotOutput(path);
+        walkDrawing();
+        plot::compensateKnife("PU", 0, 0);
+        plot::closePlotOutput();
+    }
+    const std::string bytes = platform::readWholeFile("plot.plt");
+    planLines = std::count(bytes.begin(), bytes.end(), '\n');
+    state.counters["rows"] = store::MAXPOINTER;
+    state.counters["lines"] = static_cast<double>(planLines);
+    state.SetItemsProcessed(state.iterations() * planLines);
+}
+BENCHMARK(BM_PlotFullDrawing)->Unit(benchmark::kMillisecond);
+
+void BM_FloorPlainMoveLines(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::SequentialOutputFile file;
+        file.open("floor.plt");
+        for (long long i = 0; i < planLines; ++i) {
+            const std::string line = "PD" + std::to_string(i % 31440) + "," + std::to_string(i % 22520) + ";\r\n";
+            size_t written = 0;
+            file.write(line, written);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * planLines);
+}
+BENCHMARK(BM_FloorPlainMoveLines)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv); // the Esc check pumps the program's events, as in a plot
+    const auto folder = std::filesystem::temp_directory_path() / "qm-bench-plot";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double plot = reporter.times["BM_PlotFullDrawing"], floor = reporter.times["BM_FloorPlainMoveLines"];
+    if (plot > 0 && floor > 0) std::printf("plot / floor: %.2f\n", plot / floor);
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(folder);
+    benchmark::Shutdown();
+    return 0;
+}

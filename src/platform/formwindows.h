@@ -1,0 +1,32 @@
+// The program's windows by their form number (commands::activeFormId: 1 the main window, 5 the
+// Info window, 11 the message dialog, ...). A window registers itself when it is loaded; the
+// message dialog reads and sets the others' enabled state through here and gives the focus back.
+// A number without a loaded window answers as a hidden, disabled window and ignores the rest.
+#pragma once
+
+#include <cstdint>
+
+class QWidget;
+
+namespace platform {
+
+constexpr int16_t firstFormId = 1, lastFormId = 16;
+
+// A window forgets its number when it is destroyed; a second window under a number replaces
+// the first.
+void registerFormWindow(int16_t formId, QWidget* window);
+void unregisterFormWindow(int16_t formId);
+// Forgets every window (the windows themselves stay).
+void resetFormWindows();
+
+bool formWindowLoaded(int16_t formId);
+bool formWindowEnabled(int16_t formId);
+bool formWindowVisible(int16_t formId);
+void setFormWindowEnabled(int16_t formId, bool enabled);
+void showFormWindow(int16_t formId);
+// Makes the window the active one and gives it the keyboard focus.
+void focusFormWindow(int16_t formId);
+// Repaints the window at once.
+void refreshFormWindow(int16_t formId);
+
+} // namespace platform

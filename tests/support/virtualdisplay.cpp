@@ -1,0 +1,69 @@
+#include "support/virtualdisplay.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace qmtest {
+
+VirtualDisplay::~VirtualDisplay() {
+    if (server_.state() == QProcess::NotRunning) return;
+    server_.terminate();
+    if (!server_.waitForFinished(5000)) server_.kill();
+    server_.waitForFinished(5000);
+}
+
+bool VirtualDisplay::start(const QString& xkbDir, std::string& why, const QString& screen, int dpi) {
+    QStringList args = {"-displayfd", "1", "-screen", "0", screen, "-dpi", QString::number(dpi), "-nolisten", "tcp"};
+    if (!xkbDir.isEmpty()) args << "-xkbdir" << xkbDir;
+    server_.start("Xvfb", args);
+    if (!server_.waitForStarted(10000)) {
+        why = "Xvfb does not start: " + server_.errorString().toStdString();
+        return false;
+    }
+    QByteArray out;
+    const QDeadlineTimer deadline(20000);
+    while (!out.contains('\n') && !deadline.hasExpired()) {
+        if (!server_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) break;
+        out += server_.readAllStandardOutput();
+    }
+    if (!out.contains('\n')) {
+        why = "Xvfb gave no display: " + server_.readAllStandardError().toStdString();
+        return false;
+    }
+    display_ = ":" + QString::fromLatin1(out.trimmed());
+    return true;
+}
+
+std::string VirtualDisplay::runProbe(const QString& probe, const QProcessEnvironment& extra) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("QM_CHILD_PROBE", probe);
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    for (const QString& key : extra.keys())
+        env.insert(key, extra.value(key));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished(5000);
+        return "probe did not finish";
+    }
+    std::string report = child.readAllStandardOutput().toStdString();
+    if (child.exitCode() != 0)
+        report +=
+            "exit " + std::to_string(child.exitCode()) + ": " + child.readAllStandardError().toStdString();
+    return report;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+} // namespace qmtest

@@ -1,0 +1,37 @@
+// An Xvfb server started by a test on a display it picks itself, and a copy of the test program
+// run on it with one of the probes of childprobe.h.
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <string>
+
+namespace qmtest {
+
+class VirtualDisplay {
+  public:
+    ~VirtualDisplay();
+
+    // Starts Xvfb with a screen of the size and density and the keyboard layout files of xkbDir
+    // (empty: the system's). False, with the reason in why, when the server does not come up.
+    bool start(const QString& xkbDir, std::string& why, const QString& screen = "320x240x24", int dpi = 96);
+
+    const QString& display() const { return display_; }
+
+    // Runs the test program's probe on this display with the extra environment; returns its
+    // standard output, followed by its exit code and standard error when it failed.
+    std::string runProbe(const QString& probe, const QProcessEnvironment& extra = {}) const;
+
+  private:
+    QProcess server_;
+    QString display_;
+};
+
+// In a probe: pumps events until done() or the time has passed; false when it has.
+bool pumpUntil(const std::function<bool()>& done, int milliseconds = 20000);
+
+} // namespace qmtest
