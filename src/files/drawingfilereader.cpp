@@ -51,7 +51,10 @@ const std::string layersUnavailable = " no layers available, layers are put in f
 // to where they still lie off it.
 inline int32_t canvasPixel(double v) {
     constexpr double far = 1e9;
-    if (v > -far && v <= far) return static_cast<int32_t>(vb::roundHalfEven(v));
+    // Within +-1e9 adding and taking away 1.5 * 2^52 rounds to the whole number, half to even,
+    // for either sign: vb::roundHalfEven without its tests for values it does not get here.
+    constexpr double shift = 6755399441055744.0;
+    if (v > -far && v <= far) return static_cast<int32_t>((v + shift) - shift);
     return static_cast<int32_t>(v > far ? far : -far); // also a position that is not a number
 }
 

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -98,8 +99,16 @@ class LittleEndianReader {
     // Two Singles in a row (a drawing row's x and y), with one test of the end.
     void singlePair(float& a, float& b) {
         require(8);
-        a = std::bit_cast<float>(at(0) | (at(1) << 8) | (at(2) << 16) | (at(3) << 24));
-        b = std::bit_cast<float>(at(4) | (at(5) << 8) | (at(6) << 16) | (at(7) << 24));
+        if constexpr (std::endian::native == std::endian::little) {
+            // The file's byte order is the machine's: both fields in one load.
+            uint32_t w[2];
+            std::memcpy(w, bytes_.data() + pos_, sizeof w);
+            a = std::bit_cast<float>(w[0]);
+            b = std::bit_cast<float>(w[1]);
+        } else {
+            a = std::bit_cast<float>(at(0) | (at(1) << 8) | (at(2) << 16) | (at(3) << 24));
+            b = std::bit_cast<float>(at(4) | (at(5) << 8) | (at(6) << 16) | (at(7) << 24));
+        }
         pos_ += 8;
     }
     std::string text(size_t n) {
