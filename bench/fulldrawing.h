@@ -1,7 +1,8 @@
 // The benchmark drawing, shared by the file and redraw benchmarks and by the tests that damage
-// it: the outline, then figures of every kind in turn on the standard plate (polylines of 20
-// points, smooth curves, three- and four-point arcs, Beziers, multi-arcs; every tenth polyline
-// with a box record) and up to 200 text blocks with their text lines, up to the row `lastRow`.
+// it: the outline, then figures of every kind over 1200 x 950 units (polylines of 20 points,
+// smooth curves, three-point arcs and Beziers in turn; every twentieth figure a multi-arc or a
+// four-point arc; every fifteenth polyline with a box record) and up to 200 text blocks with
+// their text lines, up to the row `lastRow`.
 #pragma once
 
 #include "store/drawingrows.h"
@@ -36,16 +37,32 @@ inline void putTextBlock(int32_t& r, int16_t t) {
     putSegment(r, -20, {{10, 10}, {110, 10}, {110, 20}, {10, 20}, {static_cast<float>(t), static_cast<float>(t)}});
 }
 
-// The rows a figure of kind k takes (box record included).
+// The kind of figure n: polylines, smooth curves, three-point arcs and Beziers in turn, every
+// twentieth figure a multi-arc or a four-point arc instead.
+enum class Kind { polyline, smoothCurve, arc, bezier, multiArc, fourPointArc };
+
+inline Kind kindOf(int n) {
+    if (n % 40 == 19) return Kind::multiArc;
+    if (n % 40 == 39) return Kind::fourPointArc;
+    return static_cast<Kind>(n % 4);
+}
+
+// The rows figure n takes, its box record included (every fifteenth polyline has one).
 inline int32_t figureRows(int n) {
-    static constexpr int32_t rows[] = {21, 11, 4, 6, 7, 5};
-    return rows[n % 6] + (n % 60 == 0 ? 5 : 0);
+    switch (kindOf(n)) {
+    case Kind::polyline: return 21 + (n % 60 == 0 ? 5 : 0);
+    case Kind::smoothCurve: return 11;
+    case Kind::arc: return 4;
+    case Kind::bezier: return 6;
+    case Kind::multiArc: return 7;
+    default: return 5;
+    }
 }
 
 inline void putFigure(int32_t& r, int n) {
-    const float x = 20.0f + static_cast<float>((n * 37) % 660), y = 20.0f + static_cast<float>((n * 53) % 480);
-    switch (n % 6) {
-    case 0:
+    const float x = 20.0f + static_cast<float>((n * 37) % 1100), y = 20.0f + static_cast<float>((n * 53) % 900);
+    switch (kindOf(n)) {
+    case Kind::polyline:
         if (n % 60 == 0) { // a box record without a fill colour: drawn as its figure is
             putSegment(r, -30, {{x, y}, {x + 57, y + 6}, {1, -1}, {1, 20}});
         }
@@ -55,7 +72,7 @@ inline void putFigure(int32_t& r, int n) {
         // The polyline with the record is closed, so that the chaining of a save keeps the record.
         if (n % 60 == 0) store::drawingRows[static_cast<size_t>(r - 1)] = {x, y};
         break;
-    case 1:
+    case Kind::smoothCurve:
         putSegment(r, -1,
                    {{x, y},
                     {x + 10, y + 8},
@@ -68,16 +85,16 @@ inline void putFigure(int32_t& r, int n) {
                     {x + 80, y + 4},
                     {x + 90, y + 11}});
         break;
-    case 2:
+    case Kind::arc:
         putSegment(r, -3, {{x, y}, {x + 20, y + 20}, {x + 40, y}});
         break;
-    case 3:
+    case Kind::bezier:
         putSegment(r, -3, {{x, y}, {x + 10, y + 30}, {x + 25, y + 15}, {x + 40, y - 20}, {x + 50, y}});
         break;
-    case 4:
+    case Kind::multiArc:
         putSegment(r, -4, {{x, y}, {x + 10, y + 12}, {x + 25, y + 5}, {x + 35, y + 18}, {x + 50, y + 8}, {x + 60, y + 15}});
         break;
-    default: // a four-point arc: the base half circle and its bulge point
+    default: // the base half circle and its bulge point
         putSegment(r, -3, {{x, y}, {x + 15, y + 15}, {x + 15, y + 22}, {x + 30, y}});
         break;
     }

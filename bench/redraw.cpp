@@ -1,11 +1,10 @@
 // A full redraw of the benchmark drawing (fulldrawing.h: figures of every kind and text blocks
-// up to 310 rows below the table's end) on a 1920 x 1080 canvas fitted to the plate, in the
-// normal, wire-frame and colour view.
+// up to 310 rows below the table's end) on a 1920 x 1080 canvas at zoom 1, in the normal,
+// wire-frame and colour view.
 #include "render/redraw.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/view.h"
-#include "render/zoomfit.h"
 #include "startup/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
@@ -26,7 +25,6 @@ void fullDrawing() {
     render::canvasHeight = 1080;
     store::newDrawing(0);
     layFullDrawing(store::MAXPUNT - 310);
-    render::zoomToFit();
 }
 
 void redrawIn(benchmark::State& state, int16_t view) {

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,11 +49,13 @@ const std::string layersUnavailable = " no layers available, layers are put in f
 
 // A canvas pixel for a fractional canvas position; positions far off the canvas are pulled in
 // to where they still lie off it.
-int32_t canvasPixel(double v) {
+inline int32_t canvasPixel(double v) {
     constexpr double far = 1e9;
-    if (!(v > -far)) return static_cast<int32_t>(-far);
-    if (v > far) return static_cast<int32_t>(far);
-    return static_cast<int32_t>(vb::roundHalfEven(v));
+    // Within +-1e9 adding and taking away 1.5 * 2^52 rounds to the whole number, half to even,
+    // for either sign: vb::roundHalfEven without its tests for values it does not get here.
+    constexpr double shift = 6755399441055744.0;
+    if (v > -far && v <= far) return static_cast<int32_t>((v + shift) - shift);
+    return static_cast<int32_t>(v > far ? far : -far); // also a position that is not a number
 }
 
 struct Stream {
@@ -66,9 +69,10 @@ struct Stream {
 
 class RowStreamReader {
   public:
-    RowStreamReader(platform::LittleEndianReader& in, const RowStreamLoad& load) : in_(in), load_(load) {}
+    RowStreamReader(platform::LittleEndianReader& in, const RowStreamLoad& load)
+        : in_(in), load_(load), scale_(load.scale), offsetX_(load.offsetX), offsetY_(load.offsetY) {}
 
-    void run();
+    int run(); // the text blocks left out
 
   private:
     void previewOutline();
@@ -78,16 +82,49 @@ class RowStreamReader {
     // Reads one block's rows into s.
     void block(Stream& s, int32_t count);
     void cutAtCapacity(Stream& s, int32_t i, int32_t& rowOffset);
-    void take(Stream& s, float x, float y, int32_t& rowOffset);
-    void dot();
-    void progress(int32_t i);
+    // One row into s at target_: a segment's point, the common row, at once; any other row
+    // (a marker, a block's row, a row while dropping) by takeOther.
+    void take(Stream& s, float x, float y, int32_t& rowOffset) {
+        if (x > 0.0f && !s.dropping && blockRowsLeft_ == 0 && store::curType != store::textBlockCode &&
+            store::curType != store::figureBoxCode && target_ >= 1 && target_ <= s.capacity) {
+            ++pointsSinceMarker_;
+            point(x, y);
+            s.table[static_cast<size_t>(target_)] = store::Row{dotX_, dotY_};
+            dot();
+            return;
+        }
+        takeOther(s, x, y, rowOffset);
+    }
+    void takeOther(Stream& s, float x, float y, int32_t& rowOffset);
+    void dot() {
+        dots_->put(canvasPixel(zoom_ * dotX_ + offX_), canvasPixel(offY_ - zoom_ * dotY_));
+    }
+    // The hold on the canvas for the row dots, with the view it shows; anything that may change
+    // the canvas (events pumped by a repaint, a message shown) runs with the hold let go (its
+    // dots set) and taken again after.
+    void holdCanvas() {
+        dots_.emplace(platform::tekening, render::windowTextColour);
+        zoom_ = render::zoom;
+        offX_ = render::offX;
+        offY_ = render::offY;
+    }
+    template <class F> void withoutHold(F&& f) {
+        dots_.reset();
+        f();
+        holdCanvas();
+    }
+    void progress(int32_t i) {
+        if (i % progressStep == 0) showProgress();
+    }
+    void showProgress();
     void readPair(float& x, float& y) {
-        x = finiteFileValue(in_.single());
-        y = finiteFileValue(in_.single());
+        in_.singlePair(x, y);
+        finiteFileValue(x);
+        finiteFileValue(y);
     }
     void point(float x, float y) {
-        dotX_ = vb::CSng(static_cast<double>(x) * load_.scale - load_.offsetX);
-        dotY_ = vb::CSng(static_cast<double>(y) * load_.scale - load_.offsetY);
+        dotX_ = vb::CSng(static_cast<double>(x) * scale_ - offsetX_);
+        dotY_ = vb::CSng(static_cast<double>(y) * scale_ - offsetY_);
     }
     std::string pathTitle() const {
         return startup::languageText(textReading) + crlf + selectedFilePath + crlf;
@@ -101,9 +138,15 @@ class RowStreamReader {
     // Rows still to come of the block (text block or box record) whose marker was read last.
     int32_t blockRowsLeft_ = 0;
     float dotX_ = 0.0f, dotY_ = 0.0f; // the values the row dot is set at
+    std::optional<platform::Canvas::Dots> dots_;
+    // The load's transform and the view, held as doubles: the rows' float stores cannot then
+    // make the compiler read them again for every row.
+    double scale_, offsetX_, offsetY_;
+    double zoom_ = 1.0, offX_ = 0.0, offY_ = 0.0;
+    int textBlocksLeftOut_ = 0;
 };
 
-void RowStreamReader::run() {
+int RowStreamReader::run() {
     using store::drawingRows;
     using store::overlayRows;
     Stream fg{false, drawingRows, store::MAXPUNT, store::MAXPUNT - readingMargin,
@@ -115,6 +158,7 @@ void RowStreamReader::run() {
         platform::raiseError(platform::errSubscript);
 
     previewOutline();
+    holdCanvas();
     mainForeground(fg);
     warned_ = false;
     mainOverlay(ov);
@@ -122,6 +166,8 @@ void RowStreamReader::run() {
         warned_ = false;
         blocks(fg, ov);
     }
+    dots_.reset();
+    return textBlocksLeftOut_;
 }
 
 // The file's work-area outline (its rows 2 to 6) drawn where it will land.
@@ -191,7 +237,7 @@ void RowStreamReader::mainOverlay(Stream& ov) {
     }
     store::overlayEnd = target_ > 0 ? std::min(target_ + 5, store::overlayCapacity) : 0;
     startup::infoText = pathTitle();
-    startup::repaintInfoWindow();
+    withoutHold([] { startup::repaintInfoWindow(); });
 }
 
 void RowStreamReader::blocks(Stream& fg, Stream& ov) {
@@ -204,7 +250,8 @@ void RowStreamReader::blocks(Stream& fg, Stream& ov) {
             lastCode = vb::CInt(b);
             misplacedShown = false;
             const bool overlay = lastCode == overlayBlockCode;
-            if (!overlay && lastCode != foregroundBlockCode) commands::showMessage(-1, layersUnavailable);
+            if (!overlay && lastCode != foregroundBlockCode)
+                withoutHold([] { commands::showMessage(-1, layersUnavailable); });
             // The name, the code again, the row count and the constant fields; a header cut
             // short by the end of the file holds no rows.
             if (in_.remaining() < blockHeaderRestBytes) break;
@@ -221,8 +268,10 @@ void RowStreamReader::blocks(Stream& fg, Stream& ov) {
             // One message for each stretch of misplaced data between blocks: a damaged block
             // leaves thousands of such pairs, and a box for each would hold the user for good.
             misplacedShown = true;
-            commands::showMessage(-1, startup::languageText(textMisplacedData) + " " +
-                                          std::to_string(lastCode) + "!!!");
+            withoutHold([&] {
+                commands::showMessage(-1, startup::languageText(textMisplacedData) + " " +
+                                              std::to_string(lastCode) + "!!!");
+            });
         }
     }
 }
@@ -274,12 +323,12 @@ void RowStreamReader::cutAtCapacity(Stream& s, int32_t i, int32_t& rowOffset) {
     target_ = m;
     if (!warned_) {
         warned_ = true;
-        startup::reportPointLimit(s.overlay ? 2 : 1, 0, s.limit);
+        withoutHold([&] { startup::reportPointLimit(s.overlay ? 2 : 1, 0, s.limit); });
     }
     s.dropping = true;
 }
 
-void RowStreamReader::take(Stream& s, float x, float y, int32_t& rowOffset) {
+void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset) {
     if (s.dropping) {
         rowOffset -= 1;
         if (x > 0.0f) point(x, y);
@@ -311,6 +360,13 @@ void RowStreamReader::take(Stream& s, float x, float y, int32_t& rowOffset) {
             transformTextRecordForMerge(x, load_.scale, load_.offsetX);
             dotX_ = x;
             dotY_ = y;
+            // A block whose text line is a free slot shows nothing and would be saved back
+            // naming no text, a file no reader can use: it is left out.
+            const text::TextLineRecord* named = text::textLineNamedBy(x);
+            if (named != nullptr && named->text.empty() && target_ - 5 >= s.floor) {
+                std::fill_n(s.table.begin() + (target_ - 5), 6, store::Row{});
+                ++textBlocksLeftOut_;
+            }
         } else if (store::curType == store::figureBoxCode && (j == 3 || j == 4)) {
             // The record's attribute rows; a fill colour becomes one the canvas shows (the
             // overlay keeps its colours as stored).
@@ -330,21 +386,14 @@ void RowStreamReader::take(Stream& s, float x, float y, int32_t& rowOffset) {
     dot();
 }
 
-void RowStreamReader::dot() {
-    platform::tekening.pset(canvasPixel(static_cast<double>(render::zoom) * dotX_ + render::offX),
-                            canvasPixel(render::offY - static_cast<double>(render::zoom) * dotY_),
-                            render::windowTextColour);
-}
-
-void RowStreamReader::progress(int32_t i) {
-    if (i % progressStep != 0) return;
+void RowStreamReader::showProgress() {
     std::string caption(" ");
     caption += std::to_string(target_);
     caption += " ";
     caption += startup::languageText(textPoints);
     commands::totpointslabel.caption = caption;
     startup::infoText += "|";
-    startup::repaintInfoWindow();
+    withoutHold([] { startup::repaintInfoWindow(); });
 }
 
 // The highest row from top down to bottom whose x is below 0, or bottom - 1 when none is.
@@ -377,13 +426,8 @@ void unreadableDrawingFile(const char* what) {
     platform::raiseError(platform::errBadFileName, what);
 }
 
-float finiteFileValue(float v) {
-    if (!std::isfinite(v)) unreadableDrawingFile("a value in the drawing file is not a number");
-    return v;
-}
-
-void readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load) {
-    RowStreamReader(in, load).run();
+int readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load) {
+    return RowStreamReader(in, load).run();
 }
 
 void trimRowsToCapacity() {

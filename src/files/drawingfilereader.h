@@ -6,6 +6,7 @@
 
 #include "files/drawingfile.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace platform {
@@ -21,7 +22,10 @@ DrawingFileHeader readDrawingFileHeader(platform::LittleEndianReader& in);
 // is damaged), and so does a stored value that is no finite number. (A computed value outside
 // the Single range is vb::CSng's error 6.)
 [[noreturn]] void unreadableDrawingFile(const char* what);
-float finiteFileValue(float v);
+inline float finiteFileValue(float v) {
+    if (!std::isfinite(v)) unreadableDrawingFile("a value in the drawing file is not a number");
+    return v;
+}
 
 // What a load hands the row reader. A stored point (x, y) lands on
 // (x * scale - offsetX, y * scale - offsetY).
@@ -43,7 +47,9 @@ struct RowStreamLoad {
 // a stream's capacity are dropped from the marker of the figure that crosses it, with one
 // warning. Leaves MAXPOINTER, MAXZOEK and overlayEnd just past the rows read. A value that is
 // no finite number raises error 52; a text block naming no text line raises error 9.
-void readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load);
+// Returns how many text blocks it left out because the text line they name is empty (a free
+// slot: the file holds fewer text lines than its blocks name); their rows stay free.
+int readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load);
 
 // After a load: a stream that ends within 405 rows of its capacity loses its last figure,
 // with the capacity messages.

@@ -100,27 +100,6 @@ bool allFinite(const text::TextLineRecord& r) {
     return true;
 }
 
-// A text block whose text line is a free slot (the file holds fewer text lines than its blocks
-// name) shows nothing and would be saved back naming no text, a file no reader can use: the
-// load leaves such blocks out of rows from..to. Returns how many it left out.
-int dropTextBlocksWithoutText(std::vector<store::Row>& rows, int32_t from, int32_t to) {
-    from = std::max(from, 1);
-    if (to - 5 < from) return 0;
-    store::checkTableRange(rows, from, to);
-    int dropped = 0;
-    for (int32_t r = from; r <= to - 5; ++r) {
-        const store::Row& m = rows[static_cast<size_t>(r)];
-        if (m.x != store::textBlockCode || m.y != 5.0f) continue;
-        const text::TextLineRecord* t = text::textLineNamedBy(rows[static_cast<size_t>(r) + 5].x);
-        if (t != nullptr && t->text.empty()) {
-            std::fill_n(rows.begin() + r, 6, store::Row{});
-            ++dropped;
-        }
-        r += 5;
-    }
-    return dropped;
-}
-
 // Sizes the text-line table and its undo copies for records 1..capacity, keeping their
 // contents; they never shrink here.
 void growTextLineTables(int32_t capacity) {
@@ -245,12 +224,13 @@ void DrawingLoad::run(bool& redrawn) {
     load.rowCount = h.rowCount;
     load.overlayRowCount = h.overlayRowCount;
     load.blocksFollow = h.blockFlag > 0.0f;
-    const int32_t firstNewOverlayRow = store::overlayEnd + 1;
-    readRowStreams(in, load);
-    const int dropped = dropTextBlocksWithoutText(store::drawingRows, firstNewRow, store::MAXPOINTER) +
-                        dropTextBlocksWithoutText(store::overlayRows, firstNewOverlayRow, store::overlayEnd);
-    if (dropped > 0)
-        commands::showMessage(-1, " " + std::to_string(dropped) + " text block(s) without their text line left out");
+    const int dropped = readRowStreams(in, load);
+    if (dropped > 0) {
+        std::string message = " ";
+        message += std::to_string(dropped);
+        message += " text block(s) without their text line left out";
+        commands::showMessage(-1, message);
+    }
 
     render::overlayVisible = store::overlayEnd > 7 ? 1 : 0;
     const std::string title = startup::languageText(textReading) + crlf + selectedFilePath;

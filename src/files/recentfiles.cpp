@@ -38,10 +38,13 @@ void makeSureListExists() {
 }
 
 // A file that is longer than the list (never written so) counts with its first ten lines.
-std::vector<std::string> readListLines() {
-    std::vector<std::string> lines = platform::readTextLines(recentFileName);
+std::vector<std::string> listLines(std::vector<std::string> lines) {
     if (lines.size() > recentFileSlots) lines.resize(recentFileSlots);
     return lines;
+}
+
+std::vector<std::string> readListLines() {
+    return listLines(platform::readTextLines(recentFileName));
 }
 
 // True, with path cut after it, when path begins with folder (letter case aside).
@@ -81,7 +84,8 @@ void addRecentFile(const std::string& path, int16_t type) {
     makeSureListExists();
     // Slot 0 takes the new line; slots 1..10 hold the list as it stands.
     std::array<std::string, recentFileSlots + 1> slots;
-    const std::vector<std::string> lines = readListLines();
+    const std::vector<std::string> stored = platform::readTextLines(recentFileName);
+    const std::vector<std::string> lines = listLines(stored);
     size_t match = 0;
     const std::string wanted = lowerCase(path);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -94,7 +98,10 @@ void addRecentFile(const std::string& path, int16_t type) {
     for (size_t k = shiftFrom; k > 1; --k)
         slots[k] = slots[k - 1];
     slots[1] = path + "'" + vb::strDouble(type);
-    platform::writeTextLines(recentFileName, std::vector<std::string>(slots.begin() + 1, slots.end()));
+    // The drawing that already heads the list, opened again, leaves the file as it is: no
+    // write and flush to disk for every reopening.
+    const std::vector<std::string> list(slots.begin() + 1, slots.end());
+    if (list != stored) platform::writeTextLines(recentFileName, list);
     loadRecentFiles();
 }
 

@@ -109,10 +109,51 @@ Pattern patternOf(int16_t style) {
     }
 }
 
-int64_t ceilDiv(__int128 n, __int128 d) { // d > 0
-    __int128 q = n / d;
+// n / d rounded up, d > 0; kept well inside 64 bits.
+template <class Wide> int64_t ceilDiv(Wide n, Wide d) {
+    Wide q = n / d;
     if (n % d != 0 && n > 0) ++q;
-    return static_cast<int64_t>(std::clamp<__int128>(q, INT64_MIN / 4, INT64_MAX / 4));
+    return static_cast<int64_t>(std::clamp<Wide>(q, INT64_MIN / 4, INT64_MAX / 4));
+}
+
+// Where a clipped line starts and how far it runs: steps iLo..iHi, the minor offset of step iLo
+// and the remainder of its error term.
+struct LineSteps {
+    int64_t iLo, iHi, off, r;
+};
+
+// The steps of the line (a pixels along the major axis, b along the minor, from (maj0, min0) in
+// the directions sMaj, sMin) whose pixels lie on the picture, in the arithmetic Wide: 64 bits
+// hold every product while coordinates and lengths stay below 2^30, beyond that 128 bits do.
+template <class Wide>
+bool clipSteps(int64_t a, int64_t b, int64_t maj0, int64_t min0, int64_t sMaj, int64_t sMin, int64_t majSize,
+               int64_t minSize, LineSteps& st) {
+    // Steps i whose major coordinate lies on the picture.
+    int64_t iLo = 0, iHi = a - 1;
+    if (sMaj > 0) {
+        iLo = std::max(iLo, -maj0);
+        iHi = std::min(iHi, majSize - 1 - maj0);
+    } else {
+        iLo = std::max(iLo, maj0 - (majSize - 1));
+        iHi = std::min(iHi, maj0);
+    }
+    if (iLo > iHi) return false;
+    // The minor offset of step i is floor((2ib + a) / 2a); keep the steps whose offset lands on
+    // the picture (the offset never falls as i grows).
+    const int64_t oLo = sMin > 0 ? -min0 : min0 - (minSize - 1);
+    const int64_t oHi = sMin > 0 ? minSize - 1 - min0 : min0;
+    if (b == 0) {
+        if (oLo > 0 || oHi < 0) return false;
+    } else {
+        const Wide twoA = 2 * static_cast<Wide>(a), twoB = 2 * static_cast<Wide>(b);
+        iLo = std::max(iLo, ceilDiv<Wide>(twoA * oLo - a, twoB));
+        iHi = std::min(iHi, ceilDiv<Wide>(twoA * (static_cast<Wide>(oHi) + 1) - a, twoB) - 1);
+        if (iLo > iHi) return false;
+    }
+    const Wide num = 2 * static_cast<Wide>(iLo) * b + a;
+    st = {iLo, iHi, static_cast<int64_t>(num / (2 * static_cast<Wide>(a))),
+          static_cast<int64_t>(num % (2 * static_cast<Wide>(a)))};
+    return true;
 }
 
 // The line from (x0, y0) towards (x1, y1) without its end pixel, clipped to the surface without
@@ -132,43 +173,46 @@ void rasterLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1
     const int64_t sMaj = (xMajor ? dx : dy) > 0 ? 1 : -1;
     const int64_t sMin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
     const int64_t maj0 = xMajor ? x0 : y0, min0 = xMajor ? y0 : x0;
-    const int64_t majSize = xMajor ? s.w : s.h, minSize = xMajor ? s.h : s.w;
 
-    // Steps i whose major coordinate lies on the picture.
-    int64_t iLo = 0, iHi = a - 1;
-    if (sMaj > 0) {
-        iLo = std::max(iLo, -maj0);
-        iHi = std::min(iHi, majSize - 1 - maj0);
-    } else {
-        iLo = std::max(iLo, maj0 - (majSize - 1));
-        iHi = std::min(iHi, maj0);
-    }
-    if (iLo > iHi) return;
-    // The minor offset of step i is floor((2ib + a) / 2a); keep the steps whose offset lands on
-    // the picture (the offset never falls as i grows).
-    const int64_t oLo = sMin > 0 ? -min0 : min0 - (minSize - 1);
-    const int64_t oHi = sMin > 0 ? minSize - 1 - min0 : min0;
-    if (b == 0) {
-        if (oLo > 0 || oHi < 0) return;
-    } else {
-        const __int128 twoA = 2 * static_cast<__int128>(a), twoB = 2 * static_cast<__int128>(b);
-        iLo = std::max(iLo, ceilDiv(twoA * oLo - a, twoB));
-        iHi = std::min(iHi, ceilDiv(twoA * (static_cast<__int128>(oHi) + 1) - a, twoB) - 1);
-        if (iLo > iHi) return;
+    LineSteps st{0, a - 1, 0, a};
+    // Both ends on the picture: so is every pixel between them, and nothing needs clipping (most
+    // of a drawing's lines are short and lie on the canvas).
+    const bool inside = static_cast<uint64_t>(x0) < static_cast<uint64_t>(s.w) &&
+                        static_cast<uint64_t>(x1) < static_cast<uint64_t>(s.w) &&
+                        static_cast<uint64_t>(y0) < static_cast<uint64_t>(s.h) &&
+                        static_cast<uint64_t>(y1) < static_cast<uint64_t>(s.h);
+    if (!inside) {
+        const int64_t majSize = xMajor ? s.w : s.h, minSize = xMajor ? s.h : s.w;
+        constexpr int64_t narrow = int64_t{1} << 30;
+        const bool fits = a < narrow && maj0 < narrow && maj0 > -narrow && min0 < narrow && min0 > -narrow &&
+                          majSize < narrow && minSize < narrow;
+        if (!(fits ? clipSteps<int64_t>(a, b, maj0, min0, sMaj, sMin, majSize, minSize, st)
+                   : clipSteps<__int128>(a, b, maj0, min0, sMaj, sMin, majSize, minSize, st)))
+            return;
     }
 
-    const __int128 num = 2 * static_cast<__int128>(iLo) * b + a;
     const int64_t twoA = 2 * a, twoB = 2 * b;
-    const int64_t off = static_cast<int64_t>(num / twoA);
-    int64_t r = static_cast<int64_t>(num % twoA);
-    const int64_t maj = maj0 + sMaj * iLo, mn = min0 + sMin * off;
+    int64_t r = st.r;
+    const int64_t maj = maj0 + sMaj * st.iLo, mn = min0 + sMin * st.off;
     const int64_t x = xMajor ? maj : mn, y = xMajor ? mn : maj;
     int64_t idx = y * s.stride + x;
+    uint32_t* bits = s.bits;
     const int64_t stepMaj = xMajor ? sMaj : sMaj * s.stride;
     const int64_t stepMin = xMajor ? sMin * s.stride : sMin;
-    uint32_t* bits = s.bits;
-    if (pat.solid()) {
-        for (int64_t i = iLo; i <= iHi; ++i) {
+    if (pat.solid() && b == 0) {
+        // Along a row or a column: no error term. A row runs left to right over its pixels, so
+        // the compiler can write it several pixels at a time.
+        const int64_t count = st.iHi - st.iLo + 1;
+        if (stepMaj == 1 || stepMaj == -1) {
+            uint32_t* row = bits + (stepMaj == 1 ? idx : idx - count + 1);
+            for (int64_t i = 0; i < count; ++i)
+                row[i] = op(row[i]);
+        } else {
+            for (int64_t i = 0; i < count; ++i, idx += stepMaj)
+                bits[idx] = op(bits[idx]);
+        }
+    } else if (pat.solid()) {
+        for (int64_t i = st.iLo; i <= st.iHi; ++i) {
             bits[idx] = op(bits[idx]);
             idx += stepMaj;
             r += twoB;
@@ -178,8 +222,8 @@ void rasterLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1
             }
         }
     } else {
-        int64_t k = (startPhase + iLo) % pat.length;
-        for (int64_t i = iLo; i <= iHi; ++i) {
+        int64_t k = (startPhase + st.iLo) % pat.length;
+        for (int64_t i = st.iLo; i <= st.iHi; ++i) {
             if ((pat.mask >> k) & 1u) bits[idx] = op(bits[idx]);
             if (++k == pat.length) k = 0;
             idx += stepMaj;
@@ -262,6 +306,7 @@ void Canvas::reset(int32_t width, int32_t height) {
     polyPolylineCalls = 0;
     polyPolylinePoints = 0;
     lastPolyPolylinePoints = 0;
+    lineLog = nullptr;
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     *image_ = QImage(width_, height_, QImage::Format_RGB32);
@@ -335,6 +380,7 @@ void Canvas::polyline(std::span<const CanvasPoint> points) {
 }
 
 void Canvas::drawSegments(std::span<const CanvasPoint> points, uint32_t pen) {
+    if (lineLog) lineLog->emplace_back(points.begin(), points.end());
     const Surface s = surfaceOf(*image_, width_, height_);
     const Pattern pat = patternOf(drawStyle);
     withOp(drawMode, pen, [&](auto op) {
@@ -480,6 +526,19 @@ void Canvas::circle(int32_t x, int32_t y, int32_t radius, int32_t colour) {
 void Canvas::refresh() {
     ++refreshCount;
     if (widget_) widget_->showPicture();
+}
+
+Canvas::Dots::Dots(Canvas& canvas, int32_t colour)
+    : canvas_(canvas), bits_(nullptr), width_(canvas.width_), height_(canvas.height_), stride_(0),
+      mode_(canvas.drawMode), pen_(toPixel(colour)) {
+    const Surface s = surfaceOf(*canvas.image_, canvas.width_, canvas.height_);
+    bits_ = s.bits;
+    stride_ = s.stride;
+    if (s.empty()) width_ = height_ = 0;
+}
+
+void Canvas::Dots::paintOther(uint32_t& p) {
+    withOp(mode_, pen_, [&](auto op) { p = op(p); });
 }
 
 void Canvas::setPixel(int32_t x, int32_t y, int32_t colour) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <array>
+#include <vector>
 
 class QImage;
 
@@ -75,6 +77,9 @@ class Canvas {
     int64_t polyPolylineCalls = 0;
     int64_t polyPolylinePoints = 0;     // points of all poly-polyline calls together
     int32_t lastPolyPolylinePoints = 0; // points of the last poly-polyline call
+    // For benchmarks: when set, the points of every line and polyline drawn (not the flattened
+    // Beziers, boxes or circles) are appended here, one entry per call.
+    std::vector<std::vector<CanvasPoint>>* lineLog = nullptr;
 
     // Picture calls. Points, lines and boxes leave the current position on the point or on
     // their second point, clear puts it at (0, 0); circles leave it alone, so that a mark drawn
@@ -108,6 +113,75 @@ class Canvas {
     void polyPolyline(std::span<const CanvasPoint> points, std::span<const int32_t> counts);
     // Sets one pixel to the colour whatever the draw mode.
     void setPixel(int32_t x, int32_t y, int32_t colour);
+
+    // Many pset calls in one colour (a drawing's rows, dotted while it is read) through one hold
+    // on the picture's bits, instead of reaching them afresh for every dot. The draw mode is
+    // taken when the hold is; the last dot is the current position after, as with pset. A dot
+    // lands a few dots later than it is asked for (its pixel is fetched meanwhile: dots far
+    // apart would each wait for memory), in order; flush() and the end of the hold set the
+    // rest. A hold is good until the picture is resized or reset: flush it and take a new one
+    // after anything that may do either (pumping events, showing a message).
+    class Dots {
+      public:
+        Dots(Canvas& canvas, int32_t colour);
+        ~Dots() { flush(); }
+        Dots(const Dots&) = delete;
+        Dots& operator=(const Dots&) = delete;
+        void put(int32_t x, int32_t y) {
+            lastX_ = x;
+            lastY_ = y;
+            moved_ = true;
+            if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(width_) ||
+                static_cast<uint32_t>(y) >= static_cast<uint32_t>(height_))
+                return;
+            uint32_t* p = bits_ + (static_cast<int64_t>(y) * stride_ + x);
+            __builtin_prefetch(p, 1);
+            uint32_t* due = pending_[next_];
+            pending_[next_] = p;
+            next_ = (next_ + 1) % lag;
+            if (due != nullptr) paint(*due);
+        }
+        void flush() {
+            for (int k = 0; k < lag; ++k) {
+                uint32_t* due = pending_[(next_ + k) % lag];
+                if (due != nullptr) paint(*due);
+            }
+            pending_.fill(nullptr);
+            if (moved_) {
+                canvas_.currentX = lastX_;
+                canvas_.currentY = lastY_;
+            }
+        }
+
+      private:
+        static constexpr int lag = 16;
+        void paint(uint32_t& p) {
+            switch (mode_) {
+            case drawModeCopyPen:
+                p = pen_;
+                break;
+            case drawModeXorPen:
+                p ^= pen_ & 0x00FFFFFFu;
+                break;
+            default:
+                paintOther(p);
+                break;
+            }
+        }
+        void paintOther(uint32_t& p);
+
+        Canvas& canvas_;
+        uint32_t* bits_;
+        int32_t width_, height_;
+        int64_t stride_;
+        int16_t mode_;
+        uint32_t pen_;
+        std::array<uint32_t*, lag> pending_{};
+        int next_ = 0;
+        int32_t lastX_ = 0, lastY_ = 0; // the last dot asked for: the current position after
+        bool moved_ = false;
+    };
+
     // The pixel's colour; -1 outside the picture.
     int32_t getPixel(int32_t x, int32_t y) const;
     // Copies the source rectangle (source pixels) onto the destination rectangle, each

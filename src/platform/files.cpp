@@ -7,9 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -216,11 +215,31 @@ std::string readWholeFile(const std::string& path) {
     std::string p = resolveCase(mapWindowsPath(path));
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) raiseError(errFileNotFound, path);
-    std::ifstream in(p, std::ios::binary);
-    if (!in) raiseError(errPermissionDenied, path);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    // One pass into one buffer of the file's size.
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) raiseError(errPermissionDenied, path);
+    struct stat st {};
+    std::string out;
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.resize(static_cast<size_t>(st.st_size));
+    char more[4096];
+    size_t got = 0;
+    for (;;) {
+        // Into the buffer while it has room; a file that grew since it was measured goes on.
+        const bool room = got < out.size();
+        const ssize_t n = room ? ::read(fd, out.data() + got, out.size() - got) : ::read(fd, more, sizeof more);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            raiseFromErrno(err, errDeviceIo);
+        }
+        if (n == 0) break;
+        if (!room) out.append(more, static_cast<size_t>(n));
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    return out;
 }
 
 std::vector<std::string> readTextLines(const std::string& path) {

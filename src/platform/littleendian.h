@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace platform {
@@ -95,6 +96,21 @@ class LittleEndianReader {
     }
     int32_t int32() { return static_cast<int32_t>(uint32()); }
     float single() { return std::bit_cast<float>(uint32()); }
+    // Two Singles in a row (a drawing row's x and y), with one test of the end.
+    void singlePair(float& a, float& b) {
+        require(8);
+        if constexpr (std::endian::native == std::endian::little) {
+            // The file's byte order is the machine's: both fields in one load.
+            uint32_t w[2];
+            std::memcpy(w, bytes_.data() + pos_, sizeof w);
+            a = std::bit_cast<float>(w[0]);
+            b = std::bit_cast<float>(w[1]);
+        } else {
+            a = std::bit_cast<float>(at(0) | (at(1) << 8) | (at(2) << 16) | (at(3) << 24));
+            b = std::bit_cast<float>(at(4) | (at(5) << 8) | (at(6) << 16) | (at(7) << 24));
+        }
+        pos_ += 8;
+    }
     std::string text(size_t n) {
         require(n);
         std::string s = bytes_.substr(pos_, n);

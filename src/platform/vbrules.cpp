@@ -10,27 +10,8 @@
 
 namespace vb {
 
-double roundHalfEven(double v) {
-    if (!std::isfinite(v)) return v;
-    return std::nearbyint(v); // default rounding mode is to nearest, ties to even
-}
-
-int16_t CInt(double v) {
-    double r = roundHalfEven(v);
-    if (!(r >= -32768.0 && r <= 32767.0)) platform::raiseError(platform::errOverflow);
-    return static_cast<int16_t>(r);
-}
-
-int32_t CLng(double v) {
-    double r = roundHalfEven(v);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0)) platform::raiseError(platform::errOverflow);
-    return static_cast<int32_t>(r);
-}
-
-float CSng(double v) {
-    const auto s = static_cast<float>(v);
-    if (!std::isfinite(s)) platform::raiseError(platform::errOverflow);
-    return s;
+void raiseOverflow() {
+    platform::raiseError(platform::errOverflow);
 }
 
 int16_t checkInteger(long long v) {

@@ -3,20 +3,43 @@
 // truncation, the integer quotient, and the number texts of the program's reports.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 namespace vb {
 
 // Nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
-double roundHalfEven(double v);
+// Adding and taking away 2^52 leaves that number in the default rounding mode (the doubles
+// from 2^52 on are whole); the sign is kept, so -0.3 gives -0 as nearbyint does. Every pixel
+// passes here, so it is inline.
+inline double roundHalfEven(double v) {
+    constexpr double wholeFrom = 4503599627370496.0; // 2^52
+    if (!(std::fabs(v) < wholeFrom)) return v;       // whole already, infinite or NaN
+    const double r = v >= 0.0 ? (v + wholeFrom) - wholeFrom : (v - wholeFrom) + wholeFrom;
+    return std::copysign(r, v);
+}
+
+[[noreturn]] void raiseOverflow();
 
 // Whole number as a 16-bit Integer; outside -32768..32767 (or NaN) raises error 6.
-int16_t CInt(double v);
+inline int16_t CInt(double v) {
+    const double r = roundHalfEven(v);
+    if (!(r >= -32768.0 && r <= 32767.0)) raiseOverflow();
+    return static_cast<int16_t>(r);
+}
 // Whole number as a 32-bit Long; out of range (or NaN) raises error 6.
-int32_t CLng(double v);
+inline int32_t CLng(double v) {
+    const double r = roundHalfEven(v);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0)) raiseOverflow();
+    return static_cast<int32_t>(r);
+}
 // A value stored as a Single: beyond the Single's range (or NaN) raises error 6.
-float CSng(double v);
+inline float CSng(double v) {
+    const auto s = static_cast<float>(v);
+    if (!std::isfinite(s)) raiseOverflow();
+    return s;
+}
 // Integer arithmetic that must stay in 16 or 32 bits: raises error 6 when it leaves them.
 int16_t checkInteger(long long v);
 int32_t checkLong(long long v);

@@ -1,6 +1,7 @@
 #include "render/arcgeometry.h"
 
 #include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
 #include "store/segmentbuffer.h"
 
 #include <cmath>
@@ -166,9 +167,58 @@ ArcSetUp setUpArc() {
 
 ArcPoint arcPointAt(const ArcSetUp& a, double t) {
     const double angle = a.startAngle + t * a.sweep;
+    const ArcPoint base{a.cx + a.radius * std::cos(angle), a.cy + a.radius * std::sin(angle)};
+    // A three-point arc has no bulge: its weighted bulge would add nothing.
+    if (!a.fourPoint) return base;
     const double b = std::sin(bulgePi * t);
-    return {a.cx + a.radius * std::cos(angle) + b * a.bulgeX,
-            a.cy + a.radius * std::sin(angle) + b * a.bulgeY};
+    return {base.x + b * a.bulgeX, base.y + b * a.bulgeY};
+}
+
+namespace {
+
+// A whole pixel of v that a change of v by less than margin cannot alter: v lies clear of a
+// half, and well inside the 32-bit range.
+bool clearPixel(double v, double margin, int32_t& pixel) {
+    if (!(std::fabs(v) < 1e9)) return false;
+    const double r = vb::roundHalfEven(v);
+    if (std::fabs(std::fabs(v - r) - 0.5) <= margin) return false;
+    pixel = static_cast<int32_t>(r);
+    return true;
+}
+
+} // namespace
+
+void arcPixels(const ArcSetUp& a, int n, platform::CanvasPoint* out) {
+    // The angle a0 + (i / n) s and the bulge angle bulgePi (i / n) step by s / n and bulgePi / n:
+    // their cosines and sines come from turning the last ones by that step, not from cos and sin
+    // anew. Turning loses a few ulps a step, far below the margin below (a millionth of a pixel
+    // for arcs on the canvas); a point whose rounding that could change is taken from
+    // arcPointAt, so every pixel is the one it gives.
+    const double step = a.sweep / n, bulgeStep = bulgePi / n;
+    const double cs = std::cos(step), ss = std::sin(step), cb = std::cos(bulgeStep), sb = std::sin(bulgeStep);
+    double c = std::cos(a.startAngle), s = std::sin(a.startAngle);
+    double bc = 1.0, bs = 0.0; // cos and sin of the bulge angle
+    const double size = std::fabs(a.radius) + std::fabs(a.cx) + std::fabs(a.cy) + std::fabs(a.bulgeX) +
+                        std::fabs(a.bulgeY) + 1.0;
+    const double margin = size * 1e-11;
+    for (int i = 1; i <= n - 1; ++i) {
+        const double c1 = c * cs - s * ss, s1 = s * cs + c * ss;
+        c = c1;
+        s = s1;
+        const double b1 = bc * cb - bs * sb, bs1 = bs * cb + bc * sb;
+        bc = b1;
+        bs = bs1;
+        double x = a.cx + a.radius * c, y = a.cy + a.radius * s;
+        if (a.fourPoint) {
+            x += bs * a.bulgeX;
+            y += bs * a.bulgeY;
+        }
+        platform::CanvasPoint& p = out[i - 1];
+        if (!clearPixel(x, margin, p.x) || !clearPixel(y, margin, p.y)) {
+            const ArcPoint q = arcPointAt(a, static_cast<double>(i) / n);
+            p = {vb::CLng(q.x), vb::CLng(q.y)};
+        }
+    }
 }
 
 } // namespace render

@@ -2,6 +2,8 @@
 // the segment buffer, the arc set-up its tracers share, and the arc results other units read.
 #pragma once
 
+#include "platform/canvas.h"
+
 #include <cstdint>
 
 namespace render {
@@ -61,5 +63,9 @@ ArcAboutCentre arcAboutCentre(double x0, double y0, double xE, double yE, double
 ArcSetUp setUpArc();
 // The curve at parameter t (0 start, 1 end): the base arc plus the bulge weighted by sin(pi t).
 ArcPoint arcPointAt(const ArcSetUp& arc, double t);
+// The whole canvas pixels (halves to even) of arcPointAt(arc, i / n) for i = 1 .. n - 1, into
+// out[0 .. n - 2]; exactly the pixels that rounding arcPointAt gives, in less time. A point
+// beyond the 32-bit range raises error 6.
+void arcPixels(const ArcSetUp& arc, int n, platform::CanvasPoint* out);
 
 } // namespace render

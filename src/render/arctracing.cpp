@@ -158,11 +158,11 @@ void traceArcSegment(int16_t& colourCode) {
     }
 
     const int n = screenSteps(a);
+    std::array<platform::CanvasPoint, maxScreenSteps> inner;
+    arcPixels(a, n, inner.data());
     moveCanvasPen(a.x0, a.y0);
-    for (int i = 1; i <= n - 1; ++i) {
-        const ArcPoint q = arcPointAt(a, static_cast<double>(i) / n);
-        lineCanvasTo(q.x, q.y);
-    }
+    for (int i = 1; i <= n - 1; ++i)
+        lineCanvasToPixel(inner[static_cast<size_t>(i - 1)].x, inner[static_cast<size_t>(i - 1)].y);
     lineCanvasTo(a.xE, a.yE);
     pickX = static_cast<float>(a.midX);
     pickY = static_cast<float>(a.midY);
@@ -192,10 +192,7 @@ void drawArc() {
 
     gdiPointCount = 0;
     gdiPointBuffer[0] = {vb::CLng(a.x0), vb::CLng(a.y0)};
-    for (int i = 1; i <= n - 1; ++i) {
-        const ArcPoint q = arcPointAt(a, static_cast<double>(i) / n);
-        gdiPointBuffer[static_cast<size_t>(i)] = {vb::CLng(q.x), vb::CLng(q.y)};
-    }
+    arcPixels(a, n, gdiPointBuffer.data() + 1);
     gdiPointBuffer[static_cast<size_t>(n)] = {vb::CLng(a.xE), vb::CLng(a.yE)};
     gdiPointCount = n + 1;
     drawPolylineBuffer(gdiPointCount);

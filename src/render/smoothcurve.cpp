@@ -8,6 +8,7 @@
 #include "store/segmentbuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace render {
@@ -97,18 +98,45 @@ Span spanControls(int s) {
     return sp;
 }
 
-// The point of the span at t (0 < t < 1): the first-half form eases out of A, the second-half
-// form into B.
-CurvePoint pointAt(const Span& sp, double t, bool firstHalf) {
-    const double k = 0.75 * std::sin(sineScale * t);
-    const double ex = k * ((1.0 - t) * sp.c1x + t * sp.c2x);
-    const double ey = k * ((1.0 - t) * sp.c1y + t * sp.c2y);
-    if (firstHalf) {
-        const double f = 1.0 - std::cos(easeScale * t);
-        return {sp.ax + ex + f * sp.dx, sp.ay + ey + f * sp.dy};
-    }
-    const double f = 1.0 - std::cos(easeScale * (1.0 - t));
-    return {sp.bx + ex - f * sp.dx, sp.by + ey - f * sp.dy};
+// The swing and ease weights of step i of m (t = i / m): 0.75 sin(sineScale t), and the ease
+// 1 - cos(easeScale t) of the first half and 1 - cos(easeScale (1 - t)) of the second. They
+// repeat from span to span, so they are taken once for each step count a span uses (4 while
+// the extents are measured, 20 when plotting, 5, 10 or 20 on the screen) by the same arithmetic
+// as for a single point.
+struct StepWeights {
+    double swing, easeOut, easeIn;
+};
+constexpr int mostSpanSteps = 20;
+using StepTable = std::array<StepWeights, mostSpanSteps + 1>;
+
+StepWeights weightsAt(int m, int i) {
+    const double t = static_cast<double>(i) / m;
+    return {0.75 * std::sin(sineScale * t), 1.0 - std::cos(easeScale * t), 1.0 - std::cos(easeScale * (1.0 - t))};
+}
+
+StepTable stepTable(int m) {
+    StepTable table{};
+    for (int i = 0; i <= m; ++i)
+        table[static_cast<size_t>(i)] = weightsAt(m, i);
+    return table;
+}
+
+const StepTable steps4 = stepTable(4), steps5 = stepTable(5), steps10 = stepTable(10), steps20 = stepTable(20);
+
+StepWeights stepWeights(int m, int i) {
+    const StepTable* table = m == 4 ? &steps4 : m == 5 ? &steps5 : m == 10 ? &steps10 : m == 20 ? &steps20 : nullptr;
+    return table != nullptr && i >= 0 && i <= m ? (*table)[static_cast<size_t>(i)] : weightsAt(m, i);
+}
+
+// The point of step i of m of the span (0 < i < m): the first-half form eases out of A, the
+// second-half form into B.
+CurvePoint pointAt(const Span& sp, int m, int i, bool firstHalf) {
+    const double t = static_cast<double>(i) / m;
+    const StepWeights w = stepWeights(m, i);
+    const double ex = w.swing * ((1.0 - t) * sp.c1x + t * sp.c2x);
+    const double ey = w.swing * ((1.0 - t) * sp.c1y + t * sp.c2y);
+    if (firstHalf) return {sp.ax + ex + w.easeOut * sp.dx, sp.ay + ey + w.easeOut * sp.dy};
+    return {sp.bx + ex - w.easeIn * sp.dx, sp.by + ey - w.easeIn * sp.dy};
 }
 
 // Screen step count by the span's length in pixels (spans under 15 pixels take none).
@@ -167,7 +195,7 @@ void traceSmoothSpan() {
         emit("PU", sp.ax, sp.ay);
         emit("PDD", sp.ax, sp.ay);
         for (int i = 1; i <= m - 1; ++i) {
-            const CurvePoint p = pointAt(sp, static_cast<double>(i) / m, i < half);
+            const CurvePoint p = pointAt(sp, m, i, i < half);
             emit("PD", p.x, p.y);
         }
         emit("PDD", sp.bx, sp.by);
@@ -185,7 +213,7 @@ void traceSmoothSpan() {
         const int half = halfOf(m);
         moveCanvasPen(sp.ax, sp.ay);
         for (int i = 1; i <= m - 1; ++i) {
-            const CurvePoint p = pointAt(sp, static_cast<double>(i) / m, i <= half);
+            const CurvePoint p = pointAt(sp, m, i, i <= half);
             lineCanvasTo(p.x, p.y);
         }
         lineCanvasTo(sp.bx, sp.by);
@@ -207,7 +235,7 @@ void smoothCurveSpan() {
         const int m = screenSteps(l);
         const int half = halfOf(m);
         for (int i = 1; i <= m - 1; ++i) {
-            const CurvePoint p = pointAt(sp, static_cast<double>(i) / m, i <= half);
+            const CurvePoint p = pointAt(sp, m, i, i <= half);
             appendScreenPoint(p.x, p.y);
         }
         appendScreenPoint(sp.bx, sp.by);

@@ -100,8 +100,12 @@ int32_t takeBlock(const std::vector<Row>& table, int32_t r, LocalExtents& e) {
     const double span = m.x >= static_cast<float>(lastSegmentCode) ? m.y : m.y - 1.0;
     if (span >= 1.0) {
         const int32_t last = lastRowOf(table, r, span);
+        // Widened in a copy: the rows' floats could be e's, which the compiler would otherwise
+        // store and load again for every row.
+        LocalExtents widened = e;
         for (int32_t k = r + 1; k <= last; ++k)
-            e.take(table[static_cast<size_t>(k)]);
+            widened.take(table[static_cast<size_t>(k)]);
+        e = widened;
     }
     return rowAfterBlock(r, m.y);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 using files::addRecentFile;
@@ -34,8 +36,15 @@ TEST_F(RecentFiles, AnEntryMovesToTheTopAndTheOthersKeepTheirOrder) {
     addRecentFile("c.qlo", 0); // third moves up, first two shift down
     EXPECT_EQ(listOnDisk(), listBytes({"c.qlo' 0", "a.qlo' 0", "b.qlo' 0", "d.qlo' 0", "e.dxf' 6"}));
 
-    addRecentFile("c.qlo", 0); // already on top: nothing moves
+    // Already on top: nothing moves, and the file is not written again (a rewrite puts a new
+    // file in its place).
+    struct stat before {};
+    ASSERT_EQ(::stat((dir + "/recent.ini").c_str(), &before), 0);
+    addRecentFile("c.qlo", 0);
     EXPECT_EQ(listOnDisk(), listBytes({"c.qlo' 0", "a.qlo' 0", "b.qlo' 0", "d.qlo' 0", "e.dxf' 6"}));
+    struct stat after {};
+    ASSERT_EQ(::stat((dir + "/recent.ini").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
 
     addRecentFile("E.DXF", 0); // another case of a path is the same file; the new line replaces it
     EXPECT_EQ(listOnDisk(), listBytes({"E.DXF' 0", "c.qlo' 0", "a.qlo' 0", "b.qlo' 0", "d.qlo' 0"}));

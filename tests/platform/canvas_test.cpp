@@ -505,4 +505,34 @@ TEST_F(CanvasTest, RefreshShowsThePictureOnItsWidget) {
     EXPECT_EQ(shown.pixelColor(55, 5), QColor(255, 255, 255)); // beyond the picture: back colour
 }
 
+TEST_F(CanvasTest, DotsThroughOneHoldPaintWhatPsetPaints) {
+    // Dots on and off the picture, some on the same pixel (which XOR takes back), many more than
+    // the hold keeps waiting: in every draw mode the picture and the current position after the
+    // hold are those of the same pset calls.
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int32_t> coordinate(-10, 70);
+    std::vector<CanvasPoint> dots;
+    for (int k = 0; k < 500; ++k)
+        dots.push_back({coordinate(random), coordinate(random)});
+    dots.push_back(dots[3]);
+    dots.push_back({-5, 99}); // the last one off the picture
+    for (const int16_t mode : std::vector<int16_t>{platform::drawModeCopyPen, platform::drawModeXorPen,
+                                                   platform::drawModeMergeNotPen, 4}) {
+        Canvas bySet(64, 48), byHold(64, 48);
+        paintGradient(bySet);
+        paintGradient(byHold);
+        bySet.drawMode = byHold.drawMode = mode;
+        for (const CanvasPoint& d : dots)
+            bySet.pset(d.x, d.y, rgb(200, 40, 90));
+        {
+            Canvas::Dots hold(byHold, rgb(200, 40, 90));
+            for (const CanvasPoint& d : dots)
+                hold.put(d.x, d.y);
+        }
+        EXPECT_TRUE(byHold.image() == bySet.image()) << mode;
+        EXPECT_EQ(byHold.currentX, -5) << mode;
+        EXPECT_EQ(byHold.currentY, 99) << mode;
+    }
+}
+
 } // namespace

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -13,6 +17,31 @@ TEST(VbRules, WholeNumbersRoundHalfToEven) {
                    {2.4999, 2}, {-0.6, -1}}) {
         EXPECT_EQ(vb::CInt(c.in), c.out) << c.in;
         EXPECT_EQ(vb::CLng(c.in), c.out) << c.in;
+    }
+}
+
+TEST(VbRules, HalfEvenRoundingIsTheLibrarysNearestWholeNumberBitForBit) {
+    // Halves, their neighbours, both sides of 2^52 and 2^53, zeros, and values at random.
+    std::vector<double> values = {0.0, -0.0, 0.3, -0.3, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 4503599627370495.5,
+                                  -4503599627370495.5, 4503599627370496.0, 9007199254740993.0, 1e300, -1e300,
+                                  std::nextafter(0.5, 0.0), std::nextafter(0.5, 1.0), std::nextafter(-2.5, 0.0),
+                                  INFINITY, -INFINITY};
+    std::mt19937_64 random(7);
+    for (int k = 0; k < 100000; ++k) {
+        values.push_back(std::ldexp(static_cast<double>(random() % 4000001) - 2000000.0, -static_cast<int>(random() % 24)));
+        double bits;
+        const uint64_t word = random();
+        std::memcpy(&bits, &word, sizeof bits);
+        values.push_back(bits);
+    }
+    for (const double v : values) {
+        const double got = vb::roundHalfEven(v), want = std::nearbyint(v);
+        if (std::isnan(v)) {
+            ASSERT_TRUE(std::isnan(got)) << v;
+        } else {
+            ASSERT_EQ(got, want) << v;
+            ASSERT_EQ(std::signbit(got), std::signbit(want)) << v;
+        }
     }
 }
 

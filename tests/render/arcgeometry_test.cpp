@@ -8,6 +8,7 @@
 #include "support/testenv.h"
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,37 @@ TEST_F(ArcGeometry, CentreOnTheStartsOrEndsXIsMovedAThousandthLeft) {
     loadSegment(-3, {{1e20f, 10}, {20, 30}, {40, 10}});
     render::arcCentreX = 1e20f;
     EXPECT_EQ(qmtest::errorNumberOf([] { render::setUpArc(); }), 6);
+}
+
+TEST_F(ArcGeometry, ArcPixelsAreTheRoundedPointsOfTheCurve) {
+    // Random three- and four-point arcs on and off a canvas, at every step count of the canvas
+    // drawing, and arcs whose points fall on exact halves (whole centres and radii, quarter
+    // turns): the fast pixels are those of rounding each point.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> coordinate(-3000.0f, 3000.0f);
+    std::vector<std::vector<Row>> arcs = {{{100.5f, 0}, {0.5f, 100}, {-99.5f, 0}},
+                                          {{0, 10.5f}, {5, 15.5f}, {5, 20.5f}, {10, 10.5f}},
+                                          {{200, 200}, {300, 300}, {400, 200}}};
+    for (int k = 0; k < 300; ++k) {
+        std::vector<Row> a;
+        for (int p = 0; p < 3 + k % 2; ++p)
+            a.push_back({coordinate(random), coordinate(random)});
+        arcs.push_back(a);
+    }
+    platform::CanvasPoint got[100];
+    for (const auto& a : arcs) {
+        loadSegment(-3, a);
+        render::arcThroughThreePoints();
+        const render::ArcSetUp setUp = render::setUpArc();
+        for (int n = 2; n <= 100; n += 7) {
+            render::arcPixels(setUp, n, got);
+            for (int i = 1; i < n; ++i) {
+                const render::ArcPoint q = render::arcPointAt(setUp, static_cast<double>(i) / n);
+                ASSERT_EQ(got[i - 1].x, static_cast<int32_t>(std::nearbyint(q.x))) << a[0].x << " " << n << " " << i;
+                ASSERT_EQ(got[i - 1].y, static_cast<int32_t>(std::nearbyint(q.y))) << a[0].x << " " << n << " " << i;
+            }
+        }
+    }
 }
 
 } // namespace

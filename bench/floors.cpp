@@ -1,0 +1,379 @@
+// The program's heavy works beside their floors, measured in one run, work and floor taken in
+// turn in every iteration: the full redraw of the benchmark drawing (fulldrawing.h) on a
+// 1920 x 1080 canvas in each view, its line moves through the canvas, opening and saving it,
+// canvas lines, and the undo ring. Each benchmark reports its times (processor time of the
+// thread, in milliseconds) and the ratio of work to floor as counters.
+//
+// Floors: a clear of a 32-bit picture and one read pass over the rows ("read floor"); that plus
+// a plain Bresenham loop painting the redraw's own line moves into the picture ("pixel floor");
+// a plain read of the drawing file (for the whole open, for its own work without the redraw it
+// ends with, and for reading, checking and placing the rows alone); a write and fsync of the
+// saved bytes; memcpy of what the undo ring copies.
+#include "files/drawingfile.h"
+#include "files/drawingfilereader.h"
+#include "files/mergeplacement.h"
+#include "files/opendrawing.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/littleendian.h"
+#include "render/redraw.h"
+#include "render/view.h"
+#include "startup/languagetexts.h"
+#include "store/drawingrows.h"
+#include "store/newdrawing.h"
+#include "store/undoring.h"
+
+#include "fulldrawing.h"
+
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace {
+
+using Moves = std::vector<std::vector<platform::CanvasPoint>>;
+constexpr int32_t canvasW = 1920, canvasH = 1080;
+
+// Processor seconds of this thread that the call takes: a machine busy with other work slows
+// work and floor alike, but does not count its own time against either.
+double threadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+template <class F> double timed(F&& f) {
+    const double t0 = threadSeconds();
+    f();
+    return threadSeconds() - t0;
+}
+
+// Sums of work and floor seconds over the iterations, reported as milliseconds and a ratio.
+struct Pair {
+    double work = 0, floor = 0;
+    void report(benchmark::State& state, const std::string& workName, const std::string& floorName) const {
+        const auto n = static_cast<double>(state.iterations());
+        state.counters[workName + "_ms"] = work / n * 1e3;
+        state.counters[floorName + "_ms"] = floor / n * 1e3;
+        state.counters["x_" + floorName] = work / floor;
+    }
+};
+
+// ---- Floors
+
+// A plain 32-bit picture.
+struct Picture {
+    std::vector<uint32_t> bits = std::vector<uint32_t>(static_cast<size_t>(canvasW) * canvasH);
+    void clear() { std::fill(bits.begin(), bits.end(), 0xFFFFFFFFu); }
+};
+
+// One read pass over the used rows.
+double readRows() {
+    double sum = 0;
+    for (int32_t r = 1; r <= store::MAXPOINTER; ++r)
+        sum += store::drawingRows[static_cast<size_t>(r)].x + store::drawingRows[static_cast<size_t>(r)].y;
+    return sum;
+}
+
+// The canvas's pixels of a line, without its end pixel, by the plain Bresenham loop: a test of
+// each pixel against the picture, no clipping.
+void bresenham(Picture& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
+    const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int32_t sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    const bool xMajor = dx >= dy;
+    const int32_t a = xMajor ? dx : dy, b = xMajor ? dy : dx;
+    int32_t x = x0, y = y0, r = a;
+    for (int32_t i = 0; i < a; ++i) {
+        if (static_cast<uint32_t>(x) < static_cast<uint32_t>(canvasW) &&
+            static_cast<uint32_t>(y) < static_cast<uint32_t>(canvasH))
+            p.bits[static_cast<size_t>(y) * canvasW + static_cast<size_t>(x)] = colour;
+        r += 2 * b;
+        if (r >= 2 * a) {
+            r -= 2 * a;
+            xMajor ? y += sy : x += sx;
+        }
+        xMajor ? x += sx : y += sy;
+    }
+}
+
+void bresenhamMoves(Picture& p, const Moves& moves) {
+    for (const auto& m : moves)
+        for (size_t i = 1; i < m.size(); ++i)
+            bresenham(p, m[i - 1].x, m[i - 1].y, m[i].x, m[i].y, 0xFF000000u);
+}
+
+// ---- The benchmark drawing
+
+void setUpProgram() {
+    platform::headlessDialogs = true;
+    startup::languageTexts.assign(881, std::string());
+    platform::tekening.reset(canvasW, canvasH);
+    render::canvasWidth = canvasW;
+    render::canvasHeight = canvasH;
+}
+
+void benchmarkDrawing(int32_t lastRow) {
+    setUpProgram();
+    store::newDrawing(0);
+    layFullDrawing(lastRow);
+}
+
+// The line moves of one redraw in the current view.
+Moves redrawMoves() {
+    Moves moves;
+    platform::tekening.lineLog = &moves;
+    render::redrawCanvas();
+    platform::tekening.lineLog = nullptr;
+    return moves;
+}
+
+// ---- Redraw
+
+void redraw(benchmark::State& state) {
+    benchmarkDrawing(store::MAXPUNT - 310);
+    render::viewMode = static_cast<int16_t>(state.range(0));
+    const Moves moves = redrawMoves();
+    Picture p;
+    Pair read, pixel;
+    for (auto _ : state) {
+        const double w = timed([] { render::redrawCanvas(); });
+        read.work += w;
+        pixel.work += w;
+        read.floor += timed([&] {
+            p.clear();
+            benchmark::DoNotOptimize(readRows());
+        });
+        pixel.floor += timed([&] {
+            p.clear();
+            benchmark::DoNotOptimize(readRows());
+            bresenhamMoves(p, moves);
+            benchmark::DoNotOptimize(p.bits.data());
+        });
+    }
+    read.report(state, "redraw", "readFloor");
+    pixel.report(state, "redraw", "pixelFloor");
+    state.counters["rows"] = store::MAXPOINTER;
+}
+
+// The redraw's own line moves through the canvas, against the plain loop painting them.
+void redrawLineMoves(benchmark::State& state) {
+    benchmarkDrawing(store::MAXPUNT - 310);
+    render::viewMode = 0;
+    const Moves moves = redrawMoves();
+    platform::Canvas& c = platform::tekening;
+    Picture p;
+    Pair pair;
+    for (auto _ : state) {
+        pair.work += timed([&] {
+            for (const auto& m : moves)
+                c.polyline(m);
+            benchmark::DoNotOptimize(c.getPixel(960, 540));
+        });
+        pair.floor += timed([&] {
+            bresenhamMoves(p, moves);
+            benchmark::DoNotOptimize(p.bits.data());
+        });
+    }
+    pair.report(state, "polyline", "bresenham");
+    state.counters["moves"] = static_cast<double>(moves.size());
+}
+
+// ---- Open and save
+
+struct Folder {
+    std::filesystem::path path;
+    explicit Folder(const char* name) : path(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::create_directories(path);
+        std::filesystem::current_path(path);
+    }
+    ~Folder() {
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
+        std::filesystem::remove_all(path);
+    }
+};
+
+// A plain read of the whole file into one buffer.
+size_t plainRead(const char* name, std::vector<char>& buffer) {
+    const int fd = ::open(name, O_RDONLY);
+    size_t got = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return got;
+}
+
+void openDrawing(benchmark::State& state) {
+    const Folder folder("qm-bench-floors-open");
+    // Reading leaves 5 free rows before every continuation block: room for them below the limit.
+    benchmarkDrawing(store::MAXPUNT - 440);
+    std::string path = "full.qlo";
+    if (files::writeDrawingFile(path) != files::DrawingWriteResult::written) {
+        state.SkipWithError("the drawing could not be saved");
+        return;
+    }
+    std::vector<char> buffer(std::filesystem::file_size(path) + 1);
+    Pair whole, own, rows;
+    for (auto _ : state) {
+        const double open = timed([&] {
+            files::loadMode = 1;
+            files::selectedFilePath = path;
+            files::getfile(path);
+        });
+        // The open ends with a redraw of what it read: the same redraw again, to take it out.
+        const double redraw = timed([] { render::redrawCanvas(); });
+        const double read = timed([&] { benchmark::DoNotOptimize(plainRead(path.c_str(), buffer)); });
+        // Reading, checking and placing the rows alone: the file read, its header, the rows.
+        const double rowWork = timed([&] {
+            const std::string bytes = platform::readWholeFile(path);
+            platform::LittleEndianReader in(bytes);
+            const files::DrawingFileHeader h = files::readDrawingFileHeader(in);
+            in.seek(static_cast<size_t>(h.dataStart) - 1);
+            files::RowStreamLoad load;
+            load.scale = files::importScale;
+            load.rowCount = h.rowCount;
+            load.overlayRowCount = h.overlayRowCount;
+            load.blocksFollow = h.blockFlag > 0.0f;
+            files::readRowStreams(in, load);
+        });
+        whole.work += open;
+        own.work += open - redraw;
+        rows.work += rowWork;
+        whole.floor += read;
+        own.floor += read;
+        rows.floor += read;
+    }
+    if (!platform::shownMessages.empty()) state.SkipWithError("the drawing did not open whole");
+    whole.report(state, "open", "read");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["openOwn_ms"] = own.work / n * 1e3;
+    state.counters["x_readOwn"] = own.work / own.floor;
+    state.counters["rows_ms"] = rows.work / n * 1e3;
+    state.counters["x_readRows"] = rows.work / rows.floor;
+    state.counters["bytes"] = static_cast<double>(buffer.size() - 1);
+}
+
+// Write and fsync of the bytes, through a temporary file renamed into place, as a save puts
+// its file.
+void plainWrite(const std::string& bytes) {
+    const int fd = ::open("plain.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename("plain.tmp", "plain.qlo");
+}
+
+void saveDrawing(benchmark::State& state) {
+    const Folder folder("qm-bench-floors-save");
+    benchmarkDrawing(store::MAXPUNT - 405);
+    std::string first = "full.qlo";
+    if (files::writeDrawingFile(first) != files::DrawingWriteResult::written) {
+        state.SkipWithError("the drawing could not be saved");
+        return;
+    }
+    const std::string bytes = platform::readWholeFile("full.qlo");
+    Pair pair;
+    for (auto _ : state) {
+        pair.work += timed([] {
+            std::string path = "full.qlo";
+            files::writeDrawingFile(path);
+        });
+        pair.floor += timed([&] { plainWrite(bytes); });
+    }
+    pair.report(state, "save", "writeFsync");
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+
+// ---- Canvas lines and the undo ring
+
+void canvasLines(benchmark::State& state) {
+    std::mt19937 rnd(20240611);
+    std::uniform_int_distribution<int32_t> x(0, canvasW - 1), y(0, canvasH - 1), length(1, 200);
+    std::uniform_real_distribution<double> angle(0, 6.283185307179586);
+    Moves lines;
+    while (lines.size() < 100000) {
+        const int32_t x1 = x(rnd), y1 = y(rnd), len = length(rnd);
+        const double a = angle(rnd);
+        lines.push_back({{x1, y1},
+                         {static_cast<int32_t>(std::lround(x1 + len * std::cos(a))),
+                          static_cast<int32_t>(std::lround(y1 + len * std::sin(a)))}});
+    }
+    platform::Canvas canvas(canvasW, canvasH);
+    canvas.penColour = platform::rgb(255, 0, 0);
+    Picture p;
+    Pair pair;
+    for (auto _ : state) {
+        pair.work += timed([&] {
+            for (const auto& l : lines)
+                canvas.line(l[0].x, l[0].y, l[1].x, l[1].y);
+            benchmark::DoNotOptimize(canvas.getPixel(960, 540));
+        });
+        pair.floor += timed([&] {
+            bresenhamMoves(p, lines);
+            benchmark::DoNotOptimize(p.bits.data());
+        });
+    }
+    pair.report(state, "lines", "bresenham");
+}
+
+// What the ring copies of a state: both row tables and the canvas picture.
+struct RingBytes {
+    std::vector<store::Row> rows, overlay;
+    Picture picture;
+    void copy() {
+        std::memcpy(rows.data(), store::drawingRows.data(), rows.size() * sizeof(store::Row));
+        std::memcpy(overlay.data(), store::overlayRows.data(), overlay.size() * sizeof(store::Row));
+        std::memcpy(picture.bits.data(), platform::tekening.image().constBits(), picture.bits.size() * 4);
+    }
+};
+
+void undoRing(benchmark::State& state) {
+    benchmarkDrawing(store::MAXPUNT - 310);
+    RingBytes floorCopy{std::vector<store::Row>(store::drawingRows.size()),
+                        std::vector<store::Row>(store::overlayRows.size()), Picture{}};
+    const bool undoing = state.range(0) == 1;
+    int n = 0;
+    Pair pair;
+    for (auto _ : state) {
+        std::string caption = (n++ % 2) ? "Move" : "Scale";
+        if (undoing) {
+            store::pushUndoState(caption, 0, 0, 0, 44);
+            pair.work += timed([] { store::undo(); });
+        } else {
+            pair.work += timed([&] { store::pushUndoState(caption, 0, 0, 0, 44); });
+        }
+        pair.floor += timed([&] {
+            floorCopy.copy();
+            benchmark::DoNotOptimize(floorCopy.rows.data());
+        });
+    }
+    pair.report(state, undoing ? "undo" : "push", "memcpy");
+}
+
+} // namespace
+
+BENCHMARK(redraw)->Arg(0)->Arg(1)->Arg(10)->ArgName("view")->Unit(benchmark::kMillisecond);
+BENCHMARK(redrawLineMoves)->Unit(benchmark::kMillisecond);
+BENCHMARK(openDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(saveDrawing)->Unit(benchmark::kMillisecond);
+BENCHMARK(canvasLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(undoRing)->Arg(0)->Arg(1)->ArgName("undo")->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
