@@ -1,6 +1,9 @@
 #include "support/testenv.h"
 
 #include "commands/inputstate.h"
+#include "commands/windowinput.h"
+#include "plot/testplot.h"
+#include "pointedit/drawingcheck.h"
 #include "commands/mainwindowstate.h"
 #include "commands/menufile.h"
 #include "commands/messages.h"
@@ -116,6 +119,9 @@ void resetAllModules() {
     commands::resetMainWindowState();
     commands::resetMenuFile();
     commands::resetInputState();
+    commands::resetWindowInput();
+    plot::resetTestPlot();
+    pointedit::resetDrawingCheck();
     files::resetOutfileLists();
     trace::resetScanWindow();
     commands::resetMessages();
