@@ -639,11 +639,12 @@ bool QuillomarkForm::eventFilter(QObject* watched, QEvent* event) {
         return w != nullptr && previewKey(w, event);
     }
     if (watched == tekening) return canvasMouse(event);
-    // A click on a ruler or on the window's bare surface.
+    // A click on a ruler or on the window's bare surface (not one that a control let pass on).
     if ((watched == xlineaalbox || watched == ylineaalbox || watched == client_) &&
         type == QEvent::MouseButtonRelease) {
         auto* w = static_cast<QWidget*>(watched);
-        if (w->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (w->rect().contains(at) && (w != client_ || client_->childAt(at) == nullptr)) {
             outsideCanvas_Click();
             showState();
         }

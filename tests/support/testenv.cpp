@@ -219,4 +219,8 @@ std::string QmTest::writeFile(const std::string& name, const std::string& bytes)
     return path;
 }
 
+void QmTest::asInsideACommand() {
+    commands::commandRunning = -1;
+}
+
 } // namespace qmtest
