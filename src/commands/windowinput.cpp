@@ -55,7 +55,8 @@ constexpr int16_t upperThorn = 222; // any character whose upper case is this ro
 constexpr struct {
     int16_t key;
     int16_t command;
-} functionKeyCommands[] = {{vkF6, 49}, {vkF7, 1}, {vkF8, 1000}, {vkF9, 1}, {vkF10, 8}, {vkF11, 10002}, {vkF12, 10001}};
+} functionKeyCommands[] = {{vkF6, 49}, {vkF7, 1},      {vkF8, 1000},  {vkF9, 1},
+                           {vkF10, 8}, {vkF11, 10002}, {vkF12, 10001}};
 
 // The commands of a canvas press by drawing tool: select, point edit, new line, box, Bezier
 // ellipse, circle or ellipse of arcs, text.
@@ -143,8 +144,9 @@ CanvasPointer pointerForHandle(int16_t code) {
 // A position along the drawing in the display unit, as the cursor labels show it.
 std::string cursorLabelValue(double canvasDistance) {
     const float units = static_cast<float>(canvasDistance) * store::unitCm;
-    return formatNumber(static_cast<float>(units / static_cast<double>(render::zoom) / startup::displayUnitFactor),
-                        "####.###");
+    return formatNumber(
+        static_cast<float>(units / static_cast<double>(render::zoom) / startup::displayUnitFactor),
+        "####.###");
 }
 
 // While the test-plot dialog places its figure, a left drag moves the figure's outline; it keeps
@@ -159,8 +161,10 @@ void placeTestFigure() {
     auto holdBelow = [](int16_t& v, double limit) {
         if (v > limit) v = vb::CInt(limit);
     };
-    holdBelow(plot::testPlotX, plot::panelSizeX / static_cast<double>(plot::plotterResolution) / unitCm - margin);
-    holdBelow(plot::testPlotY, plot::panelSizeY / static_cast<double>(plot::plotterResolution) / unitCm - margin);
+    holdBelow(plot::testPlotX,
+              plot::panelSizeX / static_cast<double>(plot::plotterResolution) / unitCm - margin);
+    holdBelow(plot::testPlotY,
+              plot::panelSizeY / static_cast<double>(plot::plotterResolution) / unitCm - margin);
     holdBelow(plot::testPlotX, store::workAreaLength - margin);
     holdBelow(plot::testPlotY, store::workAreaWidth - margin);
     if (plot::testPlotX < 3) plot::testPlotX = 3;
@@ -342,8 +346,8 @@ MenuItemPlace menuItemPlaceOf(int16_t position) {
     // A submenu's item i runs its first command + 1000 x i; recent file i is 1010 + i.
     for (const Submenu& s : submenus()) {
         const bool recent = s.items == &recentfileitem;
-        const int16_t index =
-            static_cast<int16_t>(recent ? p - s.commandBase : (p % 1000 == s.commandBase % 1000 ? p / 1000 - 2 : -1));
+        const int16_t index = static_cast<int16_t>(
+            recent ? p - s.commandBase : (p % 1000 == s.commandBase % 1000 ? p / 1000 - 2 : -1));
         if (index < 0 || static_cast<size_t>(index) >= s.items->size()) continue;
         return {barIndexOf(s.parentMenu), s.parentItem, index};
     }

@@ -24,9 +24,9 @@
 #include "render/view.h"
 #include "startup/units.h"
 #include "store/drawingrows.h"
+#include "store/rowhelpers.h"
 #include "store/workarea.h"
 #include "support/canvaspixels.h"
-#include "store/rowhelpers.h"
 #include "support/testenv.h"
 
 #include <functional>
@@ -120,8 +120,13 @@ TEST_F(WindowInput, WhileACommandRunsKeysOnlyFillTheMailboxButTheAnyTimeOnes) {
         keyDown('B', alt);
         keyDown('E', ctrl | shiftKey);
     });
-    const std::vector<std::pair<int16_t, std::string>> expected = {
-        {97, "A"}, {205, "A"}, {97, "A"}, {-37, "A"}, {202, "A"}, {0, std::string(1, '\0')}, {27, std::string(1, 27)}};
+    const std::vector<std::pair<int16_t, std::string>> expected = {{97, "A"},
+                                                                   {205, "A"},
+                                                                   {97, "A"},
+                                                                   {-37, "A"},
+                                                                   {202, "A"},
+                                                                   {0, std::string(1, '\0')},
+                                                                   {27, std::string(1, 27)}};
     ASSERT_EQ(seen.size(), expected.size());
     for (size_t i = 0; i < seen.size(); ++i) {
         EXPECT_EQ(seen[i].code, expected[i].first) << i;
@@ -270,23 +275,25 @@ TEST_F(WindowInput, SpaceAndShiftOneOpenTheMenuItemTheyName) {
     std::vector<MenuItemPlace> opened;
     static std::vector<MenuItemPlace>* record = nullptr;
     record = &opened;
-    mainWindowHooks.openMenuItem = [](int16_t menu, int16_t item, int16_t sub) { record->push_back({menu, item, sub}); };
+    mainWindowHooks.openMenuItem = [](int16_t menu, int16_t item, int16_t sub) {
+        record->push_back({menu, item, sub});
+    };
     struct Case {
         int16_t position;
         MenuItemPlace place;
     };
     const Case cases[] = {
-        {0, {0, 0, -1}},    {9, {0, 9, -1}},    {44, {2, 4, -1}},   {170, {8, 10, -1}},
-        {1010, {0, 12, 0}}, {1019, {0, 12, 9}}, {2016, {1, 4, 0}},  {5016, {1, 4, 3}},
-        {3009, {2, 6, 1}},  {2004, {3, 1, 0}},  {7008, {3, 2, 5}},  {4005, {3, 3, 2}},
-        {3007, {5, 2, 1}},  {190, {-1, 0, -1}},
+        {0, {0, 0, -1}},    {9, {0, 9, -1}},   {44, {2, 4, -1}},  {170, {8, 10, -1}}, {1010, {0, 12, 0}},
+        {1019, {0, 12, 9}}, {2016, {1, 4, 0}}, {5016, {1, 4, 3}}, {3009, {2, 6, 1}},  {2004, {3, 1, 0}},
+        {7008, {3, 2, 5}},  {4005, {3, 3, 2}}, {3007, {5, 2, 1}}, {190, {-1, 0, -1}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(menuItemPlaceOf(c.position), c.place) << c.position;
         lastMenuPosition = c.position;
         opened.clear();
         typed(' ');
-        EXPECT_EQ(opened, c.place.menu < 0 ? std::vector<MenuItemPlace>{} : std::vector<MenuItemPlace>{c.place})
+        EXPECT_EQ(opened,
+                  c.place.menu < 0 ? std::vector<MenuItemPlace>{} : std::vector<MenuItemPlace>{c.place})
             << c.position;
     }
     opened.clear();
@@ -306,7 +313,8 @@ TEST_F(WindowInput, ACanvasPressStartsTheToolsCommandWhenIdleAndOnlyRecordsWhile
         canvas(InputEvent::mouseUp, 1, 10.4, 20.6);
         canvas(InputEvent::mouseDown, 4, 11, 21);
         const std::vector<int16_t> expected =
-            tool < 7 ? std::vector<int16_t>{toolCommands[static_cast<size_t>(tool)], 4444} : std::vector<int16_t>{4444};
+            tool < 7 ? std::vector<int16_t>{toolCommands[static_cast<size_t>(tool)], 4444}
+                     : std::vector<int16_t>{4444};
         EXPECT_EQ(dispatched, expected) << tool;
     }
     editMode = editSelect;

@@ -34,19 +34,20 @@ TEST_F(WindowInputOnX, KeysActOnceSpaceReopensTheLastMenuItemAndTheMouseReachesT
     std::string why;
     qmtest::VirtualDisplay screen;
     if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
-    EXPECT_EQ(screen.runProbe("windowinput"), "ctrl+q: 20001\n"
-                                              "F8: 1000\n"
-                                              "F11: 10002\n"
-                                              "F12: 10001\n"
-                                              "space after 0: File > New, cursor on it\n"
-                                              "space after 9: File > Plot               F6, cursor on it\n"
-                                              "space after 44: Selection > Select all, cursor on it\n"
-                                              "space after 4016: View > Grid > Grid size 2.00 cm., cursor on it\n"
-                                              "space after 1013: File > Recent files > d:\\d.qlo, cursor on it\n"
-                                              "shift+1: Drawing > Optimise > Compact and repair drawing, cursor on it\n"
-                                              "canvas click: 300\n"
-                                              "move: at 60 70, buttons 0, label x=\n"
-                                              "file-name label click: 100\n");
+    EXPECT_EQ(screen.runProbe("windowinput"),
+              "ctrl+q: 20001\n"
+              "F8: 1000\n"
+              "F11: 10002\n"
+              "F12: 10001\n"
+              "space after 0: File > New, cursor on it\n"
+              "space after 9: File > Plot               F6, cursor on it\n"
+              "space after 44: Selection > Select all, cursor on it\n"
+              "space after 4016: View > Grid > Grid size 2.00 cm., cursor on it\n"
+              "space after 1013: File > Recent files > d:\\d.qlo, cursor on it\n"
+              "shift+1: Drawing > Optimise > Compact and repair drawing, cursor on it\n"
+              "canvas click: 300\n"
+              "move: at 60 70, buttons 0, label x=\n"
+              "file-name label click: 100\n");
 }
 
 std::vector<int16_t> recorded;
@@ -59,8 +60,8 @@ bool type(const QString& chord) {
 }
 
 bool clickAt(QPoint at) {
-    return QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
-                                         "1"}) == 0;
+    return QProcess::execute(
+               "xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}) == 0;
 }
 
 std::string captionOf(const QAction* a) {
@@ -89,10 +90,9 @@ std::string openMenus(const commands::QuillomarkForm& form) {
             shown = item->menu();
             item = shown->activeAction();
         }
-        const bool onIt = item != nullptr &&
-                          QRect(shown->mapToGlobal(shown->actionGeometry(item).topLeft()),
-                                shown->actionGeometry(item).size())
-                              .contains(QCursor::pos());
+        const bool onIt = item != nullptr && QRect(shown->mapToGlobal(shown->actionGeometry(item).topLeft()),
+                                                   shown->actionGeometry(item).size())
+                                                 .contains(QCursor::pos());
         return path + (onIt ? ", cursor on it" : ", cursor elsewhere");
     }
     return "no menu open";
