@@ -17,6 +17,7 @@
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
+#include "render/redraw.h"
 #include "render/rulers.h"
 
 #include <QAction>
@@ -473,6 +474,10 @@ void QuillomarkForm::connectHandlers() {
         cmlistbox_Click();
         showState();
     });
+    // A bar reports its value when the user lets it go, not while the slider is dragged: the
+    // change handler moves the cursor into the canvas.
+    tekeningxScroll->setTracking(false);
+    tekeningyScroll->setTracking(false);
     connect(tekeningxScroll, &QScrollBar::valueChanged, this, [this](int v) {
         commands::tekeningxScroll.value = v;
         tekeningxScroll_Change();
@@ -623,12 +628,25 @@ bool QuillomarkForm::canvasMouse(QEvent* event) {
         return false;
     auto* e = static_cast<QMouseEvent*>(event);
     const QPointF at = e->position();
-    if (type == QEvent::MouseMove)
-        platform::deliverInput(platform::mouseAt(K::mouseMove, mouseButtons(e->buttons()), at.x(), at.y()));
-    else
+    if (type != QEvent::MouseMove) {
         platform::deliverInput(platform::mouseAt(type == QEvent::MouseButtonPress ? K::mouseDown : K::mouseUp,
                                                  mouseButton(e->button()), at.x(), at.y()));
-    showState();
+        showState();
+        return false;
+    }
+    // Every move, buttons or not: unless it redrew the canvas, only the cursor labels, the ruler
+    // ticks, the canvas and its pointer can have changed.
+    const int32_t redraws = render::redrawCanvasCalls;
+    platform::deliverInput(platform::mouseAt(K::mouseMove, mouseButtons(e->buttons()), at.x(), at.y()));
+    if (render::redrawCanvasCalls != redraws) {
+        showState();
+        return false;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(cursorlabelx), static_cast<QWidget*>(cursorlabely),
+                       static_cast<QWidget*>(xlineaalbox), static_cast<QWidget*>(ylineaalbox),
+                       static_cast<QWidget*>(tekening)})
+        w->update();
+    showPointer();
     return false;
 }
 
