@@ -6,9 +6,12 @@
 #include "commands/mainwindowstate.h"
 #include "commands/menuitems.h"
 #include "commands/quillomarkform.h"
+#include "commands/windowinput.h"
 #include "commands/windowsettings.h"
 #include "platform/canvaswidget.h"
 #include "platform/files.h"
+#include "render/redraw.h"
+#include "render/view.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
@@ -20,6 +23,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <cstdio>
@@ -47,7 +51,8 @@ TEST_F(WindowInputOnX, KeysActOnceSpaceReopensTheLastMenuItemAndTheMouseReachesT
               "shift+1: Drawing > Optimise > Compact and repair drawing, cursor on it\n"
               "canvas click: 300\n"
               "move: at 60 70, buttons 0, label x=\n"
-              "file-name label click: 100\n");
+              "file-name label click: 100\n"
+              "scroll: the drawing moved left, redrawn 1\n");
 }
 
 std::vector<int16_t> recorded;
@@ -174,6 +179,16 @@ int windowInputProbe() {
     if (!clickAt(label->mapToGlobal(label->rect().center()))) return 4;
     pumpUntil([] { return mouseButton == clickOutsideCanvas; }, 5000);
     std::printf("file-name label click: %d\n", mouseButton);
+
+    // The scroll bar's right arrow pans; the canvas is redrawn when the cursor, pulled inside
+    // it, moves over it.
+    const float offX = render::offX;
+    const int32_t redraws = render::redrawCanvasCalls;
+    QWidget* bar = form.tekeningxScroll;
+    if (!clickAt(bar->mapToGlobal(QPoint(bar->width() - 4, bar->height() / 2)))) return 4;
+    pumpUntil([&] { return render::offX != offX && scrollRedrawPending == 0; }, 5000);
+    std::printf("scroll: %s, redrawn %d\n", render::offX < offX ? "the drawing moved left" : "no pan",
+                render::redrawCanvasCalls - redraws);
     std::fflush(stdout);
     return 0;
 }
