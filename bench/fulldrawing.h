@@ -52,6 +52,8 @@ inline void putFigure(int32_t& r, int n) {
         put(r, {-2.0f, 20.0f});
         for (int k = 0; k < 20; ++k)
             put(r, {x + 3.0f * static_cast<float>(k), y + static_cast<float>(k % 7)});
+        // The polyline with the record is closed, so that the chaining of a save keeps the record.
+        if (n % 60 == 0) store::drawingRows[static_cast<size_t>(r - 1)] = {x, y};
         break;
     case 1:
         putSegment(r, -1,

@@ -10,6 +10,7 @@
 #include "store/storage.h"
 #include "store/workarea.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,4 +82,13 @@ BENCHMARK(BM_CompactFullDrawing)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The compaction chains the figures, and its note on open ones is laid out with the fonts, which
+// need the application object.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

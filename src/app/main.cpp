@@ -1,61 +1,46 @@
-// Starts Qt and shows the main window, with the build's copy of the shipped data files as the
-// program folder. Until the start dialog takes over: the English texts and menus are copied
-// onto the files the program reads, the window's load runs the parts of it that exist (with
-// the system variables, the data folders and the saved settings), and the Info window is loaded
-// (hidden and disabled) for the progress texts that later work shows. Until the exit routine
-// takes over, closing the window writes the settings back.
-#include "commands/mainwindowlayout.h"
-#include "commands/quillomarkform.h"
+// Starts Qt and the start dialog, whose load makes the per-user program folder (seeded from the
+// shipped data files beside the program on the first start) the program folder. The program
+// ends when the dialog ends it (Esc, its close, a failure it cannot go on after) or when the
+// main window it opened closes; until the exit routine takes over, the settings are written
+// back then.
 #include "platform/dialogs.h"
-#include "platform/files.h"
 #include "platform/runtimeerror.h"
-#include "render/redraw.h"
-#include "render/zoomfit.h"
-#include "startup/labelform.h"
+#include "platform/textcodec.h"
+#include "platform/userfolders.h"
+#include "plot/plotterpanel.h"
+#include "startup/menustart.h"
+#include "startup/menustartform.h"
 #include "startup/systemvariables.h"
 
 #include <QApplication>
 #include <QDir>
 
 #include <string>
-
-namespace {
-
-// The program folder: "data" beside the program (the build puts its copy of data/ there).
-bool enterProgramFolder() {
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("data");
-    if (!QDir(folder).exists()) return false;
-    platform::programFolder = folder.toStdString();
-    platform::setCurrentFolder(platform::programFolder);
-    platform::copyFile("QLOTXTEN.ini", "qlotext.ini");
-    platform::copyFile("QLOMN1EN.ini", "qlomnu1.ini");
-    return true;
-}
-
-} // namespace
+#include <vector>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillomark");
+    platform::shippedDataFolder =
+        QDir(QCoreApplication::applicationDirPath()).filePath("data").toStdString();
+    std::vector<std::string> arguments;
+    for (const QString& a : QCoreApplication::arguments().mid(1)) arguments.push_back(platform::fromQString(a));
+    // The dialog and its plotter panel start from their reset state (hidden panel, list handlers).
+    startup::resetMenustart();
+    plot::resetPlotterPanel();
+    startup::setCommandLine(arguments);
 
-    commands::QuillomarkForm window;
+    startup::MenustartForm menustart;
     try {
-        if (!enterProgramFolder()) {
-            platform::messageBox("The program's data folder is missing beside the program.", "Quillomark");
-            return 1;
-        }
-        window.Form_Load();
-        startup::loadLabelForm();
+        startup::menustart_Load();
     } catch (const platform::RuntimeError& e) {
-        platform::messageBox("unexpected error " + std::to_string(e.number()) + "  " + e.description(),
-                             "Quillomark");
+        startup::reportStartupError(e.number(), e.what(), 0);
         return 1;
     }
-    window.show();
-    QCoreApplication::processEvents();
-    render::zoomToFit();
-    render::redrawCanvas();
+    if (startup::programEnded) return startup::programExitCode;
     const int result = app.exec();
+    if (startup::programEnded) return startup::programExitCode;
+    if (!menustart.mainWindow()) return result;
     try {
         startup::writeStartupIni();
     } catch (const platform::RuntimeError& e) {

@@ -13,7 +13,7 @@
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
-#include "files/filehaalform.h"
+#include "files/opendialog.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"

@@ -6,6 +6,7 @@
 #include "commands/menufile.h"
 #include "commands/palette.h"
 #include "commands/toolbarcontrols.h"
+#include "files/opendialog.h"
 #include "files/recentfiles.h"
 #include "render/zoomfit.h"
 #include "startup/languagetexts.h"
@@ -41,6 +42,7 @@ void loadMainWindow() {
     loadMenuFile();
     files::loadRecentFiles();
     zetbackkleur();
+    files::filehaalform::Form_Load();
     giveFixedTips();
     paletteOffset = 0;
     buildFillPalette();

@@ -1,5 +1,6 @@
 #include "commands/mainwindowstate.h"
 
+#include "platform/formwindows.h"
 #include "platform/vbrules.h"
 
 #include <initializer_list>
@@ -249,11 +250,17 @@ int32_t mainWindowShows = 0;
 ScrollBarControl tekeningxScroll, tekeningyScroll;
 int16_t activeFormId = 1;
 bool mainWindowVisible = true;
+bool mainWindowEnabled = true;
 bool tekeningHasFocus = false;
 
 int32_t pixelsOfTwips(double twips) {
     if (twipsPerPixel == 0) platform::raiseError(platform::errDivisionByZero);
     return vb::CLng(twips / twipsPerPixel);
+}
+
+void setMainWindowEnabled(bool enabled) {
+    mainWindowEnabled = enabled;
+    platform::setFormWindowEnabled(mainFormId, enabled);
 }
 
 void showMainWindowState() {
@@ -306,6 +313,7 @@ void resetMainWindowState() {
     tekeningxScroll = tekeningyScroll = ScrollBarControl{};
     activeFormId = 1;
     mainWindowVisible = true;
+    mainWindowEnabled = true;
     tekeningHasFocus = false;
     mainWindowShows = 0;
 }

@@ -201,6 +201,10 @@ extern int16_t activeFormId;
 constexpr int16_t mainFormId = 1; // the main window's number
 // The main window is shown; the canvas has the keyboard focus.
 extern bool mainWindowVisible;
+// The main window takes input. Dialogs that hold the user (the open dialog) turn it off and on
+// through setMainWindowEnabled, which also gives the window on screen that state.
+extern bool mainWindowEnabled;
+void setMainWindowEnabled(bool enabled);
 extern bool tekeningHasFocus;
 // The end of every command shows the main window (visible, the active window in front).
 extern int32_t mainWindowShows; // times shown since the last reset

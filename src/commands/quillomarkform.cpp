@@ -11,6 +11,7 @@
 #include "commands/toolbarcontrols.h"
 #include "commands/windowinput.h"
 #include "commands/windowsettings.h"
+#include "files/filehaalform.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/events.h"
@@ -824,6 +825,7 @@ void QuillomarkForm::Form_Load() {
     loadPictures();
     readWindowMetrics();
     loadMainWindow();
+    files::loadFilehaalformWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));
     showState();

@@ -1,64 +1,340 @@
 #include "files/filehaalform.h"
 
-#include "commands/commandrunner.h"
-#include "files/opendrawing.h"
+#include "commands/mainwindowstate.h"
+#include "files/opendialog.h"
+#include "platform/canvaswidget.h"
 #include "platform/dialogs.h"
-#include "platform/files.h"
+#include "platform/formwindows.h"
+#include "platform/keytranslation.h"
+#include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 
-#include <QApplication>
-#include <QFileDialog>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
+#include <QPushButton>
+#include <QWidget>
 
-namespace files::filehaalform {
+#include <functional>
+
+namespace files {
 
 namespace {
 
-constexpr int16_t openChosenFile = 1001;
-constexpr int16_t nothing = 0;
+namespace f = filehaalform;
+using f::DialogControl;
 
-QPointer<QFileDialog> chooser;
+// The form's sizes count its border and title bar, which the window system adds.
+constexpr float nonClientWidth = 90, nonClientHeight = 375;
+constexpr int thumbnailBorder = 2;
 
-void showChooser() {
-    if (!chooser) {
-        chooser = new QFileDialog(QApplication::activeWindow(), "Open",
-                                  QString::fromStdString(platform::currentFolder()),
-                                  "Quillomark drawings (*.qlo *.QLO);;All files (*)");
-        chooser->setFileMode(QFileDialog::ExistingFile);
-        chooser->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(chooser, &QFileDialog::fileSelected, [](const QString& path) {
-            OKButton_Click(platform::fromQString(path));
-        });
-        QObject::connect(chooser, &QFileDialog::rejected, [] { CancelButton_Click(); });
+int px(float twips) {
+    return commands::pixelsOfTwips(twips);
+}
+
+void place(QWidget* w, const DialogControl& c) {
+    w->setGeometry(px(c.left), px(c.top), std::max(1, px(c.width)), std::max(1, px(c.height)));
+    w->setVisible(c.visible);
+    w->setEnabled(c.enabled);
+}
+
+QFont bold(QFont font) {
+    font.setBold(true);
+    return font;
+}
+
+void fillList(QListWidget* list, const std::vector<std::string>& items) {
+    bool same = list->count() == static_cast<int>(items.size());
+    for (int k = 0; same && k < list->count(); ++k)
+        same = list->item(k)->text() == platform::toQString(items[static_cast<size_t>(k)]);
+    if (same) return;
+    list->clear();
+    for (const std::string& item : items)
+        list->addItem(platform::toQString(item));
+}
+
+void fillCombo(QComboBox* box, const f::DropDownList& state) {
+    bool same = box->count() == static_cast<int>(state.items.size());
+    for (int k = 0; same && k < box->count(); ++k)
+        same = box->itemText(k) == platform::toQString(state.items[static_cast<size_t>(k)]);
+    if (!same) {
+        box->clear();
+        for (const std::string& item : state.items)
+            box->addItem(platform::toQString(item));
     }
-    chooser->show();
-    chooser->raise();
-    chooser->activateWindow();
+    if (box->currentIndex() != state.listIndex) box->setCurrentIndex(state.listIndex);
+}
+
+class FilehaalWindow : public QWidget {
+  public:
+    FilehaalWindow()
+        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint) {
+        setObjectName("filehaalform");
+        Label1 = label("Label1", true);
+        filenaam = new QLineEdit(this);
+        filenaam->setObjectName("filenaam");
+        filenaam->setReadOnly(true);
+        filenaam->setFont(bold(font()));
+        lengthlabel = label("lengthlabel", false);
+        lengthlabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+        filelist = new QListWidget(this);
+        filelist->setObjectName("filelist");
+        wisbutton = button("wisbutton");
+        Label4 = label("Label4", true);
+        dirlabel = label("dirlabel", false);
+        importqlobutton = button("importqlobutton");
+        Picture1Frame = new QFrame(this);
+        Picture1Frame->setFrameShape(QFrame::Panel);
+        Picture1Frame->setFrameShadow(QFrame::Sunken);
+        Picture1Frame->setLineWidth(thumbnailBorder);
+        Picture1 = new platform::CanvasWidget(f::Picture1, Picture1Frame);
+        Picture1->setObjectName("Picture1");
+        dirlistlabel = label("dirlistlabel", true);
+        Drivelist = new QComboBox(this);
+        Drivelist->setObjectName("Drivelist");
+        Frame33 = new QGroupBox(this);
+        Frame33->setObjectName("Frame33");
+        filemanager = new QComboBox(Frame33);
+        filemanager->setObjectName("filemanager");
+        oldscecheck = new QCheckBox(Frame33);
+        oldscecheck->setObjectName("oldscecheck");
+        Label5 = new QLabel(Frame33);
+        Label5->setObjectName("Label5");
+        Label5->setWordWrap(true);
+        okbutton = button("okbutton");
+        okbutton->setFont(bold(font()));
+        anuleerbutton = button("anuleerbutton");
+        maxbutton = button("maxbutton");
+        Frame1 = new QFrame(this);
+        Label3 = new QLabel(Frame1);
+        Label3->setFont(bold(font()));
+        Label2 = new QLabel(Frame1);
+        Label2->setFont(bold(font()));
+        Label2->setAutoFillBackground(true);
+        QPalette window = Label2->palette();
+        window.setColor(QPalette::Window, window.color(QPalette::Base));
+        Label2->setPalette(window);
+
+        connect(filelist, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (copying_ || row < 0) return;
+            f::filelist.listIndex = row;
+            after(f::filelist_Click);
+        });
+        connect(filelist, &QListWidget::itemDoubleClicked, this, [this] { after(f::filelist_DblClick); });
+        connect(Drivelist, QOverload<int>::of(&QComboBox::activated), this,
+                [this](int index) { after([index] { f::setDriveListIndex(index); }); });
+        connect(filemanager, QOverload<int>::of(&QComboBox::activated), this,
+                [this](int index) { after([index] { f::setClientListIndex(index); }); });
+        connect(oldscecheck, &QCheckBox::clicked, this,
+                [this](bool checked) { after([checked] { f::setModeChecked(checked); }); });
+        connect(okbutton, &QPushButton::clicked, this, [this] { after(f::okbutton_Click); });
+        connect(anuleerbutton, &QPushButton::clicked, this, [this] { after(f::anuleerbutton_Click); });
+        connect(wisbutton, &QPushButton::clicked, this, [this] { after(f::wisbutton_Click); });
+        connect(importqlobutton, &QPushButton::clicked, this, [this] { after(f::importqlobutton_Click); });
+        connect(maxbutton, &QPushButton::clicked, this, [this] { after(f::maxbutton_Click); });
+        for (QWidget* child : findChildren<QWidget*>())
+            child->installEventFilter(this);
+        platform::registerFormWindow(f::formId, this);
+    }
+
+    // Brings every control up to the dialog's state and shows or hides the window by it.
+    void copyState(bool repaintNow) {
+        copying_ = true;
+        setWindowTitle(platform::toQString(f::form.caption));
+        move(px(f::form.left), px(f::form.top));
+        const int width = std::max(1, px(f::form.width - nonClientWidth));
+        setFixedWidth(width);
+        const int height = std::max(1, px(f::form.height - nonClientHeight));
+        if (this->height() != height) resize(width, height);
+        const std::pair<QWidget*, const DialogControl*> controls[] = {
+            {Label1, &f::Label1},       {filenaam, &f::filenaam},           {lengthlabel, &f::lengthlabel},
+            {filelist, &f::filelist.control}, {wisbutton, &f::wisbutton}, {Label4, &f::Label4},
+            {dirlabel, &f::dirlabel},   {importqlobutton, &f::importqlobutton}, {Picture1Frame, &f::Picture1Box},
+            {dirlistlabel, &f::dirlistlabel}, {Drivelist, &f::Drivelist.control}, {Frame33, &f::Frame33},
+            {filemanager, &f::filemanager.control}, {oldscecheck, &f::oldscecheckBox}, {Label5, &f::Label5},
+            {okbutton, &f::okbutton},   {anuleerbutton, &f::anuleerbutton}, {maxbutton, &f::maxbutton},
+            {Frame1, &f::Frame1},       {Label3, &f::Label3},               {Label2, &f::Label2}};
+        for (const auto& [w, state] : controls)
+            place(w, *state);
+        Picture1->setGeometry(thumbnailBorder, thumbnailBorder, f::Picture1.width(), f::Picture1.height());
+        for (QLabel* l : {Label1, lengthlabel, Label4, dirlabel, dirlistlabel, Label5, Label3, Label2})
+            l->setText(platform::toQString(controlOf(l)->caption));
+        for (QPushButton* b : {wisbutton, importqlobutton, okbutton, anuleerbutton, maxbutton})
+            b->setText(platform::toQString(controlOf(b)->caption));
+        Frame33->setTitle(platform::toQString(f::Frame33.caption));
+        if (platform::fromQString(filenaam->text()) != f::filenaam.caption)
+            filenaam->setText(platform::toQString(f::filenaam.caption));
+        oldscecheck->setChecked(f::oldscecheck);
+        fillList(filelist, f::filelist.items);
+        if (filelist->currentRow() != f::filelist.listIndex) filelist->setCurrentRow(f::filelist.listIndex);
+        fillCombo(Drivelist, f::Drivelist);
+        fillCombo(filemanager, f::filemanager);
+        copying_ = false;
+        if (f::form.visible && !isVisible()) {
+            show();
+            raise();
+            activateWindow();
+        } else if (!f::form.visible && isVisible()) {
+            hide();
+        }
+        if (repaintNow && isVisible()) repaint();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return keyEvent(static_cast<QKeyEvent*>(event));
+        case QEvent::FocusIn:
+            if (watched == filelist) f::filelist_GotFocus();
+            break;
+        case QEvent::FocusOut:
+            if (watched == filelist) f::filelist_LostFocus();
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (!keyEvent(event)) QWidget::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        bool unload = true;
+        run([&unload] { unload = f::Form_Unload(); });
+        if (!unload) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        after(f::Form_Terminate);
+    }
+
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !copying_) after(f::Form_Activate);
+        QWidget::changeEvent(event);
+    }
+
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        if (copying_ || !isVisible()) return;
+        const float tpp = commands::twipsPerPixel;
+        f::form.left = static_cast<float>(pos().x() * tpp);
+        f::form.top = static_cast<float>(pos().y() * tpp);
+    }
+
+    // The user makes the dialog taller or shorter; its width stays.
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (copying_ || !isVisible()) return;
+        f::form.height = static_cast<float>(height() * commands::twipsPerPixel) + nonClientHeight;
+        after(f::Form_Resize);
+    }
+
+  private:
+    QLabel* label(const char* name, bool isBold) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setTextFormat(Qt::PlainText);
+        if (isBold) l->setFont(bold(font()));
+        return l;
+    }
+    QPushButton* button(const char* name) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    }
+
+    const DialogControl* controlOf(const QWidget* w) const {
+        if (w == Label1) return &f::Label1;
+        if (w == lengthlabel) return &f::lengthlabel;
+        if (w == Label4) return &f::Label4;
+        if (w == dirlabel) return &f::dirlabel;
+        if (w == dirlistlabel) return &f::dirlistlabel;
+        if (w == Label5) return &f::Label5;
+        if (w == Label3) return &f::Label3;
+        if (w == Label2) return &f::Label2;
+        if (w == wisbutton) return &f::wisbutton;
+        if (w == importqlobutton) return &f::importqlobutton;
+        if (w == okbutton) return &f::okbutton;
+        if (w == anuleerbutton) return &f::anuleerbutton;
+        return &f::maxbutton;
+    }
+
+    // A handler may fail where nothing of the dialog traps it: the user is told, the dialog stays.
+    static void run(const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (const platform::RuntimeError& e) {
+            platform::beep();
+            platform::messageBox(e.description(), "Quillomark");
+        }
+    }
+    // Runs one of the dialog's handlers and shows what it changed.
+    void after(const std::function<void()>& handler) {
+        run(handler);
+        if (isVisible() || f::form.visible) copyState(false);
+    }
+
+    // The form sees every key before the control that has the focus. True when the key is used
+    // up: Enter and Esc, and a letter that filters the list (the list's own search would choose
+    // a file instead).
+    bool keyEvent(QKeyEvent* event) {
+        const int16_t code = static_cast<int16_t>(platform::translateKeyEvent(*event).key);
+        const bool filtering = f::typeAheadActive && code >= 'A' && code <= 'Z';
+        after([code] { f::Form_KeyDown(code); });
+        return code == 13 || code == 27 || filtering;
+    }
+
+    QLabel *Label1, *lengthlabel, *Label4, *dirlabel, *dirlistlabel, *Label5, *Label3, *Label2;
+    QLineEdit* filenaam;
+    QListWidget* filelist;
+    QPushButton *wisbutton, *importqlobutton, *okbutton, *anuleerbutton, *maxbutton;
+    QFrame* Picture1Frame;
+    platform::CanvasWidget* Picture1;
+    QComboBox *Drivelist, *filemanager;
+    QGroupBox* Frame33;
+    QCheckBox* oldscecheck;
+    QFrame* Frame1;
+    bool copying_ = false;
+};
+
+QPointer<FilehaalWindow> window;
+
+void showState(bool repaintNow) {
+    if (window) window->copyState(repaintNow);
+}
+
+void activate() {
+    if (window && window->isVisible()) window->activateWindow();
 }
 
 } // namespace
 
-bool visible = false;
-
-void resetFilehaalform() {
-    visible = false;
+void loadFilehaalformWindow() {
+    if (!window) window = new FilehaalWindow;
+    f::windowHooks.showState = showState;
+    f::windowHooks.activate = activate;
+    window->copyState(false);
 }
 
-void show() {
-    visible = true;
-    if (!platform::headlessDialogs && QApplication::instance()) showChooser();
+void resetFilehaalformWindow() {
+    delete window.data();
 }
 
-void OKButton_Click(const std::string& path) {
-    visible = false;
-    selectedFilePath = path;
-    commands::runCommand(openChosenFile);
+QWidget* filehaalformWindow() {
+    return window.data();
 }
 
-void CancelButton_Click() {
-    visible = false;
-    selectedFilePath.clear();
-    commands::runCommand(nothing);
-}
-
-} // namespace files::filehaalform
+} // namespace files

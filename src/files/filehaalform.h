@@ -1,20 +1,18 @@
-// The open dialog filehaalform, for now a plain file chooser: shown modeless by the open
-// command, its OK takes the chosen file as selectedFilePath and runs command 1001, its Cancel
-// empties the path and runs command 0. Stand-in until the open dialog with its client manager
-// is built.
+// The open dialog's window: made hidden when the main window loads, kept until the program ends,
+// showing the dialog's state (opendialog.h) whenever a handler has run and handing every click,
+// choice and key to the dialog's handlers.
 #pragma once
 
-#include <string>
+class QWidget;
 
-namespace files::filehaalform {
+namespace files {
 
-extern bool visible;
+// Makes the window (hidden), registers it as form 2 and lets the dialog show itself on it;
+// nothing when it is loaded.
+void loadFilehaalformWindow();
+// Unloads the window (tests start without it).
+void resetFilehaalformWindow();
+// The window while it is loaded, else null.
+QWidget* filehaalformWindow();
 
-void resetFilehaalform();
-
-// Shows the chooser without waiting for it; on a screen (not headless) a file dialog opens.
-void show();
-void OKButton_Click(const std::string& path);
-void CancelButton_Click();
-
-} // namespace files::filehaalform
+} // namespace files

@@ -44,12 +44,25 @@ std::vector<std::string> readListLines() {
     return lines;
 }
 
+// True, with path cut after it, when path begins with folder (letter case aside).
+bool cutLeadingFolder(std::string& path, const std::string& folder) {
+    if (lowerCase(path.substr(0, folder.size())) != lowerCase(folder)) return false;
+    path.erase(0, folder.size());
+    return true;
+}
+
+// A path in the data folder's Drawings folder, written as the program writes it
+// ("C:\Quillomark\Drawings\...") or as its path on this machine, shows without that folder,
+// and a client's folder right below it as ".."; any other path shows whole. Only the start of
+// the path counts, so a folder of that name elsewhere is never cut out.
 std::string menuCaption(const std::string& line) {
     std::string path = pathOf(line);
-    const std::string drawings = lowerCase(startup::programDrive + startup::programFolder + "\\Drawings\\");
-    if (lowerCase(path).find(drawings) != std::string::npos) path = path.substr(drawings.size());
-    const std::string clients = "clients\\";
-    if (lowerCase(path).find(clients) != std::string::npos) path = ".." + path.substr(clients.size());
+    const std::string drawings = startup::programDrive + startup::programFolder + "\\Drawings\\";
+    if (cutLeadingFolder(path, drawings)) {
+        if (cutLeadingFolder(path, "Clients\\")) path = ".." + path;
+    } else if (cutLeadingFolder(path, platform::mapWindowsPath(drawings))) {
+        if (cutLeadingFolder(path, "Clients/")) path = ".." + path;
+    }
     return lowerCase(path);
 }
 

@@ -12,10 +12,7 @@ std::optional<DateTime> fixedTime;
 double monotonicAdvance = 0;
 }
 
-DateTime now() {
-    if (fixedTime) return *fixedTime;
-    auto tp = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(tp);
+DateTime localDateTime(std::time_t t) {
     std::tm tmv{};
     localtime_r(&t, &tmv);
     DateTime d;
@@ -25,6 +22,13 @@ DateTime now() {
     d.hour = tmv.tm_hour;
     d.minute = tmv.tm_min;
     d.second = tmv.tm_sec;
+    return d;
+}
+
+DateTime now() {
+    if (fixedTime) return *fixedTime;
+    auto tp = std::chrono::system_clock::now();
+    DateTime d = localDateTime(std::chrono::system_clock::to_time_t(tp));
     auto sinceEpoch = tp.time_since_epoch();
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
     d.fraction = ms / 1000.0;
@@ -36,15 +40,16 @@ double secondsSinceMidnight() {
     return d.hour * 3600.0 + d.minute * 60.0 + d.second + d.fraction;
 }
 
-std::string dateText() {
-    DateTime d = now();
+std::string dateText() { return dateText(now()); }
+std::string timeText() { return timeText(now()); }
+
+std::string dateText(const DateTime& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year);
     return buf;
 }
 
-std::string timeText() {
-    DateTime d = now();
+std::string timeText(const DateTime& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second);
     return buf;

@@ -2,6 +2,7 @@
 // and intervals. Tests can fix the wall clock.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 namespace platform {
@@ -13,11 +14,15 @@ struct DateTime {
 
 // The local wall-clock time (or the fixed test time).
 DateTime now();
+// A point in time (seconds since 1970) as local date and time, whole seconds.
+DateTime localDateTime(std::time_t t);
 // Seconds since midnight, with fractions, as the backup trigger and pauses read them.
 double secondsSinceMidnight();
-// "MM-DD-YYYY" and "HH:MM:SS".
+// "MM-DD-YYYY" and "HH:MM:SS", of now or of a given time.
 std::string dateText();
 std::string timeText();
+std::string dateText(const DateTime& d);
+std::string timeText(const DateTime& d);
 // Seconds on a clock that never goes back; for time-outs and intervals.
 double monotonicSeconds();
 

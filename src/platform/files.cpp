@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 namespace platform {
 
 std::string driveRoot;
+std::map<char, std::string> driveFolders;
 std::string programFolder;
 
 namespace {
@@ -27,6 +28,16 @@ std::string homeFolder() {
 }
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool isDriveLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// The folder of a letter the table names, else driveRoot.
+std::string rootOf(char letter) {
+    const auto it = driveFolders.find(upper(letter));
+    if (it != driveFolders.end()) return it->second;
+    return driveRoot.empty() ? homeFolder() : driveRoot;
+}
 
 bool wildMatch(const char* n, const char* p) {
     // Iterative matcher with backtracking on the last "*".
@@ -62,21 +73,45 @@ bool wildMatch(const char* n, const char* p) {
 
 void resetFiles() {
     driveRoot = homeFolder();
+    driveFolders.clear();
     programFolder.clear();
 }
 
 std::string mapWindowsPath(const std::string& path) {
     std::string p = path;
     std::replace(p.begin(), p.end(), '\\', '/');
-    if (p.size() >= 2 && std::isalpha(static_cast<unsigned char>(p[0])) && p[1] == ':') {
+    if (p.size() >= 2 && isDriveLetter(p[0]) && p[1] == ':') {
         std::string rest = p.substr(2);
-        std::string root = driveRoot.empty() ? homeFolder() : driveRoot;
+        std::string root = rootOf(p[0]);
         if (rest.empty()) return root;
         if (rest[0] != '/') rest = "/" + rest;
         if (!root.empty() && root.back() == '/') root.pop_back();
         return root + rest;
     }
     return p;
+}
+
+std::vector<std::string> driveListEntries() {
+    std::map<char, std::string> drives = driveFolders;
+    drives.try_emplace('C', driveRoot.empty() ? homeFolder() : driveRoot);
+    std::vector<std::string> entries;
+    for (const auto& [letter, folder] : drives)
+        entries.push_back(std::string(1, lower(letter)) + ": [" + folder + "]");
+    return entries;
+}
+
+std::string driveFolder(char letter) {
+    if (!isDriveLetter(letter)) return "";
+    if (upper(letter) != 'C' && driveFolders.find(upper(letter)) == driveFolders.end()) return "";
+    return rootOf(letter);
+}
+
+bool driveReady(char letter) {
+    const std::string folder = driveFolder(letter);
+    if (folder.empty()) return false;
+    std::error_code ec;
+    fs::directory_iterator listing(folder, ec);
+    return !ec;
 }
 
 std::string currentFolder() {
@@ -147,6 +182,12 @@ int64_t fileLength(const std::string& path) {
     auto n = fs::file_size(resolveCase(mapWindowsPath(path)), ec);
     if (ec) raiseError(errFileNotFound, path);
     return static_cast<int64_t>(n);
+}
+
+DateTime fileModified(const std::string& path) {
+    struct stat st {};
+    if (::stat(resolveCase(mapWindowsPath(path)).c_str(), &st) != 0) raiseError(errFileNotFound, path);
+    return localDateTime(st.st_mtime);
 }
 
 void copyFile(const std::string& from, const std::string& to) {

@@ -4,24 +4,42 @@
 // half-written file behind.
 #pragma once
 
+#include "platform/clock.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// The folder a drive letter's root maps to ("C:\" -> driveRoot). Default: the user's home.
+// The folder the root of drive C: maps to ("C:\" -> driveRoot). Default: the user's home.
 extern std::string driveRoot;
+// The other drive letters the program knows (upper case) and the folders their roots map to;
+// none by default. A letter set here for C: takes the place of driveRoot.
+extern std::map<char, std::string> driveFolders;
 // The program folder: where the shipped data files and the settings live.
 extern std::string programFolder;
 
-// Puts the path state back to its start values (drive root = home, program folder unset).
+// Puts the path state back to its start values (drive root = home, no other drives, program
+// folder unset).
 void resetFiles();
 
 // A path as written in settings or by the user ("C:\Quillomark\Drawings\a.qlo",
 // "Drawings\a.qlo") as a path on this machine: backslashes become slashes and a drive
-// letter's root becomes driveRoot. Paths without a drive stay relative.
+// letter's root becomes its folder. A letter the table does not know lands on driveRoot, as
+// before there was a table, so settings written on a machine with more drives still open.
+// Paths without a drive stay relative.
 std::string mapWindowsPath(const std::string& path);
+
+// The drive list: C: and the letters of driveFolders in letter order, each entry the lower-case
+// drive and its folder in brackets ("c: [/home/anna]"), so its first two characters name the
+// drive.
+std::vector<std::string> driveListEntries();
+// The folder a drive letter's root maps to; "" for a letter the table does not know.
+std::string driveFolder(char letter);
+// A drive is ready when its folder can be listed.
+bool driveReady(char letter);
 
 std::string currentFolder();
 // Raises error 76 when the folder does not exist.
@@ -42,6 +60,8 @@ bool matchesWildcard(const std::string& name, const std::string& pattern);
 
 // Length in bytes; raises error 53 when the file does not exist.
 int64_t fileLength(const std::string& path);
+// When the file was last written, local time; raises error 53 when it does not exist.
+DateTime fileModified(const std::string& path);
 // Raise error 53 when the source is missing, 70/75 when the target cannot be written.
 void copyFile(const std::string& from, const std::string& to);
 // Raises error 53 when the file does not exist.

@@ -103,6 +103,7 @@ void PlotterframeForm::bindList(QComboBox* box, ChoiceList& list) {
 template <class Handler> void PlotterframeForm::afterEvent(Handler handler) {
     handler();
     showState();
+    if (afterHandler) afterHandler();
 }
 
 void PlotterframeForm::showState() {

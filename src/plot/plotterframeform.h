@@ -4,6 +4,8 @@
 
 #include <QGroupBox>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -19,6 +21,8 @@ class PlotterframeForm : public QGroupBox {
 
     // Copies the panel's state to the controls (after any handler, also one run from outside).
     void showState();
+    // Run after every handler of the panel, for the window that hosts it.
+    std::function<void()> afterHandler;
 
     QComboBox *plotlist, *cmlistbox, *plotpoortbox, *baudbox, *paritybox, *handshakebox;
     QLabel *Label10, *plotnumbox, *Label5, *Label6, *Label7, *Label8, *Label9, *Label12;

@@ -214,7 +214,7 @@ void removeOlderSetups(const std::string& written) {
 
 void showProgress(const std::string& text) {
     startup::infobox.caption += text;
-    ++startup::infobox.refreshCount;
+    startup::repaintMenustart();
 }
 
 void closeProgress() {

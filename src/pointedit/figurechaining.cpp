@@ -1,17 +1,630 @@
 #include "pointedit/figurechaining.h"
 
+#include "commands/inputstate.h"
+#include "commands/mainwindowstate.h"
+#include "commands/messages.h"
+#include "commands/statusbar.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/vbrules.h"
+#include "pointedit/lineendindex.h"
+#include "render/pens.h"
+#include "render/segmentrenderer.h"
+#include "startup/infowindow.h"
+#include "startup/languagetexts.h"
+#include "startup/usermessage.h"
+#include "store/drawingrows.h"
+#include "store/figurebox.h"
+#include "store/figureboxrefresh.h"
+#include "store/finders.h"
+#include "store/segmentbuffer.h"
+#include "store/storage.h"
+#include "store/workarea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace pointedit {
 
 int32_t joinLineRow = 0;
 int32_t lastLineRow = 0;
-std::vector<int32_t> chainAllFiguresCalls;
+bool useLineEndIndex = true;
 
 void resetFigureChaining() {
     joinLineRow = 0;
     lastLineRow = 0;
-    chainAllFiguresCalls.clear();
+    useLineEndIndex = true;
 }
 
-void chainAllFigures(int32_t mode) { chainAllFiguresCalls.push_back(mode); }
+namespace {
+
+using store::Row;
+
+// Language texts.
+constexpr int textChaining = 600;       // the walk's progress, and with 859 its end by Esc
+constexpr int textChainingFigure = 601; // the figure being chained
+constexpr int textFiguresOpen = 602;
+constexpr int textFiguresClosed = 605;
+constexpr int textStopped = 859;
+
+constexpr float searchStart = 32000.0f;
+// While a search runs, the open end's row waits here, where no search from the drawing finds it.
+constexpr Row parkedPlace{32000.0f, 32000.0f};
+constexpr int16_t escKey = 27;
+constexpr float infoPauseTenths = 10;
+constexpr int32_t timedNote = 0; // the message dialog's layout that closes by itself
+
+Row& row(int32_t r) { return store::rowAt(r); }
+bool same(const Row& a, const Row& b) { return a.x == b.x && a.y == b.y; }
+// A line: codes -1 to -10.
+bool isLineMarker(const Row& r) { return store::isMarker(r) && r.x >= static_cast<float>(store::lastSegmentCode); }
+
+bool drawingHasBoxRecords() {
+    store::checkRowRange(store::firstFigureRow, store::MAXZOEK);
+    for (int32_t r = store::firstFigureRow; r <= store::MAXZOEK; ++r)
+        if (store::drawingRows[static_cast<size_t>(r)].x == static_cast<float>(store::figureBoxCode)) return true;
+    return false;
+}
+
+} // namespace
+
+GapShift plannedGapOpening(int32_t at, int16_t count) {
+    int32_t remaining = count;
+    int32_t h = at;
+    while (static_cast<int64_t>(h) <= static_cast<int64_t>(at) + count && row(h).x == 0.0f) {
+        ++h;
+        --remaining;
+    }
+    if (remaining <= 0) return {};
+    const int32_t searchEnd = std::min(std::max(store::MAXZOEK, store::MAXPUNT - 200), store::MAXPUNT);
+    if (h + remaining > searchEnd) return {};
+    store::checkRowRange(h + remaining, searchEnd);
+    // The first window of remaining + 1 free rows from h + remaining on: a used row in a window
+    // rules out every window that holds it, so the next one to try starts after it.
+    const int32_t window = remaining + 1;
+    for (int32_t start = h + remaining; start + window - 1 <= searchEnd;) {
+        int32_t used = start + window - 1;
+        while (used >= start && store::drawingRows[static_cast<size_t>(used)].x == 0.0f) --used;
+        if (used < start) return {h, start - 1, remaining};
+        start = used + 1;
+    }
+    return {};
+}
+
+namespace {
+
+// One chaining run: the marks of the chained points and, for the walk over every figure, the
+// index of the line ends.
+//
+// A chained point is marked by raising its x and y by the mark offset (the plate's length + 10),
+// so that it lies beyond the plate where no search from an open end takes it, while two marked
+// ends still meet exactly when they met before. The raised values stand in the rows while the
+// chain is built, so every search and finder sees the rows as they are. The table beside the
+// rows tells which rows are marked and keeps each one's coordinates from before: taking the
+// offset off again would cost the low bits of every point in single precision, and a point that
+// really lies beyond the plate (an import before the plate is fitted) would be taken for marked
+// and moved.
+class Chainer {
+  public:
+    explicit Chainer(bool indexed) : hasBoxRecords_(drawingHasBoxRecords()) {
+        if (indexed && !index_.emplace().build()) index_.reset();
+    }
+
+    void chainFigure();
+    // After findFigureAtRow, which makes the joined ends of figStart..figEnd equal.
+    void figureFound() {
+        if (index_ && store::figStart > 0) index_->refreshLines(store::figStart, store::figEnd);
+    }
+
+  private:
+    struct Mark {
+        Row before;
+        Row raised;
+    };
+
+    void find(int16_t mode, const Row& at) {
+        if (index_)
+            index_->find(mode, at.x, at.y);
+        else
+            findLineEndNear(mode, at.x, at.y);
+    }
+    static bool accepted(const Row& at);
+    bool linkFrom(int32_t end, int32_t line, int16_t mode);
+    void reverseFound();
+    int32_t join(int32_t end, int32_t endLine, bool forward);
+    bool linkAll(int32_t& end, int32_t& line, bool forward, int32_t& chainTop);
+    void refresh(int32_t line) {
+        if (index_) index_->refreshLine(line);
+    }
+    bool isMarked(int32_t r) const { return marks_.count(r) != 0; }
+    void mark(int32_t r);
+    void markRows(int32_t from, int32_t to);
+    Row unmarkedValue(int32_t r) const;
+    void unmarkAll();
+
+    void finishChain(int32_t chainTop);
+    void clearChainedBoxRecords(int32_t chainTop);
+    bool copyChain(int32_t chainTop);
+    int16_t copyLine(int32_t from, int32_t to);
+    bool openRoom(int32_t at, int16_t need, int32_t& line);
+
+    bool hasBoxRecords_;
+    std::optional<LineEndIndex> index_;
+    std::map<int32_t, Mark> marks_;
+    float offset_ = 0;
+};
+
+bool Chainer::accepted(const Row& at) {
+    if (store::curRow == 0 || store::curType == nothingFound) return false;
+    const Row& p = row(store::curRow + store::curPoint + 1);
+    return std::fabs(p.x - at.x) < chainDistance && std::fabs(p.y - at.y) < chainDistance;
+}
+
+// Searches from the open end at row `end` (of the line at `line`), parked meanwhile so that the
+// search cannot find it.
+bool Chainer::linkFrom(int32_t end, int32_t line, int16_t mode) {
+    const Row at = row(end);
+    row(end) = parkedPlace;
+    refresh(line);
+    find(mode, at);
+    row(end) = at;
+    refresh(line);
+    return accepted(at);
+}
+
+void Chainer::reverseFound() {
+    const int32_t r = store::curRow;
+    const int16_t count = store::curCount;
+    reverseLine();
+    // The marks go with their points.
+    std::map<int32_t, Mark> moved;
+    for (int32_t k = 0; k <= count; ++k) {
+        const auto it = marks_.find(r + 1 + k);
+        if (it == marks_.end()) continue;
+        const int32_t to = (store::curType == -3 && count == 3 && (k == 1 || k == 2)) ? r + 1 + k : r + 1 + count - k;
+        moved[to] = it->second;
+    }
+    for (int32_t k = 0; k <= count; ++k) marks_.erase(r + 1 + k);
+    marks_.merge(moved);
+    refresh(r);
+}
+
+// Links line after line to the open end at row `end` (of the line at `line`), both following
+// the chain, until no line meets it; true when the far end of the line linked last was marked
+// already: the chain met itself (forward, at its start), or a line of a single point was linked,
+// from whose one point, marked, a search would only find the chain's own marked ends again.
+bool Chainer::linkAll(int32_t& end, int32_t& line, bool forward, int32_t& chainTop) {
+    while (linkFrom(end, line, forward ? 0 : 1)) {
+        const int32_t found = store::curRow;
+        chainTop = std::min(chainTop, found);
+        end = join(end, line, forward);
+        line = found;
+        if (isMarked(end)) return true;
+    }
+    return false;
+}
+
+// Joins the line just found (at curRow) to the open end at row `end` of the line at endLine:
+// turns it to start there (forward) or to end there, gives its meeting point the open end's
+// coordinates and marks both and the line's inner rows. Returns the row of its other end.
+int32_t Chainer::join(int32_t end, int32_t endLine, bool forward) {
+    const int32_t found = store::curRow;
+    const int16_t meeting = forward ? int16_t{0} : store::curCount;
+    if (store::curPoint != meeting) {
+        reverseFound();
+        store::curPoint = meeting;
+    }
+    const int32_t p = found + 1 + meeting;
+    row(p) = row(end);
+    mark(p);
+    mark(end);
+    refresh(found);
+    refresh(endLine);
+    markRows(found + 2, found + store::curCount);
+    return forward ? found + store::curCount + 1 : found + 1;
+}
+
+void Chainer::mark(int32_t r) {
+    if (isMarked(r)) return;
+    Row& at = row(r);
+    const Mark m{at, Row{at.x + offset_, at.y + offset_}};
+    at = m.raised;
+    marks_.emplace(r, m);
+}
+
+void Chainer::markRows(int32_t from, int32_t to) {
+    for (int32_t r = from; r <= to; ++r) mark(r);
+}
+
+// The coordinates of row r without its mark. A finder that joined two marked ends gave one the
+// other's raised value, and takes that one's coordinates back.
+Row Chainer::unmarkedValue(int32_t r) const {
+    const Row& now = row(r);
+    const auto it = marks_.find(r);
+    if (it == marks_.end()) return now;
+    if (same(now, it->second.raised)) return it->second.before;
+    for (const auto& [other, m] : marks_)
+        if (same(now, m.raised)) return m.before;
+    return Row{now.x - offset_, now.y - offset_};
+}
+
+void Chainer::unmarkAll() {
+    std::vector<std::pair<int32_t, Row>> values;
+    values.reserve(marks_.size());
+    for (const auto& [r, m] : marks_) values.emplace_back(r, unmarkedValue(r));
+    std::vector<int32_t> lines;
+    for (const auto& [r, v] : values) {
+        row(r) = v;
+        if (index_) lines.push_back(index_->lineHolding(r));
+    }
+    marks_.clear();
+    for (int32_t line : lines)
+        if (line != 0) refresh(line);
+}
+
+void Chainer::chainFigure() {
+    const int32_t first = store::curRow;
+    const Row head = row(first);
+    // A line of a single point links nothing of its own (the compaction removes such lines).
+    if (!isLineMarker(head) || !(head.y >= 2.0f)) return;
+    const int32_t e0 = first + vb::CInt(head.y);
+    int32_t chainTop = first;
+    offset_ = store::workAreaLength + 10.0f;
+
+    // Forward: the lines that continue the open end E, each turned to start there; back at a
+    // marked point the chain has closed on itself.
+    int32_t e = e0;
+    int32_t eLine = first;
+    if (!linkAll(e, eLine, true, chainTop)) {
+        mark(e);
+        refresh(eLine);
+        // Backward: the lines that lead into the open start S, each turned to end there.
+        int32_t s = first + 1;
+        int32_t sLine = first;
+        linkAll(s, sLine, false, chainTop);
+        mark(s);
+        refresh(sLine);
+        markRows(first + 2, e0 - 1);
+    }
+    finishChain(chainTop);
+}
+
+// Rewrites the marked lines as one run of rows and takes the marks off.
+void Chainer::finishChain(int32_t chainTop) {
+    for (;;) {
+        clearChainedBoxRecords(chainTop);
+        const bool copied = copyChain(chainTop);
+        // Room refused near capacity: what is chained stays where it was written, the other
+        // lines stay put. Copying on would write over the next line.
+        if (!copied) unmarkAll();
+        store::recountUsedRows();
+        if (hasBoxRecords_) {
+            const int32_t keptRow = store::curRow;
+            store::updateFigureBoxes(0);
+            store::curRow = keptRow;
+            if (index_) index_->refreshAll();
+        }
+        if (marks_.empty()) return;
+        // A line the copies did not reach (the chain met one of its points twice) is chained
+        // from its own marker.
+        const int32_t r = marks_.begin()->first;
+        if (store::isMarker(row(r - 1))) {
+            chainTop = r - 1;
+            continue;
+        }
+        platform::messageBox("error in " + vb::strDouble(r) + "coord >1000 = ", commands::programTitle,
+                             platform::buttonsOk);
+        unmarkAll(); // no mark outlives the chaining
+        return;
+    }
+}
+
+// The chained figures lose their figure box records (and with them their fill).
+void Chainer::clearChainedBoxRecords(int32_t chainTop) {
+    const int32_t keptRow = store::curRow;
+    const int16_t keptType = store::curType, keptCount = store::curCount, keptPoint = store::curPoint;
+    // The markers from the chain top on whose first point is marked are the chained lines'.
+    const int32_t end = store::MAXZOEK;
+    int32_t passed = chainTop - 1;
+    std::vector<int32_t> markers;
+    for (auto it = marks_.upper_bound(chainTop); it != marks_.end(); ++it) markers.push_back(it->first - 1);
+    for (int32_t m : markers) {
+        const Row& head = row(m);
+        if (m <= passed || m > end || !store::isMarker(head) || !(head.x > store::lastSegmentCode)) continue;
+        store::curRow = m;
+        store::findFigureAtRow();
+        figureFound();
+        if (store::figStart != 0) {
+            store::findFigureBox();
+            if (store::figBoxRow > 0) store::clearRows(store::figBoxRow, store::figBoxRow + 4);
+        }
+        passed = store::figEnd;
+    }
+    store::curRow = keptRow;
+    store::curType = keptType;
+    store::curCount = keptCount;
+    store::curPoint = keptPoint;
+}
+
+// Copies the line at `from` to `to` (at or before it) without its marks, clearing the rows it
+// leaves; returns its count.
+int16_t Chainer::copyLine(int32_t from, int32_t to) {
+    const Row head = row(from);
+    const int16_t n = vb::CInt(head.y);
+    store::checkRowRange(std::min(from, to), std::max(from, to) + std::max<int32_t>(n, 0));
+    if (index_) index_->dropLine(from);
+    row(to) = head;
+    if (to != from) {
+        if (lastLineRow == from) lastLineRow = to;
+        row(from) = Row{};
+    }
+    for (int32_t k = 1; k <= n; ++k) {
+        row(to + k) = unmarkedValue(from + k);
+        marks_.erase(from + k);
+        if (from != to) {
+            marks_.erase(to + k);
+            row(from + k) = Row{};
+        }
+    }
+    refresh(to);
+    return n;
+}
+
+// Opens need rows at `at` for the line at `line`, which follows the rows that move. False when
+// the room is refused.
+bool Chainer::openRoom(int32_t at, int16_t need, int32_t& line) {
+    const GapShift shift = plannedGapOpening(at, need);
+    store::curRow = at;
+    joinLineRow = line;
+    if (!store::openOrCloseGap(need)) return false;
+    if (shift.by > 0) {
+        std::map<int32_t, Mark> moved;
+        for (auto it = marks_.lower_bound(shift.from); it != marks_.end() && it->first <= shift.to;) {
+            moved.emplace(it->first + shift.by, it->second);
+            it = marks_.erase(it);
+        }
+        marks_.merge(moved);
+        if (index_) index_->shiftLines(shift.from, shift.to, shift.by);
+    }
+    line = joinLineRow;
+    return true;
+}
+
+// The chain from its first line on in chain order from the first free row before it, then the
+// lines before the first line in front of it. False when room for a line was refused.
+bool Chainer::copyChain(int32_t chainTop) {
+    int32_t r = chainTop;
+    int32_t w0 = chainTop;
+    while (w0 > store::firstFigureRow && row(w0 - 1).x == 0.0f) --w0;
+    Row backPoint = row(r + 1);
+
+    const int32_t forwardEnd = store::MAXZOEK;
+    const int32_t backwardRepeats = store::MAXZOEK;
+    for (int32_t w = w0; w <= forwardEnd; ++w) {
+        if (!store::isMarker(row(r))) break;
+        const Row lastPoint = row(r + vb::CInt(row(r).y));
+        w += copyLine(r, w);
+        find(0, lastPoint);
+        if (!accepted(lastPoint)) break;
+        r = store::curRow;
+        const int16_t need = vb::checkInteger(vb::CInt(row(r).y) + 1);
+        store::searchFrom = w;
+        store::findNextMarker();
+        if (store::searchFrom != 0 && store::searchFrom - w <= need && store::searchFrom != r &&
+            !openRoom(w + 1, need, r))
+            return false;
+    }
+    for (int32_t k = 0; k < backwardRepeats; ++k) {
+        find(1, backPoint);
+        if (!accepted(backPoint)) break;
+        r = store::curRow;
+        // The chain's own first line: its first point was never marked (the forward pass closed
+        // on a line of a single point), and copying it onto itself again and again would only
+        // repeat this search.
+        if (r == w0) break;
+        const int16_t need = vb::checkInteger(vb::CInt(row(r).y) + 1);
+        store::searchFrom = w0;
+        store::findNextMarker();
+        if (store::searchFrom != 0 && store::searchFrom - w0 <= need && store::searchFrom != r &&
+            !openRoom(w0, need, r))
+            return false;
+        if (store::isMarker(row(r))) {
+            backPoint = row(r + 1);
+            copyLine(r, w0);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void findLineEndNear(int16_t mode, float x, float y) {
+    using namespace store;
+    float best = searchStart;
+    int32_t bestRow = 1;
+    bool near = false;
+    int32_t r = firstFigureRow;
+    while (r <= MAXZOEK && !near) {
+        const Row& m = rowAt(r);
+        if (!(m.x < 0.0f)) {
+            ++r;
+            continue;
+        }
+        const int16_t code = vb::CInt(m.x);
+        if (code < lastSegmentCode) {
+            if (code == textBlockCode) r += 5;
+            if (code == figureBoxCode) r += 4;
+            ++r;
+            continue;
+        }
+        if (code > -1) {
+            ++r;
+            continue;
+        }
+        const int16_t n = vb::CInt(m.y);
+        const int32_t endRows[2] = {r + 1, r + n};
+        const int16_t endPoints[2] = {0, vb::checkInteger(n - 1)};
+        for (int k = 0; k < 2 && !near; ++k) {
+            const int e = mode == 1 ? 1 - k : k;
+            const Row& p = rowAt(endRows[e]);
+            const float dx = std::fabs(x - p.x);
+            if (!(dx < best)) continue;
+            const float d = dx + std::fabs(y - p.y);
+            if (!(d < best)) continue;
+            best = d;
+            bestRow = r;
+            curPoint = endPoints[e];
+            near = d < chainDistance;
+        }
+        // A count below 1 must not hold the scan on its marker or send it back.
+        r = std::max(mode == 1 ? r + 2 : r + n + 1, r + 1);
+    }
+    if (bestRow >= firstFigureRow && bestRow <= MAXZOEK) {
+        const Row& m = rowAt(bestRow);
+        const int16_t type = vb::CInt(m.x);
+        if (type <= 0 && curPoint >= 0 && curPoint <= m.y - 1.0f) {
+            curRow = bestRow;
+            curType = type;
+            curCount = vb::CInt(m.y - 1.0f);
+            return;
+        }
+    }
+    curType = nothingFound;
+    platform::beep();
+}
+
+void reverseLine() {
+    using namespace store;
+    loadCurrentSegment();
+    int16_t colour = vb::checkInteger(curType - 100);
+    render::drawBufferedSegment(colour);
+    checkRowRange(curRow + 1, curRow + 1 + curCount);
+    const auto swapRows = [](int32_t a, int32_t b) { std::swap(drawingRows[size_t(a)], drawingRows[size_t(b)]); };
+    for (int32_t i = 0; i <= curCount / 2; ++i) swapRows(curRow + 1 + i, curRow + 1 + curCount - i);
+    // An arc of four points runs through its two middle points in the same order either way.
+    if (curType == -3 && curCount == 3) swapRows(curRow + 2, curRow + 3);
+    loadCurrentSegment();
+    colour = vb::checkInteger(curType - 100);
+    render::drawBufferedSegment(colour);
+}
+
+void chainFigureLines() {
+    Chainer(false).chainFigure();
+}
+
+void chainAllFigures(int32_t mode) {
+    using namespace store;
+    recountUsedRows();
+    const commands::CanvasPointer keptPointer = commands::tekeningPointer;
+    const int16_t keptDrawMode = platform::tekening.drawMode;
+    commands::tekeningPointer = commands::CanvasPointer::hourglass;
+    platform::tekening.drawMode = platform::drawModeCopyPen;
+
+    lastLineRow = 0;
+    bool openFound = false;
+    bool stopped = false;
+    int32_t b = firstFigureRow;
+    const int32_t end = MAXZOEK;
+    Chainer chainer(useLineEndIndex);
+    const auto showRow = [](int text, const std::string& gap) {
+        commands::showMessage(0, startup::languageText(text) + gap + vb::strDouble(curRow));
+    };
+    while (b <= end) {
+        searchFrom = b - 2;
+        findNextMarker();
+        if (searchFrom == 0) break;
+        const int32_t marker = searchFrom;
+        // The walk never goes back: a marker once passed is not met again.
+        const auto moveOn = [&](int32_t next) { b = std::max(next, marker + 3); };
+        if (nextMarkerType < lastSegmentCode) {
+            moveOn(b + nextMarkerCount + 1);
+            continue;
+        }
+        curRow = marker;
+        showRow(textChaining, "");
+        findFigureAtRow();
+        chainer.figureFound();
+        if (figEnd <= 0) {
+            moveOn(curRow + 1);
+            continue;
+        }
+        if (isFigureClosed()) {
+            moveOn(figEnd + 1);
+            continue;
+        }
+        searchFrom = b - 2;
+        findNextMarker();
+        if (searchFrom == 0) break;
+        curRow = searchFrom;
+        showRow(textChainingFigure, "     ");
+        commands::pollInput(1);
+        // lastLineRow follows the first line wherever the chaining moves it.
+        lastLineRow = curRow;
+        chainer.chainFigure();
+        const int32_t chained = lastLineRow;
+        lastLineRow = 0;
+        commands::pollInput(1);
+        if (commands::lastKeyCode == escKey) {
+            commands::lastKeyCode = 0;
+            std::string first, second;
+            startup::showUserMessage(startup::languageText(textChaining) + startup::languageText(textStopped),
+                                     startup::messageNote, "", first, second, 0);
+            stopped = true;
+            break;
+        }
+        searchBackFrom = b + 1;
+        findPreviousMarker();
+        curRow = searchBackFrom;
+        showRow(textChainingFigure, "     ");
+        if (curRow != 0) {
+            findFigureAtRow();
+            chainer.figureFound();
+        }
+        // Stray rows before the chained figure put it beyond b + 1: the search back then finds
+        // an earlier figure or none, and the figure to go on after is the chained one.
+        if (curRow == 0 || figEnd + 1 <= b) {
+            curRow = chained;
+            findFigureAtRow();
+            chainer.figureFound();
+        }
+        if (figEnd > 0 && !isFigureClosed()) {
+            openFound = true;
+            if (mode == 0) {
+                const Row start = rowAt(figStart + 1);
+                const Row finish = rowAt(figEnd);
+                render::drawMarker(start.x, start.y);
+                render::drawMarker(finish.x, finish.y);
+                platform::tekening.refresh();
+            }
+        }
+        moveOn(figEnd + 1);
+    }
+    platform::tekening.refresh();
+
+    std::string first, second;
+    if (openFound) {
+        if (mode == 0)
+            startup::showUserMessage(startup::languageText(textFiguresOpen), startup::messageNote, "", first, second, 0);
+        else
+            startup::showUserMessage(startup::languageText(textFiguresOpen), timedNote, "", first,
+                                     second, 1);
+    } else if (mode == 0 && !stopped) {
+        // A walk stopped by Esc has not looked at every figure, so it cannot say all are closed.
+        startup::infoCaption = commands::programTitle;
+        startup::infoText = startup::languageText(textFiguresClosed);
+        startup::showInfoWindow();
+        startup::repaintInfoWindow();
+        commands::pause(infoPauseTenths);
+        startup::hideInfoWindow();
+    }
+    commands::tekeningPointer = keptPointer;
+    platform::tekening.drawMode = keptDrawMode;
+    commands::updateStatusBar();
+}
 
 } // namespace pointedit

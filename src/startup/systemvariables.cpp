@@ -33,6 +33,7 @@ namespace startup {
 
 int16_t releaseMode = 1;
 std::string versionText = "Version 2.97 ";
+std::string versionDate = "Apr. 2020";
 int32_t backupInterval = 900;
 int16_t backupOn = 1;
 int32_t nextBackupTime = 0;
@@ -42,6 +43,7 @@ std::string programFolder = "\\Quillomark";
 void resetSystemVariables() {
     releaseMode = 1;
     versionText = "Version 2.97 ";
+    versionDate = "Apr. 2020";
     backupInterval = 900;
     backupOn = 1;
     nextBackupTime = 0;
@@ -279,7 +281,7 @@ void initSystemVariables() {
     const std::string shown = infobox.caption;
     auto progress = [&shown](int step) {
         infobox.caption = shown + "loading fonts " + std::to_string(step) + "  " + crlf;
-        ++infobox.refreshCount;
+        repaintMenustart();
     };
     progress(1);
     text::fontsubstituteform::Form_Load();

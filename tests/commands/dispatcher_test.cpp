@@ -18,7 +18,6 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
-#include "pointedit/figurechaining.h"
 #include "render/bitmapoverlay.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
@@ -26,12 +25,12 @@
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
 #include "startup/systemvariables.h"
+#include "startup/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "store/undoring.h"
-#include "startup/usermessage.h"
 #include "support/testenv.h"
 #include "trace/pixelplot.h"
 
@@ -546,7 +545,9 @@ TEST_F(Dispatcher, OptimiseCommandsEndTheSelectionBeforeTheirUndoPoint) {
         EXPECT_EQ(store::undoDetail, " 0  7 44") << c; // counted after the selection ended
     }
     EXPECT_EQ(store::undoCaption, "Chain lines");
-    EXPECT_EQ(pointedit::chainAllFiguresCalls.back(), 0);
+    // The menu's chaining ends with its note on the figure that stays open.
+    ASSERT_FALSE(startup::userMessageCalls.empty());
+    EXPECT_EQ(startup::userMessageCalls.back().mode, startup::messageNote);
     EXPECT_GE(render::redrawCanvasCalls, 1);
 }
 

@@ -10,7 +10,7 @@
 #include "commands/palette.h"
 #include "commands/toolbarcontrols.h"
 #include "files/drawingfile.h"
-#include "files/filehaalform.h"
+#include "files/opendialog.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "platform/events.h"
@@ -24,6 +24,7 @@
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -85,15 +86,20 @@ TEST_F(MainWindowLoad, TheWindowComesUpWithTheEnglishMenusTipsAndPaletteLaidOut)
 }
 
 TEST_F(MainWindowLoad, ASignMakersRoundThroughTheMenus) {
-    saveSign("sign.qlo");
+    saveSign("Quillomark/Drawings/sign.qlo");
 
-    // File, Open: the chooser takes over the window; its OK opens the file.
+    // File, Open: the open dialog takes over the window; the sign chosen, its OK opens it.
+    namespace dialog = files::filehaalform;
     mainMenuItem_Click(filemenuitem, 1);
-    EXPECT_TRUE(files::filehaalform::visible);
+    EXPECT_TRUE(dialog::form.visible);
     EXPECT_EQ(commandRunning, -1);
     EXPECT_FALSE(filemenu.enabled);
-    files::filehaalform::OKButton_Click("sign.qlo");
-    EXPECT_FALSE(files::filehaalform::visible);
+    const auto& names = dialog::filelist.items;
+    const auto sign = std::find(names.begin(), names.end(), "sign.qlo");
+    ASSERT_NE(sign, names.end());
+    dialog::setFileListIndex(static_cast<int32_t>(sign - names.begin()));
+    dialog::okbutton_Click();
+    EXPECT_FALSE(dialog::form.visible);
     EXPECT_TRUE(holdsFigure());
     EXPECT_EQ(commandRunning, 0);
     EXPECT_TRUE(filemenu.enabled);
@@ -103,8 +109,8 @@ TEST_F(MainWindowLoad, ASignMakersRoundThroughTheMenus) {
     // Open again and cancel: nothing changes, the window comes back.
     answer(startup::userClicks(1)); // the drawing may go
     mainMenuItem_Click(filemenuitem, 1);
-    ASSERT_TRUE(files::filehaalform::visible);
-    files::filehaalform::CancelButton_Click();
+    ASSERT_TRUE(dialog::form.visible);
+    dialog::anuleerbutton_Click();
     EXPECT_EQ(files::selectedFilePath, "");
     EXPECT_TRUE(holdsFigure());
     EXPECT_TRUE(filemenu.enabled);

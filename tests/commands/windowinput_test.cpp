@@ -17,7 +17,7 @@
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "plot/testplot.h"
-#include "pointedit/drawingcheck.h"
+#include "commands/statusbar.h"
 #include "render/bitmapoverlay.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
@@ -97,6 +97,7 @@ TEST_F(WindowInput, WhileACommandRunsKeysOnlyFillTheMailboxButTheAnyTimeOnes) {
     };
     std::vector<Seen> seen;
     auto look = [&] { seen.push_back({lastKeyCode, lastKeyText}); };
+    bool checked = false;
     editMode = editSelect;
     whileACommandRuns([&] {
         typed('a');
@@ -118,7 +119,9 @@ TEST_F(WindowInput, WhileACommandRunsKeysOnlyFillTheMailboxButTheAnyTimeOnes) {
         keyDown('Q', ctrl);
         keyDown('C', alt);
         keyDown('B', alt);
-        keyDown('E', ctrl | shiftKey);
+        const int32_t refreshes = statusBarRefreshes;
+        keyDown('E', ctrl | shiftKey); // the drawing check, which ends refreshing the status bar
+        checked = statusBarRefreshes > refreshes;
     });
     const std::vector<std::pair<int16_t, std::string>> expected = {{97, "A"},
                                                                    {205, "A"},
@@ -134,7 +137,7 @@ TEST_F(WindowInput, WhileACommandRunsKeysOnlyFillTheMailboxButTheAnyTimeOnes) {
     }
     EXPECT_EQ(lastKeyAscii, 27);
     EXPECT_EQ(dispatched, (std::vector<int16_t>{5, 20001, 20000, 10050}));
-    EXPECT_EQ(pointedit::checkDrawingCalls, 1);
+    EXPECT_TRUE(checked);
     EXPECT_EQ(commandRunning, 0);
 }
 

@@ -110,6 +110,7 @@ TEST_F(BackupList, ChoosingALineOpensThatBackupAsANewDrawingAfterAnUndoPoint) {
     qmtest::putRows(7, {{-2, 2}, {11, 22}, {33, 44}});
     store::recountUsedRows();
     writeBackupFile("RC24180000.bac");
+    startup::userMessageCalls.clear(); // the note on the open figure that writing it chained
     qmtest::layOutline();
     qmtest::putRows(7, {{-2, 2}, {5, 5}, {60, 60}});
     store::recountUsedRows();

@@ -47,7 +47,10 @@ class CadExport : public qmtest::QmTest {
     bool reportedAsWritten() const {
         for (const std::string& t : commands::commandTexts)
             if (t.rfind("File written ", 0) == 0) return true;
-        return !startup::userMessageCalls.empty();
+        // The export's notes; the timed note of its compaction's chaining on open figures is
+        // not one of them.
+        return std::any_of(startup::userMessageCalls.begin(), startup::userMessageCalls.end(),
+                           [](const startup::UserMessageCall& c) { return c.mode != 0; });
     }
 };
 

@@ -614,6 +614,10 @@ TEST_F(DrawingFileWriter, AFailedSaveKeepsTheOldFileTheNameAndTheRecentList) {
     if (!disk.fill())
         GTEST_SKIP() << "this machine can neither mount a small file system nor limit file sizes";
     layPolylines(store::drawingRows, 7, 20000, 100); // about 160 kB: more than the disk holds
+    // Closed figures, so that the save's compaction chains none: on a plate this wide the
+    // chaining's searches would find no end within reach, and beep.
+    for (int32_t r = 7; store::drawingRows[r].x < 0; r += static_cast<int32_t>(store::drawingRows[r].y) + 1)
+        store::drawingRows[r + static_cast<int32_t>(store::drawingRows[r].y)] = store::drawingRows[r + 1];
     store::recountUsedRows();
     files::drawingFileName = "before.qlo";
 
@@ -739,19 +743,19 @@ void open(const std::string& path) {
 }
 
 TEST_F(DrawingFileWriter, ABoxRecordWithAttributeAOfZeroKeepsItsFigureThroughSavesAndOpens) {
-    // A polyline, two free rows, a box record (attribute A 0, no fill) on the polyline after it,
-    // and a last polyline.
+    // A polyline, two free rows, a box record (attribute A 0, no fill) on the closed polyline
+    // after it (closed, so that the save's chaining keeps its record), and a last polyline.
     putRows(7, {{-2, 3}, {10, 10}, {20, 15}, {30, 10}, {}, {}});
-    putRows(13, {{-30, 4}, {40, 40}, {70, 60}, {0, -1}, {1, 3}});
-    putRows(18, {{-2, 3}, {40, 40}, {70, 60}, {55, 45}});
-    putRows(22, {{-2, 2}, {100, 100}, {120, 90}});
+    putRows(13, {{-30, 4}, {40, 40}, {70, 60}, {0, -1}, {1, 4}});
+    putRows(18, {{-2, 4}, {40, 40}, {70, 60}, {55, 45}, {40, 40}});
+    putRows(23, {{-2, 2}, {100, 100}, {120, 90}});
     store::recountUsedRows();
     ASSERT_EQ(save("first.qlo"), DrawingWriteResult::written);
     const std::vector<Row> saved = usedRows();
-    ASSERT_EQ(saved.size(), 16u); // the two free rows squeezed out, every figure whole
+    ASSERT_EQ(saved.size(), 17u); // the two free rows squeezed out, every figure whole
     EXPECT_TRUE(qmtest::sameRow(saved[4], Row{-30, 4}));
     EXPECT_TRUE(qmtest::sameRow(saved[7], Row{0, -1}));
-    EXPECT_TRUE(qmtest::sameRow(saved[9], Row{-2, 3}));
+    EXPECT_TRUE(qmtest::sameRow(saved[9], Row{-2, 4}));
 
     open("first.qlo");
     ASSERT_TRUE(platform::shownMessages.empty()) << platform::shownMessages.back().text;
@@ -854,6 +858,10 @@ TEST_F(DrawingFileWriter, RandomDrawingsKeepEveryFigureThroughOpenAndSave) {
         store::newDrawing(0);
         layOutline();
         layRandomDrawing(random);
+        // The first save chains the open figures: each loses its box record and moves onto the
+        // rows the record held, and the second squeezes out the rows that left free. From then
+        // on the figures stay as they are.
+        ASSERT_EQ(save("r.qlo"), DrawingWriteResult::written);
         ASSERT_EQ(save("r.qlo"), DrawingWriteResult::written);
         const std::vector<Row> saved = usedRows();
         for (const char* path : {"r1.qlo", "r2.qlo"}) {

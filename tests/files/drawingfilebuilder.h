@@ -35,6 +35,7 @@ struct FileSpec {
     std::string tif;             // blank-filled to 40
     int32_t version = 30;
     std::string longName; // "" = name
+    int32_t savedOverlayEnd = -1; // the extended header's fourth counter; -1: the foreground's size
     std::vector<text::TextLineRecord> textLines;
     std::string bitmapPath;
     float bitmapScale = 1.0f, bitmapOriginX = 0.0f, bitmapOriginY = 0.0f, bitmapRotation = 0.0f;
@@ -103,8 +104,9 @@ inline std::string buildDrawingFile(const FileSpec& s) {
         platform::appendFixedText(out, s.tif, 40);
         platform::appendInt32(out, s.version);
         platform::appendFixedText(out, s.longName.empty() ? s.name : s.longName, 64);
-        for (int k = 0; k < 4; ++k)
+        for (int k = 0; k < 3; ++k)
             platform::appendInt32(out, static_cast<int32_t>(s.foreground.size()));
+        platform::appendInt32(out, s.savedOverlayEnd >= 0 ? s.savedOverlayEnd : static_cast<int32_t>(s.foreground.size()));
         if (s.version != 1) {
             platform::appendInt16(out, static_cast<int16_t>(s.textLines.size()));
             platform::appendFixedText(out, s.bitmapPath, 64);

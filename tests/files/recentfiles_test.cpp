@@ -80,6 +80,25 @@ TEST_F(RecentFiles, MenuCaptionsShortenTheDrawingsFolderAndShowClientsAsDots) {
     EXPECT_EQ(files::recentFileLines[2], "D:\\Work\\Logo.DXF' 6");
 }
 
+TEST_F(RecentFiles, OnlyPathsBeginningWithTheDrawingsFolderAreShortened) {
+    platform::driveRoot = "/home/u";
+    writeFile("recent.ini", listBytes({"/home/u/Quillomark/Drawings/Sign.qlo' 0",
+                                       "/home/u/Quillomark/Drawings/Clients/Aclient/X.qlo' 0",
+                                       "D:\\Work\\clients\\x.qlo' 0",
+                                       "/srv/backup/home/u/Quillomark/Drawings/Old.qlo' 0",
+                                       "C:\\Quillomark\\Drawings\\Shop\\Clients\\y.qlo' 0",
+                                       "/home/u/Quillomark/Drawings/Shop/Clients/z.qlo' 0"}));
+    files::loadRecentFiles();
+    const std::vector<std::string> captions = {"sign.qlo",
+                                               "..aclient/x.qlo",
+                                               "d:\\work\\clients\\x.qlo",
+                                               "/srv/backup/home/u/quillomark/drawings/old.qlo",
+                                               "shop\\clients\\y.qlo",
+                                               "shop/clients/z.qlo"};
+    for (size_t i = 0; i < captions.size(); ++i)
+        EXPECT_EQ(commands::recentfileitem[i].caption, captions[i]) << i;
+}
+
 TEST_F(RecentFiles, ALongerListCountsWithItsFirstTenLines) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 12; ++i)

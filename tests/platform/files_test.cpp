@@ -27,6 +27,25 @@ TEST_F(FilesTest, WindowsPathsMapOntoTheDriveRoot) {
     EXPECT_EQ(platform::mapWindowsPath("/tmp/x"), "/tmp/x");
 }
 
+TEST_F(FilesTest, DriveLettersMapOntoTheirOwnFoldersAndAMissingFolderIsNotReady) {
+    std::filesystem::create_directory(dir + "/stick");
+    platform::driveFolders['E'] = dir + "/stick";
+    platform::driveFolders['A'] = dir + "/no-disk";
+    EXPECT_EQ(platform::driveListEntries(), (std::vector<std::string>{"a: [" + dir + "/no-disk]", "c: [" + dir + "]",
+                                                                      "e: [" + dir + "/stick]"}));
+    EXPECT_EQ(platform::mapWindowsPath("e:\\Drawings\\a.qlo"), dir + "/stick/Drawings/a.qlo");
+    EXPECT_EQ(platform::mapWindowsPath("C:\\a.qlo"), dir + "/a.qlo");
+    // A letter the table does not know still lands on the drive root, as settings expect.
+    EXPECT_EQ(platform::mapWindowsPath("h:\\a.qlo"), dir + "/a.qlo");
+    EXPECT_TRUE(platform::driveReady('e'));
+    EXPECT_TRUE(platform::driveReady('C'));
+    EXPECT_FALSE(platform::driveReady('A'));
+    EXPECT_FALSE(platform::driveReady('h'));
+    // C: given a folder of its own takes the place of the drive root.
+    platform::driveFolders['C'] = dir + "/stick";
+    EXPECT_EQ(platform::mapWindowsPath("c:\\a.qlo"), dir + "/stick/a.qlo");
+}
+
 TEST_F(FilesTest, FileOperationsAndTheirErrors) {
     writeFile("One.TXT", "hello");
     EXPECT_TRUE(platform::fileExists("one.txt"));

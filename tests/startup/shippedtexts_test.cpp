@@ -27,9 +27,12 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {216, "The disk is full: the file was not written."}, {672, "File written "},
                      {858, "File output stopped"},
                      {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},
+                     {600, "Joining the lines of figures"}, {605, "Every figure is closed."},
                      {705, "drawing "}, {851, " - drag a corner to rotate"}, {860, " at the limit of"},
                      {4, "New Open Import Save Plot Zoom Out All Pan"}, {197, "Margin"}, {208, "Outline distance"},
                      {210, "Max. angle for flattening"}, {212, "degrees"}, {535, "Height in cm."}, {540, "Radius"},
+                     {572, "Delete"}, {822, "Cancel"}, {836, "Drive"}, {837, "File name"}, {838, "Folder"},
+                     {841, "Open drawing"}, {842, "Add drawing"}, {852, "Delete this file?"},
                      {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
                      {146, "Bitmap placement"}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;

@@ -6,6 +6,7 @@
 #include "render/bitmapoverlay.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
+#include "startup/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/figureboxrefresh.h"
 #include "store/rowhelpers.h"
@@ -14,6 +15,7 @@
 #include "store/workarea.h"
 #include "support/testenv.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ protected:
     void SetUp() override {
         qmtest::QmTest::SetUp();
         startup::languageTexts.assign(881, std::string());
-        for (int n : {95, 96, 97, 99, 104, 105, 108, 130, 131}) startup::languageTexts[static_cast<size_t>(n)] = "T" + std::to_string(n);
+        for (int n : {95, 96, 97, 99, 104, 105, 108, 130, 131, 600, 601, 602}) startup::languageTexts[static_cast<size_t>(n)] = "T" + std::to_string(n);
         qmtest::layOutline();
     }
     // A smaller table, so capacity margins are reached with few rows.
@@ -67,11 +69,16 @@ TEST_F(Storage, TheBlankedRowThatReachesTheThresholdCompacts) {
     put(7, {{-2, 2}, {1, 1}, {2, 2}});
     MINDERPUNT = -149;
     manageStorage(-1);
-    EXPECT_EQ(commands::commandTexts, (Texts{"T95", "T96", "T97", " ", ""}));
+    // The figures are chained quietly: the open polyline stays as it is, with a timed note.
+    EXPECT_EQ(commands::commandTexts,
+              (Texts{"T95", "T96", "T97", "T600 7", "T601      7", "T601      7", "", " ", ""}));
     EXPECT_EQ(MINDERPUNT, 0);
-    EXPECT_EQ(pointedit::chainAllFiguresCalls, (std::vector<int32_t>{1}));
+    expectRows(7, {{-2, 2}, {1, 1}, {2, 2}});
+    ASSERT_EQ(startup::userMessageCalls.size(), 1u);
+    EXPECT_EQ(startup::userMessageCalls[0].text, "T602");
+    EXPECT_EQ(startup::userMessageCalls[0].mode, 0);
     EXPECT_EQ(updateFigureBoxesCalls, (std::vector<int32_t>{1}));
-    EXPECT_EQ(commands::statusBarRefreshes, 1);
+    EXPECT_EQ(commands::statusBarRefreshes, 2); // after the chaining and after the compaction
     EXPECT_EQ(curRow, 0);
     EXPECT_EQ(MAXPOINTER, 14);
 }
@@ -82,7 +89,7 @@ TEST_F(Storage, BlankedRowsBelowTheThresholdOnlyAddUp) {
     manageStorage(-1);
     EXPECT_EQ(commands::commandTexts, (Texts{"T95"}));
     EXPECT_EQ(MINDERPUNT, -149);
-    EXPECT_TRUE(pointedit::chainAllFiguresCalls.empty());
+    EXPECT_TRUE(startup::userMessageCalls.empty()); // nothing was chained
 }
 
 TEST_F(Storage, AnEmptyDrawingIsLeftAloneUnlessABitmapIsLoaded) {
@@ -94,7 +101,7 @@ TEST_F(Storage, AnEmptyDrawingIsLeftAloneUnlessABitmapIsLoaded) {
         MINDERPUNT = -300;
         manageStorage(0);
         EXPECT_EQ(MINDERPUNT, bitmap ? 0 : -300) << bitmap;
-        EXPECT_EQ(commands::commandTexts.size(), bitmap ? 5u : 0u) << bitmap;
+        EXPECT_EQ(commands::commandTexts.size(), bitmap ? 6u : 0u) << bitmap;
     }
 }
 
@@ -109,8 +116,11 @@ TEST_F(Storage, Code999RecountsFitsAndForcesTheCompaction) {
     EXPECT_EQ(recomputeWorkAreaSizeCalls, 1);
     EXPECT_EQ(overlayEnd, 8);
     // The tight fit measures the drawing and the overlay, then moves the drawing.
-    EXPECT_EQ(commands::commandTexts, (Texts{"T95", "T104", "T104", "T104   10- 203", "T105", "T130", "T131",
-                                             "T108", "T96", "T97", " ", ""}));
+    const Texts storageSteps{"T95", "T104", "T104", "T104   10- 203", "T105", "T130", "T131", "T108", "T96", "T97"};
+    const Texts& shown = commands::commandTexts;
+    ASSERT_GT(shown.size(), storageSteps.size() + 2);
+    EXPECT_EQ(Texts(shown.begin(), shown.begin() + storageSteps.size()), storageSteps);
+    EXPECT_EQ(Texts(shown.end() - 2, shown.end()), (Texts{" ", ""})); // the chaining's progress between
     // The drawing spans x 5..39 and y 1..6: it moves by (-3, +1) so that its lower left lies
     // at the margin of 2 units, and the plate is its size plus the margin all round.
     expectRows(40, {{-2, 2}, {2, 6}, {3, 7}});
@@ -156,12 +166,13 @@ TEST_F(Storage, CompactionSqueezesAndRepairs) {
     const CompactionCase cases[] = {
         {"free rows between segments", {seg, a, b, {}, {}, {}, seg, c, d}, {seg, a, b, seg, c, d}, 0},
         {"a row (0, 3) counts as free", {seg, a, b, {0, 3}, seg, c, d}, {seg, a, b, seg, c, d}, 0},
-        {"repeated polyline points", {{-2, 4}, a, a, b, b, seg, c, d}, {seg, a, b, {}, {}, seg, c, d}, 0},
-        {"a polyline of two equal points goes", {seg, a, a, seg, c, d}, {{}, {}, {}, seg, c, d}, 0},
+        // The chaining after the repair moves each open line onto the free rows before it.
+        {"repeated polyline points", {{-2, 4}, a, a, b, b, seg, c, d}, {seg, a, b, seg, c, d}, 0},
+        {"a polyline of two equal points goes", {seg, a, a, seg, c, d}, {seg, c, d}, 0},
         {"a smooth curve keeps its repeats", {{-1, 3}, a, a, b}, {{-1, 3}, a, a, b}, 0},
-        {"marker with a broken code", {{-2.5f, 3}, a, b, c, seg, c, d}, {{}, {}, {}, {}, seg, c, d}, 3},
-        {"marker counting one point", {{-2, 1}, a, seg, c, d}, {{}, {}, seg, c, d}, 3},
-        {"point row after a segment's last point", {seg, a, b, c, seg, c, d}, {seg, a, b, {}, seg, c, d}, 0},
+        {"marker with a broken code", {{-2.5f, 3}, a, b, c, seg, c, d}, {seg, c, d}, 3},
+        {"marker counting one point", {{-2, 1}, a, seg, c, d}, {seg, c, d}, 3},
+        {"point row after a segment's last point", {seg, a, b, c, seg, c, d}, {seg, a, b, seg, c, d}, 0},
         // A segment count above 301 and a block count that is not its layout are damaged; the
         // removal stops at the next whole marker, so the blocks after them survive.
         {"segment count above 301",
@@ -170,22 +181,22 @@ TEST_F(Storage, CompactionSqueezesAndRepairs) {
          3},
         {"text block count that is not its layout",
          {{-20, 3}, a, b, c, d, {1, 1}, {-30, 4}, a, b, {1, 255}, {1, 3}, seg, c, d},
-         // The refresh after the compaction rewrites the record from its open figure: the
-         // figure's box, no fill, its length of 2 rows.
-         {{}, {}, {}, {}, {}, {}, {-30, 4}, c, d, {1, -1}, {1, 2}, seg, c, d},
+         // Chaining the open figure clears its record (an open figure has no fill to keep) and
+         // moves the figure onto the free rows.
+         {seg, c, d},
          3},
         // Blocks move whole by their marker: a box record's attribute A of 0 and a text's corner
-        // on x = 0 are no free rows.
+        // on x = 0 are no free rows. (The record's figure is closed, so the chaining keeps it.)
         {"box record with attribute A 0",
-         {seg, a, b, {}, {}, {-30, 4}, c, d, {0, -1}, {1, 2}, seg, c, d},
-         {seg, a, b, {-30, 4}, c, d, {0, -1}, {1, 2}, seg, c, d},
+         {seg, a, b, {}, {}, {-30, 4}, c, d, {0, -1}, {1, 3}, {-2, 3}, c, d, c},
+         {seg, a, b, {-30, 4}, c, d, {0, -1}, {1, 3}, {-2, 3}, c, d, c},
          0},
         {"text block with a corner on x = 0",
          {seg, a, b, {}, {-20, 5}, {0, 1}, b, {2, 2}, {0, 2}, {1, 1}, seg, c, d},
          {seg, a, b, {-20, 5}, {0, 1}, b, {2, 2}, {0, 2}, {1, 1}, seg, c, d},
          0},
         // A stray row equal to a polyline's last point is no repeat of it.
-        {"stray row equal to the last point", {seg, a, b, b, seg, c, d}, {seg, a, b, {}, seg, c, d}, 0},
+        {"stray row equal to the last point", {seg, a, b, b, seg, c, d}, {seg, a, b, seg, c, d}, 0},
     };
     for (const CompactionCase& k : cases) {
         qmtest::resetAllModules();
@@ -198,8 +209,11 @@ TEST_F(Storage, CompactionSqueezesAndRepairs) {
         expectRows(7, k.after, k.what);
         expectFree(7 + static_cast<int32_t>(k.after.size()), 7 + static_cast<int32_t>(k.before.size()) + 5, k.what);
         EXPECT_EQ(platform::beepCount, k.beeps) << k.what;
-        EXPECT_EQ(pointedit::chainAllFiguresCalls.size(), 1u) << k.what;
-        EXPECT_EQ(updateFigureBoxesCalls, (std::vector<int32_t>{1})) << k.what;
+        // The chaining's note on the figures that stay open; the boxes' refresh comes last.
+        const bool hasLine = std::any_of(k.after.begin(), k.after.end(), [](const Row& r) { return r.x == -2 || r.x == -1; });
+        EXPECT_EQ(startup::userMessageCalls.size(), hasLine ? 1u : 0u) << k.what;
+        ASSERT_FALSE(updateFigureBoxesCalls.empty()) << k.what;
+        EXPECT_EQ(updateFigureBoxesCalls.back(), 1) << k.what;
     }
 }
 

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <string>
+
 namespace qmtest {
 
 class ShippedProgramFolder {
@@ -27,6 +29,8 @@ class ShippedProgramFolder {
     void copyShippedFile(const QString& from, const QString& to) const {
         QFile::copy(QString(QM_SOURCE_ROOT) + "/data/" + from, folder_.filePath(to));
     }
+
+    std::string path() const { return folder_.path().toStdString(); }
 
   private:
     QTemporaryDir folder_;

@@ -3,7 +3,6 @@
 #include "commands/inputstate.h"
 #include "commands/windowinput.h"
 #include "plot/testplot.h"
-#include "pointedit/drawingcheck.h"
 #include "commands/mainwindowstate.h"
 #include "commands/menufile.h"
 #include "commands/messages.h"
@@ -76,12 +75,16 @@
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
 #include "platform/formwindows.h"
+#include "platform/userfolders.h"
 #include "startup/labelform.h"
 #include "plot/plotterpanel.h"
 #include "startup/menustart.h"
 #include "commands/debugbox.h"
 #include "commands/mainwindowlayout.h"
 #include "files/filehaalform.h"
+#include "files/filepreview.h"
+#include "files/opendialog.h"
+#include "import/cad/importform.h"
 #include "startup/kleurform.h"
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
@@ -121,7 +124,6 @@ void resetAllModules() {
     commands::resetInputState();
     commands::resetWindowInput();
     plot::resetTestPlot();
-    pointedit::resetDrawingCheck();
     files::resetOutfileLists();
     trace::resetScanWindow();
     commands::resetMessages();
@@ -174,8 +176,12 @@ void resetAllModules() {
     plot::resetCommandWriter();
     plot::resetEpsOutput();
     startup::resetMenustart();
+    platform::resetUserFolders();
     commands::resetDebugbox();
+    files::resetFilehaalformWindow();
     files::filehaalform::resetFilehaalform();
+    files::resetFilePreview();
+    cad::importform::resetImportform();
     startup::kleurform::resetKleurform();
     files::resetExportFolders();
     cad::resetImportFolders();
@@ -194,6 +200,10 @@ void QmTest::SetUp() {
     platform::scriptedInput = true;
     // The capacity warning's pause only lets a user read the Info window.
     startup::pointLimitPauseTenths = 0;
+    // So are the start dialog's pauses after its progress lines.
+    startup::menustartPauseTenths = 0;
+    // So is the open dialog's wait after it has built its client list.
+    files::filehaalform::clientListPauseTenths = 0;
     std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back(0);

@@ -1,0 +1,351 @@
+#include "pointedit/lineendindex.h"
+
+#include "platform/dialogs.h"
+#include "platform/vbrules.h"
+#include "pointedit/figurechaining.h"
+#include "store/segmentbuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace pointedit {
+
+namespace {
+
+using store::Row;
+
+// Cells are one drawing unit square. A search looks this far around its point, which covers
+// every end nearer than chainDistance in x and in y with room for rounding.
+constexpr double searchReach = 0.0025;
+// An end found nearer than this (|dx| + |dy|) is the nearest of all ends: every end outside the
+// cells searched lies at least searchReach away. Every end chaining accepts lies nearer.
+constexpr float surelyNearest = 0.0024f;
+constexpr float searchStart = 32000.0f;
+
+bool isWhole(float v) { return static_cast<double>(v) == vb::roundHalfEven(v); }
+
+// The line at marker as the scans read it: a whole code from -1 to -10 and a whole count of at
+// least 1 whose rows lie in the table. False for anything else.
+bool readLine(int32_t marker, int16_t& code, int16_t& count) {
+    const Row& m = store::rowAt(marker);
+    if (!(m.x < 0.0f) || !isWhole(m.x) || m.x < static_cast<float>(store::lastSegmentCode)) return false;
+    if (!isWhole(m.y) || !(m.y >= 1.0f) || m.y > 32767.0f) return false;
+    if (static_cast<int64_t>(marker) + static_cast<int64_t>(m.y) > store::MAXPUNT) return false;
+    code = static_cast<int16_t>(m.x);
+    count = static_cast<int16_t>(m.y);
+    return true;
+}
+
+int32_t clampedFloor(double v) {
+    const double f = std::floor(v);
+    if (!(f > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (!(f < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(f);
+}
+
+// The distance the scan measures, in single precision as it does.
+float distance(float x, float y, const Row& p) { return std::fabs(x - p.x) + std::fabs(y - p.y); }
+
+} // namespace
+
+// ---- The lines in row order
+
+int32_t LineEndIndex::rowOf(const Node* n) {
+    int32_t row = n->row;
+    for (const Node* p = n->parent; p; p = p->parent) row += p->pending;
+    return row;
+}
+
+void LineEndIndex::shift(Node* n, int32_t by) {
+    n->row += by;
+    n->pending += by;
+}
+
+void LineEndIndex::push(Node* n) {
+    if (n->pending == 0) return;
+    if (n->left) shift(n->left, n->pending);
+    if (n->right) shift(n->right, n->pending);
+    n->pending = 0;
+}
+
+void LineEndIndex::attach(Node* parent, Node*& slot, Node* child) {
+    slot = child;
+    if (child) child->parent = parent;
+}
+
+void LineEndIndex::split(Node* t, int32_t row, Node*& below, Node*& rest) {
+    below = rest = nullptr;
+    if (!t) return;
+    push(t);
+    Node* part = nullptr;
+    if (t->row < row) {
+        split(t->right, row, part, rest);
+        attach(t, t->right, part);
+        below = t;
+    } else {
+        split(t->left, row, below, part);
+        attach(t, t->left, part);
+        rest = t;
+    }
+    if (below) below->parent = nullptr;
+    if (rest) rest->parent = nullptr;
+}
+
+LineEndIndex::Node* LineEndIndex::merge(Node* a, Node* b) {
+    if (!a) return b;
+    if (!b) return a;
+    if (a->priority > b->priority) {
+        push(a);
+        attach(a, a->right, merge(a->right, b));
+        a->parent = nullptr;
+        return a;
+    }
+    push(b);
+    attach(b, b->left, merge(a, b->left));
+    b->parent = nullptr;
+    return b;
+}
+
+LineEndIndex::Node* LineEndIndex::nodeAt(int32_t row) {
+    for (Node* t = root_; t;) {
+        push(t);
+        if (t->row == row) return t;
+        t = row < t->row ? t->left : t->right;
+    }
+    return nullptr;
+}
+
+LineEndIndex::Node* LineEndIndex::insert(int32_t row, const Line& line) {
+    Node* n = nullptr;
+    if (!freeNodes_.empty()) {
+        n = freeNodes_.back();
+        freeNodes_.pop_back();
+    } else {
+        n = &nodes_.emplace_back();
+    }
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 17;
+    seed_ ^= seed_ << 5;
+    *n = Node{};
+    n->row = row;
+    n->priority = seed_;
+    n->line = line;
+    Node *below = nullptr, *rest = nullptr;
+    split(root_, row, below, rest);
+    root_ = merge(merge(below, n), rest);
+    return n;
+}
+
+void LineEndIndex::erase(Node* n) {
+    const int32_t row = rowOf(n);
+    Node *below = nullptr, *rest = nullptr, *same = nullptr, *above = nullptr;
+    split(root_, row, below, rest);
+    split(rest, row + 1, same, above);
+    root_ = merge(below, above);
+    freeNodes_.push_back(n);
+}
+
+void LineEndIndex::collect(Node* t, int32_t from, int32_t to, std::vector<int32_t>& rows) {
+    if (!t) return;
+    push(t);
+    if (t->row > from) collect(t->left, from, to, rows);
+    if (t->row >= from && t->row <= to) rows.push_back(t->row);
+    if (t->row < to) collect(t->right, from, to, rows);
+}
+
+bool LineEndIndex::visit(Node* t, const std::function<bool(Node*)>& stop) {
+    if (!t) return false;
+    push(t);
+    return visit(t->left, stop) || stop(t) || visit(t->right, stop);
+}
+
+// ---- The ends by place
+
+uint64_t LineEndIndex::cellOf(double x, double y) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(clampedFloor(x))) << 32) |
+           static_cast<uint32_t>(clampedFloor(y));
+}
+
+void LineEndIndex::addEnds(Node* n) {
+    const auto add = [&](const Row& at, bool last) {
+        if (std::isnan(at.x) || std::isnan(at.y)) return; // no search ever comes nearer than 32000
+        cells_[cellOf(at.x, at.y)].push_back(End{n, at.x, at.y, last});
+    };
+    add(n->line.first, false);
+    if (n->line.count > 1) add(n->line.last, true);
+}
+
+void LineEndIndex::removeEnd(Node* n, const Row& at, bool last) {
+    if (std::isnan(at.x) || std::isnan(at.y)) return;
+    const auto cell = cells_.find(cellOf(at.x, at.y));
+    if (cell == cells_.end()) return;
+    std::vector<End>& ends = cell->second;
+    const auto it = std::find_if(ends.begin(), ends.end(), [&](const End& e) { return e.node == n && e.last == last; });
+    if (it == ends.end()) return;
+    *it = ends.back();
+    ends.pop_back();
+    if (ends.empty()) cells_.erase(cell);
+}
+
+void LineEndIndex::removeEnds(Node* n) {
+    removeEnd(n, n->line.first, false);
+    if (n->line.count > 1) removeEnd(n, n->line.last, true);
+}
+
+// ---- Building and keeping up
+
+bool LineEndIndex::build() {
+    cells_.clear();
+    root_ = nullptr;
+    nodes_.clear();
+    freeNodes_.clear();
+    const int32_t end = store::MAXZOEK;
+    store::checkRowRange(store::firstFigureRow, end);
+    int32_t r = store::firstFigureRow;
+    while (r <= end) {
+        const Row& m = store::drawingRows[static_cast<size_t>(r)];
+        if (!(m.x < 0.0f)) {
+            ++r;
+            continue;
+        }
+        bool regular = isWhole(m.x) && m.x >= -32768.0f;
+        if (regular && m.x < static_cast<float>(store::lastSegmentCode)) {
+            r += (m.x == store::textBlockCode ? 5 : m.x == store::figureBoxCode ? 4 : 0) + 1;
+            continue;
+        }
+        Line line;
+        regular = regular && readLine(r, line.code, line.count);
+        for (int32_t k = 1; regular && k <= line.count; ++k)
+            regular = !(store::drawingRows[static_cast<size_t>(r + k)].x < 0.0f);
+        if (!regular) {
+            cells_.clear();
+            root_ = nullptr;
+            nodes_.clear();
+            freeNodes_.clear();
+            return false;
+        }
+        line.first = store::drawingRows[static_cast<size_t>(r + 1)];
+        line.last = store::drawingRows[static_cast<size_t>(r + line.count)];
+        addEnds(insert(r, line));
+        r += line.count + 1;
+    }
+    return true;
+}
+
+void LineEndIndex::dropLine(int32_t marker) {
+    if (Node* n = nodeAt(marker)) {
+        removeEnds(n);
+        erase(n);
+    }
+}
+
+void LineEndIndex::refreshLine(int32_t marker) {
+    Node* n = nodeAt(marker);
+    if (n) removeEnds(n);
+    Line line;
+    if (!readLine(marker, line.code, line.count)) {
+        if (n) erase(n);
+        return;
+    }
+    line.first = store::rowAt(marker + 1);
+    line.last = store::rowAt(marker + line.count);
+    if (n)
+        n->line = line;
+    else
+        n = insert(marker, line);
+    addEnds(n);
+}
+
+void LineEndIndex::refreshLines(int32_t from, int32_t to) {
+    std::vector<int32_t> rows;
+    collect(root_, from, to, rows);
+    for (int32_t r : rows) refreshLine(r);
+}
+
+void LineEndIndex::refreshAll() {
+    refreshLines(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+}
+
+void LineEndIndex::shiftLines(int32_t from, int32_t to, int32_t by) {
+    Node *below = nullptr, *rest = nullptr, *moved = nullptr, *above = nullptr;
+    split(root_, from, below, rest);
+    split(rest, to + 1, moved, above);
+    if (moved) shift(moved, by);
+    root_ = merge(merge(below, moved), above);
+}
+
+int32_t LineEndIndex::lineHolding(int32_t row) {
+    Node* holder = nullptr;
+    for (Node* t = root_; t;) {
+        push(t);
+        if (t->row <= row) {
+            holder = t;
+            t = t->right;
+        } else {
+            t = t->left;
+        }
+    }
+    return holder && row <= holder->row + holder->line.count ? holder->row : 0;
+}
+
+// ---- The search
+
+void LineEndIndex::find(int16_t mode, float x, float y) {
+    // The scan meets the lines by their marker rows and tries one end of each line before the
+    // other; of ends nearer than chainDistance the first it meets wins, else the nearest, the
+    // first met of equals.
+    struct Candidate {
+        const End* end = nullptr;
+        float d = 0;
+        int64_t order = 0;
+    };
+    Candidate firstNear, nearest;
+    const int64_t x0 = clampedFloor(x - searchReach), x1 = clampedFloor(x + searchReach);
+    const int64_t y0 = clampedFloor(y - searchReach), y1 = clampedFloor(y + searchReach);
+    for (int64_t cx = x0; cx <= x1; ++cx) {
+        for (int64_t cy = y0; cy <= y1; ++cy) {
+            const auto cell = cells_.find((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) |
+                                          static_cast<uint32_t>(cy));
+            if (cell == cells_.end()) continue;
+            for (const End& e : cell->second) {
+                const float d = distance(x, y, Row{e.x, e.y});
+                if (!(d < searchStart)) continue;
+                const bool triedSecond = (mode == 1) != e.last;
+                const int64_t order = 2 * static_cast<int64_t>(rowOf(e.node)) + (triedSecond ? 1 : 0);
+                if (d < chainDistance) {
+                    if (!firstNear.end || order < firstNear.order) firstNear = {&e, d, order};
+                } else if (!nearest.end || d < nearest.d || (d == nearest.d && order < nearest.order)) {
+                    nearest = {&e, d, order};
+                }
+            }
+        }
+    }
+    const End* found = firstNear.end ? firstNear.end : (nearest.end && nearest.d < surelyNearest ? nearest.end : nullptr);
+    Node* line = found ? found->node : nullptr;
+    bool last = found && found->last;
+    if (!line) {
+        // Only whether any end lies nearer than 32000 matters now: the search then finds a line
+        // that chaining refuses, else it finds nothing and beeps.
+        visit(root_, [&](Node* n) {
+            if (distance(x, y, n->line.first) < searchStart) {
+                line = n;
+            } else if (n->line.count > 1 && distance(x, y, n->line.last) < searchStart) {
+                line = n;
+                last = true;
+            }
+            return line != nullptr;
+        });
+    }
+    if (!line) {
+        store::curType = nothingFound;
+        platform::beep();
+        return;
+    }
+    store::curRow = rowOf(line);
+    store::curType = line->line.code;
+    store::curCount = static_cast<int16_t>(line->line.count - 1);
+    store::curPoint = last ? store::curCount : int16_t{0};
+}
+
+} // namespace pointedit

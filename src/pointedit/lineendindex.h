@@ -1,0 +1,94 @@
+// The line ends of the drawing by place, so that chaining every figure of a large drawing finds
+// the end nearest to a point without scanning all rows for every search. It answers as the row
+// scan of findLineEndNear does; its owner tells it of every change to the lines' rows.
+#pragma once
+
+#include "store/drawingrows.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+namespace pointedit {
+
+class LineEndIndex {
+  public:
+    LineEndIndex() = default;
+    LineEndIndex(const LineEndIndex&) = delete;
+    LineEndIndex& operator=(const LineEndIndex&) = delete;
+
+    // Indexes every line from row 7 to MAXZOEK. False, leaving the index empty, when the scans
+    // of the two search modes would not meet the same lines in the same rows (a marker that is
+    // not a whole number, a line count that is not a whole number from 1 to 32767 or runs past
+    // the table, a point row of a line with a negative x, which the scan of mode 1 would take
+    // for a marker); such a drawing is searched by scanning its rows.
+    bool build();
+
+    // Reads the line at marker again (indexing it when it is new, forgetting it when the row is
+    // no longer a line marker).
+    void refreshLine(int32_t marker);
+    void dropLine(int32_t marker);
+    // Reads again every indexed line whose marker lies in from..to, or all of them.
+    void refreshLines(int32_t from, int32_t to);
+    void refreshAll();
+    // The lines whose markers lay in from..to now stand by rows further on (rows that were free),
+    // as opening room leaves them; their order among all lines stays.
+    void shiftLines(int32_t from, int32_t to, int32_t by);
+    // The marker of the indexed line whose rows hold row, 0 when none does.
+    int32_t lineHolding(int32_t row);
+
+    // As findLineEndNear(mode, x, y) on the indexed lines, with one difference that chaining
+    // never sees: a search whose nearest end lies too far for chaining (0.0024 or more) leaves
+    // the cursor on some line within 32000 rather than on the nearest.
+    void find(int16_t mode, float x, float y);
+
+  private:
+    struct Line {
+        int16_t code = 0;
+        int16_t count = 0; // points
+        store::Row first, last;
+    };
+    // The lines in row order, a tree whose rows move by whole ranges at once: a node's row is
+    // its own plus the pending shifts of the nodes above it.
+    struct Node {
+        int32_t row = 0;
+        int32_t pending = 0; // rows still to add to both subtrees
+        uint32_t priority = 0;
+        Node *left = nullptr, *right = nullptr, *parent = nullptr;
+        Line line;
+    };
+    struct End {
+        Node* node;
+        float x, y;
+        bool last; // the line's last point (else its first)
+    };
+
+    static uint64_t cellOf(double x, double y);
+    void addEnds(Node* n);
+    void removeEnds(Node* n);
+    void removeEnd(Node* n, const store::Row& at, bool last);
+
+    static int32_t rowOf(const Node* n);
+    static void push(Node* n);
+    static void shift(Node* n, int32_t by);
+    static void attach(Node* parent, Node*& slot, Node* child);
+    // Splits t into the rows below row and the rest.
+    static void split(Node* t, int32_t row, Node*& below, Node*& rest);
+    static Node* merge(Node* a, Node* b);
+    Node* nodeAt(int32_t row);
+    Node* insert(int32_t row, const Line& line);
+    void erase(Node* n);
+    static void collect(Node* t, int32_t from, int32_t to, std::vector<int32_t>& rows);
+    // The first node in row order for which stop is true, visiting nodes in order.
+    static bool visit(Node* t, const std::function<bool(Node*)>& stop);
+
+    Node* root_ = nullptr;
+    std::deque<Node> nodes_;
+    std::vector<Node*> freeNodes_;
+    uint32_t seed_ = 2463534242u;
+    std::unordered_map<uint64_t, std::vector<End>> cells_;
+};
+
+} // namespace pointedit

@@ -1,0 +1,418 @@
+// The open dialog's preview of a drawing file: the header summary in the Info window, the
+// thumbnail's pixels against a reference drawn by hand from the rows, damaged and hostile files,
+// the chunks between event pumps, and where the Info window goes.
+#include "commands/mainwindowstate.h"
+#include "files/drawingfile.h"
+#include "files/drawingfilebuilder.h"
+#include "files/drawingfilereader.h"
+#include "files/filepreview.h"
+#include "files/opendialog.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/systemcolours.h"
+#include "startup/infowindow.h"
+#include "startup/languagetexts.h"
+#include "store/drawinginfo.h"
+#include "store/drawingrows.h"
+#include "store/rowhelpers.h"
+#include "support/testenv.h"
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+using files::filehaalform::Picture1;
+using qmtest::FileLayout;
+using qmtest::FileSpec;
+using store::Row;
+
+const std::string crlf = "\r\n";
+
+// The file's time as the second line shows it.
+const char* const modifiedText = "03-09-2024 14:05:06";
+
+void setModified(const std::string& path) {
+    std::tm t{};
+    t.tm_year = 2024 - 1900;
+    t.tm_mon = 2;
+    t.tm_mday = 9;
+    t.tm_hour = 14;
+    t.tm_min = 5;
+    t.tm_sec = 6;
+    t.tm_isdst = -1;
+    const std::time_t when = std::mktime(&t);
+    const struct timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The thumbnail the rows should give, drawn call by call as a test writes them out: the
+// picture of 2175 x 1695 twips inside its 2-pixel border is 141 x 109 pixels at 15 twips a
+// pixel (2115 x 1635 twips), its frame runs from 8 to 2110 across and from 3 to 1627 down,
+// and a point (x, y) lies at (8 + x * scale, 1627 - y * scale) twips.
+class Reference {
+  public:
+    Reference(float width, float height) : picture(141, 109) {
+        if (width != 0 && height != 0) scale = static_cast<float>(std::min(2098.0 / width, 1620.0 / height));
+        picture.clear();
+        picture.filledBox(px(6), px(1), px(2112), px(1629), platform::systemWindowColour());
+        penX = 2112;
+        penY = 1629;
+    }
+    // A figure's first point.
+    Reference& dot(float x, float y) {
+        picture.pset(px(placeX(x)), px(placeY(y)), platform::systemWindowTextColour());
+        penX = firstX = placeX(x);
+        penY = firstY = placeY(y);
+        return *this;
+    }
+    Reference& line(float x, float y, int32_t colour = platform::systemWindowTextColour()) {
+        picture.line(px(penX), px(penY), px(placeX(x)), px(placeY(y)), colour);
+        penX = placeX(x);
+        penY = placeY(y);
+        return *this;
+    }
+    // A text block with corners c1 (its dot) .. c4: the box closed and both diagonals in blue.
+    Reference& textCross(Row c1, Row c2, Row c3, Row c4) {
+        const int32_t blue = platform::rgb(0, 0, 255);
+        return line(c1.x, c1.y, blue).line(c3.x, c3.y, blue).line(c2.x, c2.y, blue).line(c4.x, c4.y, blue);
+    }
+
+    platform::Canvas picture;
+
+  private:
+    float placeX(float x) const { return 8.0f + x * scale; }
+    float placeY(float y) const { return 1627.0f - y * scale; }
+    static int32_t px(double twips) { return static_cast<int32_t>(std::nearbyint(twips / 15)); }
+    float scale = 0;
+    float penX, penY, firstX = 0, firstY = 0;
+};
+
+// Pixels of the thumbnail that differ from the reference; -1 for another size.
+int differences(const platform::Canvas& reference) {
+    if (Picture1.width() != reference.width() || Picture1.height() != reference.height()) return -1;
+    int n = 0;
+    for (int32_t y = 0; y < reference.height(); ++y)
+        for (int32_t x = 0; x < reference.width(); ++x)
+            if (Picture1.getPixel(x, y) != reference.getPixel(x, y)) ++n;
+    return n;
+}
+
+int textPixels(const platform::Canvas& c) {
+    int n = 0;
+    for (int32_t y = 0; y < c.height(); ++y)
+        for (int32_t x = 0; x < c.width(); ++x)
+            if (c.getPixel(x, y) != platform::systemWindowColour()) ++n;
+    return n;
+}
+
+std::vector<Row> polylineOf(std::initializer_list<Row> points) {
+    std::vector<Row> rows{{-2.0f, static_cast<float>(points.size())}};
+    rows.insert(rows.end(), points);
+    return rows;
+}
+
+class FilePreview : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        startup::languageTexts[705] = "drawing ";
+        startup::languageTexts[706] = "overlay ";
+    }
+    // Writes the file into the drive root and previews it by its path on drive C:.
+    std::string preview(const std::string& name, const std::string& bytes) {
+        writeFile(name, bytes);
+        setModified(dir + "/" + name);
+        files::showNativeFileInfo("c:\\" + name);
+        return startup::infoText;
+    }
+    std::string preview(const FileSpec& s) { return preview(s.name, qmtest::buildDrawingFile(s)); }
+    std::string lengthLine(const std::string& name) {
+        return files::groupedNumber(static_cast<int64_t>(std::filesystem::file_size(dir + "/" + name))) +
+               " Bytes   .....    " + modifiedText + crlf;
+    }
+};
+
+TEST_F(FilePreview, NumbersAreGroupedByThousandsAndZeroIsEmpty) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, ""}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {123456, "123,456"}, {1234567, "1,234,567"}, {-1234, "-1,234"}};
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(files::groupedNumber(value), text) << value;
+}
+
+TEST_F(FilePreview, AFileOfTheProgramShowsItsVersionNameSizeDatePointsAndComment) {
+    qmtest::layOutline();
+    qmtest::putRows(7, {{-2, 2}, {10, 10}, {60, 80}});
+    store::recountUsedRows();
+    store::drawingComment = {"Shop front", ""};
+    std::string path = "sign.qlo";
+    ASSERT_EQ(files::writeDrawingFile(path), files::DrawingWriteResult::written);
+    setModified(dir + "/sign.qlo");
+    files::showNativeFileInfo("c:\\sign.qlo");
+    // The comment is stored with the blanks that make its length even.
+    EXPECT_EQ(startup::infoText, "Quillomark ver. 3  `sign.qlo`" + crlf + lengthLine("sign.qlo") + "drawing " +
+                                     files::groupedNumber(store::MAXPOINTER) + " pnt." + crlf + "Shop front  " + crlf);
+    EXPECT_TRUE(startup::infoVisible);
+    EXPECT_GT(textPixels(Picture1), 0);
+}
+
+TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
+    const auto withTextLines = [](FileSpec& s) {
+        s.textLines.resize(3);
+        s.bitmapPath = "c:\\logo.gif";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(FileSpec&)> make;
+        std::vector<std::string> shown, notShown;
+    };
+    const Case cases[] = {
+        {"no variable header: the 20-character name",
+         [](FileSpec& s) {
+             s.layout = FileLayout::noHeader;
+             s.name = "KORVAN SIGN";
+         },
+         {"Korvan file   'KORVAN SIGN'" + crlf}, {"TIF", "textlines", "bitmapfile", "overlay"}},
+        {"text lines, bitmap, TIF name and overlay",
+         [&](FileSpec& s) {
+             withTextLines(s);
+             s.tif = "LOGO.TIF keeps";
+             s.overlay = polylineOf({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
+             s.savedOverlayEnd = 6;
+         },
+         {"overlay    6 pnt." + crlf, " incl. TIF: LOGO.TIF" + crlf, crlf + "3 textlines",
+          crlf + "bitmapfile: c:\\logo.gif"},
+         {}},
+        {"five overlay points and a TIF name of two characters",
+         [](FileSpec& s) {
+             s.tif = "AB CD";
+             s.savedOverlayEnd = 5;
+         },
+         {}, {"overlay", "TIF"}},
+        {"the DXF importer's comment in two parts",
+         [](FileSpec& s) {
+             s.layout = FileLayout::dxfTemporary;
+             s.commentParts[0] = "first";
+             s.commentParts[1] = "second";
+         },
+         {"Korvan file   'test.qlo'" + crlf, "first" + std::string(25, ' ') + crlf + "second" + std::string(24, ' ') + crlf},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileSpec s;
+        s.foreground = qmtest::outlineRows(786, 563);
+        qmtest::append(s.foreground, polylineOf({{10, 10}, {20, 30}}));
+        c.make(s);
+        const std::string info = preview(s);
+        EXPECT_NE(info.find(lengthLine(s.name)), std::string::npos) << info;
+        EXPECT_NE(info.find("drawing 9 pnt." + crlf), std::string::npos) << info;
+        for (const std::string& text : c.shown)
+            EXPECT_NE(info.find(text), std::string::npos) << text << " in " << info;
+        for (const std::string& text : c.notShown)
+            EXPECT_EQ(info.find(text), std::string::npos) << text << " in " << info;
+    }
+}
+
+TEST_F(FilePreview, AnExtendedPartOfVersionOneEndsAfterItsCounters) {
+    FileSpec s;
+    s.foreground = qmtest::outlineRows(786, 563);
+    s.textLines.resize(2);
+    s.bitmapPath = "c:\\logo.gif";
+    std::string bytes = qmtest::buildDrawingFile(s);
+    // The version sits after the comment, the point table's count and the TIF field.
+    const size_t versionAt = files::drawingFileHeaderSize + s.comment.size() + 2 + 40;
+    ASSERT_EQ(bytes[versionAt], 30);
+    bytes[versionAt] = 1;
+    const std::string info = preview("old.qlo", bytes);
+    EXPECT_EQ(info.substr(0, info.find(crlf)), "Quillomark ver. .1  `test.qlo`");
+    EXPECT_EQ(info.find("textlines"), std::string::npos) << info;
+    EXPECT_EQ(info.find("bitmapfile"), std::string::npos) << info;
+}
+
+// The rows beyond the foreground and overlay count as layer points; a continuation block adds
+// 56 bytes of header, not rows.
+TEST_F(FilePreview, LayerPointsCountWhatTheFileHoldsBeyondItsRowsAndBlockHeaders) {
+    qmtest::layOutline();
+    for (int32_t r = 7; r + 100 < 40000; r += 101) {
+        store::drawingRows[static_cast<size_t>(r)] = {-2.0f, 100.0f};
+        for (int32_t k = 1; k <= 100; ++k)
+            store::drawingRows[static_cast<size_t>(r + k)] = {static_cast<float>(k), static_cast<float>(r % 500 + 1)};
+    }
+    store::recountUsedRows();
+    std::string path = "long.qlo";
+    ASSERT_EQ(files::writeDrawingFile(path), files::DrawingWriteResult::written);
+    ASSERT_GT(store::MAXPOINTER, 32000);
+    const std::string bytes = qmtest::readBytes(dir + "/long.qlo");
+    EXPECT_EQ(preview("long.qlo", bytes).find("in layers"), std::string::npos) << startup::infoText;
+
+    std::vector<Row> layer(100, Row{5, 5});
+    const std::string info = preview("layered.qlo", bytes + qmtest::blockBytes(3, layer));
+    // Rows bytes: 8 per row of the foreground, one block header before the split-off rows.
+    const int64_t dataStart = static_cast<int64_t>(bytes.size()) - 8LL * store::MAXPOINTER - 56 + 1;
+    const double expectedBytes = 8.0 * (store::MAXPOINTER - 6) + store::MAXPOINTER / 32000.0 * 56;
+    const int64_t layered = static_cast<int64_t>(bytes.size()) + 56 + 800;
+    const auto points = static_cast<int64_t>(std::nearbyint((layered - dataStart - std::nearbyint(expectedBytes)) / 8.0));
+    EXPECT_NE(info.find("  in layers " + std::to_string(points) + " pnt." + crlf), std::string::npos) << info;
+}
+
+TEST_F(FilePreview, TheThumbnailJoinsPointsDotsFigureStartsSkipsBoxesAndBlockHeadersAndCrossesTextBlocks) {
+    FileSpec s;
+    s.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(s.foreground, {{-30, 4}, {100, 100}, {300, 200}, {0, -1}, {0, 3}});
+    qmtest::append(s.foreground, polylineOf({{100, 100}, {300, 200}, {200, 300}}));
+    qmtest::append(s.foreground, {{-20, 5}, {400, 100}, {600, 100}, {600, 200}, {400, 200}, {1, 1}});
+    s.tail = qmtest::blockBytes(16, polylineOf({{400, 400}, {500, 450}}));
+    preview(s);
+
+    Reference r(786, 563);
+    r.dot(0.1f, 0.1f).line(786, 0.1f).line(786, 563).line(0.1f, 563).line(0.1f, 0.1f);
+    r.dot(100, 100).line(300, 200).line(200, 300);
+    r.dot(400, 100).line(600, 100).line(600, 200).line(400, 200);
+    r.textCross({400, 100}, {600, 100}, {600, 200}, {400, 200});
+    r.dot(400, 400).line(500, 450);
+    EXPECT_EQ(differences(r.picture), 0);
+    EXPECT_GT(textPixels(r.picture), 100);
+}
+
+TEST_F(FilePreview, RowsAreFoundWhereTheLayoutSaysAndNotPastTheEnd) {
+    struct Case {
+        const char* what;
+        std::function<void(FileSpec&)> make;
+    };
+    const Case cases[] = {
+        // Without a variable header the rows start at byte 53 whatever the data start says.
+        {"no variable header with a wrong data start",
+         [](FileSpec& s) {
+             s.layout = FileLayout::noHeader;
+             s.dataStart = 7;
+         }},
+        // Half a row at the end of the file is not a point.
+        {"a row cut short", [](FileSpec& s) { platform::appendSingle(s.tail, 700.0f); }},
+        // About 250 text lines put the rows beyond 32 KB.
+        {"rows beyond 32 KB", [](FileSpec& s) { s.textLines.resize(250); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileSpec s;
+        s.foreground = polylineOf({{100, 100}, {300, 200}, {200, 300}});
+        c.make(s);
+        preview(s);
+        Reference r(786, 563);
+        r.dot(100, 100).line(300, 200).line(200, 300);
+        EXPECT_EQ(differences(r.picture), 0);
+    }
+    EXPECT_NE(startup::infoText.find(crlf + "250 textlines"), std::string::npos);
+}
+
+TEST_F(FilePreview, AWidthOrHeightOfZeroPutsEveryPointOnTheFramesLowerLeftCorner) {
+    for (const auto& [width, height] : {std::pair{0.0f, 563.0f}, std::pair{786.0f, 0.0f}}) {
+        FileSpec s;
+        s.width = width;
+        s.height = height;
+        s.foreground = qmtest::outlineRows(786, 563);
+        qmtest::append(s.foreground, polylineOf({{100, 100}, {300, 200}}));
+        preview(s);
+        Reference r(0, 0);
+        r.dot(0, 0);
+        EXPECT_EQ(differences(r.picture), 0) << width << " x " << height;
+        EXPECT_TRUE(platform::shownMessages.empty());
+    }
+}
+
+// A damaged or hostile file never makes the preview read outside it or size a read by what it
+// says; where the rows cannot be found there is no thumbnail, only the cleared frame.
+TEST_F(FilePreview, DamagedFieldsAreCheckedAgainstTheFilesLength) {
+    const auto patchSingle = [](size_t at, float v) {
+        return [at, v](std::string& b) { platform::patchSingle(b, at, v); };
+    };
+    const auto patchInteger = [](size_t at, int16_t v) {
+        return [at, v](std::string& b) {
+            b[at] = static_cast<char>(v & 0xFF);
+            b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+        };
+    };
+    const size_t commentAt = 52, countAt = 54; // the comment is two blanks
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        bool thumbnail;
+    };
+    const Case cases[] = {
+        {"a comment length of 2^31", patchSingle(40, 2147483648.0f), true},
+        {"a comment length beyond the file", patchSingle(40, 1.0e6f), true},
+        {"a negative point count", patchInteger(countAt, -5), true},
+        {"a point count beyond the file", patchInteger(countAt, 30000), true},
+        {"a data start beyond the end", patchSingle(48, 1.0e6f), false},
+        {"a data start of 0", patchSingle(48, 0.0f), false},
+        {"a negative data start", patchSingle(48, -300.0f), false},
+        {"a data start that is no number", patchSingle(48, std::numeric_limits<float>::quiet_NaN()), false},
+        {"a data start beyond a Long", patchSingle(48, 1.0e20f), false},
+        {"a file cut inside its header", [](std::string& b) { b.resize(30); }, false},
+        {"a file cut inside its comment", [&](std::string& b) { b.resize(commentAt + 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileSpec s;
+        s.foreground = polylineOf({{100, 100}, {300, 200}});
+        std::string bytes = qmtest::buildDrawingFile(s);
+        c.damage(bytes);
+        preview("damaged.qlo", bytes);
+        Reference r(786, 563);
+        if (c.thumbnail) r.dot(100, 100).line(300, 200);
+        EXPECT_EQ(differences(r.picture), 0);
+        EXPECT_FALSE(startup::infoText.empty());
+    }
+}
+
+TEST_F(FilePreview, EventsRunBetweenChunksOfRowsFewerOnAFloppy) {
+    platform::driveFolders['A'] = dir + "/floppy";
+    std::filesystem::create_directories(dir + "/floppy");
+    FileSpec s;
+    s.layout = FileLayout::noHeader;
+    s.foreground.assign(122, Row{0, 0});
+    const std::string bytes = qmtest::buildDrawingFile(s);
+    writeFile("free.qlo", bytes);
+    writeFile("floppy/free.qlo", bytes);
+    for (const auto& [path, chunks] : {std::pair{"c:\\free.qlo", 2L}, std::pair{"A:\\free.qlo", 12L}}) {
+        const long before = platform::eventPumpCount;
+        files::showNativeFileInfo(path);
+        EXPECT_EQ(platform::eventPumpCount - before, chunks) << path;
+    }
+}
+
+TEST_F(FilePreview, TheInfoWindowStandsBesideTheDialogOrBelowItInsideTheMainWindow) {
+    namespace dialog = files::filehaalform;
+    struct Case {
+        float mainWidth, mainHeight;
+        float infoLeft, infoTop, dialogTop;
+    };
+    const Case cases[] = {
+        {20000, 15000, 3000 + 6840, 2000 + 1200, 2000},
+        {12000, 15000, 1500 + 12000 - 4740, 2000 + 4005, 2000},
+        {12000, 6000, 1500 + 12000 - 4740, 1500 + 6000 - 1900, 1500 + 800},
+    };
+    FileSpec s;
+    s.foreground = polylineOf({{1, 1}, {2, 2}});
+    writeFile("a.qlo", qmtest::buildDrawingFile(s));
+    for (const Case& c : cases) {
+        commands::mainWindowLeft = commands::mainWindowTop = 1500;
+        commands::mainWindowWidth = c.mainWidth;
+        commands::mainWindowHeight = c.mainHeight;
+        dialog::form = {"", true, true, 3000, 2000, 6840, 4005};
+        files::showNativeFileInfo("c:\\a.qlo");
+        EXPECT_EQ(startup::infoLeft, c.infoLeft) << c.mainWidth << " x " << c.mainHeight;
+        EXPECT_EQ(startup::infoTop, c.infoTop) << c.mainWidth << " x " << c.mainHeight;
+        EXPECT_EQ(startup::infoHeight, 1900);
+        EXPECT_EQ(dialog::form.top, c.dialogTop);
+    }
+}
+
+} // namespace

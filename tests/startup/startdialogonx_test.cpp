@@ -1,0 +1,122 @@
+// The built program started as a new user starts it, on a real X server (Xvfb started by the
+// test, clicks and keys by xdotool), with its home and XDG folders in the test's folder: the
+// start dialog comes up over a program folder seeded from the shipped files, OK opens the
+// language list, EN is chosen, OK opens the plotter panel, the first Esc closes the panel and
+// the second ends the program without writing its settings.
+#include "support/childprobe.h"
+#include "support/testenv.h"
+#include "support/virtualdisplay.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartDialogOnX : public qmtest::QmTest {
+  protected:
+    // Runs xdotool with the display of the test's server; its standard output.
+    QString xdotool(const QStringList& args, int* exitCode = nullptr) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", screen.display());
+        p.setProcessEnvironment(env);
+        p.start("xdotool", args);
+        p.waitForFinished(30000);
+        if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    // Clicks at a place of the dialog's client area, in pixels.
+    void click(const QString& window, int x, int y) {
+        xdotool({"mousemove", "--window", window, QString::number(x), QString::number(y), "click", "1"});
+    }
+    // Saves the screen when QM_SHOTS_DIR names a folder (to look at, not to check).
+    void shot(const std::string& name) {
+        const QByteArray folder = qgetenv("QM_SHOTS_DIR");
+        if (folder.isEmpty()) return;
+        QProcessEnvironment env;
+        env.insert("QM_SHOT_FILE", QString::fromUtf8(folder) + "/" + QString::fromStdString(name));
+        screen.runProbe("screenshot", env);
+    }
+    bool waitFor(const std::function<bool()>& done) { return qmtest::pumpUntil(done, 20000); }
+
+    qmtest::VirtualDisplay screen;
+};
+
+TEST_F(StartDialogOnX, ANewUserChoosesALanguageOpensThePlotterPanelAndLeavesWithEsc) {
+    std::string why;
+    if (!screen.start("", why, "800x600x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
+    fs::create_directories(home + "/Desktop");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(home));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(home + "/.local/share"));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
+    env.insert("XDG_DATA_DIRS", QString::fromStdString(dir + "/system"));
+    env.insert("DISPLAY", screen.display());
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+    QProcess quillomark;
+    quillomark.setProcessEnvironment(env);
+    quillomark.start(QM_PROGRAM_PATH, {});
+    ASSERT_TRUE(quillomark.waitForStarted(10000));
+
+    int found = 1;
+    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "Quillomark"}, &found);
+    ASSERT_EQ(found, 0) << "the start dialog did not show";
+    qmtest::pumpUntil([] { return false; }, 500); // let it paint
+    shot("i22-start.png");
+    EXPECT_TRUE(fs::exists(program + "/QLOTXTEN.ini"));
+    EXPECT_FALSE(fs::exists(program + "/FIRST.ini"));
+    EXPECT_TRUE(fs::exists(program + "/copydemo.ini"));
+    EXPECT_TRUE(fs::exists(home + "/.local/share/applications/quillomark.desktop"));
+
+    // OK (5160, 3540 twips; 1215 x 495) opens the language list; its first entry is EN.
+    click(window, 384, 252);
+    qmtest::pumpUntil([] { return false; }, 500);
+    shot("i22-languages.png");
+    click(window, 215, 137);
+    ASSERT_TRUE(waitFor([&] { return fs::exists(program + "/qlomnu1.ini") && fs::exists(program + "/qlohelp.ini"); }))
+        << "choosing EN copied no language";
+    EXPECT_EQ(QFile(QString::fromStdString(program + "/qlotext.ini")).size(),
+              QFile(QString::fromStdString(program + "/QLOTXTEN.ini")).size());
+
+    // OK again: no plotter yet, so the plotter panel opens.
+    qmtest::pumpUntil([] { return false; }, 300);
+    click(window, 384, 252);
+    qmtest::pumpUntil([] { return false; }, 500);
+    shot("i22-plotters.png");
+    xdotool({"key", "Escape"});
+    EXPECT_FALSE(quillomark.waitForFinished(1500)) << "the first Esc ended the program: no panel was open";
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(quillomark.waitForFinished(20000)) << "the second Esc did not end the program";
+    EXPECT_EQ(quillomark.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(quillomark.exitCode(), 0) << quillomark.readAllStandardError().toStdString();
+    EXPECT_FALSE(fs::exists(program + "/startup.ini"));
+    EXPECT_FALSE(fs::exists(program + "/qlosetup.ini"));
+}
+
+} // namespace
+
+namespace qmtest {
+
+// In the child on the X display: saves the whole screen to QM_SHOT_FILE.
+int screenshotProbe() {
+    const QString file = qEnvironmentVariable("QM_SHOT_FILE");
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (file.isEmpty() || !screen) return 3;
+    return screen->grabWindow(0).save(file) ? 0 : 4;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("screenshot", qmtest::screenshotProbe);
