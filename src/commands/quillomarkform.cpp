@@ -597,6 +597,11 @@ bool QuillomarkForm::previewKey(QWidget* receiver, QEvent* event) {
     QWidget* first = QApplication::focusWidget();
     if (receiver != (first != nullptr ? first : this)) return false;
     auto* e = static_cast<QKeyEvent*>(event);
+    // A key that a control lets pass goes on to its parents; a handler may have moved the focus
+    // meanwhile (a message box that closed), so the same event is recognised and not seen twice.
+    const KeySeen seen{event, event->type(), e->timestamp(), e->key()};
+    if (seen == lastKeySeen_) return false;
+    lastKeySeen_ = seen;
     const platform::InputEvent key = platform::translateKeyEvent(*e);
     switch (event->type()) {
     case QEvent::ShortcutOverride:

@@ -105,6 +105,15 @@ class QuillomarkForm : public QMainWindow {
     std::vector<QMenu*> menus_;
     std::map<const std::vector<MenuControl>*, std::vector<QAction*>*> actions_;
     bool applying_ = false; // a size or state the program set is being applied
+    // The key event previewed last.
+    struct KeySeen {
+        const QEvent* event = nullptr;
+        int type = 0;
+        uint64_t timestamp = 0;
+        int key = 0;
+        bool operator==(const KeySeen&) const = default;
+    };
+    KeySeen lastKeySeen_;
     DebugboxForm* debugbox_ = nullptr;
 
   public:
