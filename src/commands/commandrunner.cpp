@@ -25,11 +25,15 @@ namespace commands {
 int16_t commandRunning = 0;
 int16_t lastCommand = 0;
 DispatchFunction dispatchFunction = &dispatchCommand;
+int16_t commandDepth = 0;
+int16_t commandAfterRunning = 0;
 
 void resetCommandRunner() {
     dispatchFunction = &dispatchCommand;
     commandRunning = 0;
     lastCommand = 0;
+    commandDepth = 0;
+    commandAfterRunning = 0;
 }
 
 namespace {
@@ -220,21 +224,45 @@ void enableMainMenus() {
 }
 
 void runCommand(int16_t command) {
-    disableMainMenus();
-    if (command != 0) lastCommand = command;
-    showMessage(0, "");
-    automaticBackup();
+    // Counted down however the command is left, so one that failed cannot keep the window busy.
+    struct Level {
+        Level() { ++commandDepth; }
+        ~Level() { --commandDepth; }
+    };
     int16_t result = 0;
-    dispatchFunction(command, result);
-    refreshMenuState();
+    {
+        const Level level;
+        disableMainMenus();
+        if (command != 0) lastCommand = command;
+        showMessage(0, "");
+        automaticBackup();
+        dispatchFunction(command, result);
+        refreshMenuState();
+    }
     if (result == resultDialogOpen) {
         showMessage(0, "");
+        showMainWindowState();
+        return;
+    }
+    // A command started inside a running one leaves the window to the one it ran in: giving it
+    // back would let the user start commands while the outer one still works on the drawing.
+    if (commandDepth > 0) {
         showMainWindowState();
         return;
     }
     enableMainMenus();
     updateStatusBar();
     showMainWindowState();
+    if (commandAfterRunning != 0) {
+        const int16_t waiting = commandAfterRunning;
+        commandAfterRunning = 0;
+        runCommand(waiting);
+    }
+}
+
+void runCommandWhenIdle(int16_t command) {
+    if (commandRunning == 0) return runCommand(command);
+    commandAfterRunning = command;
 }
 
 } // namespace commands

@@ -19,9 +19,19 @@ constexpr int16_t resultDialogOpen = 1;
 using DispatchFunction = void (*)(int16_t command, int16_t& result);
 extern DispatchFunction dispatchFunction;
 
+// Commands running now, one inside another when a key that acts at any time starts one while
+// another runs; only the outermost gives the window back. A command that left a dialog holding
+// the window (result 1) has ended and counts no more.
+extern int16_t commandDepth;
+// A command asked for while another ran that must wait for it (Delete would take rows away from
+// under a drag or a tool's loop): it runs when the window is given back. 0 none.
+extern int16_t commandAfterRunning;
+
 void resetCommandRunner();
 
 void runCommand(int16_t command);
+// Runs command now when the window is idle, else once the running command gave the window back.
+void runCommandWhenIdle(int16_t command);
 
 // The busy state: menus, tool bars and scroll bars off, the buttons and palette hidden; the key
 // mailbox keeps only the held-key and nudge codes (200 and above).

@@ -1,6 +1,7 @@
 #include "commands/inputstate.h"
 
 #include "commands/mainwindowstate.h"
+#include "commands/windowinput.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/runtimeerror.h"
@@ -22,35 +23,6 @@ int16_t mouseButton = 0;
 float subPixelX = 0, subPixelY = 0;
 
 namespace {
-
-// Until the main window takes the input, events land in the mailbox as its handlers leave
-// them while a command runs.
-void mailboxReceiver(const platform::InputEvent& e) {
-    using K = platform::InputEvent;
-    switch (e.kind) {
-    case K::keyPress:
-        recordTypedKey(static_cast<int16_t>(e.key));
-        break;
-    case K::keyUp:
-        recordKeyRelease();
-        break;
-    case K::mouseDown:
-        recordMouseDown(static_cast<int16_t>(e.button), e.x, e.y);
-        break;
-    case K::mouseUp:
-        recordMouseUp(static_cast<int16_t>(e.button), e.x, e.y);
-        break;
-    case K::mouseMove:
-        recordMouseMove(static_cast<int16_t>(e.button), e.x, e.y);
-        break;
-    case K::outsideClick:
-        recordOutsideClick();
-        break;
-    case K::keyDown:
-    case K::cursorMove:
-        break;
-    }
-}
 
 double pixelsPerTwipDivisor() {
     if (twipsPerPixel == 0) platform::raiseError(platform::errDivisionByZero);
@@ -96,7 +68,7 @@ void resetInputState() {
     mouseX = mouseY = 0;
     mouseButton = 0;
     subPixelX = subPixelY = 0;
-    platform::inputReceiver = mailboxReceiver;
+    platform::inputReceiver = windowInputReceiver;
 }
 
 void pollInput(int16_t mode) {

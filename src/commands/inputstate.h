@@ -24,7 +24,8 @@ extern int16_t mouseButton;
 // Fractions lost when a point was put on the whole-pixel cursor.
 extern float subPixelX, subPixelY;
 
-// Empties the mailbox and makes it the receiver of input until a window takes over.
+// Empties the mailbox and makes the main window's handlers the receiver of input
+// (windowinput.h): while a command runs they fill the mailbox.
 void resetInputState();
 
 // Poll modes: 0 pump events and read the cursor, 1 pump only, 111 read the cursor without
@@ -38,7 +39,7 @@ void cursorOp(int16_t op, int x = 0, int y = 0);
 // Waits tenths / 10 seconds without pumping events, sleeping rather than spinning.
 void pause(float tenths);
 
-// The mailbox writes of a window's handlers while a command runs.
+// The mailbox writes of the windows' handlers.
 void recordTypedKey(int16_t characterCode);
 void recordKeyRelease();
 void recordMouseDown(int16_t button, double canvasX, double canvasY);

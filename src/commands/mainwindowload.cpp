@@ -29,7 +29,7 @@ void giveFixedTips() {
 } // namespace
 
 void loadMainWindow() {
-    // From now on the window's keys and canvas mouse go to the mailbox that commands poll.
+    // From now on the window's keys and canvas mouse go to its handlers (windowinput.h).
     resetInputState();
     measureScreen();
     placeDesignControls(twipsPerPixel);

@@ -109,9 +109,21 @@ extern ControlState Shape5, Line12, Line13;
 extern std::array<ControlState, 9> toolPictures;
 
 // The canvas's mouse pointer: the design's cross-hair, the arrow, a custom pointer showing
-// the picture of muispicture(tekeningPointerPicture), the hourglass of a long operation, or the
-// four-way arrow of moving (the pan).
-enum class CanvasPointer : int16_t { crossHair, arrow, custom, hourglass, fourWay };
+// the picture of muispicture(tekeningPointerPicture), the hourglass of a long operation, the
+// four-way arrow of moving (the pan, the inside of the selection frame), or a resize pointer over
+// a handle: diagonal north-east to south-west, diagonal north-west to south-east, vertical,
+// horizontal.
+enum class CanvasPointer : int16_t {
+    crossHair,
+    arrow,
+    custom,
+    hourglass,
+    fourWay,
+    resizeNeSw,
+    resizeNwSe,
+    resizeVertical,
+    resizeHorizontal
+};
 extern CanvasPointer tekeningPointer;
 extern int16_t tekeningPointerPicture;
 
@@ -166,6 +178,9 @@ struct MainWindowHooks {
     void (*applySize)() = nullptr;  // after mainWindowWidth/Height changed
     void (*applyState)() = nullptr; // after mainWindowState changed
     void (*showState)() = nullptr;  // copy the controls' state to the screen
+    // Open menu-bar menu `menu` with item `item` highlighted and the cursor on it; with
+    // submenuItem 0 or more the item's submenu opens too, on that item.
+    void (*openMenuItem)(int16_t menu, int16_t item, int16_t submenuItem) = nullptr;
 };
 extern MainWindowHooks mainWindowHooks;
 // Shows the plain state on the window's controls, when there is a window.

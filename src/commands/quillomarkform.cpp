@@ -9,6 +9,7 @@
 #include "commands/messages.h"
 #include "commands/palette.h"
 #include "commands/toolbarcontrols.h"
+#include "commands/windowinput.h"
 #include "commands/windowsettings.h"
 #include "files/filehaalform.h"
 #include "platform/canvas.h"
@@ -17,10 +18,12 @@
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
-#include "pointedit/drawingcheck.h"
+#include "render/redraw.h"
 #include "render/rulers.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -30,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -110,6 +114,17 @@ namespace {
 
 QuillomarkForm* theForm = nullptr;
 
+// Menus whose items can be highlighted while disabled, as keyboard navigation and reopening the
+// last menu item need.
+class MenuStyle : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
 // The part of the window's outer frame on the left and at the bottom that the layout's canvas
 // origin counts in (a 4-pixel border and the canvas's 2-pixel inset in the window's design).
 // The window reports its outer rectangle with this frame around its client area, whatever the
@@ -163,6 +178,11 @@ QuillomarkForm::QuillomarkForm() {
     mainWindowHooks.applyState = [] {
         if (theForm) theForm->applyState();
     };
+    mainWindowHooks.openMenuItem = [](int16_t menu, int16_t item, int16_t submenuItem) {
+        if (theForm) theForm->openMenuItem(menu, item, submenuItem);
+    };
+    // Key preview: the window sees every key before the control that has the focus.
+    qApp->installEventFilter(this);
     showDebugboxWindow = [] {
         if (theForm) theForm->debugbox()->showAndActivate();
     };
@@ -172,6 +192,7 @@ QuillomarkForm::QuillomarkForm() {
 }
 
 QuillomarkForm::~QuillomarkForm() {
+    qApp->removeEventFilter(this);
     mainWindowHooks = MainWindowHooks{};
     showDebugboxWindow = nullptr;
     if (theForm == this) theForm = nullptr;
@@ -312,7 +333,10 @@ void QuillomarkForm::buildControls() {
         }
     }
     tekening->setFocusPolicy(Qt::StrongFocus);
-    tekening->installEventFilter(this);
+    // Moves arrive with no button held too: they keep the cursor labels and ruler ticks current.
+    tekening->setMouseTracking(true);
+    for (QWidget* w : {static_cast<QWidget*>(xlineaalbox), static_cast<QWidget*>(ylineaalbox), client_})
+        w->installEventFilter(this);
 }
 
 // The pictures lie in the program folder, which is current once the load runs.
@@ -338,9 +362,12 @@ void QuillomarkForm::buildMenus() {
     for (const auto& [items, actions] : arrays)
         actions_[items] = actions;
 
+    auto* style = new MenuStyle;
+    style->setParent(this);
     std::map<const std::vector<MenuControl>*, QMenu*> parents;
     for (const MenuBarMenu& m : commands::menuBar()) {
         QMenu* menu = menuBar()->addMenu(platform::toQString(m.title->caption));
+        menu->setStyle(style);
         menus_.push_back(menu);
         parents[m.items] = menu;
         std::vector<QAction*>& actions = *actions_.at(m.items);
@@ -360,6 +387,7 @@ void QuillomarkForm::buildMenus() {
     for (const Submenu& s : commands::submenus()) {
         QAction* parentItem = actions_.at(s.parentMenu)->at(static_cast<size_t>(s.parentItem));
         auto* sub = new QMenu(this);
+        sub->setStyle(style);
         parentItem->setMenu(sub);
         // The item that opens a submenu runs its own command too, as it opens.
         const std::vector<MenuControl>* parentItems = s.parentMenu;
@@ -447,8 +475,27 @@ void QuillomarkForm::connectHandlers() {
         cmlistbox_Click();
         showState();
     });
-    connect(tekeningxScroll, &QScrollBar::valueChanged, this, [](int v) { commands::tekeningxScroll.value = v; });
-    connect(tekeningyScroll, &QScrollBar::valueChanged, this, [](int v) { commands::tekeningyScroll.value = v; });
+    // A bar reports its value when the user lets it go, not while the slider is dragged: the
+    // change handler moves the cursor into the canvas.
+    tekeningxScroll->setTracking(false);
+    tekeningyScroll->setTracking(false);
+    connect(tekeningxScroll, &QScrollBar::valueChanged, this, [this](int v) {
+        commands::tekeningxScroll.value = v;
+        tekeningxScroll_Change();
+        showState();
+    });
+    connect(tekeningyScroll, &QScrollBar::valueChanged, this, [this](int v) {
+        commands::tekeningyScroll.value = v;
+        tekeningyScroll_Change();
+        showState();
+    });
+    // Clicks on the status labels reach the running command as a click outside the canvas.
+    for (ControlBox* b : {commandbox, filenamebox, filesizebox, linename})
+        click(b, outsideCanvas_Click);
+    lineaalmovebox->onPress = [this](QMouseEvent*) {
+        lineaalmovebox_MouseDown();
+        showState();
+    };
 }
 
 // ---- The window's own events
@@ -515,6 +562,7 @@ void QuillomarkForm::moveEvent(QMoveEvent* event) {
 void QuillomarkForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) layOutFromWindow();
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
 }
 
 void QuillomarkForm::showEvent(QShowEvent* event) {
@@ -527,57 +575,129 @@ DebugboxForm* QuillomarkForm::debugbox() {
     return debugbox_;
 }
 
-// Keys reach the input of the running command; what keys start when no command runs is the
-// keyboard's own part. Ctrl+Shift+X opens the development window; Ctrl+Shift+E, when no command
-// runs, checks the drawing.
-void QuillomarkForm::keyPressEvent(QKeyEvent* event) {
-    const platform::InputEvent key = platform::translateKeyEvent(*event);
-    const bool ctrlShift = key.shift == (platform::modifierShift | platform::modifierCtrl);
-    if (key.key == 'X' && ctrlShift) {
-        debuug(dumpFirstRow);
-        return;
-    }
-    if (key.key == 'E' && ctrlShift && commandRunning == 0) {
-        int32_t lastReportedRow = 0;
-        pointedit::checkDrawing(lastReportedRow);
-        showState();
-        return;
-    }
-    platform::deliverInput(key);
-    const std::string typed = platform::fromQString(event->text());
-    if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 8)
-        platform::deliverInput(platform::typedKey(static_cast<unsigned char>(typed[0])));
+void QuillomarkForm::focusInEvent(QFocusEvent* event) {
+    QMainWindow::focusInEvent(event);
+    Form_Activate();
+}
+
+void QuillomarkForm::closeEvent(QCloseEvent* event) {
+    if (Form_Unload())
+        event->ignore();
+    else
+        event->accept();
     showState();
 }
 
-void QuillomarkForm::keyReleaseEvent(QKeyEvent* event) {
-    if (event->isAutoRepeat()) return;
-    platform::deliverInput(platform::translateKeyEvent(*event));
-    showState();
-}
-
-// The canvas's mouse: positions in canvas pixels.
-bool QuillomarkForm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != tekening) return QMainWindow::eventFilter(watched, event);
-    using K = platform::InputEvent;
+// A key for this window, seen once, by the control it goes to first (the focused one, or the
+// window itself): its code to Form_KeyDown and its character to Form_KeyPress. A key that a key
+// rule acts on is taken before Qt looks for a menu accelerator, so it acts once, through
+// Form_KeyDown.
+bool QuillomarkForm::previewKey(QWidget* receiver, QEvent* event) {
+    if (receiver->window() != this) return false;
+    QWidget* first = QApplication::focusWidget();
+    if (receiver != (first != nullptr ? first : this)) return false;
+    auto* e = static_cast<QKeyEvent*>(event);
+    // A key that a control lets pass goes on to its parents; a handler may have moved the focus
+    // meanwhile (a message box that closed), so the same event is recognised and not seen twice.
+    const KeySeen seen{event, event->type(), e->timestamp(), e->key()};
+    if (seen == lastKeySeen_) return false;
+    lastKeySeen_ = seen;
+    const platform::InputEvent key = platform::translateKeyEvent(*e);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseMove: {
-        auto* e = static_cast<QMouseEvent*>(event);
-        const QPointF at = e->position();
-        if (event->type() == QEvent::MouseMove)
-            platform::deliverInput(platform::mouseAt(K::mouseMove, mouseButtons(e->buttons()), at.x(), at.y()));
-        else
-            platform::deliverInput(platform::mouseAt(event->type() == QEvent::MouseButtonPress ? K::mouseDown
-                                                                                              : K::mouseUp,
-                                                     mouseButton(e->button()), at.x(), at.y()));
+    case QEvent::ShortcutOverride:
+        if (!keyRuleOwnsKey(key.key, key.shift)) return false;
+        event->accept();
+        return true;
+    case QEvent::KeyPress: {
+        platform::deliverInput(key);
+        const std::string typed = platform::fromQString(e->text());
+        if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 8)
+            platform::deliverInput(platform::typedKey(static_cast<unsigned char>(typed[0])));
         showState();
         return false;
     }
+    case QEvent::KeyRelease:
+        if (e->isAutoRepeat()) return false;
+        platform::deliverInput(key);
+        showState();
+        return false;
     default:
         return false;
     }
+}
+
+// The canvas's mouse: positions in canvas pixels. A double click does nothing.
+bool QuillomarkForm::canvasMouse(QEvent* event) {
+    using K = platform::InputEvent;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* e = static_cast<QMouseEvent*>(event);
+    const QPointF at = e->position();
+    if (type != QEvent::MouseMove) {
+        platform::deliverInput(platform::mouseAt(type == QEvent::MouseButtonPress ? K::mouseDown : K::mouseUp,
+                                                 mouseButton(e->button()), at.x(), at.y()));
+        showState();
+        return false;
+    }
+    // Every move, buttons or not: unless it redrew the canvas, only the cursor labels, the ruler
+    // ticks, the canvas and its pointer can have changed.
+    const int32_t redraws = render::redrawCanvasCalls;
+    platform::deliverInput(platform::mouseAt(K::mouseMove, mouseButtons(e->buttons()), at.x(), at.y()));
+    if (render::redrawCanvasCalls != redraws) {
+        showState();
+        return false;
+    }
+    for (QWidget* w : {static_cast<QWidget*>(cursorlabelx), static_cast<QWidget*>(cursorlabely),
+                       static_cast<QWidget*>(xlineaalbox), static_cast<QWidget*>(ylineaalbox),
+                       static_cast<QWidget*>(tekening)})
+        w->update();
+    showPointer();
+    return false;
+}
+
+bool QuillomarkForm::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        return w != nullptr && previewKey(w, event);
+    }
+    if (watched == tekening) return canvasMouse(event);
+    // A click on a ruler or on the window's bare surface (not one that a control let pass on).
+    if ((watched == xlineaalbox || watched == ylineaalbox || watched == client_) &&
+        type == QEvent::MouseButtonRelease) {
+        auto* w = static_cast<QWidget*>(watched);
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (w->rect().contains(at) && (w != client_ || client_->childAt(at) == nullptr)) {
+            outsideCanvas_Click();
+            showState();
+        }
+    }
+    return false;
+}
+
+// Opens a menu of the menu bar with one of its items highlighted and the cursor on it, and that
+// item's submenu on one of its items.
+void QuillomarkForm::openMenuItem(int16_t menu, int16_t item, int16_t submenuItem) {
+    if (menu < 0 || static_cast<size_t>(menu) >= menus_.size()) return;
+    QMenu* bar = menus_[static_cast<size_t>(menu)];
+    activateWindow();
+    menuBar()->setActiveAction(bar->menuAction());
+    QAction* itemAction = menuAction(*commands::menuBar()[static_cast<size_t>(menu)].items, item);
+    if (itemAction == nullptr) return;
+    bar->setActiveAction(itemAction);
+    QMenu* shown = bar;
+    QAction* highlighted = itemAction;
+    if (submenuItem >= 0 && itemAction->menu() != nullptr) {
+        QMenu* sub = itemAction->menu();
+        if (!sub->isVisible()) sub->popup(bar->mapToGlobal(bar->actionGeometry(itemAction).topRight()));
+        if (QAction* subAction = sub->actions().value(submenuItem)) {
+            sub->setActiveAction(subAction);
+            shown = sub;
+            highlighted = subAction;
+        }
+    }
+    QCursor::setPos(shown->mapToGlobal(shown->actionGeometry(highlighted).center()));
 }
 
 // ---- Showing the state
@@ -641,6 +761,18 @@ void QuillomarkForm::showPointer() {
         break;
     case CanvasPointer::fourWay:
         tekening->setCursor(Qt::SizeAllCursor);
+        break;
+    case CanvasPointer::resizeNeSw:
+        tekening->setCursor(Qt::SizeBDiagCursor);
+        break;
+    case CanvasPointer::resizeNwSe:
+        tekening->setCursor(Qt::SizeFDiagCursor);
+        break;
+    case CanvasPointer::resizeVertical:
+        tekening->setCursor(Qt::SizeVerCursor);
+        break;
+    case CanvasPointer::resizeHorizontal:
+        tekening->setCursor(Qt::SizeHorCursor);
         break;
     case CanvasPointer::custom: {
         const QPixmap p = pictureOf("muispicture" + std::to_string(tekeningPointerPicture));

@@ -80,8 +80,8 @@ class QuillomarkForm : public QMainWindow {
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -96,12 +96,24 @@ class QuillomarkForm : public QMainWindow {
     void showMenus();
     void showRulerLabels();
     void showPointer();
+    bool previewKey(QWidget* receiver, QEvent* event);
+    bool canvasMouse(QEvent* event);
+    void openMenuItem(int16_t menu, int16_t item, int16_t submenuItem);
 
     QWidget* client_ = nullptr;
     std::map<std::string, QWidget*> widgets_;
     std::vector<QMenu*> menus_;
     std::map<const std::vector<MenuControl>*, std::vector<QAction*>*> actions_;
     bool applying_ = false; // a size or state the program set is being applied
+    // The key event previewed last.
+    struct KeySeen {
+        const QEvent* event = nullptr;
+        int type = 0;
+        uint64_t timestamp = 0;
+        int key = 0;
+        bool operator==(const KeySeen&) const = default;
+    };
+    KeySeen lastKeySeen_;
     DebugboxForm* debugbox_ = nullptr;
 
   public:

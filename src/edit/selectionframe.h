@@ -1,5 +1,6 @@
 // The selection frame on the canvas: its box, handles and size labels. For now the two calls
-// only record that they were made; the frame itself follows with the selection tools.
+// only record that they were made and the hit test knows only the corners of the work area and
+// of the bitmap overlay; the frame itself follows with the selection tools.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,9 @@ void updateSelectionFrameAndLabels();
 // Ends the selection: a shown frame is erased (drawn once more) and the selection counts go
 // to 0; the drawing's rows stay as they are.
 void endSelection();
+
+// The handle under (mouseX, mouseY): 902 to 905 the work area's corners (top-right, bottom-left,
+// top-left, bottom-right), 802 to 805 the bitmap overlay's, 0 nothing. A pure test.
+int16_t hitTestSelectionFrame();
 
 } // namespace edit

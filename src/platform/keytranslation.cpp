@@ -70,8 +70,10 @@ int16_t virtualKeyCode(int qtKey, bool keypad, uint32_t xkbKeycode) {
 
 InputEvent translateKeyEvent(const QKeyEvent& event) {
     InputEvent e;
-    e.kind = event.type() == QEvent::KeyPress ? InputEvent::keyDown : InputEvent::keyUp;
-    if (event.type() != QEvent::KeyPress && event.type() != QEvent::KeyRelease) return e;
+    // A shortcut override is the key press asking whether the key is an accelerator.
+    const bool down = event.type() == QEvent::KeyPress || event.type() == QEvent::ShortcutOverride;
+    e.kind = down ? InputEvent::keyDown : InputEvent::keyUp;
+    if (!down && event.type() != QEvent::KeyRelease) return e;
     const Qt::KeyboardModifiers m = event.modifiers();
     const uint32_t xkbKeycode = nativeScanCodeIsXkbKeycode() ? event.nativeScanCode() : 0;
     e.key = virtualKeyCode(event.key(), m.testFlag(Qt::KeypadModifier), xkbKeycode);

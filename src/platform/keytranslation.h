@@ -50,8 +50,8 @@ constexpr int modifierShift = 1, modifierCtrl = 2, modifierAlt = 4;
 // keys by their function. A key the program has no code for gives 0.
 int16_t virtualKeyCode(int qtKey, bool keypad, uint32_t xkbKeycode);
 
-// Key-down or key-up of the event with its code and modifier bits; any other event type gives a
-// key-up of code 0.
+// Key-down (of a key press or its shortcut override) or key-up of the event with its code and
+// modifier bits; any other event type gives a key-up of code 0.
 InputEvent translateKeyEvent(const QKeyEvent& event);
 
 } // namespace platform

@@ -24,6 +24,7 @@ class InputState : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
+        asInsideACommand();
         platform::idlePumpLimit = 0; // a loop that pumps past the script fails at once
         // The canvas's top-left corner on the screen: 1500 / 15 + 8 = 108, 3000 / 15 + 60 = 260.
         commands::twipsPerPixel = 15;

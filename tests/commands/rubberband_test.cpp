@@ -36,6 +36,7 @@ class RubberBand : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
+        asInsideACommand();
         platform::tekening.reset(640, 480);
         render::canvasWidth = 640;
         render::canvasHeight = 480;

@@ -24,6 +24,7 @@ class CommandWriter : public qmtest::PlotEngine {
   protected:
     void SetUp() override {
         PlotEngine::SetUp();
+        asInsideACommand();
         openPlot();
     }
     // The user clicks button 1 (go on) or 2 (stop), having done meanwhile first.

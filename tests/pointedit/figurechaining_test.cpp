@@ -42,6 +42,7 @@ class FigureChaining : public qmtest::QmTest {
     void SetUp() override {
         qmtest::QmTest::SetUp();
         startOver();
+        asInsideACommand();
     }
     // The start of every case: texts, the plate's outline, and the drawing's origin at the
     // canvas's lower left corner, one pixel a unit.

@@ -45,6 +45,7 @@ class BitmapPlacement : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
+        asInsideACommand();
         store::newDrawing(0);
         qmtest::useFittedView();
         startup::languageTexts[146] = "Bitmap placement";

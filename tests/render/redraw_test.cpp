@@ -48,6 +48,7 @@ class Redraw : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
+        asInsideACommand();
         qmtest::useFittedView();
         startup::languageTexts[48] = "points";
         startup::languageTexts[705] = "drawing";

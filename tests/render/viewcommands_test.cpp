@@ -45,6 +45,7 @@ class ViewCommands : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
+        asInsideACommand();
         platform::tekening.reset(640, 480);
         canvasWidth = 640;
         canvasHeight = 480;

@@ -1,6 +1,8 @@
 #include "support/testenv.h"
 
 #include "commands/inputstate.h"
+#include "commands/windowinput.h"
+#include "plot/testplot.h"
 #include "commands/mainwindowstate.h"
 #include "commands/menufile.h"
 #include "commands/messages.h"
@@ -120,6 +122,8 @@ void resetAllModules() {
     commands::resetMainWindowState();
     commands::resetMenuFile();
     commands::resetInputState();
+    commands::resetWindowInput();
+    plot::resetTestPlot();
     files::resetOutfileLists();
     trace::resetScanWindow();
     commands::resetMessages();
@@ -223,6 +227,10 @@ std::string QmTest::writeFile(const std::string& name, const std::string& bytes)
     std::ofstream out(path, std::ios::binary);
     out << bytes;
     return path;
+}
+
+void QmTest::asInsideACommand() {
+    commands::commandRunning = -1;
 }
 
 } // namespace qmtest

@@ -1,0 +1,198 @@
+// The main window's keys and mouse on a real X server (Xvfb started by the test, keys and clicks
+// by xdotool): keys that are menu accelerators and key rules act once, Space and Shift+1 open the
+// menu item they name with the cursor on it, and the canvas and the labels take the mouse.
+#include "commands/commandrunner.h"
+#include "commands/inputstate.h"
+#include "commands/mainwindowstate.h"
+#include "commands/menuitems.h"
+#include "commands/quillomarkform.h"
+#include "commands/windowinput.h"
+#include "commands/windowsettings.h"
+#include "platform/canvaswidget.h"
+#include "platform/files.h"
+#include "render/redraw.h"
+#include "render/view.h"
+#include "support/childprobe.h"
+#include "support/shippedfolder.h"
+#include "support/testenv.h"
+#include "support/virtualdisplay.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class WindowInputOnX : public qmtest::QmTest {};
+
+TEST_F(WindowInputOnX, KeysActOnceSpaceReopensTheLastMenuItemAndTheMouseReachesTheRules) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("windowinput"),
+              "ctrl+q: 20001\n"
+              "F8: 1000\n"
+              "F11: 10002\n"
+              "F12: 10001\n"
+              "space after 0: File > New, cursor on it\n"
+              "space after 9: File > Plot               F6, cursor on it\n"
+              "space after 44: Selection > Select all, cursor on it\n"
+              "space after 4016: View > Grid > Grid size 2.00 cm., cursor on it\n"
+              "space after 1013: File > Recent files > d:\\d.qlo, cursor on it\n"
+              "shift+1: Drawing > Optimise > Compact and repair drawing, cursor on it\n"
+              "canvas click: 300\n"
+              "move: at 60 70, buttons 0, label x=\n"
+              "file-name label click: 100\n"
+              "scroll: the drawing moved left, redrawn 1\n");
+}
+
+std::vector<int16_t> recorded;
+void recordCommand(int16_t command, int16_t&) {
+    recorded.push_back(command);
+}
+
+bool type(const QString& chord) {
+    return QProcess::execute("xdotool", {"key", chord}) == 0;
+}
+
+bool clickAt(QPoint at) {
+    return QProcess::execute(
+               "xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}) == 0;
+}
+
+std::string captionOf(const QAction* a) {
+    return a->text().trimmed().toStdString();
+}
+
+// The open menus from the menu bar's down to the innermost, with the item each highlights.
+std::string openMenus(const commands::QuillomarkForm& form) {
+    std::string path;
+    for (QAction* bar : form.menuBar()->actions()) {
+        QMenu* menu = bar->menu();
+        if (menu == nullptr || !menu->isVisible()) continue;
+        path = captionOf(bar);
+        QAction* active = menu->activeAction();
+        while (active != nullptr) {
+            path += " > " + captionOf(active);
+            menu = active->menu();
+            if (menu == nullptr || !menu->isVisible() || menu->activeAction() == nullptr) break;
+            active = menu->activeAction();
+        }
+        // The cursor on the innermost highlighted item.
+        QMenu* shown = bar->menu();
+        QAction* item = shown->activeAction();
+        while (item != nullptr && item->menu() != nullptr && item->menu()->isVisible() &&
+               item->menu()->activeAction() != nullptr) {
+            shown = item->menu();
+            item = shown->activeAction();
+        }
+        const bool onIt = item != nullptr && QRect(shown->mapToGlobal(shown->actionGeometry(item).topLeft()),
+                                                   shown->actionGeometry(item).size())
+                                                 .contains(QCursor::pos());
+        return path + (onIt ? ", cursor on it" : ", cursor elsewhere");
+    }
+    return "no menu open";
+}
+
+void closeMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    qmtest::pumpUntil([] { return false; }, 100);
+}
+
+} // namespace
+
+namespace qmtest {
+
+// In the child on the X display: the window with the shipped texts and menus and ten recent
+// files; each step types or clicks with xdotool and reports what it started or opened.
+int windowInputProbe() {
+    using namespace commands;
+    const ShippedProgramFolder folder;
+    std::vector<std::string> recent;
+    for (char c = 'a'; c < 'a' + 10; ++c)
+        recent.push_back(std::string("D:\\") + c + ".qlo'0");
+    platform::writeTextLines("recent.ini", recent);
+    QuillomarkForm form;
+    form.Form_Load();
+    form.show();
+    form.resize(800, 560 + form.menuBar()->height());
+    form.activateWindow();
+    form.tekening->setFocus();
+    if (!pumpUntil([&] {
+            return form.windowHandle()->isExposed() && clientWidth == 800 &&
+                   QGuiApplication::focusWindow() == form.windowHandle();
+        })) {
+        std::fprintf(stderr, "the window did not come up with the focus\n");
+        return 3;
+    }
+    dispatchFunction = recordCommand;
+
+    for (const char* chord : {"ctrl+q", "F8", "F11", "F12"}) {
+        recorded.clear();
+        if (!type(chord)) return 4;
+        pumpUntil([] { return !recorded.empty(); });
+        pumpUntil([] { return false; }, 300); // a second action would come now
+        std::string line = std::string(chord) + ":";
+        for (int16_t c : recorded)
+            line += " " + std::to_string(c);
+        std::printf("%s\n", line.c_str());
+    }
+
+    const auto reopen = [&](const std::string& what, const QString& chord) {
+        if (!type(chord)) return false;
+        pumpUntil([] { return QApplication::activePopupWidget() != nullptr; });
+        pumpUntil([] { return false; }, 300);
+        std::printf("%s: %s\n", what.c_str(), openMenus(form).c_str());
+        closeMenus();
+        return true;
+    };
+    for (int16_t position : {0, 9, 44, 4016, 1013}) {
+        lastMenuPosition = position;
+        if (!reopen("space after " + std::to_string(position), "space")) return 4;
+    }
+    if (!reopen("shift+1", "shift+1")) return 4;
+
+    // The canvas and a label, idle in the select tool.
+    editMode = editSelect;
+    recorded.clear();
+    if (!clickAt(form.tekening->mapToGlobal(QPoint(30, 30)))) return 4;
+    pumpUntil([] { return !recorded.empty(); });
+    std::printf("canvas click: %d\n", recorded.empty() ? -1 : recorded.front());
+    pumpUntil([] { return mouseButton == 0; }, 5000);
+    cursorlabelx.caption.clear();
+    const QPoint inside = form.tekening->mapToGlobal(QPoint(60, 70));
+    QProcess::execute("xdotool", {"mousemove", QString::number(inside.x()), QString::number(inside.y())});
+    pumpUntil([] { return mouseX == 60 && mouseY == 70; }, 5000);
+    std::printf("move: at %d %d, buttons %d, label %s\n", mouseX, mouseY, mouseButton,
+                cursorlabelx.caption.substr(0, 2).c_str());
+    const QWidget* label = form.controlWidget("filenamebox");
+    if (!clickAt(label->mapToGlobal(label->rect().center()))) return 4;
+    pumpUntil([] { return mouseButton == clickOutsideCanvas; }, 5000);
+    std::printf("file-name label click: %d\n", mouseButton);
+
+    // The scroll bar's right arrow pans; the canvas is redrawn when the cursor, pulled inside
+    // it, moves over it.
+    const float offX = render::offX;
+    const int32_t redraws = render::redrawCanvasCalls;
+    QWidget* bar = form.tekeningxScroll;
+    if (!clickAt(bar->mapToGlobal(QPoint(bar->width() - 4, bar->height() / 2)))) return 4;
+    pumpUntil([&] { return render::offX != offX && scrollRedrawPending == 0; }, 5000);
+    std::printf("scroll: %s, redrawn %d\n", render::offX < offX ? "the drawing moved left" : "no pan",
+                render::redrawCanvasCalls - redraws);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("windowinput", qmtest::windowInputProbe);
