@@ -59,7 +59,7 @@ inline int32_t figureRows(int n) {
     }
 }
 
-inline void putFigure(int32_t& r, int n) {
+inline void putFigure(int32_t& r, int n, bool closeBoxedPolylines) {
     const float x = 20.0f + static_cast<float>((n * 37) % 1100), y = 20.0f + static_cast<float>((n * 53) % 900);
     switch (kindOf(n)) {
     case Kind::polyline:
@@ -70,7 +70,7 @@ inline void putFigure(int32_t& r, int n) {
         for (int k = 0; k < 20; ++k)
             put(r, {x + 3.0f * static_cast<float>(k), y + static_cast<float>(k % 7)});
         // The polyline with the record is closed, so that the chaining of a save keeps the record.
-        if (n % 60 == 0) store::drawingRows[static_cast<size_t>(r - 1)] = {x, y};
+        if (n % 60 == 0 && closeBoxedPolylines) store::drawingRows[static_cast<size_t>(r - 1)] = {x, y};
         break;
     case Kind::smoothCurve:
         putSegment(r, -1,
@@ -102,7 +102,9 @@ inline void putFigure(int32_t& r, int n) {
 
 } // namespace benchdrawing
 
-inline void layFullDrawing(int32_t lastRow) {
+// closeBoxedPolylines false lays the drawing as it was before saves chained figures (the redraw's
+// recorded pictures were taken on it).
+inline void layFullDrawing(int32_t lastRow, bool closeBoxedPolylines = true) {
     using namespace benchdrawing;
     store::resetDrawingRows();
     text::resetTextLines();
@@ -118,7 +120,7 @@ inline void layFullDrawing(int32_t lastRow) {
             continue;
         }
         if (r + figureRows(n) - 1 > lastRow) break;
-        putFigure(r, n++);
+        putFigure(r, n++, closeBoxedPolylines);
     }
     store::MAXPOINTER = store::MAXPUNT - 1;
     store::recountUsedRows();

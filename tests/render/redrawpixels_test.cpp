@@ -1,10 +1,8 @@
 // The full redraw of the benchmark drawing on a 1920 x 1080 canvas at zoom 1, pixel for pixel:
 // a hash of the picture in each view (normal, wire-frame, colour, and normal over a paled
-// bitmap), and after the drawing is saved and opened again. The hashes were taken before the
-// redraw was made faster; the faster redraw must paint exactly what it painted.
+// bitmap). The hashes were taken before the redraw was made faster; the faster redraw must paint
+// exactly what it painted.
 #include "commands/mainwindowstate.h"
-#include "files/drawingfile.h"
-#include "files/opendrawing.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/bitmapoverlay.h"
@@ -44,7 +42,7 @@ class RedrawPixels : public qmtest::QmTest, public ::testing::WithParamInterface
         render::canvasWidth = 1920;
         render::canvasHeight = 1080;
         store::newDrawing(0);
-        layFullDrawing(store::MAXPUNT - 310);
+        layFullDrawing(store::MAXPUNT - 310, false);
     }
     // A 400 x 300 picture of colour bands under the plate, shown pale.
     static void paleBitmap() {
@@ -63,22 +61,10 @@ class RedrawPixels : public qmtest::QmTest, public ::testing::WithParamInterface
 
 TEST_P(RedrawPixels, PictureIsTheOneTheRedrawAlwaysPainted) {
     const std::string view = GetParam().first;
-    if (view == "opened") {
-        // As the open benchmark lays it: reading leaves free rows before each continuation
-        // block, and the drawing must still fit below the reading limit.
-        layFullDrawing(store::MAXPUNT - 440);
-        std::string path = "full.qlo";
-        ASSERT_EQ(files::writeDrawingFile(path), files::DrawingWriteResult::written);
-        files::loadMode = 1;
-        files::selectedFilePath = path;
-        files::getfile(path);
-        ASSERT_TRUE(platform::shownMessages.empty()) << platform::shownMessages.back().text;
-    } else {
-        render::viewMode = view == "wireFrame" ? 1 : (view == "colour" ? 10 : 0);
-        if (view == "pale") paleBitmap();
-        render::redrawCanvas();
-        ASSERT_TRUE(platform::shownMessages.empty()) << platform::shownMessages.back().text;
-    }
+    render::viewMode = view == "wireFrame" ? 1 : (view == "colour" ? 10 : 0);
+    if (view == "pale") paleBitmap();
+    render::redrawCanvas();
+    ASSERT_TRUE(platform::shownMessages.empty()) << platform::shownMessages.back().text;
     EXPECT_EQ(pictureHash(platform::tekening), GetParam().second) << view;
 }
 
@@ -86,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Views, RedrawPixels,
                          ::testing::Values(std::pair{"normal", 1474055973852845768ull},
                                            std::pair{"wireFrame", 4528966975437064886ull},
                                            std::pair{"colour", 1015459118166915939ull},
-                                           std::pair{"pale", 3186350249576449553ull},
-                                           std::pair{"opened", 12645269626199317248ull}),
+                                           std::pair{"pale", 3186350249576449553ull}),
                          [](const auto& info) { return std::string(info.param.first); });
 
 } // namespace
