@@ -113,7 +113,7 @@ int mergePlacementProbe() {
         mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(openAndAdd).center())) +
         QStringList{"click", "1", "sleep", "1"} + mouseTo(canvas->mapToGlobal(p)) +
         QStringList{"sleep", "0.5", "mousedown", "1", "sleep", "0.5", "mouseup", "1", "sleep", "0.5"} +
-        mouseTo(canvas->mapToGlobal(e)) + QStringList{"sleep", "0.5", "click", "1"};
+        mouseTo(canvas->mapToGlobal(e)) + QStringList{"sleep", "0.5", "mousedown", "1", "sleep", "0.2", "mouseup", "1"};
     if (!dialog || !userDoesUntil(place, [&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); }))
         return 7;
     const float zoom = render::zoom, offX = render::offX, offY = render::offY;
