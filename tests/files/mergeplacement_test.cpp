@@ -17,6 +17,7 @@
 #include "store/newdrawing.h"
 #include "store/undoring.h"
 #include "support/canvasinput.h"
+#include "support/canvaspixels.h"
 #include "support/testenv.h"
 
 #include <QImage>
@@ -41,16 +42,9 @@ class MergePlacement : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        platform::tekening.reset(640, 480);
+        qmtest::layHatchedCanvas();
         render::canvasWidth = 640;
         render::canvasHeight = 480;
-        // Something on the canvas for the XOR line to cross, and a pen state the placement
-        // must not keep.
-        platform::tekening.penColour = platform::rgb(200, 30, 30);
-        for (int y = 0; y < 480; y += 7)
-            platform::tekening.line(0, y, 639, 479 - y);
-        platform::tekening.drawStyle = platform::drawStyleDashDot;
-        platform::tekening.drawMode = platform::drawModeCopyPen;
         startup::languageTexts[28] = "place";
         startup::languageTexts[29] = "size";
         render::zoom = 1;

@@ -23,7 +23,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QWindow>
 
@@ -49,20 +48,6 @@ TEST_F(MergePlacementOnX, TheUserPlacesAndAddsADrawing) {
 namespace qmtest {
 
 namespace {
-
-// Runs xdotool while the windows handle their events (a command's own loop among them) until
-// xdotool has done and the condition holds.
-template <typename Condition> bool userDoesUntil(const QStringList& args, Condition done) {
-    QProcess xdotool;
-    xdotool.start("xdotool", args);
-    if (!xdotool.waitForStarted(5000)) {
-        std::fprintf(stderr, "xdotool does not start\n");
-        return false;
-    }
-    if (pumpUntil([&] { return xdotool.state() == QProcess::NotRunning && done(); }, 20000)) return true;
-    std::fprintf(stderr, "xdotool %s: the window did not get there\n", qPrintable(args.join(' ')));
-    return false;
-}
 
 bool near(float a, float b, float tolerance) {
     return std::fabs(a - b) <= tolerance;
