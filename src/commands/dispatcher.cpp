@@ -154,6 +154,15 @@ void showOpenDialog(CommandCall& call) {
     call.result = resultDialogHolds;
 }
 
+// Open and add: the user places the drawing to be added, then chooses it in the open dialog,
+// however the placement was left.
+void placeAndShowOpenDialog(CommandCall&) {
+    tekeningPointer = CanvasPointer::arrow;
+    files::pickMergePlacement();
+    files::loadMode = 2;
+    files::filehaalform::show();
+}
+
 void openChosenFile(CommandCall& call) {
     files::openDrawingCommand(call.report);
 }
@@ -346,7 +355,7 @@ std::vector<CommandEntry> buildCommandTable() {
         // ---- Files, program and dialogs
         untouchedDrawing(0, nothing),
         withOperation(dialog(1, ResultRule::byOperation, EarlyReturn::onResult), showOpenDialog),
-        dialog(2, ResultRule::setFirst, EarlyReturn::always),
+        withOperation(dialog(2, ResultRule::setFirst, EarlyReturn::always), placeAndShowOpenDialog),
         dialog(3, ResultRule::byOperation, EarlyReturn::onResult),
         dialog(55, ResultRule::setFirst, EarlyReturn::always),
         {.first = 58, .operation = startNewDrawing},

@@ -18,4 +18,12 @@ extern float importOffsetX, importOffsetY;
 
 void resetMergePlacement();
 
+// Lets the user place the drawing that is about to be added: a press of the left button at
+// rest where its origin (the lower-left corner of its plate) lands, then a horizontal or
+// vertical line from there, closed by a click, whose length the plate's length or width takes.
+// Enter in either step, and Esc before a point is placed, keep the file's true size (at the
+// point, when one was placed); Esc while the line is drawn asks for the point again. Leaves
+// addToDrawing 1 and the placement in importScale and the offsets; the canvas is left as it was.
+void pickMergePlacement();
+
 } // namespace files

@@ -12,6 +12,7 @@
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "support/canvasinput.h"
+#include "support/canvaspixels.h"
 #include "support/testenv.h"
 
 #include <QImage>
@@ -37,15 +38,9 @@ class RubberBand : public qmtest::QmTest {
     void SetUp() override {
         QmTest::SetUp();
         asInsideACommand();
-        platform::tekening.reset(640, 480);
+        qmtest::layHatchedCanvas();
         render::canvasWidth = 640;
         render::canvasHeight = 480;
-        // Something on the canvas for the XOR outline to cross.
-        platform::tekening.penColour = platform::rgb(200, 30, 30);
-        for (int y = 0; y < 480; y += 7)
-            platform::tekening.line(0, y, 639, 479 - y);
-        platform::tekening.drawStyle = platform::drawStyleDashDot;
-        platform::tekening.drawMode = 13;
         // A bitmap overlay picture twice as wide as it is high.
         render::Masterpicture.reset(40, 20);
     }

@@ -32,6 +32,18 @@ inline std::set<Pixel> ringOfRadius2(int32_t x, int32_t y) {
     return ring;
 }
 
+// The main canvas at 640 x 480 crossed by red lines, for XOR drawing to cross, with a pen
+// pattern and mode (dash-dot, copy pen) that a routine must not leave behind.
+inline void layHatchedCanvas() {
+    platform::Canvas& c = platform::tekening;
+    c.reset(640, 480);
+    c.penColour = platform::rgb(200, 30, 30);
+    for (int y = 0; y < 480; y += 7)
+        c.line(0, y, 639, 479 - y);
+    c.drawStyle = platform::drawStyleDashDot;
+    c.drawMode = platform::drawModeCopyPen;
+}
+
 // The nearest whole pixel, a half going to the even neighbour.
 inline int32_t roundPixel(double v) {
     return static_cast<int32_t>(std::nearbyint(v));

@@ -26,15 +26,19 @@ bool showMainWindow(commands::QuillomarkForm& form) {
 }
 
 bool userDoes(const QStringList& args) {
+    return userDoesUntil(args, [] { return commands::commandRunning == 0; });
+}
+
+bool userDoesUntil(const QStringList& args, const std::function<bool()>& done) {
     QProcess xdotool;
     xdotool.start("xdotool", args);
     if (!xdotool.waitForStarted(5000)) {
         std::fprintf(stderr, "xdotool does not start\n");
         return false;
     }
-    const bool done = pumpUntil([&] { return xdotool.state() == QProcess::NotRunning && commands::commandRunning == 0; });
-    if (!done) std::fprintf(stderr, "xdotool %s did not end\n", qPrintable(args.join(' ')));
-    return done;
+    const bool ended = pumpUntil([&] { return xdotool.state() == QProcess::NotRunning && done(); });
+    if (!ended) std::fprintf(stderr, "xdotool %s did not end\n", qPrintable(args.join(' ')));
+    return ended;
 }
 
 QStringList mouseTo(const QPoint& p) {

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -21,6 +22,9 @@ bool showMainWindow(commands::QuillomarkForm& form);
 // Runs xdotool with the arguments while the window handles its events, until xdotool has done
 // and the command it started has ended.
 bool userDoes(const QStringList& args);
+// The same until xdotool has done and the condition holds (a command that leaves a dialog
+// holding the window has not ended then).
+bool userDoesUntil(const QStringList& args, const std::function<bool()>& done);
 
 // xdotool's arguments that move the mouse to the screen point.
 QStringList mouseTo(const QPoint& p);
