@@ -11,6 +11,7 @@
 #include "commands/toolbarcontrols.h"
 #include "commands/windowsettings.h"
 #include "files/filehaalform.h"
+#include "files/outfileform.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/events.h"
@@ -699,6 +700,7 @@ void QuillomarkForm::Form_Load() {
     readWindowMetrics();
     loadMainWindow();
     files::loadFilehaalformWindow();
+    files::loadOutfileformWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));
     showState();
