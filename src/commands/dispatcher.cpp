@@ -16,7 +16,9 @@
 #include "files/opendialog.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
+#include "files/outfiledialog.h"
 #include "files/recentfiles.h"
+#include "files/savecommand.h"
 #include "import/postscript/importlog.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -161,6 +163,13 @@ void placeAndShowOpenDialog(CommandCall&) {
     files::pickMergePlacement();
     files::loadMode = 2;
     files::filehaalform::show();
+}
+
+// The save and export dialog, when it opened, holds the user until its OK or cancel.
+template <int16_t kind> void save(CommandCall& call) {
+    int16_t k = kind;
+    files::saveCommand(k);
+    if (files::outfileform::form.visible) call.result = resultDialogHolds;
 }
 
 void openChosenFile(CommandCall& call) {
@@ -359,9 +368,9 @@ std::vector<CommandEntry> buildCommandTable() {
         dialog(3, ResultRule::byOperation, EarlyReturn::onResult),
         dialog(55, ResultRule::setFirst, EarlyReturn::always),
         {.first = 58, .operation = startNewDrawing},
-        {.first = 8, .earlyReturn = EarlyReturn::always},
-        {.first = 98, .earlyReturn = EarlyReturn::always},
-        {.first = 92, .earlyReturn = EarlyReturn::always},
+        {.first = 8, .operation = save<files::saveUnderName>, .earlyReturn = EarlyReturn::always},
+        {.first = 98, .operation = save<files::quickSave>, .earlyReturn = EarlyReturn::always},
+        {.first = 92, .operation = save<files::saveExport>, .earlyReturn = EarlyReturn::always},
         {.first = 9,
          .resultRule = ResultRule::byOperation,
          .result = resultStayed,

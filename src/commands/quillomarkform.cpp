@@ -12,6 +12,7 @@
 #include "commands/windowinput.h"
 #include "commands/windowsettings.h"
 #include "files/filehaalform.h"
+#include "files/outfileform.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/events.h"
@@ -831,6 +832,7 @@ void QuillomarkForm::Form_Load() {
     readWindowMetrics();
     loadMainWindow();
     files::loadFilehaalformWindow();
+    files::loadOutfileformWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));
     showState();

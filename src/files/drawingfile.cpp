@@ -263,6 +263,7 @@ DrawingWriteResult writeDrawingFile(std::string& path) {
         startup::hideInfoWindow();
         if (path.size() < 4 || path.compare(path.size() - 4, 4, ".bac") != 0) addRecentFile(path, 0);
         files::drawingFileName = name;
+        if (!backup) files::drawingFilePath = path;
         commands::updateStatusBar();
         store::curType = noCurrentSegment;
         return DrawingWriteResult::written;

@@ -4,9 +4,11 @@ namespace files {
 
 std::string drawingFileName = "Untitled.qlo";
 std::string tifFileName;
+std::string drawingFilePath;
 
 void resetDrawingName() {
     drawingFileName = "Untitled.qlo";
+    drawingFilePath.clear();
     tifFileName.clear();
 }
 

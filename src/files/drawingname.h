@@ -8,6 +8,10 @@ namespace files {
 
 extern std::string drawingFileName; // file name without folder; "Untitled.qlo" for a new drawing
 extern std::string tifFileName;     // "" when none
+// The full path of the native file the drawing is, where the quick save writes it again: set
+// when a drawing file is opened as the drawing without an error and when the drawing is saved;
+// "" for a new drawing, after a backup was restored and after a load that failed.
+extern std::string drawingFilePath;
 
 void resetDrawingName();
 

@@ -354,9 +354,17 @@ void getfile(const std::string& path) {
         if (e.number() == platform::errBadFileName) text += crlf + "File does not exist ?";
         commands::showMessage(-1, text);
         drawingFileName = untitled;
+        drawingFilePath.clear();
     };
     try {
         DrawingLoad(path).run(redrawn);
+        // A drawing file opened whole as the drawing is where the quick save writes; a backup
+        // is not.
+        const bool backup = path.size() >= 4 && startup::upperCaseText(path.substr(path.size() - 4)) == ".BAC";
+        if (backup)
+            drawingFilePath.clear();
+        else if (addToDrawing == 0)
+            drawingFilePath = path;
     } catch (const platform::RuntimeError& e) {
         report(e);
     }

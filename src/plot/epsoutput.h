@@ -2,6 +2,7 @@
 // the PostScript it writes comes with the EPS/AI export.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@ struct EpsPathCall {
     double x, y;
 };
 extern std::vector<EpsPathCall> epsPathCalls;
+
+// How the paths are painted: "s" stroked, "f" filled; and the longest path and the segment count
+// of the path being written, both counted from 0 by each export.
+extern std::string epsPaintOperator;
+extern int32_t epsLongestPath, epsPathSegments;
 
 void resetEpsOutput();
 

@@ -82,6 +82,7 @@ void newDrawing(int16_t keepUndo) {
     workAreaLength = length;
     workAreaWidth = width;
     files::drawingFileName = "Untitled.qlo";
+    files::drawingFilePath.clear();
     render::bitmapPath.clear();
     trace::pixelWhite = trace::pixelBlack = 0;
     render::bitmapScale = 1.0f;

@@ -149,6 +149,7 @@ void fillState(UndoState& st) {
     st.selectionBox = edit::selectionBox;
     st.captions = currentCaptions();
     st.drawingFileName = files::drawingFileName;
+    st.drawingFilePath = files::drawingFilePath;
     st.savedFormHeight = commands::savedFormHeight;
     st.savedFormWidth = commands::savedFormWidth;
     st.windowHeight = wholeNumber(commands::mainWindowHeight);
@@ -450,6 +451,7 @@ void restoreUndoSlot(int16_t) {
 
     setCaptions(st.captions);
     files::drawingFileName = st.drawingFileName;
+    files::drawingFilePath = st.drawingFilePath;
 
     commands::resizeMode = -1;
     commands::savedFormHeight = st.savedFormHeight;

@@ -53,6 +53,7 @@ struct UndoState {
     edit::SelectionBox selectionBox;
     UndoCaptions captions; // as they stood once the state was recorded
     std::string drawingFileName;
+    std::string drawingFilePath;
     int32_t savedFormHeight = 0, savedFormWidth = 0;
     int32_t windowHeight = 0, windowWidth = 0; // twips
     float unitCm = 0.1f, subPixelX = 0.0f, subPixelY = 0.0f, workAreaMargin = 0.0f, outlineDistance = 0.0f,

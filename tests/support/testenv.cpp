@@ -8,8 +8,11 @@
 #include "commands/messages.h"
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
+#include "files/outfiledialog.h"
+#include "files/outfileform.h"
 #include "files/drawingname.h"
 #include "render/bitmapoverlay.h"
+#include "startup/exitprogram.h"
 #include "startup/systemvariables.h"
 #include "store/drawinginfo.h"
 #include "text/defaulttextline.h"
@@ -24,6 +27,8 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "plot/plotdialog.h"
+#include "plot/plotjob.h"
 #include "plot/capture.h"
 #include "plot/cutpathfilter.h"
 #include "plot/plotmoves.h"
@@ -184,6 +189,11 @@ void resetAllModules() {
     cad::importform::resetImportform();
     startup::kleurform::resetKleurform();
     files::resetExportFolders();
+    files::resetOutfileformWindow();
+    files::outfileform::resetOutfileform();
+    plot::resetPlotJob();
+    plot::resetPlotDialog();
+    startup::resetExitProgram();
     cad::resetImportFolders();
     text::fontviewform::resetFontviewform();
     text::fontsubstituteform::resetFontsubstituteform();
