@@ -42,6 +42,7 @@ class MergePlacement : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
+        asInsideACommand();
         qmtest::layHatchedCanvas();
         render::canvasWidth = 640;
         render::canvasHeight = 480;
