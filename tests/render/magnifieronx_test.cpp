@@ -56,6 +56,10 @@ int magnifierProbe() {
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
     QWidget* canvas = form.tekening;
+    // The pointer comes onto the canvas first: the window's own answer to that (labels, rulers,
+    // a redraw) is over before the pattern is laid.
+    if (!userDoes(mouseTo(canvas->mapToGlobal(QPoint(50, 50))) + QStringList{"sleep", "0.5"})) return 4;
+    pumpUntil([] { return false; }, 300);
     platform::Canvas& t = platform::tekening;
     for (int32_t y = 0; y < t.height(); ++y)
         for (int32_t x = 0; x < t.width(); ++x)
@@ -63,9 +67,8 @@ int magnifierProbe() {
     t.refresh();
     const platform::Canvas before = t;
 
-    // The magnifier starts as the Ctrl+Q key starts it, and the user drags on the canvas.
-    QTimer::singleShot(0, [] { commands::runCommand(20001); });
-    if (!userDoes(QStringList{"sleep", "0.5"} +
+    // The user starts the magnifier with Ctrl+Q and drags on the canvas.
+    if (!userDoes(QStringList{"key", "ctrl+q", "sleep", "0.5"} +
                   dragOnWidget(canvas, {{100, 100}, {103, 103}, {130, 130}, {120, 115}})))
         return 4;
     const commands::WindowRect& w = commands::windowRect;

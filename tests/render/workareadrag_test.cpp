@@ -62,6 +62,7 @@ class WorkAreaDrag : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
+        asInsideACommand();
         startup::languageTexts.assign(881, std::string());
         platform::tekening.reset(640, 480);
         render::canvasWidth = 640;
