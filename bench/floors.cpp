@@ -26,6 +26,7 @@
 
 #include "fulldrawing.h"
 
+#include <QApplication>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -225,6 +226,7 @@ void openDrawing(benchmark::State& state) {
         state.SkipWithError("the drawing could not be saved");
         return;
     }
+    platform::resetDialogs(); // the save's note on open figures is no part of the open
     std::vector<char> buffer(std::filesystem::file_size(path) + 1);
     Pair whole, own, rows;
     for (auto _ : state) {
@@ -376,4 +378,15 @@ BENCHMARK(openDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(saveDrawing)->Unit(benchmark::kMillisecond);
 BENCHMARK(canvasLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(undoRing)->Arg(0)->Arg(1)->ArgName("undo")->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+// Saving chains the figures, and its note on open ones is laid out with the fonts, which need the
+// application object; the notes are recorded, not shown.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::headlessDialogs = true;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
