@@ -48,6 +48,20 @@ class StartDialogOnX : public qmtest::QmTest {
         screen.runProbe("screenshot", env);
     }
     bool waitFor(const std::function<bool()>& done) { return qmtest::pumpUntil(done, 20000); }
+    // Starts the built program as a new user whose home is home (XDG folders inside it).
+    void startAsNewUser(QProcess& quillomark, const std::string& home) {
+        fs::create_directories(home + "/Desktop");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", QString::fromStdString(home));
+        env.insert("XDG_DATA_HOME", QString::fromStdString(home + "/.local/share"));
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
+        env.insert("XDG_DATA_DIRS", QString::fromStdString(dir + "/system"));
+        env.insert("DISPLAY", screen.display());
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
+        quillomark.setProcessEnvironment(env);
+        quillomark.start(QM_PROGRAM_PATH, {});
+    }
 
     qmtest::VirtualDisplay screen;
 };
@@ -56,18 +70,8 @@ TEST_F(StartDialogOnX, ANewUserChoosesALanguageOpensThePlotterPanelAndLeavesWith
     std::string why;
     if (!screen.start("", why, "800x600x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
     const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
-    fs::create_directories(home + "/Desktop");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(home));
-    env.insert("XDG_DATA_HOME", QString::fromStdString(home + "/.local/share"));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
-    env.insert("XDG_DATA_DIRS", QString::fromStdString(dir + "/system"));
-    env.insert("DISPLAY", screen.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
     QProcess quillomark;
-    quillomark.setProcessEnvironment(env);
-    quillomark.start(QM_PROGRAM_PATH, {});
+    startAsNewUser(quillomark, home);
     ASSERT_TRUE(quillomark.waitForStarted(10000));
 
     int found = 1;
@@ -109,18 +113,8 @@ TEST_F(StartDialogOnX, ANewUserChoosesAPlotterAndTheMainWindowOpensWithTheSample
     std::string why;
     if (!screen.start("", why, "800x600x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
     const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
-    fs::create_directories(home + "/Desktop");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", QString::fromStdString(home));
-    env.insert("XDG_DATA_HOME", QString::fromStdString(home + "/.local/share"));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
-    env.insert("XDG_DATA_DIRS", QString::fromStdString(dir + "/system"));
-    env.insert("DISPLAY", screen.display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
     QProcess quillomark;
-    quillomark.setProcessEnvironment(env);
-    quillomark.start(QM_PROGRAM_PATH, {});
+    startAsNewUser(quillomark, home);
     ASSERT_TRUE(quillomark.waitForStarted(10000));
     int found = 1;
     const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "Quillomark"}, &found);
