@@ -21,7 +21,7 @@ enum class FileLayout {
     version1,     // the extended header ends after its four counters
 };
 
-struct FileSpec {
+struct DrawingFileParts {
     FileLayout layout = FileLayout::current;
     std::string name = "test.qlo";
     float unitRatio = 0.1f;
@@ -69,7 +69,7 @@ inline std::string pairBytes(float a, float b) {
     return out;
 }
 
-inline std::string buildDrawingFile(const FileSpec& s) {
+inline std::string buildDrawingFile(const DrawingFileParts& s) {
     std::string out;
     files::DrawingFileHeader h;
     h.name = s.name;

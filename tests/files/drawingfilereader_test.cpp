@@ -21,7 +21,7 @@
 namespace {
 
 using qmtest::blockBytes;
-using qmtest::FileSpec;
+using qmtest::DrawingFileParts;
 using qmtest::pairBytes;
 using qmtest::polylineRows;
 using qmtest::sameRow;
@@ -71,7 +71,7 @@ class RowStreams : public qmtest::QmTest {
         files::selectedFilePath = path;
         files::getfile(path);
     }
-    std::string build(const FileSpec& layout) { return writeFile("rows.qlo", qmtest::buildDrawingFile(layout)); }
+    std::string build(const DrawingFileParts& layout) { return writeFile("rows.qlo", qmtest::buildDrawingFile(layout)); }
     // Capacities of a few thousand rows, so that their limits are quick to reach.
     static void smallTables(int32_t rows) {
         store::MAXPUNT = rows;
@@ -87,7 +87,7 @@ class RowStreams : public qmtest::QmTest {
 };
 
 TEST_F(RowStreams, BlocksFollowTheirStreamsAndMisplacedDataIsReportedOnce) {
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     qmtest::append(layout.foreground, polylineRows(3, 5, 6)); // rows 7..10
     layout.blockFlag = 1;
@@ -132,7 +132,7 @@ TEST_F(RowStreams, FigureBoxRecordsKeepTheirAttributeRowsAndTheForegroundGetsCan
     const float fill = 16777470.0f;
     const std::vector<Row> noFill = {{-30, 4}, {10, 20}, {30, 40}, {1, -1}, {1, 57}};
     const std::vector<Row> filled = {{-30, 4}, {10, 20}, {30, 40}, {1, fill}, {1, 57}};
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.width = 1572; // fitted at half size
     layout.height = 1126;
     layout.foreground = qmtest::outlineRows(1572, 1126);
@@ -156,7 +156,7 @@ TEST_F(RowStreams, FigureBoxRecordsKeepTheirAttributeRowsAndTheForegroundGetsCan
 TEST_F(RowStreams, EveryRowOfABlockBelongsToItWhateverItsX) {
     // A box record's attribute A of 0 and a text block's corner on x = 0 are no markers: the
     // rows after them keep their block's meaning (the figure's length, the text's index).
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.width = 1572; // fitted at half size
     layout.height = 1126;
     layout.foreground = qmtest::outlineRows(1572, 1126);
@@ -178,7 +178,7 @@ TEST_F(RowStreams, EveryRowOfABlockBelongsToItWhateverItsX) {
 }
 
 TEST_F(RowStreams, TheFileOutlineIsPreviewedWhereItLands) {
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     qmtest::append(layout.foreground, {{-2, 2}, {400, 300}, {420, 300}});
     load(build(layout)); // the load ends with a full redraw, which draws what the preview showed
@@ -254,7 +254,7 @@ TEST_F(RowStreams, ACutHappensOnceSoFiguresReadWholeStay) {
     // figures at 380, 480 and 580, the last crossing the limit. Short blocks follow: cutting
     // again once they pass the limit would take the figure at 480 too.
     smallTables(1000);
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     qmtest::append(layout.foreground, polylineRows(183, 1, 1)); // rows 7..190
     qmtest::append(layout.foreground, polylineRows(183, 1, 1)); // rows 191..374
@@ -276,7 +276,7 @@ TEST_F(RowStreams, ACutHappensOnceSoFiguresReadWholeStay) {
 
 TEST_F(RowStreams, AnOverlayBeyondItsCapacityIsCutAtItsMarker) {
     smallTables(1000); // overlay limit 600
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     layout.overlay = figureRows(1, 700, 100); // markers at 1, 101, .., 601
     load(build(layout));
@@ -293,7 +293,7 @@ TEST_F(RowStreams, AStreamEndingNearItsCapacityLosesItsLastFigure) {
     startup::languageTexts[187] = "Drawing full.";
     startup::languageTexts[188] = "Figures left out.";
     startup::languageTexts[196] = "Overlay full.";
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     std::vector<Row> figures = figureRows(7, 1506, 100);
     qmtest::append(figures, polylineRows(83, 1, 1)); // rows 1507..1590
@@ -324,7 +324,7 @@ TEST_F(RowStreams, ACutInAnAdditionNeverReachesTheDrawingsOwnRows) {
     ASSERT_EQ(store::MAXPOINTER, 500);
     // Points without a marker after the file's outline: damage that leaves no marker to cut at,
     // so everything the load added goes.
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     for (int k = 0; k < 200; ++k)
         layout.foreground.push_back({5, 5});

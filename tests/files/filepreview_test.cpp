@@ -31,7 +31,7 @@ namespace {
 
 using files::filehaalform::Picture1;
 using qmtest::FileLayout;
-using qmtest::FileSpec;
+using qmtest::DrawingFileParts;
 using store::Row;
 
 const std::string crlf = "\r\n";
@@ -133,7 +133,7 @@ class FilePreview : public qmtest::QmTest {
         files::showNativeFileInfo("c:\\" + name);
         return startup::infoText;
     }
-    std::string preview(const FileSpec& s) { return preview(s.name, qmtest::buildDrawingFile(s)); }
+    std::string preview(const DrawingFileParts& s) { return preview(s.name, qmtest::buildDrawingFile(s)); }
     std::string lengthLine(const std::string& name) {
         return files::groupedNumber(static_cast<int64_t>(std::filesystem::file_size(dir + "/" + name))) +
                " Bytes   .....    " + modifiedText + crlf;
@@ -164,24 +164,24 @@ TEST_F(FilePreview, AFileOfTheProgramShowsItsVersionNameSizeDatePointsAndComment
 }
 
 TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
-    const auto withTextLines = [](FileSpec& s) {
+    const auto withTextLines = [](DrawingFileParts& s) {
         s.textLines.resize(3);
         s.bitmapPath = "c:\\logo.gif";
     };
     struct Case {
         const char* what;
-        std::function<void(FileSpec&)> make;
+        std::function<void(DrawingFileParts&)> make;
         std::vector<std::string> shown, notShown;
     };
     const Case cases[] = {
         {"no variable header: the 20-character name",
-         [](FileSpec& s) {
+         [](DrawingFileParts& s) {
              s.layout = FileLayout::noHeader;
              s.name = "KORVAN SIGN";
          },
          {"Korvan file   'KORVAN SIGN'" + crlf}, {"TIF", "textlines", "bitmapfile", "overlay"}},
         {"text lines, bitmap, TIF name and overlay",
-         [&](FileSpec& s) {
+         [&](DrawingFileParts& s) {
              withTextLines(s);
              s.tif = "LOGO.TIF keeps";
              s.overlay = polylineOf({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}});
@@ -191,13 +191,13 @@ TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
           crlf + "bitmapfile: c:\\logo.gif"},
          {}},
         {"five overlay points and a TIF name of two characters",
-         [](FileSpec& s) {
+         [](DrawingFileParts& s) {
              s.tif = "AB CD";
              s.savedOverlayEnd = 5;
          },
          {}, {"overlay", "TIF"}},
         {"the DXF importer's comment in two parts",
-         [](FileSpec& s) {
+         [](DrawingFileParts& s) {
              s.layout = FileLayout::dxfTemporary;
              s.commentParts[0] = "first";
              s.commentParts[1] = "second";
@@ -207,7 +207,7 @@ TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FileSpec s;
+        DrawingFileParts s;
         s.foreground = qmtest::outlineRows(786, 563);
         qmtest::append(s.foreground, polylineOf({{10, 10}, {20, 30}}));
         c.make(s);
@@ -222,7 +222,7 @@ TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
 }
 
 TEST_F(FilePreview, AnExtendedPartOfVersionOneEndsAfterItsCounters) {
-    FileSpec s;
+    DrawingFileParts s;
     s.foreground = qmtest::outlineRows(786, 563);
     s.textLines.resize(2);
     s.bitmapPath = "c:\\logo.gif";
@@ -264,7 +264,7 @@ TEST_F(FilePreview, LayerPointsCountWhatTheFileHoldsBeyondItsRowsAndBlockHeaders
 }
 
 TEST_F(FilePreview, TheThumbnailJoinsPointsDotsFigureStartsSkipsBoxesAndBlockHeadersAndCrossesTextBlocks) {
-    FileSpec s;
+    DrawingFileParts s;
     s.foreground = qmtest::outlineRows(786, 563);
     qmtest::append(s.foreground, {{-30, 4}, {100, 100}, {300, 200}, {0, -1}, {0, 3}});
     qmtest::append(s.foreground, polylineOf({{100, 100}, {300, 200}, {200, 300}}));
@@ -285,23 +285,23 @@ TEST_F(FilePreview, TheThumbnailJoinsPointsDotsFigureStartsSkipsBoxesAndBlockHea
 TEST_F(FilePreview, RowsAreFoundWhereTheLayoutSaysAndNotPastTheEnd) {
     struct Case {
         const char* what;
-        std::function<void(FileSpec&)> make;
+        std::function<void(DrawingFileParts&)> make;
     };
     const Case cases[] = {
         // Without a variable header the rows start at byte 53 whatever the data start says.
         {"no variable header with a wrong data start",
-         [](FileSpec& s) {
+         [](DrawingFileParts& s) {
              s.layout = FileLayout::noHeader;
              s.dataStart = 7;
          }},
         // Half a row at the end of the file is not a point.
-        {"a row cut short", [](FileSpec& s) { platform::appendSingle(s.tail, 700.0f); }},
+        {"a row cut short", [](DrawingFileParts& s) { platform::appendSingle(s.tail, 700.0f); }},
         // About 250 text lines put the rows beyond 32 KB.
-        {"rows beyond 32 KB", [](FileSpec& s) { s.textLines.resize(250); }},
+        {"rows beyond 32 KB", [](DrawingFileParts& s) { s.textLines.resize(250); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FileSpec s;
+        DrawingFileParts s;
         s.foreground = polylineOf({{100, 100}, {300, 200}, {200, 300}});
         c.make(s);
         preview(s);
@@ -314,7 +314,7 @@ TEST_F(FilePreview, RowsAreFoundWhereTheLayoutSaysAndNotPastTheEnd) {
 
 TEST_F(FilePreview, AWidthOrHeightOfZeroPutsEveryPointOnTheFramesLowerLeftCorner) {
     for (const auto& [width, height] : {std::pair{0.0f, 563.0f}, std::pair{786.0f, 0.0f}}) {
-        FileSpec s;
+        DrawingFileParts s;
         s.width = width;
         s.height = height;
         s.foreground = qmtest::outlineRows(786, 563);
@@ -360,7 +360,7 @@ TEST_F(FilePreview, DamagedFieldsAreCheckedAgainstTheFilesLength) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        FileSpec s;
+        DrawingFileParts s;
         s.foreground = polylineOf({{100, 100}, {300, 200}});
         std::string bytes = qmtest::buildDrawingFile(s);
         c.damage(bytes);
@@ -375,7 +375,7 @@ TEST_F(FilePreview, DamagedFieldsAreCheckedAgainstTheFilesLength) {
 TEST_F(FilePreview, EventsRunBetweenChunksOfRowsFewerOnAFloppy) {
     platform::driveFolders['A'] = dir + "/floppy";
     std::filesystem::create_directories(dir + "/floppy");
-    FileSpec s;
+    DrawingFileParts s;
     s.layout = FileLayout::noHeader;
     s.foreground.assign(122, Row{0, 0});
     const std::string bytes = qmtest::buildDrawingFile(s);
@@ -399,7 +399,7 @@ TEST_F(FilePreview, TheInfoWindowStandsBesideTheDialogOrBelowItInsideTheMainWind
         {12000, 15000, 1500 + 12000 - 4740, 2000 + 4005, 2000},
         {12000, 6000, 1500 + 12000 - 4740, 1500 + 6000 - 1900, 1500 + 800},
     };
-    FileSpec s;
+    DrawingFileParts s;
     s.foreground = polylineOf({{1, 1}, {2, 2}});
     writeFile("a.qlo", qmtest::buildDrawingFile(s));
     for (const Case& c : cases) {

@@ -203,7 +203,7 @@ class MergePlacementLoad : public MergePlacement {
   protected:
     // A file of plate 1000 x 500 in units of 0.05 cm with a line from (100, 50) to (600, 300).
     std::string addedFile() {
-        qmtest::FileSpec s;
+        qmtest::DrawingFileParts s;
         s.width = 1000;
         s.height = 500;
         s.unitRatio = 0.05f;

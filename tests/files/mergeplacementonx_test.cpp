@@ -62,7 +62,7 @@ int mergePlacementProbe() {
     const ShippedProgramFolder folder;
     const QString drawings = QString::fromStdString(platform::driveRoot) + "/Quillomark/Drawings";
     QDir().mkpath(drawings);
-    FileSpec logo;
+    DrawingFileParts logo;
     logo.name = "logo.qlo";
     logo.width = 1000;
     logo.height = 500;

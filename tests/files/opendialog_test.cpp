@@ -72,7 +72,7 @@ class OpenDialog : public qmtest::QmTest {
     }
     // A small drawing file in a folder below the test's folder.
     void drawingIn(const std::string& folder, const std::string& name) {
-        qmtest::FileSpec s;
+        qmtest::DrawingFileParts s;
         s.name = name.substr(0, name.find('.'));
         s.foreground = polyline({{10, 10}, {60, 80}});
         fs::create_directories(dir + "/" + folder);
@@ -300,7 +300,7 @@ TEST_F(OpenDialog, TheImportButtonHandsOverToTheImportDialogOnItsOwnFormatRow) {
 }
 
 TEST_F(OpenDialog, AnotherChoiceDuringALargePreviewLeavesTheSecondFilesPreview) {
-    qmtest::FileSpec big;
+    qmtest::DrawingFileParts big;
     big.name = "big";
     big.width = big.height = 1000;
     big.foreground.reserve(128500);

@@ -85,7 +85,7 @@ int openDialogProbe() {
     const ShippedProgramFolder folder;
     const QString drawings = QString::fromStdString(platform::driveRoot) + "/Quillomark/Drawings";
     QDir().mkpath(drawings);
-    qmtest::FileSpec sign;
+    qmtest::DrawingFileParts sign;
     sign.name = "sign.qlo";
     sign.foreground = {{-2, 3}, {100, 100}, {700, 500}, {700, 100}};
     QFile file(drawings + "/sign.qlo");

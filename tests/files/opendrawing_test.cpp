@@ -42,7 +42,7 @@
 namespace {
 
 using qmtest::FileLayout;
-using qmtest::FileSpec;
+using qmtest::DrawingFileParts;
 using qmtest::layOutline;
 using qmtest::putRows;
 using qmtest::sameRow;
@@ -116,7 +116,7 @@ class OpenDrawing : public qmtest::QmTest {
         files::selectedFilePath = path;
         files::getfile(path);
     }
-    std::string build(const std::string& name, const FileSpec& layout) {
+    std::string build(const std::string& name, const DrawingFileParts& layout) {
         return writeFile(name, qmtest::buildDrawingFile(layout));
     }
     static std::string lastMessage() {
@@ -140,8 +140,8 @@ class OpenDrawing : public qmtest::QmTest {
     }
     // The file added in the addition tests: outline 1000 x 500, a polyline on rows 7..9, a text
     // block naming its record 2 on rows 10..15, and the given text lines.
-    FileSpec additionFile(int textLines) {
-        FileSpec s;
+    DrawingFileParts additionFile(int textLines) {
+        DrawingFileParts s;
         s.width = 1000;
         s.height = 500;
         s.foreground = qmtest::outlineRows(1000, 500);
@@ -382,7 +382,7 @@ TEST_F(OpenDrawing, ThePlacementScaleBecomesTheLoadsFactor) {
     };
     for (const Case& c : cases) {
         layDrawingOf500Rows();
-        FileSpec layout = additionFile(0);
+        DrawingFileParts layout = additionFile(0);
         layout.unitRatio = c.unitRatio;
         const std::string path = build("scaled.qlo", layout);
         files::addToDrawing = 1;
@@ -398,7 +398,7 @@ TEST_F(OpenDrawing, ThePlacementScaleBecomesTheLoadsFactor) {
 }
 
 TEST_F(OpenDrawing, AnAdditionRenamesOnlyADrawingWithoutFigures) {
-    FileSpec layout = additionFile(0);
+    DrawingFileParts layout = additionFile(0);
     layout.name = "other.qlo";
     layout.longName = "the other drawing.qlo";
     const std::string path = build("other.qlo", layout);
@@ -419,7 +419,7 @@ TEST_F(OpenDrawing, AnAdditionRenamesOnlyADrawingWithoutFigures) {
 
 TEST_F(OpenDrawing, AFileWithoutVariableHeaderReadsItsRowsFromTheDataStart) {
     for (float dataStart : {0.0f, 77.0f}) {
-        FileSpec layout;
+        DrawingFileParts layout;
         layout.layout = FileLayout::noHeader;
         layout.dataStart = dataStart;
         layout.foreground = qmtest::outlineRows(786, 563);
@@ -438,7 +438,7 @@ TEST_F(OpenDrawing, AFileWithoutVariableHeaderReadsItsRowsFromTheDataStart) {
 }
 
 TEST_F(OpenDrawing, TheDxfImportersTemporaryFileKeepsItsCommentAndStaysOutOfTheRecentList) {
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.layout = FileLayout::dxfTemporary;
     layout.commentParts[0] = "from DXF";
     layout.commentParts[1] = "second part";
@@ -472,7 +472,7 @@ TEST_F(OpenDrawing, AVersionOneFileEndsItsHeaderAfterTheCounters) {
         {0, std::string(40, 'x'), 0, ""}, // no blank: the new drawing's empty name stays
     };
     for (const Case& c : cases) {
-        FileSpec layout;
+        DrawingFileParts layout;
         layout.layout = FileLayout::version1;
         layout.version = 1;
         layout.comment = "old";
@@ -510,7 +510,7 @@ TEST_F(OpenDrawing, NameFieldsGiveAFileNameWithoutFolders) {
         {"a:b", "b" + std::string(17, ' ') + ".qlo"},
     };
     for (const Case& c : cases) {
-        FileSpec layout;
+        DrawingFileParts layout;
         layout.layout = FileLayout::noHeader;
         layout.name = c.field;
         layout.foreground = qmtest::outlineRows(786, 563);
@@ -520,7 +520,7 @@ TEST_F(OpenDrawing, NameFieldsGiveAFileNameWithoutFolders) {
         EXPECT_NE(files::drawingFileName, "..");
     }
     // The long name of the extended header, up to 64 characters.
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.longName = "../../home/user/.config/evil.drawing";
     layout.foreground = qmtest::outlineRows(786, 563);
     load(build("named.qlo", layout));
@@ -532,7 +532,7 @@ TEST_F(OpenDrawing, NameFieldsGiveAFileNameWithoutFolders) {
 
 TEST_F(OpenDrawing, ABackupIsAlwaysANewDrawingAndKeepsTheViewMode) {
     layDrawingOf500Rows();
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     qmtest::append(layout.foreground, qmtest::polylineRows(2, 5, 6));
     const std::string path = build("R305140709.BAC", layout);
@@ -588,7 +588,7 @@ TEST_F(OpenDrawing, AnEmptyOrShortFileIsReportedAsUnreadableOverAnEmptyDrawing) 
 
 TEST_F(OpenDrawing, AMissingBitmapIsReportedAndForgotten) {
     startup::languageTexts[144] = "Bitmap file not found: ";
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     layout.bitmapPath = "gone.bmp";
     layout.bitmapScale = 3;
@@ -628,7 +628,7 @@ void patchInt16(std::string& b, size_t at, int16_t v) {
 }
 
 TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
-    FileSpec base;
+    DrawingFileParts base;
     base.foreground = qmtest::outlineRows(786, 563);
     qmtest::append(base.foreground, qmtest::polylineRows(3, 5, 6));
     qmtest::append(base.foreground, textBlockRows(1, 20, 20));
@@ -702,7 +702,7 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
 
 TEST_F(OpenDrawing, ABitmapWithoutScaleIsUnreadable) {
     ASSERT_TRUE(qmtest::writeTestPicture(dir + "/scan.bmp", 2, 2, "BMP"));
-    FileSpec layout;
+    DrawingFileParts layout;
     layout.foreground = qmtest::outlineRows(786, 563);
     layout.bitmapPath = "scan.bmp";
     layout.bitmapScale = 0;
@@ -716,7 +716,7 @@ TEST_F(OpenDrawing, ABitmapWithoutScaleIsUnreadable) {
 // the one report, and the drawing never holds a value that is not a number.
 TEST_F(OpenDrawing, TruncatedAndCorruptedFilesNeverBreakTheDrawing) {
     store::MAXPUNT = store::overlayCapacity = 2000; // small tables: many loads
-    FileSpec base;
+    DrawingFileParts base;
     base.foreground = qmtest::outlineRows(786, 563);
     qmtest::append(base.foreground, qmtest::polylineRows(3, 5, 6));
     qmtest::append(base.foreground, textBlockRows(1, 20, 20));
@@ -761,8 +761,8 @@ TEST_F(OpenDrawing, TruncatedAndCorruptedFilesNeverBreakTheDrawing) {
 
 // The drawing file of the fixtures below: the standard plate, a polyline, a text block for text
 // line 1, and whatever a test adds.
-FileSpec smallDrawing() {
-    FileSpec s;
+DrawingFileParts smallDrawing() {
+    DrawingFileParts s;
     s.foreground = qmtest::outlineRows(786, 563);
     qmtest::append(s.foreground, qmtest::polylineRows(3, 5, 6));
     qmtest::append(s.foreground, textBlockRows(1, 20, 20));
@@ -781,7 +781,7 @@ TEST_F(OpenDrawing, AnErrorAfterTheRowsAreReadIsReportedOnceAndNeverLeavesTheOpe
     // A point 3e9 units out: the plate grows to hold it, and the status bar cannot show a plate
     // of that size, neither after the rows nor when the redraw gives up.
     for (const float x : {3e9f, 1e30f}) {
-        FileSpec s = smallDrawing();
+        DrawingFileParts s = smallDrawing();
         qmtest::append(s.foreground, {{-2, 2}, {x, 10}, {x, 20}});
         platform::shownMessages.clear();
         files::drawingFileName = "mine.qlo";
@@ -795,7 +795,7 @@ TEST_F(OpenDrawing, AnErrorAfterTheRowsAreReadIsReportedOnceAndNeverLeavesTheOpe
 
 TEST_F(OpenDrawing, ABlockFlagThatIsNotANumberIsRefused) {
     for (const float flag : {nan, INFINITY, -INFINITY}) {
-        FileSpec s = smallDrawing();
+        DrawingFileParts s = smallDrawing();
         s.blockFlag = flag;
         s.tail = qmtest::blockBytes(16, qmtest::polylineRows(4, 8, 9)) + qmtest::pairBytes(-21, 0);
         platform::shownMessages.clear();
@@ -807,7 +807,7 @@ TEST_F(OpenDrawing, ABlockFlagThatIsNotANumberIsRefused) {
 }
 
 TEST_F(OpenDrawing, ATextLineThatRunsIntoTheRowsIsRefused) {
-    FileSpec s = smallDrawing();
+    DrawingFileParts s = smallDrawing();
     std::string bytes = qmtest::buildDrawingFile(s);
     // The text's length field 105 bytes longer: the text swallows the record's own fields, and
     // they are read from the rows.
@@ -821,7 +821,7 @@ TEST_F(OpenDrawing, ATextLineThatRunsIntoTheRowsIsRefused) {
 TEST_F(OpenDrawing, ATextBlockWithoutItsTextLineIsLeftOutWithOneMessage) {
     // Blocks for text lines 2 and 3 where the file holds one text line; the polylines around
     // them stay.
-    FileSpec s = smallDrawing();
+    DrawingFileParts s = smallDrawing();
     qmtest::append(s.foreground, textBlockRows(2, 40, 40));
     qmtest::append(s.foreground, qmtest::polylineRows(2, 50, 60));
     qmtest::append(s.foreground, textBlockRows(3, 60, 40));
@@ -852,7 +852,7 @@ TEST_F(OpenDrawing, ARefusedHeaderLeavesTheWorkAreaAsItWas) {
     const float length = store::workAreaLength, width = store::workAreaWidth;
     // A plate 2000 long and 1e-45 wide: fitted to the standard work area its width rounds to 0,
     // which no view can fit.
-    FileSpec s = smallDrawing();
+    DrawingFileParts s = smallDrawing();
     s.width = 2000;
     s.height = 1e-45f;
     load(build("thin.qlo", s));

@@ -80,14 +80,14 @@ int chainingProbe() {
 
     // The square (100, 100)-(200, 200) as four lines, two of them reversed, with a closed
     // triangle among them.
-    FileSpec spec;
-    spec.name = "square.qlo";
-    spec.foreground = outlineRows(786, 563);
-    append(spec.foreground, {{-2, 2}, {200, 200}, {100, 200}, {-2, 4}, {300, 300}, {400, 300}, {350, 380}, {300, 300},
+    DrawingFileParts square;
+    square.name = "square.qlo";
+    square.foreground = outlineRows(786, 563);
+    append(square.foreground, {{-2, 2}, {200, 200}, {100, 200}, {-2, 4}, {300, 300}, {400, 300}, {350, 380}, {300, 300},
                              {-2, 2}, {100, 100}, {200, 100}, {-2, 2}, {100, 100}, {100, 200}, {-2, 2}, {200, 200},
                              {200, 100}});
     const std::string path = platform::currentFolder() + "/square.qlo";
-    platform::writeFileAtomically(path, buildDrawingFile(spec));
+    platform::writeFileAtomically(path, buildDrawingFile(square));
     platform::writeTextLines("recent.ini", {path + "' 0", "", "", "", "", "", "", "", "", ""});
 
     commands::QuillomarkForm form;

@@ -127,7 +127,7 @@ TEST_F(BitmapPlacement, EscOrAFrameWithoutWidthLeavesTheBitmapAndTakesTheUndoSta
 class BitmapOverlayFile : public qmtest::QmTest {
   protected:
     void open(const std::string& bitmap) {
-        qmtest::FileSpec layout;
+        qmtest::DrawingFileParts layout;
         layout.foreground = qmtest::outlineRows(786, 563);
         layout.bitmapPath = bitmap;
         layout.bitmapScale = 0.4f; // zoom 0.8 / 0.4: two canvas pixels a picture pixel
