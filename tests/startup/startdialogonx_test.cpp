@@ -48,6 +48,9 @@ class StartDialogOnX : public qmtest::QmTest {
         screen.runProbe("screenshot", env);
     }
     bool waitFor(const std::function<bool()>& done) { return qmtest::pumpUntil(done, 20000); }
+    // Lets the program answer for a while (it paints, opens lists, writes files).
+    static void settle(int milliseconds) { qmtest::pumpUntil([] { return false; }, milliseconds); }
+    static qint64 sizeOf(const std::string& path) { return QFile(QString::fromStdString(path)).size(); }
     // Starts the built program as a new user whose home is home (XDG folders inside it).
     void startAsNewUser(QProcess& quillomark, const std::string& home) {
         fs::create_directories(home + "/Desktop");
@@ -77,7 +80,7 @@ TEST_F(StartDialogOnX, ANewUserChoosesALanguageOpensThePlotterPanelAndLeavesWith
     int found = 1;
     const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "Quillomark"}, &found);
     ASSERT_EQ(found, 0) << "the start dialog did not show";
-    qmtest::pumpUntil([] { return false; }, 500); // let it paint
+    settle(500); // let it paint
     shot("i22-start.png");
     EXPECT_TRUE(fs::exists(program + "/QLOTXTEN.ini"));
     EXPECT_FALSE(fs::exists(program + "/FIRST.ini"));
@@ -86,18 +89,17 @@ TEST_F(StartDialogOnX, ANewUserChoosesALanguageOpensThePlotterPanelAndLeavesWith
 
     // OK (5160, 3540 twips; 1215 x 495) opens the language list; its first entry is EN.
     click(window, 384, 252);
-    qmtest::pumpUntil([] { return false; }, 500);
+    settle(500);
     shot("i22-languages.png");
     click(window, 215, 137);
     ASSERT_TRUE(waitFor([&] { return fs::exists(program + "/qlomnu1.ini") && fs::exists(program + "/qlohelp.ini"); }))
         << "choosing EN copied no language";
-    EXPECT_EQ(QFile(QString::fromStdString(program + "/qlotext.ini")).size(),
-              QFile(QString::fromStdString(program + "/QLOTXTEN.ini")).size());
+    EXPECT_EQ(sizeOf(program + "/qlotext.ini"), sizeOf(program + "/QLOTXTEN.ini"));
 
     // OK again: no plotter yet, so the plotter panel opens.
-    qmtest::pumpUntil([] { return false; }, 300);
+    settle(300);
     click(window, 384, 252);
-    qmtest::pumpUntil([] { return false; }, 500);
+    settle(500);
     shot("i22-plotters.png");
     xdotool({"key", "Escape"});
     EXPECT_FALSE(quillomark.waitForFinished(1500)) << "the first Esc ended the program: no panel was open";
@@ -119,35 +121,34 @@ TEST_F(StartDialogOnX, ANewUserChoosesAPlotterAndTheMainWindowOpensWithTheSample
     int found = 1;
     const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "Quillomark"}, &found);
     ASSERT_EQ(found, 0) << "the start dialog did not show";
-    qmtest::pumpUntil([] { return false; }, 500);
+    settle(500);
 
     // Language EN, then OK opens the plotter panel.
     click(window, 384, 252);
-    qmtest::pumpUntil([] { return false; }, 500);
+    settle(500);
     click(window, 215, 137);
     ASSERT_TRUE(waitFor([&] { return fs::exists(program + "/qlotext.ini"); }));
-    qmtest::pumpUntil([] { return false; }, 300);
+    settle(300);
     click(window, 384, 252);
-    qmtest::pumpUntil([] { return false; }, 800);
+    settle(800);
 
     // The plotter list (top of the panel): open it, take its first plotter.
     click(window, 157, 97);
-    qmtest::pumpUntil([] { return false; }, 500);
+    settle(500);
     xdotool({"key", "Down", "Return"});
-    qmtest::pumpUntil([] { return false; }, 500);
+    settle(500);
     shot("startdialog-plotter-chosen.png");
     // The panel's OK writes set-up 1 and the active set-up.
     click(window, 248, 234);
     ASSERT_TRUE(waitFor([&] { return fs::exists(program + "/qlosetu1.ini") && fs::exists(program + "/qlosetup.ini"); }))
         << "choosing a plotter wrote no set-up";
-    EXPECT_EQ(QFile(QString::fromStdString(program + "/qlosetu1.ini")).size(),
-              QFile(QString::fromStdString(program + "/qlosetup.ini")).size());
+    EXPECT_EQ(sizeOf(program + "/qlosetu1.ini"), sizeOf(program + "/qlosetup.ini"));
 
     // The panel offers set-up 2 next; Cancel closes it and the start dialog's OK opens the main
     // window with the sample drawing.
-    qmtest::pumpUntil([] { return false; }, 1500);
+    settle(1500);
     click(window, 248, 256);
-    qmtest::pumpUntil([] { return false; }, 800);
+    settle(800);
     click(window, 384, 252);
     EXPECT_TRUE(waitFor([&] { return !fs::exists(program + "/copydemo.ini"); })) << "the sample drawing was not opened";
     EXPECT_TRUE(waitFor([&] {
