@@ -54,6 +54,11 @@ void resetPlotJob() {
     resetAfterPlotCalls = 0;
 }
 
+void startPlotCommand() {
+    record("startPlotCommand", 0, 0, 0, "");
+    resetAfterPlot();
+}
+
 void preparePlot(int16_t copies, int16_t mode, int16_t startRow, const std::string& path) {
     record("preparePlot", copies, mode, startRow, path);
     if (isExportMode(DISKPLOT)) runPlotJob(copies, mode, startRow, path);

@@ -15,7 +15,7 @@ extern int16_t plotStartRow;
 
 // One call of the plot job's entries with the settings it saw.
 struct PlotJobCall {
-    std::string routine; // "preparePlot", "runPlotJob", "drawPanelDivision"
+    std::string routine; // "startPlotCommand", "preparePlot", "runPlotJob", "drawPanelDivision"
     int16_t copies = 0, mode = 0, startRow = 0;
     std::string path;
     int16_t diskPlot = 0, skipplot = 0, plotkaderuit = 0, mescorr = 0, penlift = 0, plotterResolution = 0;
@@ -28,6 +28,8 @@ extern int32_t resetAfterPlotCalls;
 
 void resetPlotJob();
 
+// The Plot command: for now it gives the window back at once, as the plot dialog's abort does.
+void startPlotCommand();
 // Output modes 3, 4 and 7 (the exports) run the plot job at once.
 void preparePlot(int16_t copies, int16_t mode, int16_t startRow, const std::string& path);
 // Ends with resetAfterPlot.

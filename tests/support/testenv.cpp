@@ -52,6 +52,7 @@
 #include "text/textfigures.h"
 #include "text/textlines.h"
 #include "trace/scanwindow.h"
+#include "edit/selectioncommand.h"
 #include "edit/selectionframe.h"
 #include "plot/plottersetup.h"
 #include "render/fillpaint.h"
@@ -151,6 +152,7 @@ void resetAllModules() {
     render::resetSmoothCurve();
     text::resetTextFigures();
     edit::resetSelectionFrame();
+    edit::resetSelectionCommand();
     plot::resetPlotterSetup();
     render::resetFillPaint();
     render::resetRedraw();
