@@ -17,8 +17,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProcess>
 #include <QWindow>
 
@@ -45,14 +43,6 @@ TEST_F(DxfExportOnX, TheUserExportsTheDrawingAsDxf) {
 namespace qmtest {
 
 namespace {
-
-// xdotool run until it is done, whatever the command it starts leaves open (the dialog).
-bool xdotool(const QStringList& args) {
-    QProcess run;
-    run.start("xdotool", args);
-    if (!run.waitForStarted(5000)) return false;
-    return pumpUntil([&] { return run.state() == QProcess::NotRunning; }, 10000);
-}
 
 // Debian's python, where python3-ezdxf lives.
 QString python() {
@@ -90,19 +80,7 @@ int dxfExportProbe() {
     form.showState();
 
     // File > Export.
-    QMenuBar* bar = form.menuBar();
-    QAction* fileTitle = bar->actions().value(0);
-    if (!fileTitle || !userDoes(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) << "click" << "1"))
-        return 4;
-    QMenu* fileMenu = fileTitle->menu();
-    if (!fileMenu || !pumpUntil([&] { return fileMenu->isVisible(); }, 5000)) {
-        std::fprintf(stderr, "the File menu did not open\n");
-        return 5;
-    }
-    QAction* exportItem = fileMenu->actions().value(8);
-    if (!exportItem || exportItem->text().trimmed() != "Export" ||
-        !xdotool(mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(exportItem).center())) << "click" << "1"))
-        return 6;
+    if (!clickThroughMenus(form.menuBar(), {form.filemenuitem[8]})) return 4;
     QWidget* dialog = files::outfileformWindow();
     if (!dialog || !pumpUntil([&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); })) {
         std::fprintf(stderr, "the export dialog did not come up\n");
@@ -116,12 +94,12 @@ int dxfExportProbe() {
         std::printf("the export dialog offers the DXF type\n");
     else
         std::printf("the type list ends with '%s'\n", qPrintable(types->itemText(types->count() - 1)));
-    if (!xdotool(clickThen(types, {"sleep", "0.5", "key", "End", "sleep", "0.2", "key", "Return"}))) return 9;
+    if (!userInputDone(clickThen(types, {"sleep", "0.5", "key", "End", "sleep", "0.2", "key", "Return"}))) return 9;
     pumpUntil([&] { return files::outFileExt == "dxf"; }, 5000);
 
     auto* name = dialog->findChild<QLineEdit*>("outnaambox");
-    if (!xdotool(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "shop sign"}))) return 10;
-    if (!xdotool({"key", "Return"}) || !xdotool({"key", "Return"})) return 11;
+    if (!userInputDone(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "shop sign"}))) return 10;
+    if (!userInputDone({"key", "Return"}) || !userInputDone({"key", "Return"})) return 11;
     pumpUntil([&] { return !dialog->isVisible() && form.isEnabled(); }, 20000);
     const std::string written = platform::mapWindowsPath(files::outFilePath);
     if (!dialog->isVisible() && form.isEnabled() && platform::fileExists(written) &&

@@ -5,6 +5,7 @@
 #include "commands/quillomarkform.h"
 #include "support/virtualdisplay.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QWidget>
@@ -39,6 +40,27 @@ bool userDoesUntil(const QStringList& args, const std::function<bool()>& done) {
     const bool ended = pumpUntil([&] { return xdotool.state() == QProcess::NotRunning && done(); });
     if (!ended) std::fprintf(stderr, "xdotool %s did not end\n", qPrintable(args.join(' ')));
     return ended;
+}
+
+bool userInputDone(const QStringList& args) {
+    return userDoesUntil(args, [] { return true; });
+}
+
+bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path) {
+    auto* menu = qobject_cast<QMenu*>(path.front()->parent());
+    if (!menu || !userInputDone(mouseTo(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center())) << "click"
+                                                                                                          << "1"))
+        return false;
+    for (QAction* item : path) {
+        menu = qobject_cast<QMenu*>(item->parent());
+        if (!pumpUntil([&] { return menu->isVisible() && !menu->actionGeometry(item).isEmpty(); }, 10000)) {
+            std::fprintf(stderr, "the menu holding '%s' did not open\n", qPrintable(item->text()));
+            return false;
+        }
+        if (!userInputDone(mouseTo(menu->mapToGlobal(menu->actionGeometry(item).center())) << "click" << "1"))
+            return false;
+    }
+    return true;
 }
 
 QStringList mouseTo(const QPoint& p) {

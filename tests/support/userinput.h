@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class QAction;
+class QMenuBar;
 class QWidget;
 
 namespace commands {
@@ -25,6 +27,14 @@ bool userDoes(const QStringList& args);
 // The same until xdotool has done and the condition holds (a command that leaves a dialog
 // holding the window has not ended then).
 bool userDoesUntil(const QStringList& args, const std::function<bool()>& done);
+
+// The same until xdotool alone has done, whatever the command it started leaves open (a dialog).
+bool userInputDone(const QStringList& args);
+
+// Clicks the menu-bar title of the menu holding the first action, then each action in turn in
+// the menu that the one before opened; false (with the reason on standard error) when a menu
+// does not open. Returns when the last click is done, not when its command has ended.
+bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path);
 
 // xdotool's arguments that move the mouse to the screen point.
 QStringList mouseTo(const QPoint& p);
