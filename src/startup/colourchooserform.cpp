@@ -87,6 +87,7 @@ class KleurformWindow : public QWidget {
     KleurformWindow()
         : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
         setWindowTitle("Color");
+        // The designed size counts the border and title bar that the window system adds.
         setFixedSize(px(3255 - 90), px(3150 - 375));
         Combo1 = new QComboBox(this);
         Combo1->setObjectName("Combo1");
@@ -97,7 +98,7 @@ class KleurformWindow : public QWidget {
                                    {"greenlabel", "greenscroll", "greentext"},
                                    {"bluelabel", "bluescroll", "bluetext"}};
         for (int i = 0; i < 3; ++i) {
-            const double top = 600 + i * 450;
+            const double top = 600 + i * 400;
             labels[i] = new QLabel(this);
             labels[i]->setObjectName(names[i][0]);
             labels[i]->setAlignment(Qt::AlignCenter);
@@ -119,24 +120,24 @@ class KleurformWindow : public QWidget {
         }
         for (int b = 0; b < 2; ++b) {
             crossed[b] = new CrossedBox(this);
-            place(crossed[b], {120.0 + b * 660, 2000, 600, 500});
+            place(crossed[b], {120.0 + b * 660, 1800, 600, 360});
         }
         currentcolorbox = new QLabel(this);
-        place(currentcolorbox, {120, 2000, 600, 500});
+        place(currentcolorbox, {120, 1800, 600, 360});
         newcolorbox = new QLabel(this);
         newcolorbox->setObjectName("newcolorbox");
-        place(newcolorbox, {780, 2000, 600, 500});
+        place(newcolorbox, {780, 1800, 600, 360});
         pipetbox = new Pipette(this);
-        place(pipetbox, {1560, 2000, 450, 500});
+        place(pipetbox, {1560, 1800, 450, 360});
         okbutton = new QPushButton(this);
         okbutton->setObjectName("okbutton");
-        place(okbutton, {120, 2640, 900, 375});
+        place(okbutton, {120, 2280, 900, 375});
         annuleerbutton = new QPushButton(this);
         annuleerbutton->setObjectName("annuleerbutton");
-        place(annuleerbutton, {1140, 2640, 900, 375});
+        place(annuleerbutton, {1140, 2280, 900, 375});
         geenkleurbutton = new QPushButton(this);
         geenkleurbutton->setObjectName("geenkleurbutton");
-        place(geenkleurbutton, {2160, 2640, 975, 375});
+        place(geenkleurbutton, {2160, 2280, 975, 375});
 
         connect(Combo1, QOverload<int>::of(&QComboBox::activated), this,
                 [this](int i) { after([&] { k::setModel(static_cast<int16_t>(i)); }); });

@@ -280,6 +280,7 @@ void annuleerbutton_Click() {
     hideInfoWindow();
     commands::updateStatusBar();
     commands::showMainWindowState();
+    platform::focusFormWindow(commands::mainFormId);
 }
 
 void setSliderValue(int which, int32_t value) {
