@@ -55,10 +55,6 @@ constexpr int idleWaitMilliseconds = 50;
 // The escAllowed of the call in progress; the close box reads it.
 int16_t escAllowedNow = 1;
 
-void replaceFirst(std::string& s, char from, char to) {
-    if (const size_t p = s.find(from); p != std::string::npos) s[p] = to;
-}
-
 // ---- The message text
 
 // "Y/N" goes; "(Y/N)" leaves blanks that are then cut off the end.
@@ -829,13 +825,7 @@ void continue_Click() {
     // export file is being written does not cut that file short.
     dialogResult = answerFirstButton;
     if (usermsg.inbox.visible) {
-        std::string value = usermsg.inbox.caption;
-        replaceFirst(value, ',', '.');
-        if (const size_t open = value.find('('); open != std::string::npos) {
-            value[open] = ' ';
-            replaceFirst(value, ')', ' ');
-            value = withoutLeadingBlanks(value);
-        }
+        const std::string value = typedValue(usermsg.inbox.caption);
         usermsg.continuebutton.caption = value;
         dialogResult = answerValueGiven;
     }
@@ -879,7 +869,7 @@ void inbox_KeyDown(int16_t keyCode) {
     }
     if (keyCode == keyEnter) {
         std::string value = usermsg.inbox.caption;
-        replaceFirst(value, ',', '.');
+        firstCommaToPoint(value);
         usermsg.continuebutton.caption = value;
         dialogResult = answerValueGiven;
     } else if (keyCode == keyEsc) {

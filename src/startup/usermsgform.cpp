@@ -73,7 +73,7 @@ class SpinButtons : public QAbstractSpinBox {
   public:
     SpinButtons(QWidget* parent, DialogSpinner spinner, std::function<void()> after)
         : QAbstractSpinBox(parent), spinner_(spinner), after_(std::move(after)) {
-        setReadOnly(true);
+        lineEdit()->setReadOnly(true); // only the arrows count
         setFocusPolicy(Qt::NoFocus);
     }
     void stepBy(int steps) override {

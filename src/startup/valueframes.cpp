@@ -31,10 +31,6 @@ bool sizeLayout() {
     return dialogMode == messageSize;
 }
 
-void replaceFirst(std::string& s, char from, char to) {
-    if (const size_t p = s.find(from); p != std::string::npos) s[p] = to;
-}
-
 std::string numberText(double v) {
     return vb::strDouble(v);
 }
@@ -98,7 +94,7 @@ void valueBoxLeft(bool x) {
 void repeatBoxLeft(bool x) {
     const Axis a = axisOf(x);
     const double v = vb::val(cutAtPercent(a.repeat.caption));
-    if (!std::isfinite(v) || std::fabs(v) > 1e300) {
+    if (!std::isfinite(v)) {
         a.repeat.caption = sizeLayout() ? "100" : "1";
         if (!sizeLayout()) return;
         a.value.caption = numberText(a.start);
@@ -125,7 +121,25 @@ void showCopyFrame(int32_t layout) {
     f.Line7 = layout == messageCopyOffset || layout == messageMoveOffset;
 }
 
+void replaceFirst(std::string& s, char from, char to) {
+    if (const size_t p = s.find(from); p != std::string::npos) s[p] = to;
+}
+
 } // namespace
+
+void firstCommaToPoint(std::string& text) {
+    replaceFirst(text, ',', '.');
+}
+
+std::string typedValue(std::string text) {
+    replaceFirst(text, ',', '.');
+    if (const size_t open = text.find('('); open != std::string::npos) {
+        text[open] = ' ';
+        replaceFirst(text, ')', ' ');
+        text = withoutLeadingBlanks(text);
+    }
+    return text;
+}
 
 bool setUpValueFrame(int32_t layout, std::string& button1, std::string& button2) {
     UsermsgControls& f = usermsg;
@@ -156,20 +170,14 @@ void rememberCopyStart() {
 void valueFramesOnFirstButton() {
     UsermsgControls& f = usermsg;
     if (f.kopieframe.visible) {
-        replaceFirst(f.xbox.caption, ',', '.');
-        replaceFirst(f.ybox.caption, ',', '.');
+        firstCommaToPoint(f.xbox.caption);
+        firstCommaToPoint(f.ybox.caption);
         f.continuebutton.caption = f.xbox.caption;
         f.abortbutton.caption = f.ybox.caption;
         dialogResult = answerValueGiven;
     }
     if (f.rotateframe.visible) {
-        std::string angle = f.gradenbox.caption;
-        replaceFirst(angle, ',', '.');
-        if (const size_t open = angle.find('('); open != std::string::npos) {
-            angle[open] = ' ';
-            replaceFirst(angle, ')', ' ');
-            angle = withoutLeadingBlanks(angle);
-        }
+        const std::string angle = typedValue(f.gradenbox.caption);
         f.gradenbox.caption = angle;
         f.continuebutton.caption = angle;
         dialogResult = answerValueGiven;

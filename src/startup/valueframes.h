@@ -15,6 +15,12 @@ constexpr int32_t messageRotate = 207;
 constexpr int32_t messageMirror = 208;
 constexpr int32_t messageMoveOffset = 209;
 
+// A typed value as the first button takes it: its first "," becomes "."; when it holds "(",
+// the first "(" and the first ")" become blanks and the leading blanks go.
+std::string typedValue(std::string text);
+// The first "," of the text becomes ".".
+void firstCommaToPoint(std::string& text);
+
 // True when the layout is one of the value frames' (the caller has set nothing up then).
 bool setUpValueFrame(int32_t layout, std::string& button1, std::string& button2);
 // At activation: the numbers the two value boxes start with.
