@@ -141,9 +141,9 @@ std::string typedValue(std::string text) {
     return text;
 }
 
-bool setUpValueFrame(int32_t layout, std::string& button1, std::string& button2) {
+void setUpValueFrame(int32_t layout, std::string& button1, std::string& button2) {
     UsermsgControls& f = usermsg;
-    if (!isCopyLayout(layout) && layout != messageRotate && layout != messageMirror) return false;
+    if (!isCopyLayout(layout) && layout != messageRotate && layout != messageMirror) return;
     f.xbox.caption = button1;
     f.ybox.caption = button2;
     if (isCopyLayout(layout)) {
@@ -159,7 +159,6 @@ bool setUpValueFrame(int32_t layout, std::string& button1, std::string& button2)
     button2 = languageText(textCancel);
     f.continuebutton.caption = button1;
     f.abortbutton.caption = button2;
-    return true;
 }
 
 void rememberCopyStart() {

@@ -21,8 +21,8 @@ std::string typedValue(std::string text);
 // The first "," of the text becomes ".".
 void firstCommaToPoint(std::string& text);
 
-// True when the layout is one of the value frames' (the caller has set nothing up then).
-bool setUpValueFrame(int32_t layout, std::string& button1, std::string& button2);
+// Sets the frame of a value layout up; any other layout is left alone.
+void setUpValueFrame(int32_t layout, std::string& button1, std::string& button2);
 // At activation: the numbers the two value boxes start with.
 void rememberCopyStart();
 // The first button's steps for the frames that are shown.
