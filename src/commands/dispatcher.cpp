@@ -33,6 +33,7 @@
 #include "render/viewcommands.h"
 #include "render/zoomfit.h"
 #include "startup/infowindow.h"
+#include "startup/kleurform.h"
 #include "startup/languagetexts.h"
 #include "startup/systemvariables.h"
 #include "store/drawingrows.h"
@@ -316,6 +317,12 @@ void chainFigures(CommandCall& call) {
     pointedit::chainAllFigures(0);
 }
 
+// The colour chooser holds the user until its OK (command 2111) or its cancel (command 0).
+void showColourChooser(CommandCall&) {
+    files::loadMode = 1;
+    startup::kleurform::show();
+}
+
 void unloadBitmap(CommandCall&) {
     render::bitmapPath.clear();
     trace::pixelWhite = 0;
@@ -396,7 +403,7 @@ std::vector<CommandEntry> buildCommandTable() {
          .result = resultDialogHolds,
          .earlyReturn = EarlyReturn::always},
         {.first = 131, .earlyReturn = EarlyReturn::always, .leavesDrawingAlone = true},
-        dialog(2122, ResultRule::setFirst, EarlyReturn::always),
+        withOperation(dialog(2122, ResultRule::setFirst, EarlyReturn::always), showColourChooser),
         {.first = 7008, .undo = undoCaptionFromMenu(bitmapmenuitem, 5), .earlyReturn = EarlyReturn::always},
         {.first = 80, .alias = 10001, .operation = writeBackupNow},
         {.first = 81, .alias = 10002, .operation = restoreABackup},

@@ -12,6 +12,7 @@
 #include "commands/windowinput.h"
 #include "commands/windowsettings.h"
 #include "files/filehaalform.h"
+#include "startup/colourchooserform.h"
 #include "files/outfileform.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
@@ -833,6 +834,7 @@ void QuillomarkForm::Form_Load() {
     loadMainWindow();
     files::loadFilehaalformWindow();
     files::loadOutfileformWindow();
+    startup::loadColourChooserWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));
     showState();

@@ -3,6 +3,7 @@
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
 #include "files/drawingfile.h"
+#include "files/drawingthumbnail.h"
 #include "files/opendialog.h"
 #include "platform/files.h"
 #include "platform/inputfile.h"
@@ -25,7 +26,6 @@ namespace {
 using startup::crlf;
 namespace dialog = filehaalform;
 
-constexpr int32_t crossColour = platform::rgb(0, 0, 255);
 constexpr float infoHeightDuringPreview = 1900;
 // Where the dialog moves when the Info window must stand below it inside the main window.
 constexpr float dialogTopInMainWindow = 800;
@@ -36,77 +36,13 @@ constexpr size_t tifFieldLength = 40;
 constexpr size_t longNameLength = 64;
 constexpr int64_t extendedHeaderMinimum = 64;
 constexpr int32_t oldestExtendedVersion = 1;
-constexpr int64_t blockHeaderRest = 48;     // a block header after its mark and code
-constexpr int64_t figureBoxRest = 32;       // a figure box record's four rows
 constexpr int32_t splitRowLimit = 32000;    // rows beyond it go into continuation blocks
 constexpr int32_t blockHeaderBytes = 56;
 constexpr float shownOverlayAbove = 5, shownLayerPointsAbove = 10;
-// The counter that finds a text block's index row: every point and marker adds 1, a text
-// block's marker sets it so that its index row is the one that brings it to -1.
-constexpr int64_t textBlockLastRow = -1;
-constexpr int64_t textBlockStart = -5;
-constexpr int64_t countingStart = 10;
 
 // The file the preview reads. Every open counts, so a preview reads only while the file is the
 // one it opened: a later preview, even one that opens the same path, ends an earlier one.
-platform::PositionedInputFile previewFile;
-int64_t previewOpenings = 0;
-
-// The preview file was closed under the preview.
-struct PreviewClosed {};
-
-// Reads fields at a 0-based position that moves on; a field past the end raises error 62 and
-// leaves the position where it was.
-class PreviewReader {
-  public:
-    PreviewReader() : opening_(previewOpenings) {}
-
-    int64_t position() const { return position_; }
-    int64_t length() const { return previewFile.length(); }
-    bool atEnd() const {
-        check();
-        return position_ >= length();
-    }
-    void seek(int64_t to) {
-        check();
-        if (to < 0 || to > length()) platform::raiseError(platform::errInputPastEnd);
-        position_ = to;
-    }
-    void skip(int64_t n) { seek(position_ + n); }
-    std::string text(size_t n) {
-        check();
-        std::string b = previewFile.read(position_, n);
-        position_ += static_cast<int64_t>(n);
-        return b;
-    }
-    float single() {
-        const std::string b = text(4);
-        return platform::LittleEndianReader(b).single();
-    }
-    int16_t int16() {
-        const std::string b = text(2);
-        return platform::LittleEndianReader(b).int16();
-    }
-    int32_t int32() {
-        const std::string b = text(4);
-        return platform::LittleEndianReader(b).int32();
-    }
-
-  private:
-    void check() const {
-        if (!previewFile.isOpen() || previewOpenings != opening_) throw PreviewClosed{};
-    }
-    int64_t opening_;
-    int64_t position_ = 0;
-};
-
-// A step that fails on a damaged file is left out; the preview goes on with the next.
-template <class Step> void tryStep(Step&& step) {
-    try {
-        step();
-    } catch (const platform::RuntimeError&) {
-    }
-}
+PreviewFile previewFile;
 
 std::string withoutTrailingBlanks(const std::string& s) {
     return startup::withoutTrailingBlanks(s);
@@ -124,66 +60,6 @@ struct HeaderSummary {
     int32_t version = 0;
     int16_t textCount = 0;
     std::string bitmapPath;
-};
-
-// The thumbnail's frame, pen and scale, in the picture's twips.
-class Thumbnail {
-  public:
-    void setUp() {
-        const float tpp = commands::twipsPerPixel;
-        dialog::sizeThumbnail();
-        left_ = 8;
-        right_ = vb::CInt(static_cast<float>(dialog::Picture1.width()) * tpp - 5);
-        top_ = 3;
-        bottom_ = vb::CInt(static_cast<float>(dialog::Picture1.height()) * tpp - 8);
-    }
-    void clear() {
-        dialog::Picture1.clear();
-        dialog::Picture1.filledBox(pixel(left_ - 2), pixel(top_ - 2), pixel(right_ + 2), pixel(bottom_ + 2),
-                                   platform::systemWindowColour());
-        penX_ = static_cast<float>(right_ + 2);
-        penY_ = static_cast<float>(bottom_ + 2);
-    }
-    // The smaller of the two fits; error 11 for a width or height of 0, 6 beyond a Single.
-    void fit(float width, float height) {
-        if (width == 0 || height == 0) platform::raiseError(platform::errDivisionByZero);
-        const double byWidth = (right_ - left_ - 4) / static_cast<double>(width);
-        const double byHeight = (bottom_ - top_ - 4) / static_cast<double>(height);
-        if (!std::isfinite(byWidth) || !std::isfinite(byHeight)) platform::raiseError(platform::errOverflow);
-        scale_ = vb::CSng(std::min(byWidth, byHeight));
-    }
-    void lineTo(float x, float y, int32_t colour) {
-        const float tx = placeX(x), ty = placeY(y);
-        dialog::Picture1.line(pixel(penX_), pixel(penY_), pixel(tx), pixel(ty), colour);
-        penX_ = tx;
-        penY_ = ty;
-    }
-    void dot(float x, float y) {
-        const float tx = placeX(x), ty = placeY(y);
-        dialog::Picture1.pset(pixel(tx), pixel(ty), platform::systemWindowTextColour());
-        penX_ = firstX_ = tx;
-        penY_ = firstY_ = ty;
-    }
-    void lineToFirst(int32_t colour) {
-        dialog::Picture1.line(pixel(penX_), pixel(penY_), pixel(firstX_), pixel(firstY_), colour);
-        penX_ = firstX_;
-        penY_ = firstY_;
-    }
-
-  private:
-    // A point of the drawing in the picture's twips, y growing upward.
-    float placeX(float x) const { return static_cast<float>(left_) + x * scale_; }
-    float placeY(float y) const { return static_cast<float>(bottom_) - y * scale_; }
-    // Twips as a pixel of the picture; error 6 for a place no pixel can hold.
-    static int32_t pixel(double twips) {
-        const double p = std::nearbyint(twips / commands::twipsPerPixel);
-        if (!std::isfinite(p) || std::fabs(p) > 2e9) platform::raiseError(platform::errOverflow);
-        return static_cast<int32_t>(p);
-    }
-
-    int32_t left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;
-    float scale_ = 0;
-    float penX_ = 0, penY_ = 0, firstX_ = 0, firstY_ = 0;
 };
 
 void giveFocusToDialog() {
@@ -328,113 +204,6 @@ std::string infoText(const HeaderSummary& h, const std::string& path, int64_t fi
     return text;
 }
 
-// ---- Thumbnail
-
-// A row past the end of the file ends the thumbnail; it is never drawn.
-struct EndOfRows {};
-
-struct RowReader {
-    PreviewReader& in;
-    store::Row next() {
-        if (in.atEnd()) throw EndOfRows{};
-        try {
-            const float x = in.single();
-            const float y = in.single();
-            return {x, y};
-        } catch (const platform::RuntimeError&) {
-            throw EndOfRows{};
-        }
-    }
-    void skip(int64_t n) {
-        try {
-            in.skip(n);
-        } catch (const platform::RuntimeError&) {
-            throw EndOfRows{};
-        }
-    }
-};
-
-class ThumbnailDrawing {
-  public:
-    ThumbnailDrawing(PreviewReader& in, Thumbnail& t) : in_(in), rows_{in}, t_(t) {}
-
-    // The end of the file is tested before each chunk; a chunk that meets it ends there.
-    void run(int chunkRows) {
-        for (bool more = true; more && !in_.atEnd();) {
-            try {
-                for (int k = 0; k < chunkRows; ++k)
-                    drawRow(rows_.next());
-            } catch (const EndOfRows&) {
-                more = false;
-            }
-            dialog::Picture1.refresh();
-            commands::pollInput(0);
-        }
-    }
-
-  private:
-    void drawRow(const store::Row& r) {
-        if (r.x > 0) {
-            ++counter_;
-            if (counter_ == textBlockLastRow)
-                textCross();
-            else
-                tryStep([&] { t_.lineTo(r.x, r.y, platform::systemWindowTextColour()); });
-        } else if (r.x == blockMark) {
-            if (r.y != 0) rows_.skip(blockHeaderRest);
-        } else if (r.x == -20.0f) {
-            counter_ = textBlockStart;
-            figureStart();
-        } else if (r.x == -30.0f) {
-            rows_.skip(figureBoxRest);
-        } else if (r.x < 0) {
-            ++counter_;
-            figureStart();
-        }
-    }
-
-    // Reads on to the figure's first point, which becomes a dot; a free row or the end of the
-    // file ends the search without one.
-    void figureStart() {
-        for (;;) {
-            const store::Row r = rows_.next();
-            if (r.x > 0) {
-                tryStep([&] { t_.dot(r.x, r.y); });
-                return;
-            }
-            if (r.x == blockMark && r.y != 0)
-                rows_.skip(blockHeaderRest);
-            else if (!(r.x < 0))
-                return;
-        }
-    }
-
-    // At a text block's index row: the box closed and both diagonals, in blue, from the corners
-    // read again (c1 the dot, c2 to c4 the rows before the index row).
-    void textCross() {
-        const int64_t after = in_.position();
-        try {
-            t_.lineToFirst(crossColour);
-            const auto corner = [&](int64_t at) {
-                in_.seek(at);
-                const store::Row c = rows_.next();
-                t_.lineTo(c.x, c.y, crossColour);
-            };
-            corner(after - 24); // c3
-            corner(after - 32); // c2
-            corner(after - 16); // c4
-        } catch (const platform::RuntimeError&) {
-        } catch (const EndOfRows&) {
-        }
-        in_.seek(after);
-    }
-
-    PreviewReader& in_;
-    RowReader rows_;
-    Thumbnail& t_;
-    int64_t counter_ = countingStart;
-};
-
 bool onFloppy(const std::string& path) {
     std::string lower = path;
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -444,15 +213,16 @@ bool onFloppy(const std::string& path) {
 
 void preview(const std::string& path) {
     const int chunkRows = onFloppy(path) ? previewFloppyChunkRows : previewChunkRows;
-    Thumbnail thumbnail;
-    thumbnail.setUp();
+    dialog::sizeThumbnail();
+    const double tpp = commands::twipsPerPixel;
+    Thumbnail thumbnail(dialog::Picture1, 8, 3, vb::CInt(static_cast<float>(dialog::Picture1.width()) * tpp - 5),
+                        vb::CInt(static_cast<float>(dialog::Picture1.height()) * tpp - 8), tpp);
     placeInfoWindow();
     thumbnail.clear();
     dialog::Picture1.refresh();
 
     previewFile.open(path);
-    ++previewOpenings;
-    PreviewReader in;
+    PreviewReader in(previewFile);
     const HeaderSummary h = readHeader(in, thumbnail);
     startup::infoText = infoText(h, path, in.length());
     startup::repaintInfoWindow();
@@ -461,14 +231,14 @@ void preview(const std::string& path) {
     if (h.dataStart < 1 || h.dataStart > in.length()) return;
     in.seek(h.dataStart - 1);
     giveFocusToDialog();
-    ThumbnailDrawing(in, thumbnail).run(chunkRows);
+    drawThumbnailRows(in, thumbnail, chunkRows);
 }
 
 } // namespace
 
 void resetFilePreview() {
-    previewFile.close();
-    previewOpenings = 0;
+    previewFile.file.close();
+    previewFile.openings = 0;
 }
 
 void showNativeFileInfo(const std::string& path) {
@@ -478,12 +248,12 @@ void showNativeFileInfo(const std::string& path) {
     } catch (const platform::RuntimeError&) {
         // The file could not be opened: there is nothing to show.
     }
-    previewFile.close();
+    previewFile.file.close();
     giveFocusToDialog();
 }
 
 void closePreviewFile() {
-    previewFile.close();
+    previewFile.file.close();
 }
 
 std::string groupedNumber(int64_t value) {

@@ -10,6 +10,8 @@
 #include "startup/languagetexts.h"
 #include "startup/menustart.h"
 #include "startup/usermsgform.h"
+#include "startup/backuppreview.h"
+#include "startup/valueframes.h"
 
 #include <algorithm>
 #include <array>
@@ -52,10 +54,6 @@ constexpr int idleWaitMilliseconds = 50;
 
 // The escAllowed of the call in progress; the close box reads it.
 int16_t escAllowedNow = 1;
-
-void replaceFirst(std::string& s, char from, char to) {
-    if (const size_t p = s.find(from); p != std::string::npos) s[p] = to;
-}
 
 // ---- The message text
 
@@ -253,6 +251,7 @@ void setUpLayout(int32_t layout, std::string& button1, std::string& button2) {
         showOnButtons(button1, button2);
         break;
     default:
+        setUpValueFrame(layout, button1, button2);
         break;
     }
     if (layout == messageThreeAnswers) {
@@ -271,6 +270,7 @@ void resetControls() {
                              &f.backlistboxControl, &f.Picture1})
         c->visible = c->enabled = false;
     f.warningframe.visible = false;
+    f.percentXscroll.visible = f.percentYscroll.visible = false;
 }
 
 void setButtonHeights(int32_t layout) {
@@ -316,6 +316,7 @@ void layOutWidth(bool tooLong) {
 
 DialogControl* focusControl(DialogFocus focus) {
     UsermsgControls& f = usermsg;
+    if (DialogControl* box = valueBox(focus)) return box;
     switch (focus) {
     case DialogFocus::continuebutton:
         return &f.continuebutton;
@@ -323,11 +324,13 @@ DialogControl* focusControl(DialogFocus focus) {
         return &f.abortbutton;
     case DialogFocus::button3:
         return &f.button3;
-    case DialogFocus::inbox:
-        return &f.inbox;
     case DialogFocus::backlistbox:
         return &f.backlistboxControl;
-    case DialogFocus::form:
+    case DialogFocus::Check1:
+        return &f.Check1.control;
+    case DialogFocus::Check2:
+        return &f.Check2.control;
+    default:
         break;
     }
     return nullptr;
@@ -399,14 +402,24 @@ void keyDownUnshown(int16_t keyCode) {
         clickFocusedButton();
 }
 
+// The box of the value frames or the text box that has the focus, null for any other control.
+DialogControl* focusedBox() {
+    DialogControl* box = valueBox(usermsg.focus);
+    return box && canTakeFocus(*box) ? box : nullptr;
+}
+
 void keyPressUnshown(int16_t keyAscii) {
     usermsg_KeyPress(keyAscii);
-    if (!inboxHasFocus()) return;
+    DialogControl* box = focusedBox();
+    if (!box) return;
     if (keyAscii == keyBackspace) {
-        if (!usermsg.inbox.caption.empty()) usermsg.inbox.caption.pop_back();
+        if (!box->caption.empty()) box->caption.pop_back();
     } else if (keyAscii >= keySpace && keyAscii != 127) {
-        usermsg.inbox.caption += static_cast<char>(keyAscii);
+        box->caption += static_cast<char>(keyAscii);
+    } else {
+        return;
     }
+    if (usermsg.focus == DialogFocus::gradenbox) gradenbox_Change();
 }
 
 void keyUpUnshown(int16_t keyCode) {
@@ -467,6 +480,9 @@ void typeKey(unsigned char c) {
 void actAs(const ScriptedUserAnswer& a) {
     switch (a.kind) {
     case ScriptedUserAnswer::click:
+        moveFocus(a.button == 1   ? DialogFocus::continuebutton
+                  : a.button == 2 ? DialogFocus::abortbutton
+                                  : DialogFocus::button3);
         if (a.button == 1)
             continue_Click();
         else if (a.button == 2)
@@ -480,10 +496,33 @@ void actAs(const ScriptedUserAnswer& a) {
             typeKey(static_cast<unsigned char>(c));
         break;
     case ScriptedUserAnswer::choice:
-        giveFocus(DialogFocus::backlistbox);
-        if (a.listEntry >= 0 && static_cast<size_t>(a.listEntry) < backlistbox.size())
+    case ScriptedUserAnswer::doubleChoice:
+        moveFocus(DialogFocus::backlistbox);
+        if (a.listEntry >= 0 && static_cast<size_t>(a.listEntry) < backlistbox.size()) {
             usermsg.backlistboxIndex = a.listEntry;
+            backlistbox_Click();
+        }
+        if (a.kind == ScriptedUserAnswer::doubleChoice) backlistbox_DblClick();
         break;
+    case ScriptedUserAnswer::boxEdit:
+        if (DialogControl* box = valueBox(a.box)) {
+            moveFocus(a.box);
+            box->caption.clear();
+            for (char c : a.text)
+                typeKey(static_cast<unsigned char>(c));
+        }
+        break;
+    case ScriptedUserAnswer::spin:
+        moveFocus(DialogFocus::form);
+        spinner_Change(a.spinner, a.button);
+        break;
+    case ScriptedUserAnswer::tick: {
+        moveFocus(a.box);
+        DialogCheckBox& box = a.box == DialogFocus::Check1 ? usermsg.Check1 : usermsg.Check2;
+        box.ticked = !box.ticked;
+        Check_Click(a.box);
+        break;
+    }
     case ScriptedUserAnswer::escape:
         typeKey(keyEsc);
         break;
@@ -551,16 +590,17 @@ std::string valueOfCaption(const std::string& caption) {
 void handBack(int32_t layout, std::string& button1, std::string& button2) {
     switch (layout) {
     case messageTypedValue:
-    case 207:
+    case messageRotate:
         button1 = valueOfCaption(usermsg.continuebutton.caption);
         break;
-    case 200:
-    case 202:
-    case 204:
-    case 208:
-    case 209:
+    case messageCopyOffset:
+    case messageStepRepeat:
+    case messageSize:
+    case messageMirror:
+    case messageMoveOffset:
         button1 = valueOfCaption(usermsg.continuebutton.caption);
         button2 = valueOfCaption(usermsg.abortbutton.caption);
+        handBackValueFrames(layout, button1, button2);
         break;
     default:
         break;
@@ -601,6 +641,7 @@ class DialogClose {
     DialogClose& operator=(const DialogClose&) = delete;
     ~DialogClose() {
         commands::activeFormId = formIdAfterMessage;
+        closeBackupPreview();
         unloadUsermsgWindow();
         usermsg = UsermsgControls{};
         backlistbox.clear();
@@ -674,6 +715,18 @@ ScriptedUserAnswer userPressesEsc() {
 ScriptedUserAnswer userClosesWindow() {
     return {ScriptedUserAnswer::closeBox, 0, "", -1};
 }
+ScriptedUserAnswer userEdits(DialogFocus box, const std::string& text) {
+    return {.kind = ScriptedUserAnswer::boxEdit, .text = text, .box = box};
+}
+ScriptedUserAnswer userSpins(DialogSpinner spinner, int direction) {
+    return {.kind = ScriptedUserAnswer::spin, .button = direction, .spinner = spinner};
+}
+ScriptedUserAnswer userTicks(DialogFocus checkBox) {
+    return {.kind = ScriptedUserAnswer::tick, .box = checkBox};
+}
+ScriptedUserAnswer userDoubleClicks(int32_t listEntry) {
+    return {.kind = ScriptedUserAnswer::doubleChoice, .listEntry = listEntry};
+}
 
 void resetUserMessage() {
     dialogResult = 0;
@@ -719,6 +772,7 @@ void usermsg_Load() {
 void usermsg_Activate() {
     commands::activeFormId = usermsgFormId;
     if (!usermsg.inbox.caption.empty() && usermsg.inbox.caption[0] == ' ') usermsg.inboxForeColour = greyText;
+    rememberCopyStart();
 }
 
 void usermsg_GotFocus() {
@@ -771,16 +825,11 @@ void continue_Click() {
     // export file is being written does not cut that file short.
     dialogResult = answerFirstButton;
     if (usermsg.inbox.visible) {
-        std::string value = usermsg.inbox.caption;
-        replaceFirst(value, ',', '.');
-        if (const size_t open = value.find('('); open != std::string::npos) {
-            value[open] = ' ';
-            replaceFirst(value, ')', ' ');
-            value = withoutLeadingBlanks(value);
-        }
+        const std::string value = typedValue(usermsg.inbox.caption);
         usermsg.continuebutton.caption = value;
         dialogResult = answerValueGiven;
     }
+    valueFramesOnFirstButton();
     if (usermsg.backlistboxControl.visible) {
         const int32_t i = usermsg.backlistboxIndex;
         const bool chosen = i >= 0 && static_cast<size_t>(i) < backlistbox.size() &&
@@ -802,6 +851,13 @@ void abortbutton_Click() {
     }
 }
 
+void moveFocus(DialogFocus to) {
+    const DialogFocus from = usermsg.focus;
+    if (from == to) return;
+    usermsg.focus = to;
+    box_LostFocus(from);
+}
+
 void button3_Click() {
     dialogResult = answerCancelled;
 }
@@ -813,7 +869,7 @@ void inbox_KeyDown(int16_t keyCode) {
     }
     if (keyCode == keyEnter) {
         std::string value = usermsg.inbox.caption;
-        replaceFirst(value, ',', '.');
+        firstCommaToPoint(value);
         usermsg.continuebutton.caption = value;
         dialogResult = answerValueGiven;
     } else if (keyCode == keyEsc) {

@@ -5,6 +5,7 @@
 // run without a window, driven by scripted user actions and scripted keys.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -49,7 +50,31 @@ struct DialogControl {
 };
 
 // The control that has the keyboard focus (form: none of them).
-enum class DialogFocus : uint8_t { form, continuebutton, abortbutton, button3, inbox, backlistbox };
+enum class DialogFocus : uint8_t {
+    form,
+    continuebutton,
+    abortbutton,
+    button3,
+    inbox,
+    backlistbox,
+    xbox,
+    ybox,
+    repeatxbox,
+    repeatybox,
+    gradenbox,
+    Check1,
+    Check2
+};
+
+// The spinners of the value frames; only the direction of a press counts, except for
+// rotatescroll, whose position (-360 to 360 in steps of 45) is the angle.
+enum class DialogSpinner : uint8_t { xscroll, yscroll, percentXscroll, percentYscroll, rotatescroll };
+constexpr int spinUp = 1, spinDown = -1;
+
+struct DialogCheckBox {
+    DialogControl control;
+    bool ticked = false;
+};
 
 struct UsermsgControls {
     DialogControl form{"", false, true, 0, 0, 3420, 2000};
@@ -71,6 +96,30 @@ struct UsermsgControls {
     int32_t backlistboxIndex = -1; // the chosen entry, -1 none
     DialogControl Label4{"", true, true, 60, 120, 240, 1815};
     DialogControl Picture1{"", true, true, 0, 660, 1815, 1455};
+    // The copy frame (inside kopieframe): the two values, the repeat counts or percentages, the
+    // labels and the picture (Shape1 the selection, Shape2 to Shape6 copies, Line7 the offset).
+    DialogControl xbox{"", true, true, 1200, 1500, 975, 285};
+    DialogControl ybox{"", true, true, 2100, 780, 975, 285};
+    DialogControl repeatxbox{"", true, true, 240, 1500, 735, 285};
+    DialogControl repeatybox{"", true, true, 2100, 180, 675, 285};
+    DialogControl xscroll{"", true, true, 2175, 1500, 255, 285};
+    DialogControl yscroll{"", true, true, 3075, 780, 210, 285};
+    DialogControl percentXscroll{"", true, true, 975, 1500, 210, 285};
+    DialogControl percentYscroll{"", true, true, 2775, 180, 210, 285};
+    DialogControl Label2{"X", true, true, 1200, 1260, 975, 225};
+    DialogControl Label3{"Y", true, true, 2100, 540, 975, 225};
+    std::array<bool, 6> Shape{true, true, true, true, true, true}; // Shape1 .. Shape6
+    // The numbers xbox and ybox held when the dialog became active.
+    double startX = 0, startY = 0;
+    bool Line7 = true;
+    // The rotate frame.
+    DialogControl gradenbox{"", true, true, 1800, 780, 975, 285};
+    DialogControl rotatescroll{"", true, true, 2775, 780, 255, 285};
+    int32_t rotatescrollValue = 0;
+    DialogControl gradenlabel{"", true, true, 1800, 480, 1400, 225};
+    // The mirror frame: left-right (Check1) or top-bottom (Check2).
+    DialogCheckBox Check1{{"", true, true, 1500, 360, 1700, 285}, true};
+    DialogCheckBox Check2{{"", true, true, 1500, 1200, 1700, 285}, false};
     DialogFocus focus = DialogFocus::form;
 };
 // The form as it stands; every call ends by putting it back to its design state.
@@ -93,11 +142,13 @@ extern std::vector<UserMessageCall> userMessageCalls;
 // What a user does in the headless dialog: click a button, type into the text box ("\r" is
 // Enter), choose a list entry, press Esc or use the close box. Each runs the form's handlers.
 struct ScriptedUserAnswer {
-    enum Kind : uint8_t { click, typing, choice, escape, closeBox };
+    enum Kind : uint8_t { click, typing, choice, escape, closeBox, boxEdit, spin, tick, doubleChoice };
     Kind kind = click;
-    int button = 1;
+    int button = 1; // the button; for spin the direction (spinUp, spinDown)
     std::string text;
     int32_t listEntry = -1;
+    DialogFocus box = DialogFocus::inbox; // the box edited or the check box ticked
+    DialogSpinner spinner = DialogSpinner::xscroll;
     // What the user does elsewhere before acting (such as making room on a full disk).
     std::function<void()> meanwhile = {};
 };
@@ -106,6 +157,13 @@ ScriptedUserAnswer userTypes(const std::string& text);
 ScriptedUserAnswer userChooses(int32_t listEntry);
 ScriptedUserAnswer userPressesEsc();
 ScriptedUserAnswer userClosesWindow();
+// The value frames: replaces a box's text by typing text into it (each key through the form's
+// key handling), presses a spinner's up or down arrow, clicks a check box, double-clicks an
+// entry of the list. Moving to another control first lets the box that had the focus go.
+ScriptedUserAnswer userEdits(DialogFocus box, const std::string& text);
+ScriptedUserAnswer userSpins(DialogSpinner spinner, int direction);
+ScriptedUserAnswer userTicks(DialogFocus checkBox);
+ScriptedUserAnswer userDoubleClicks(int32_t listEntry);
 // Taken one per turn of the wait once the scripted keys have arrived; with none left the first
 // button is pressed, as a message box takes its first button.
 extern std::deque<ScriptedUserAnswer> scriptedUserAnswers;
@@ -131,5 +189,16 @@ void continue_Click();
 void abortbutton_Click();
 void button3_Click();
 void inbox_KeyDown(int16_t keyCode);
+// The value frames' events (valueframes.cpp).
+void spinner_Change(DialogSpinner spinner, int direction);
+void box_LostFocus(DialogFocus box);
+void gradenbox_Change();
+void Check_Click(DialogFocus checkBox);
+void backlistbox_Click();
+void backlistbox_DblClick();
+// The text of a box of the value frames; null for any other control.
+DialogControl* valueBox(DialogFocus box);
+// Moves the focus as a click or a tab does: the box that loses it runs its lost-focus handler.
+void moveFocus(DialogFocus to);
 
 } // namespace startup

@@ -2,10 +2,20 @@
 
 namespace text::fontviewform {
 
-commands::ControlState hoogtelabel, radiuslabel;
+namespace {
+commands::ControlState hiddenForm() {
+    commands::ControlState c;
+    c.visible = false;
+    return c;
+}
+} // namespace
+
+commands::ControlState form = hiddenForm();
+commands::ControlState hoogtelabel, radiuslabel, colorbox;
 
 void resetFontviewform() {
-    hoogtelabel = radiuslabel = commands::ControlState();
+    form = hiddenForm();
+    hoogtelabel = radiuslabel = colorbox = commands::ControlState();
 }
 
 } // namespace text::fontviewform

@@ -91,6 +91,7 @@
 #include "files/filepreview.h"
 #include "files/opendialog.h"
 #include "import/cad/importform.h"
+#include "startup/backuppreview.h"
 #include "startup/kleurform.h"
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
@@ -165,6 +166,7 @@ void resetAllModules() {
     commands::resetToolbarControls();
     files::resetBackups();
     startup::resetUserMessage();
+    startup::resetBackupPreview();
     plot::resetPlotOutput();
     render::resetArcGeometry();
     commands::resetRubberBand();

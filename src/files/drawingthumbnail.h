@@ -1,0 +1,96 @@
+// The thumbnail of a drawing file that the open dialog and the backup list show: the file's
+// rows read one by one from where they start and drawn as straight lines between the stored
+// points, text blocks as their box with both diagonals in blue. Every read is checked against
+// the file's length, so a damaged or crafted file can neither lead the reading outside it nor
+// keep it going round; closing the preview's file under it ends a preview that is running.
+#pragma once
+
+#include "platform/inputfile.h"
+#include "platform/runtimeerror.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+class Canvas;
+}
+
+namespace files {
+
+// A drawing file opened for one preview: opening it again (for the next preview) or closing it
+// ends every reader of the earlier opening.
+struct PreviewFile {
+    platform::PositionedInputFile file;
+    int64_t openings = 0;
+    void open(const std::string& path) {
+        file.open(path);
+        ++openings;
+    }
+};
+
+// The preview's file was closed or opened again under it.
+struct PreviewClosed {};
+
+// Reads fields at a 0-based position that moves on; a field past the end raises error 62 and
+// leaves the position where it was.
+class PreviewReader {
+  public:
+    explicit PreviewReader(PreviewFile& f) : f_(f), opening_(f.openings) {}
+
+    int64_t position() const { return position_; }
+    int64_t length() const { return f_.file.length(); }
+    bool atEnd() const;
+    void seek(int64_t to);
+    void skip(int64_t n) { seek(position_ + n); }
+    std::string text(size_t n);
+    float single();
+    int16_t int16();
+    int32_t int32();
+
+  private:
+    void check() const;
+    PreviewFile& f_;
+    int64_t opening_;
+    int64_t position_ = 0;
+};
+
+// A step that fails on a damaged file is left out; the preview goes on with the next.
+template <class Step> void tryStep(Step&& step) {
+    try {
+        step();
+    } catch (const platform::RuntimeError&) {
+    }
+}
+
+// The thumbnail's frame on its canvas, its pen and its scale. The frame's edges are in the
+// caller's units (twips or pixels), unitsPerPixel of them to a pixel of the canvas.
+class Thumbnail {
+  public:
+    Thumbnail(platform::Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
+              double unitsPerPixel);
+    platform::Canvas& canvas() { return canvas_; }
+    // Clears the canvas with the frame 2 units around the inner area.
+    void clear();
+    // The smaller of the two fits; error 11 for a width or height of 0, 6 beyond a Single.
+    void fit(float width, float height);
+    void lineTo(float x, float y, int32_t colour);
+    void dot(float x, float y);
+    void lineToFirst(int32_t colour);
+
+  private:
+    float placeX(float x) const { return static_cast<float>(left_) + x * scale_; }
+    float placeY(float y) const { return static_cast<float>(bottom_) - y * scale_; }
+    int32_t pixel(double units) const;
+
+    platform::Canvas& canvas_;
+    int32_t left_, top_, right_, bottom_;
+    double unitsPerPixel_;
+    float scale_ = 0;
+    float penX_ = 0, penY_ = 0, firstX_ = 0, firstY_ = 0;
+};
+
+// Draws the rows from the reader's position to the end of the file, chunkRows at a time, with
+// the canvas refreshed and events pumped (pollInput 0) after each chunk.
+void drawThumbnailRows(PreviewReader& in, Thumbnail& thumbnail, int chunkRows);
+
+} // namespace files
