@@ -36,6 +36,7 @@
 #include "store/undoring.h"
 #include "platform/clock.h"
 #include "support/canvasinput.h"
+#include "commands/palette.h"
 #include "support/testenv.h"
 #include "text/fontviewform.h"
 #include "text/multilineform.h"
@@ -226,6 +227,244 @@ TEST_F(CommandFamilies, OrderCommandsWithoutNamesInTheMenuFileHaveAnEmptyCaption
         dispatch(c);
         EXPECT_EQ(store::undoCaption, "") << c;
         EXPECT_EQ(store::undoDetail, " 0  0 44") << c;
+    }
+}
+
+TEST_F(CommandFamilies, OpenOnADrawingKeptShowsNoDialogAndGivesTheWindowBack) {
+    someContent();
+    startup::scriptedUserAnswers.push_back(startup::userClicks(2));
+    commands::runCommand(1);
+    EXPECT_EQ(store::drawingRows[9].x, 30);
+    EXPECT_FALSE(files::filehaalform::form.visible);
+    EXPECT_EQ(commands::commandRunning, 0);
+    EXPECT_EQ(startup::userMessageCalls.size(), 1u);
+}
+
+TEST_F(CommandFamilies, OpenAndAddShowsTheOpenDialogHoweverThePlacementEnded) {
+    using qmtest::nothingHappens;
+    using qmtest::pressAt;
+    using qmtest::releaseAt;
+    const std::vector<qmtest::Step> endings[] = {
+        {typed(27)},
+        {typed(13)},
+        {pressAt(100, 100), nothingHappens(), releaseAt(100, 100), nothingHappens(), typed(13)},
+    };
+    for (const std::vector<qmtest::Step>& steps : endings) {
+        fresh();
+        asInsideACommand();
+        for (const qmtest::Step& step : steps)
+            platform::inputScript.push_back(step);
+        EXPECT_EQ(dispatch(2), 1);
+        EXPECT_TRUE(files::filehaalform::form.visible);
+        EXPECT_EQ(files::loadMode, 2);
+    }
+}
+
+TEST_F(CommandFamilies, ARecentFileLineOpensOrImportsByItsType) {
+    commands::commandNames[1][0] = "Open ";
+    writeFile("art.eps", "%!PS");
+    struct Case {
+        const char* line;
+        Calls imports;
+        const char* opened; // the path handed to the open, "" none
+    };
+    const Case cases[] = {
+        {"art.eps'6", {"importFileCommand(art.eps,6)"}, ""},
+        {"a.qlo'0", {}, "a.qlo"},
+        {"a.qlo'", {}, "a.qlo"},
+        {"a.qlo'x", {}, "a.qlo"},
+        {"a.qlo", {}, "a.qlo"},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        files::recentFileLines[0] = c.line;
+        dispatch(1010);
+        EXPECT_EQ(serviceCalls(), c.imports) << c.line;
+        EXPECT_EQ(files::selectedFilePath, std::string(c.opened).empty() ? "art.eps" : c.opened) << c.line;
+        EXPECT_EQ(cad::importTypeIndex, std::string(c.opened).empty() ? 6 : 0) << c.line;
+        EXPECT_EQ(store::undoSlot, -1) << c.line; // nothing loaded (a.qlo is missing): no undo entry
+    }
+}
+
+TEST_F(CommandFamilies, PlotAlwaysLeavesResult1) {
+    EXPECT_EQ(dispatch(49), 1);
+    someContent();
+    EXPECT_EQ(dispatch(49), 1);
+}
+
+TEST_F(CommandFamilies, DialogsThatHoldTheWindowGiveItBackWhenTheyAnswer) {
+    // The table editor of two texts gives the window back at once; the others answer as their
+    // Cancel until they are built, after the command has handed them the window.
+    struct Case {
+        int16_t command;
+        std::function<void()> setUp;
+        std::function<bool()> stillShown;
+    };
+    const Case cases[] = {
+        {71, [] { edit::tekstgeselekteerd = 2; }, [] { return text::multilineform::visible; }},
+        {71, [] {}, [] { return text::fontviewform::visible; }},
+        {3, [] {}, [] { return cad::importform::visible; }},
+        {2122, [] {}, [] { return startup::kleurform::visible; }},
+        {7008, [] {}, [] { return trace::scanform::visible; }},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        c.setUp();
+        commands::runCommand(c.command);
+        EXPECT_FALSE(c.stillShown()) << c.command;
+        EXPECT_EQ(commands::commandRunning, 0) << c.command;
+        EXPECT_TRUE(commands::mainWindowEnabled) << c.command;
+        EXPECT_TRUE(commands::filemenu.enabled) << c.command;
+    }
+}
+
+TEST_F(CommandFamilies, RulersAreLaidOutAtOnceWhileACommandRuns) {
+    asInsideACommand();
+    dispatch(120);
+    EXPECT_FALSE(commands::xlineaalframe.visible);
+    EXPECT_EQ(commands::resizeMode, 0);
+}
+
+TEST_F(CommandFamilies, EditingCommandsKeepOrDropTheirUndoEntry) {
+    commands::commandNames[110][0] = "Move ";
+    commands::commandNames[62][0] = "Delete ";
+    selectOneFigure();
+    dispatch(110); // the move's dialog left empty
+    EXPECT_EQ(store::undoSlot, -1);
+    dispatch(62);
+    EXPECT_EQ(store::undoCaption, "Delete ");
+    const int16_t afterDelete = store::undoSlot;
+
+    for (int i = 0; i < 3; ++i)
+        dispatch(350);
+    EXPECT_EQ(store::undoSlot, (afterDelete + 1) % store::undoSlotCount); // the nudges share one
+    EXPECT_EQ(store::undoCaption, "Move ");
+    // A typed move (its dialog answered, as the numeric dialogs will be) and then a nudge.
+    commands::CommandEntry* move = commands::findCommandEntry(110);
+    const commands::Operation realMove = move->operation;
+    move->operation = [](commands::CommandCall&) {};
+    dispatch(110);
+    move->operation = realMove;
+    dispatch(350);
+    EXPECT_EQ(store::undoSlot, (afterDelete + 3) % store::undoSlotCount);
+}
+
+TEST_F(CommandFamilies, SelectAllLeavesTheSelectToolFromAnyTool) {
+    commands::editMode = commands::editBox;
+    dispatch(111);
+    EXPECT_EQ(commands::editMode, commands::editSelect);
+}
+
+TEST_F(CommandFamilies, PaintAndReverseWithoutWhatTheyNeedDoNothing) {
+    struct Case {
+        int16_t command;
+        int16_t view;
+        int16_t frame;
+        int beeps;
+    };
+    const Case cases[] = {
+        {21, 0, 1, 1},  // outside colour view: a beep
+        {21, 10, 0, 1}, // no selection: a beep
+        {2111, 10, 0, 0},
+        {5009, 10, 0, 0},
+        {43, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        render::viewMode = c.view;
+        if (c.frame != 0) selectOneFigure(c.frame);
+        dispatch(c.command);
+        EXPECT_EQ(store::undoSlot, -1) << c.command;
+        EXPECT_EQ(serviceCalls(), Calls{}) << c.command;
+        EXPECT_EQ(platform::beepCount, c.beeps) << c.command;
+    }
+}
+
+TEST_F(CommandFamilies, ABoxFromTheMenuReturnsToTheTextTool) {
+    commands::editMode = commands::editText;
+    dispatch(66);
+    EXPECT_EQ(pointedit::dragShapeCalls, std::vector<int16_t>{1});
+    EXPECT_EQ(commands::editMode, commands::editText);
+}
+
+TEST_F(CommandFamilies, OutlineRecordsItsUndoPointOnlyForADistanceOnTheMoveFrame) {
+    startup::languageTexts[205] = "Outline";
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"Esc before any press", [] { asInsideACommand(), script({typed(27)}); }, {}},
+        {"a rotate frame", [] { selectOneFigure(2); }, {}},
+        {"Esc in the distance prompt", [] { selectOneFigure(1); }, {"askOutlineDistance()"}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        startup::languageTexts[205] = "Outline";
+        c.setUp();
+        dispatch(52);
+        EXPECT_EQ(serviceCalls(), c.calls) << c.what;
+        EXPECT_EQ(store::undoSlot, -1) << c.what;
+        EXPECT_EQ(commands::editMode, commands::editSelect) << c.what;
+    }
+    fresh();
+    startup::languageTexts[205] = "Outline";
+    selectOneFigure(1);
+    render::viewMode = 1;
+    edit::outlineDistanceAnswer = 2;
+    dispatch(52);
+    EXPECT_EQ(store::undoCaption, "Outline");
+    EXPECT_EQ(render::viewMode, 1); // the view it had during the prompt's normal view
+}
+
+TEST_F(CommandFamilies, PickFiguresWithASelectionOnlySelectsTheToolAndPrompts) {
+    startup::languageTexts[247] = "Click the figures";
+    selectOneFigure();
+    commands::editMode = commands::editBox;
+    dispatch(96);
+    EXPECT_EQ(commands::editMode, commands::editSelect);
+    EXPECT_EQ(commands::commandbox.caption, "Click the figures");
+    EXPECT_EQ(serviceCalls(), Calls{});
+}
+
+TEST_F(CommandFamilies, MeasuringRecordsItsUndoPointBeforeTheToolStarts) {
+    commands::commandNames[48][0] = "Measure ";
+    dispatch(48);
+    EXPECT_EQ(store::undoCaption, "Measure ");
+    pointedit::measureDistanceReport = -1; // left without a measure
+    dispatch(48);
+    EXPECT_EQ(store::undoSlot, 0);
+}
+
+// A command that fails after it showed the dialog meant to hold the user, or after it disabled
+// the window, must not leave that dialog up with nothing to answer it, nor the window dead.
+TEST_F(CommandFamilies, AFailureAfterTheDialogShowedHidesItAndEnablesTheWindow) {
+    struct Case {
+        int16_t command;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {1, [] { return files::filehaalform::form.visible; }},
+        {3, [] { return cad::importform::visible; }},
+        {71, [] { return text::fontviewform::visible; }},
+        {2122, [] { return startup::kleurform::visible; }},
+        {7008, [] { return trace::scanform::visible; }},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        commands::CommandEntry* e = commands::findCommandEntry(c.command);
+        static commands::Operation real;
+        real = e->operation;
+        e->operation = [](commands::CommandCall& call) {
+            real(call);
+            vb::intDivide(1, 0);
+        };
+        commands::runCommand(c.command);
+        ASSERT_EQ(platform::shownMessages.size(), 1u) << c.command;
+        EXPECT_FALSE(c.shown()) << c.command;
+        EXPECT_TRUE(commands::mainWindowEnabled) << c.command;
+        EXPECT_EQ(commands::commandRunning, 0) << c.command;
     }
 }
 
