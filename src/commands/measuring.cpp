@@ -45,6 +45,13 @@ int32_t pixel(float v) {
     return vb::CLng(v);
 }
 
+// The line from the start to the end point; a line of no length is a dot, as the press leaves it.
+void drawMeasuringLine(float x1, float y1, float x2, float y2, int32_t colour) {
+    platform::Canvas& c = platform::tekening;
+    if (pixel(x1) == pixel(x2) && pixel(y1) == pixel(y2)) return c.pset(pixel(x1), pixel(y1), colour);
+    c.line(pixel(x1), pixel(y1), pixel(x2), pixel(y2), colour);
+}
+
 } // namespace
 
 void measuringLineCommand() {
@@ -53,13 +60,12 @@ void measuringLineCommand() {
     float endX = startX, endY = startY;
     const bool wireFrame = render::viewMode == viewWireFrame;
     const int32_t colour = wireFrame ? yellow : blue;
-    platform::Canvas& c = platform::tekening;
-    c.line(pixel(startX), pixel(startY), pixel(endX), pixel(endY), colour);
+    drawMeasuringLine(startX, startY, endX, endY, colour);
     while (mouseButton == middleButton) {
         const int16_t key = lastKeyCode;
         pumpOnce(static_cast<int16_t>(endX), static_cast<int16_t>(endY), key, mouseButton);
         if (mouseX == endX && mouseY == endY && lastKeyCode == key) continue;
-        c.line(pixel(startX), pixel(startY), pixel(endX), pixel(endY), wireFrame ? colour : white);
+        drawMeasuringLine(startX, startY, endX, endY, wireFrame ? colour : white);
         if (lastKeyCode == keyCtrl) {
             const float dx = std::abs(startX - endX), dy = std::abs(startY - endY);
             if (dy > dx) {
@@ -70,7 +76,7 @@ void measuringLineCommand() {
         }
         endX = mouseX;
         endY = mouseY;
-        c.line(pixel(startX), pixel(startY), pixel(endX), pixel(endY), colour);
+        drawMeasuringLine(startX, startY, endX, endY, colour);
     }
 }
 
