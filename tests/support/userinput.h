@@ -5,8 +5,11 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+class QAction;
+class QMenuBar;
 class QWidget;
 
 namespace commands {
@@ -28,6 +31,22 @@ bool userDoesUntil(const QStringList& args, const std::function<bool()>& done);
 
 // xdotool's arguments that move the mouse to the screen point.
 QStringList mouseTo(const QPoint& p);
+
+// Moves the mouse to the screen point and clicks the left button, at once (the click is handled
+// when the caller next lets the window handle its events).
+bool clickAt(const QPoint& at);
+
+// Clicks the menu-bar title of the menu holding the first action, then each action in turn in
+// the menu that the one before opened.
+bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path);
+
+// The open menus from the menu bar's down to the innermost, with the item each highlights and
+// whether the cursor is on the innermost one: "Drawing > Optimise > Margin, cursor on it", or
+// "no menu open".
+std::string openMenus(const commands::QuillomarkForm& form);
+
+// Closes every open menu.
+void closeMenus();
 
 // Clicks the middle of the widget, then does the rest.
 QStringList clickThen(QWidget* button, const QStringList& rest);
