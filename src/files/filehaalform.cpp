@@ -1,12 +1,11 @@
 #include "files/filehaalform.h"
 
 #include "commands/mainwindowstate.h"
+#include "files/formwidgets.h"
 #include "files/opendialog.h"
 #include "platform/canvaswidget.h"
-#include "platform/dialogs.h"
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
-#include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 
 #include <QCheckBox>
@@ -30,6 +29,10 @@ namespace {
 
 namespace f = filehaalform;
 using f::DialogControl;
+using formwidgets::fillCombo;
+using formwidgets::fillList;
+using formwidgets::place;
+using formwidgets::runTrapped;
 
 // The form's sizes count its border and title bar, which the window system adds.
 constexpr float nonClientWidth = 90, nonClientHeight = 375;
@@ -39,37 +42,9 @@ int px(float twips) {
     return commands::pixelsOfTwips(twips);
 }
 
-void place(QWidget* w, const DialogControl& c) {
-    w->setGeometry(px(c.left), px(c.top), std::max(1, px(c.width)), std::max(1, px(c.height)));
-    w->setVisible(c.visible);
-    w->setEnabled(c.enabled);
-}
-
 QFont bold(QFont font) {
     font.setBold(true);
     return font;
-}
-
-void fillList(QListWidget* list, const std::vector<std::string>& items) {
-    bool same = list->count() == static_cast<int>(items.size());
-    for (int k = 0; same && k < list->count(); ++k)
-        same = list->item(k)->text() == platform::toQString(items[static_cast<size_t>(k)]);
-    if (same) return;
-    list->clear();
-    for (const std::string& item : items)
-        list->addItem(platform::toQString(item));
-}
-
-void fillCombo(QComboBox* box, const f::DropDownList& state) {
-    bool same = box->count() == static_cast<int>(state.items.size());
-    for (int k = 0; same && k < box->count(); ++k)
-        same = box->itemText(k) == platform::toQString(state.items[static_cast<size_t>(k)]);
-    if (!same) {
-        box->clear();
-        for (const std::string& item : state.items)
-            box->addItem(platform::toQString(item));
-    }
-    if (box->currentIndex() != state.listIndex) box->setCurrentIndex(state.listIndex);
 }
 
 class FilehaalWindow : public QWidget {
@@ -175,8 +150,8 @@ class FilehaalWindow : public QWidget {
         oldscecheck->setChecked(f::oldscecheck);
         fillList(filelist, f::filelist.items);
         if (filelist->currentRow() != f::filelist.listIndex) filelist->setCurrentRow(f::filelist.listIndex);
-        fillCombo(Drivelist, f::Drivelist);
-        fillCombo(filemanager, f::filemanager);
+        fillCombo(Drivelist, f::Drivelist.items, f::Drivelist.listIndex);
+        fillCombo(filemanager, f::filemanager.items, f::filemanager.listIndex);
         copying_ = false;
         if (f::form.visible && !isVisible()) {
             show();
@@ -211,7 +186,7 @@ class FilehaalWindow : public QWidget {
 
     void closeEvent(QCloseEvent* event) override {
         bool unload = true;
-        run([&unload] { unload = f::Form_Unload(); });
+        runTrapped([&unload] { unload = f::Form_Unload(); });
         if (!unload) {
             event->ignore();
             return;
@@ -243,17 +218,12 @@ class FilehaalWindow : public QWidget {
 
   private:
     QLabel* label(const char* name, bool isBold) {
-        auto* l = new QLabel(this);
-        l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
+        QLabel* l = formwidgets::label(this, name);
         if (isBold) l->setFont(bold(font()));
         return l;
     }
     QPushButton* button(const char* name) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
+        return formwidgets::button(this, name);
     }
 
     const DialogControl* controlOf(const QWidget* w) const {
@@ -272,18 +242,9 @@ class FilehaalWindow : public QWidget {
         return &f::maxbutton;
     }
 
-    // A handler may fail where nothing of the dialog traps it: the user is told, the dialog stays.
-    static void run(const std::function<void()>& handler) {
-        try {
-            handler();
-        } catch (const platform::RuntimeError& e) {
-            platform::beep();
-            platform::messageBox(e.description(), "Quillomark");
-        }
-    }
     // Runs one of the dialog's handlers and shows what it changed.
     void after(const std::function<void()>& handler) {
-        run(handler);
+        runTrapped(handler);
         if (isVisible() || f::form.visible) copyState(false);
     }
 

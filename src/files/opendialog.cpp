@@ -3,6 +3,7 @@
 #include "commands/commandrunner.h"
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
+#include "files/dialogfolders.h"
 #include "files/filepreview.h"
 #include "files/opendrawing.h"
 #include "import/cad/importform.h"
@@ -71,14 +72,6 @@ std::string pathIn(const std::string& folder, const std::string& name) {
     const std::string path = folder + "\\" + name;
     if (path.find("\\\\") != std::string::npos) return folder + name;
     return path;
-}
-
-// The folder as the file list keeps it: no backslash at its end but at a drive's root.
-std::string normalisedFolder(std::string folder) {
-    while (folder.size() > 3 && folder.back() == '\\')
-        folder.pop_back();
-    if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-    return folder;
 }
 
 void showDialogState(bool repaintNow) {
@@ -362,10 +355,7 @@ void show() {
 // ---- Controls set in code
 
 void setFileListPath(const std::string& path) {
-    const std::string folder = normalisedFolder(path);
-    if (folder.size() < 2 || folder[1] != ':' || !platform::driveReady(folder[0]))
-        platform::raiseError(platform::errDiskNotReady, folder);
-    if (!platform::folderExists(folder)) platform::raiseError(platform::errPathNotFound, folder);
+    const std::string folder = readyFolder(path);
     filelist.path = folder;
     readFolder();
 }

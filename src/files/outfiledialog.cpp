@@ -3,6 +3,7 @@
 #include "commands/commandrunner.h"
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
+#include "files/dialogfolders.h"
 #include "files/exportbytype.h"
 #include "files/exportfolders.h"
 #include "files/outfilelists.h"
@@ -60,14 +61,6 @@ void showDialogState() {
 std::string driveOfEntry(int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= Drive1.items.size()) return "";
     return Drive1.items[static_cast<size_t>(index)].substr(0, 2);
-}
-
-// The folder as the lists keep it: no backslash at its end but at a drive's root.
-std::string normalisedFolder(std::string folder) {
-    while (folder.size() > 3 && folder.back() == '\\')
-        folder.pop_back();
-    if (folder.size() == 2 && folder[1] == ':') folder += '\\';
-    return folder;
 }
 
 std::string defaultFolder() {
@@ -260,10 +253,7 @@ void setDriveIndex(int32_t index) {
 }
 
 void setFolder(const std::string& path) {
-    const std::string folder = normalisedFolder(path);
-    if (folder.size() < 2 || folder[1] != ':' || !platform::driveReady(folder[0]))
-        platform::raiseError(platform::errDiskNotReady, folder);
-    if (!platform::folderExists(folder)) platform::raiseError(platform::errPathNotFound, folder);
+    const std::string folder = readyFolder(path);
     if (folder == Dir1.path) return;
     Dir1.path = folder;
     Dir1.items = platform::listSubfolders(folder);

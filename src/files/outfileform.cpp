@@ -1,12 +1,11 @@
 #include "files/outfileform.h"
 
 #include "commands/mainwindowstate.h"
+#include "files/formwidgets.h"
 #include "files/outfiledialog.h"
 #include "files/outfilelists.h"
-#include "platform/dialogs.h"
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
-#include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 
 #include <QCheckBox>
@@ -29,52 +28,15 @@ namespace {
 
 namespace f = outfileform;
 using f::DialogControl;
+using namespace formwidgets;
 
 // The form's sizes count its border and title bar, which the window system adds.
 constexpr float nonClientWidth = 90, nonClientHeight = 375;
 constexpr int16_t keyEnter = 13, keyEsc = 27;
-const QString parentFolderEntry = "[..]";
+const std::string parentFolderEntry = "[..]";
 
 int px(float twips) {
     return commands::pixelsOfTwips(twips);
-}
-
-void place(QWidget* w, const DialogControl& c) {
-    w->setGeometry(px(c.left), px(c.top), std::max(1, px(c.width)), std::max(1, px(c.height)));
-    w->setVisible(c.visible);
-    w->setEnabled(c.enabled);
-}
-
-void fillList(QListWidget* list, const QStringList& items) {
-    bool same = list->count() == items.size();
-    for (int k = 0; same && k < list->count(); ++k)
-        same = list->item(k)->text() == items[k];
-    if (same) return;
-    list->clear();
-    list->addItems(items);
-}
-
-QStringList texts(const std::vector<std::string>& items) {
-    QStringList list;
-    for (const std::string& item : items)
-        list << platform::toQString(item);
-    return list;
-}
-
-void fillCombo(QComboBox* box, const std::vector<std::string>& items, int index) {
-    const QStringList wanted = texts(items);
-    bool same = box->count() == wanted.size();
-    for (int k = 0; same && k < box->count(); ++k)
-        same = box->itemText(k) == wanted[k];
-    if (!same) {
-        box->clear();
-        box->addItems(wanted);
-    }
-    if (box->currentIndex() != index) box->setCurrentIndex(index);
-}
-
-void setText(QLineEdit* edit, const std::string& text) {
-    if (platform::fromQString(edit->text()) != text) edit->setText(platform::toQString(text));
 }
 
 // The folder list shows the way up first, unless it stands at a drive's root.
@@ -220,10 +182,10 @@ class OutfileWindow : public QWidget {
         setText(outnaambox, f::outnaambox.caption);
         setText(clientnametext, f::clientnametext.caption);
         setText(outlangstfiguurbox, f::outlangstfiguurbox.caption);
-        fillList(File1, texts(f::File1.items));
+        fillList(File1, f::File1.items);
         if (File1->currentRow() != f::File1.listIndex) File1->setCurrentRow(f::File1.listIndex);
-        QStringList folders = texts(f::Dir1.items);
-        if (hasParentEntry()) folders.prepend(parentFolderEntry);
+        std::vector<std::string> folders = f::Dir1.items;
+        if (hasParentEntry()) folders.insert(folders.begin(), parentFolderEntry);
         fillList(Dir1, folders);
         Dir1->setToolTip(platform::toQString(f::Dir1.path));
         fillCombo(Drive1, f::Drive1.items, f::Drive1.listIndex);
@@ -263,7 +225,7 @@ class OutfileWindow : public QWidget {
 
     void closeEvent(QCloseEvent* event) override {
         bool unload = true;
-        run([&unload] { unload = f::Form_Unload(); });
+        runTrapped([&unload] { unload = f::Form_Unload(); });
         if (!unload) {
             event->ignore();
             copyState();
@@ -279,43 +241,9 @@ class OutfileWindow : public QWidget {
     }
 
   private:
-    static QLabel* label(QWidget* parent, const char* name) {
-        auto* l = new QLabel(parent);
-        l->setObjectName(name);
-        l->setTextFormat(Qt::PlainText);
-        return l;
-    }
-    static QPushButton* button(QWidget* parent, const char* name) {
-        auto* b = new QPushButton(parent);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        return b;
-    }
-    static QLineEdit* lineEdit(QWidget* parent, const char* name) {
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(name);
-        return e;
-    }
-    // The lists take no typing: a type is chosen from its rows.
-    static QComboBox* combo(QWidget* parent, const char* name) {
-        auto* c = new QComboBox(parent);
-        c->setObjectName(name);
-        c->setEditable(false);
-        return c;
-    }
-
-    // A handler may fail where nothing of the dialog traps it: the user is told, the dialog stays.
-    static void run(const std::function<void()>& handler) {
-        try {
-            handler();
-        } catch (const platform::RuntimeError& e) {
-            platform::beep();
-            platform::messageBox(e.description(), "Quillomark");
-        }
-    }
     // Runs one of the dialog's handlers and shows what it changed.
     void after(const std::function<void()>& handler) {
-        run(handler);
+        runTrapped(handler);
         if (isVisible() || f::form.visible) copyState();
     }
 

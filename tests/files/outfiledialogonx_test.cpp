@@ -18,8 +18,6 @@
 #include "support/virtualdisplay.h"
 
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProcess>
 #include <QWindow>
 
@@ -45,14 +43,6 @@ namespace qmtest {
 
 namespace {
 
-// xdotool run until it is done, whatever the command it starts leaves open (the dialog).
-bool xdotool(const QStringList& args) {
-    QProcess run;
-    run.start("xdotool", args);
-    if (!run.waitForStarted(5000)) return false;
-    return pumpUntil([&] { return run.state() == QProcess::NotRunning; }, 10000);
-}
-
 } // namespace
 
 int outfileDialogProbe() {
@@ -67,19 +57,7 @@ int outfileDialogProbe() {
     form.showState();
 
     // File > Save as.
-    QMenuBar* bar = form.menuBar();
-    QAction* fileTitle = bar->actions().value(0);
-    if (!fileTitle || !userDoes(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) << "click" << "1"))
-        return 4;
-    QMenu* fileMenu = fileTitle->menu();
-    if (!fileMenu || !pumpUntil([&] { return fileMenu->isVisible(); }, 5000)) {
-        std::fprintf(stderr, "the File menu did not open\n");
-        return 5;
-    }
-    QAction* saveAs = fileMenu->actions().value(7);
-    if (!saveAs ||
-        !xdotool(mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(saveAs).center())) << "click" << "1"))
-        return 6;
+    if (!clickThroughMenus(form.menuBar(), {form.filemenuitem[7]})) return 4;
     QWidget* dialog = files::outfileformWindow();
     if (!dialog || !pumpUntil([&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); })) {
         std::fprintf(stderr, "the save dialog did not come up (shown %d, last command %d, content %d)\n",
@@ -95,8 +73,8 @@ int outfileDialogProbe() {
 
     // The user types a name of his own and presses Enter twice: the first ends the typing, the
     // second is OK.
-    if (!xdotool(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "shop sign"}))) return 8;
-    if (!xdotool({"key", "Return"}) || !xdotool({"key", "Return"})) return 9;
+    if (!userInputDone(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "shop sign"}))) return 8;
+    if (!userInputDone({"key", "Return"}) || !userInputDone({"key", "Return"})) return 9;
     const std::string saved = platform::driveRoot + "/Quillomark/Drawings/shopsign.qlo";
     pumpUntil([&] { return !dialog->isVisible() && form.isEnabled(); }, 10000);
     if (!dialog->isVisible() && form.isEnabled() && platform::fileExists(saved) &&

@@ -117,7 +117,8 @@ int chainingProbe() {
         message = box->text().toStdString();
         debugShown = commands::debugboxVisible && form.debugbox()->isVisible();
         const QAbstractButton* ok = box->button(QMessageBox::Ok);
-        clickAt(ok->mapToGlobal(ok->rect().center()));
+        // Blocking: the box's own event loop is running under this timer.
+        QProcess::execute("xdotool", mouseTo(ok->mapToGlobal(ok->rect().center())) << "click" << "1");
     });
     watch.start(50);
     form.activateWindow();

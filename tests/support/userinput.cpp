@@ -50,14 +50,23 @@ bool clickAt(const QPoint& at) {
                                          "1"}) == 0;
 }
 
+bool userInputDone(const QStringList& args) {
+    return userDoesUntil(args, [] { return true; });
+}
+
 bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path) {
     auto* menu = qobject_cast<QMenu*>(path.front()->parent());
-    if (!clickAt(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()))) return false;
+    if (!menu || !userInputDone(mouseTo(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center())) << "click"
+                                                                                                          << "1"))
+        return false;
     for (QAction* item : path) {
         menu = qobject_cast<QMenu*>(item->parent());
-        if (!pumpUntil([&] { return menu->isVisible() && !menu->actionGeometry(item).isEmpty(); }, 10000))
+        if (!pumpUntil([&] { return menu->isVisible() && !menu->actionGeometry(item).isEmpty(); }, 10000)) {
+            std::fprintf(stderr, "the menu holding '%s' did not open\n", qPrintable(item->text()));
             return false;
-        if (!clickAt(menu->mapToGlobal(menu->actionGeometry(item).center()))) return false;
+        }
+        if (!userInputDone(mouseTo(menu->mapToGlobal(menu->actionGeometry(item).center())) << "click" << "1"))
+            return false;
     }
     return true;
 }

@@ -29,16 +29,20 @@ bool userDoes(const QStringList& args);
 // holding the window has not ended then).
 bool userDoesUntil(const QStringList& args, const std::function<bool()>& done);
 
+// The same until xdotool alone has done, whatever the command it started leaves open (a dialog).
+bool userInputDone(const QStringList& args);
+
+// Clicks the menu-bar title of the menu holding the first action, then each action in turn in
+// the menu that the one before opened; false (with the reason on standard error) when a menu
+// does not open. Returns when the last click is done, not when its command has ended.
+bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path);
+
 // xdotool's arguments that move the mouse to the screen point.
 QStringList mouseTo(const QPoint& p);
 
 // Moves the mouse to the screen point and clicks the left button, at once (the click is handled
 // when the caller next lets the window handle its events).
 bool clickAt(const QPoint& at);
-
-// Clicks the menu-bar title of the menu holding the first action, then each action in turn in
-// the menu that the one before opened.
-bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path);
 
 // The open menus from the menu bar's down to the innermost, with the item each highlights and
 // whether the cursor is on the innermost one: "Drawing > Optimise > Margin, cursor on it", or
