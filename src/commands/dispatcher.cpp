@@ -69,6 +69,7 @@
 #include "store/undoring.h"
 #include "trace/pixelplot.h"
 
+#include <cmath>
 #include <string>
 
 namespace commands {
@@ -174,22 +175,23 @@ void redraw(CommandCall&) {
     render::redrawCanvas();
 }
 
-// Open: the open dialog takes over once the user lets the current drawing go.
-void showOpenDialog(CommandCall& call) {
+// Open (the open dialog) and import (the import dialog): the dialog takes over once the user
+// lets the current drawing go.
+template <void (*showDialog)()> void discardThenShow(CommandCall& call) {
     if (files::confirmDiscardDrawing(463) != 1) return;
     files::addToDrawing = 0;
     files::loadMode = 1;
-    files::filehaalform::show();
+    showDialog();
     call.result = resultDialogHolds;
 }
 
-// Open and add: the user places the drawing to be added, then chooses it in the open dialog,
-// however the placement was left.
-void placeAndShowOpenDialog(CommandCall&) {
+// Open and add, import and add: the user places the drawing to be added, then chooses it in the
+// dialog, however the placement was left.
+template <void (*showDialog)()> void placeThenShow(CommandCall&) {
     tekeningPointer = CanvasPointer::arrow;
     files::pickMergePlacement();
     files::loadMode = 2;
-    files::filehaalform::show();
+    showDialog();
 }
 
 // The save and export dialog, when it opened, holds the user until its OK or cancel.
@@ -216,23 +218,6 @@ void openRecentFile(CommandCall& call) {
     if (importType == 0) return files::openDrawingCommand(call.report);
     cad::importTypeIndex = vb::CInt(importType);
     cad::importFileCommand(call.report);
-}
-
-// Import: the import dialog takes over once the user lets the current drawing go.
-void showImportDialog(CommandCall& call) {
-    if (files::confirmDiscardDrawing(463) != 1) return;
-    files::addToDrawing = 0;
-    files::loadMode = 1;
-    cad::importform::show();
-    call.result = resultDialogHolds;
-}
-
-// Import and add: placed first, then chosen in the import dialog.
-void placeAndShowImportDialog(CommandCall&) {
-    tekeningPointer = CanvasPointer::arrow;
-    files::pickMergePlacement();
-    files::loadMode = 2;
-    cad::importform::show();
 }
 
 void importChosenFile(CommandCall& call) {
@@ -686,10 +671,10 @@ std::vector<CommandEntry> buildCommandTable() {
     return {
         // ---- Files, program and dialogs
         untouchedDrawing(0, nothing),
-        withOperation(dialog(1, ResultRule::byOperation, EarlyReturn::onResult), showOpenDialog),
-        withOperation(dialog(2, ResultRule::setFirst, EarlyReturn::always), placeAndShowOpenDialog),
-        withOperation(dialog(3, ResultRule::byOperation, EarlyReturn::onResult), showImportDialog),
-        withOperation(dialog(55, ResultRule::setFirst, EarlyReturn::always), placeAndShowImportDialog),
+        withOperation(dialog(1, ResultRule::byOperation, EarlyReturn::onResult), discardThenShow<files::filehaalform::show>),
+        withOperation(dialog(2, ResultRule::setFirst, EarlyReturn::always), placeThenShow<files::filehaalform::show>),
+        withOperation(dialog(3, ResultRule::byOperation, EarlyReturn::onResult), discardThenShow<cad::importform::show>),
+        withOperation(dialog(55, ResultRule::setFirst, EarlyReturn::always), placeThenShow<cad::importform::show>),
         {.first = 58, .operation = startNewDrawing},
         {.first = 8, .operation = save<files::saveUnderName>, .earlyReturn = EarlyReturn::always},
         {.first = 98, .operation = save<files::quickSave>, .earlyReturn = EarlyReturn::always},
