@@ -1,7 +1,7 @@
 #include "files/filehaalform.h"
 
 #include "commands/mainwindowstate.h"
-#include "files/formwidgets.h"
+#include "files/filedialogform.h"
 #include "files/opendialog.h"
 #include "platform/canvaswidget.h"
 #include "platform/formwindows.h"
@@ -29,10 +29,10 @@ namespace {
 
 namespace f = filehaalform;
 using f::DialogControl;
-using formwidgets::fillCombo;
-using formwidgets::fillList;
-using formwidgets::place;
-using formwidgets::runTrapped;
+using filedialogform::fillCombo;
+using filedialogform::fillList;
+using filedialogform::place;
+using filedialogform::runTrapped;
 
 // The form's sizes count its border and title bar, which the window system adds.
 constexpr float nonClientWidth = 90, nonClientHeight = 375;
@@ -218,12 +218,12 @@ class FilehaalWindow : public QWidget {
 
   private:
     QLabel* label(const char* name, bool isBold) {
-        QLabel* l = formwidgets::label(this, name);
+        QLabel* l = filedialogform::label(this, name);
         if (isBold) l->setFont(bold(font()));
         return l;
     }
     QPushButton* button(const char* name) {
-        return formwidgets::button(this, name);
+        return filedialogform::button(this, name);
     }
 
     const DialogControl* controlOf(const QWidget* w) const {

@@ -1,7 +1,7 @@
 #include "files/outfileform.h"
 
 #include "commands/mainwindowstate.h"
-#include "files/formwidgets.h"
+#include "files/filedialogform.h"
 #include "files/outfiledialog.h"
 #include "files/outfilelists.h"
 #include "platform/formwindows.h"
@@ -28,7 +28,7 @@ namespace {
 
 namespace f = outfileform;
 using f::DialogControl;
-using namespace formwidgets;
+using namespace filedialogform;
 
 // The form's sizes count its border and title bar, which the window system adds.
 constexpr float nonClientWidth = 90, nonClientHeight = 375;

@@ -1,4 +1,4 @@
-#include "files/formwidgets.h"
+#include "files/filedialogform.h"
 
 #include "commands/mainwindowstate.h"
 #include "platform/dialogs.h"
@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-namespace files::formwidgets {
+namespace files::filedialogform {
 
 namespace {
 
@@ -94,4 +94,4 @@ void runTrapped(const std::function<void()>& handler) {
     }
 }
 
-} // namespace files::formwidgets
+} // namespace files::filedialogform

@@ -1,6 +1,6 @@
-// What the open and save dialogs' windows share: controls made and placed from their recorded
-// state (places in twips), lists and drop-down lists refilled only when their rows changed, and
-// the one trap for a handler's failure.
+// What the windows of the open and save dialogs share: controls made and placed from their
+// recorded state (places in twips), lists and drop-down lists refilled only when their rows
+// changed, and the one trap for a handler's failure.
 #pragma once
 
 #include "startup/usermessage.h"
@@ -16,7 +16,7 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
-namespace files::formwidgets {
+namespace files::filedialogform {
 
 // The control's place and size (twips to pixels, at least one pixel), shown and enabled state.
 void place(QWidget* w, const startup::DialogControl& c);
@@ -39,4 +39,4 @@ void setText(QLineEdit* edit, const std::string& text);
 // message box, and the dialog stays.
 void runTrapped(const std::function<void()>& handler);
 
-} // namespace files::formwidgets
+} // namespace files::filedialogform
