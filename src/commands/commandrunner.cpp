@@ -28,7 +28,12 @@ DispatchFunction dispatchFunction = &dispatchCommand;
 int16_t commandDepth = 0;
 int16_t commandAfterRunning = 0;
 
+namespace {
+std::vector<std::function<void()>> answersAfterCommand;
+}
+
 void resetCommandRunner() {
+    answersAfterCommand.clear();
     dispatchFunction = &dispatchCommand;
     commandRunning = 0;
     lastCommand = 0;
@@ -37,6 +42,15 @@ void resetCommandRunner() {
 }
 
 namespace {
+
+// The answers queued while a command ran, oldest first, once the outermost command has ended.
+void runAnswersAfterCommand() {
+    while (commandDepth == 0 && !answersAfterCommand.empty()) {
+        std::function<void()> answer = std::move(answersAfterCommand.front());
+        answersAfterCommand.erase(answersAfterCommand.begin());
+        answer();
+    }
+}
 
 constexpr int16_t firstHeldKeyCode = 200;
 constexpr int16_t colourView = 10;
@@ -242,6 +256,7 @@ void runCommand(int16_t command) {
     if (result == resultDialogOpen) {
         showMessage(0, "");
         showMainWindowState();
+        runAnswersAfterCommand();
         return;
     }
     // A command started inside a running one leaves the window to the one it ran in: giving it
@@ -258,6 +273,12 @@ void runCommand(int16_t command) {
         commandAfterRunning = 0;
         runCommand(waiting);
     }
+    runAnswersAfterCommand();
+}
+
+void whenCommandEnds(std::function<void()> answer) {
+    if (commandDepth == 0) return answer();
+    answersAfterCommand.push_back(std::move(answer));
 }
 
 void runCommandWhenIdle(int16_t command) {

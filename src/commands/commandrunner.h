@@ -3,6 +3,8 @@
 // the menus and gives the window back, unless a dialog the command opened now holds the user.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 
 namespace commands {
@@ -28,6 +30,12 @@ extern int16_t commandDepth;
 extern int16_t commandAfterRunning;
 
 void resetCommandRunner();
+
+// Runs answer once no command runs any more: at once when the window is idle, else when the
+// outermost command has ended (also when it left a dialog holding the window). A dialog that
+// cannot be shown yet answers through it as its Cancel would, after the command that opened it
+// has handed it the window.
+void whenCommandEnds(std::function<void()> answer);
 
 void runCommand(int16_t command);
 // Runs command now when the window is idle, else once the running command gave the window back.

@@ -4,15 +4,41 @@
 
 #include "commands/inputstate.h"
 #include "commands/mainwindowlayout.h"
+#include "commands/measuring.h"
 #include "commands/menufile.h"
 #include "commands/menuitems.h"
 #include "commands/menustate.h"
 #include "commands/messages.h"
 #include "commands/palette.h"
+#include "commands/smallhelpers.h"
+#include "commands/windowinput.h"
 #include "commands/statusbar.h"
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
+#include "edit/outline.h"
+#include "edit/selectioncommand.h"
 #include "edit/selectionframe.h"
+#include "edit/selectionops.h"
+#include "edit/windowcut.h"
+#include "import/cad/importcommand.h"
+#include "import/cad/importform.h"
+#include "platform/events.h"
+#include "plot/plotdialog.h"
+#include "plot/plotjob.h"
+#include "plot/plotorder.h"
+#include "pointedit/pointtools.h"
+#include "pointedit/shapedrag.h"
+#include "render/arcgeometry.h"
+#include "startup/exitprogram.h"
+#include "startup/kleurform.h"
+#include "startup/units.h"
+#include "startup/usermessage.h"
+#include "store/workarea.h"
+#include "text/defaulttextline.h"
+#include "text/fontviewform.h"
+#include "text/multilineform.h"
+#include "text/textcommands.h"
+#include "trace/scanform.h"
 #include "files/opendialog.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
@@ -43,6 +69,7 @@
 #include "store/undoring.h"
 #include "trace/pixelplot.h"
 
+#include <cmath>
 #include <string>
 
 namespace commands {
@@ -148,22 +175,23 @@ void redraw(CommandCall&) {
     render::redrawCanvas();
 }
 
-// Open: the open dialog takes over once the user lets the current drawing go.
-void showOpenDialog(CommandCall& call) {
+// Open (the open dialog) and import (the import dialog): the dialog takes over once the user
+// lets the current drawing go.
+template <void (*showDialog)()> void discardThenShow(CommandCall& call) {
     if (files::confirmDiscardDrawing(463) != 1) return;
     files::addToDrawing = 0;
     files::loadMode = 1;
-    files::filehaalform::show();
+    showDialog();
     call.result = resultDialogHolds;
 }
 
-// Open and add: the user places the drawing to be added, then chooses it in the open dialog,
-// however the placement was left.
-void placeAndShowOpenDialog(CommandCall&) {
+// Open and add, import and add: the user places the drawing to be added, then chooses it in the
+// dialog, however the placement was left.
+template <void (*showDialog)()> void placeThenShow(CommandCall&) {
     tekeningPointer = CanvasPointer::arrow;
     files::pickMergePlacement();
     files::loadMode = 2;
-    files::filehaalform::show();
+    showDialog();
 }
 
 // The save and export dialog, when it opened, holds the user until its OK or cancel.
@@ -177,17 +205,54 @@ void openChosenFile(CommandCall& call) {
     files::openDrawingCommand(call.report);
 }
 
-// A recent file: opened as the drawing after the discard question. Its type after the
-// apostrophe names an import; the importers come later, so such a line does nothing yet.
+// A recent file, after the discard question: opened as the drawing when the type after its
+// apostrophe reads 0 (also empty or not a number), else imported with that type.
 void openRecentFile(CommandCall& call) {
     if (files::confirmDiscardDrawing(463) != 1) return;
     std::string path, type;
     startup::splitAtApostrophe(files::recentFileLines[static_cast<size_t>(call.command - 1010)], path, type);
-    if (vb::val(type) != 0) return;
     recordUndoPoint(call);
     files::loadMode = 1;
     files::selectedFilePath = path;
-    files::openDrawingCommand(call.report);
+    const double importType = vb::val(type);
+    if (importType == 0) return files::openDrawingCommand(call.report);
+    cad::importTypeIndex = vb::CInt(importType);
+    cad::importFileCommand(call.report);
+}
+
+void importChosenFile(CommandCall& call) {
+    cad::importFileCommand(call.report);
+}
+
+// The result code (0) is the exit's mode; it comes back 6 when the user stays.
+void leaveProgram(CommandCall& call) {
+    startup::exitProgram(call.result);
+}
+
+void startPlot(CommandCall&) {
+    plot::startPlotCommand();
+}
+
+// The text dialog for one text; the table editor for several, which gives the window back.
+void showTextDialog(CommandCall& call) {
+    if (edit::tekstgeselekteerd > 1) {
+        text::multilineform::show();
+        return;
+    }
+    recordUndoPoint(call);
+    text::fontviewform::show();
+    call.result = resultDialogHolds;
+}
+
+void showTextTable(CommandCall&) {
+    text::multilineform::show();
+}
+
+// The vectorise dialog holds the whole window until it is left.
+void showVectoriseDialog(CommandCall&) {
+    setMainWindowEnabled(false);
+    trace::vectoriseAbort = 0;
+    trace::scanform::show();
 }
 
 void writeBackupNow(CommandCall&) {
@@ -331,6 +396,243 @@ void unloadBitmap(CommandCall&) {
     render::redrawCanvas();
 }
 
+template <int16_t direction> void turnDrawing(CommandCall&) {
+    edit::rotateDrawing90(direction);
+}
+
+void mirrorWholeDrawing(CommandCall&) {
+    edit::mirrorDrawing();
+}
+
+// The numeric selection commands: the operation's code is the report, -1 when its dialog was
+// left without a value.
+template <int16_t code> void onSelection(CommandCall& call) {
+    int16_t c = code;
+    edit::runSelectionCommand(c);
+    call.report = c;
+}
+
+// Select all inside the work area: the select tool stays afterwards.
+void selectAll(CommandCall&) {
+    int16_t code = 211;
+    edit::runSelectionCommand(code);
+    refreshEditModeButtons();
+}
+
+void deleteSelected(CommandCall& call) {
+    edit::deleteSelection(call.report);
+}
+
+void envelopeDeform(CommandCall&) {
+    edit::envelopeDeformCommand();
+}
+
+template <int16_t place> void reorder(CommandCall&) {
+    edit::reorderSelection(place);
+}
+
+void reverseDirection(CommandCall& call) {
+    if (edit::selektet <= 0) return;
+    recordUndoPoint(call);
+    edit::reverseSelectionDirection();
+}
+
+// Paint from the palette: only in colour view and with a selection; otherwise a beep.
+void paintSelection(CommandCall& call) {
+    if (render::viewMode != viewColour || edit::selektet < 1) return platform::beep();
+    recordUndoPoint(call);
+    edit::normaliseSelectionDirection(1);
+}
+
+// Paint from the colour chooser: only with a selection.
+void paintFromChooser(CommandCall& call) {
+    if (edit::selektet <= 0) return;
+    recordUndoPoint(call);
+    edit::normaliseSelectionDirection(2);
+}
+
+// 401 to 411 align by the codes 101 to 111.
+void align(CommandCall& call) {
+    edit::alignSelection(static_cast<int16_t>(call.command - 300));
+}
+
+void optimisePlotOrder(CommandCall& call) {
+    edit::endSelection(); // the optimise submenu's commands first end the selection
+    recordUndoPoint(call);
+    plot::optimisePlotOrder();
+}
+
+void textToFigures(CommandCall&) {
+    text::convertTextToFigures();
+}
+
+// ---- Tools and selection loops
+
+template <int16_t mode> void selectionLoop(CommandCall&) {
+    edit::selectionMouseLoop(mode);
+}
+
+// The pick starts at the middle of the canvas.
+void pickAtCanvasMiddle() {
+    mouseButton = 0;
+    render::pickX = static_cast<float>(render::canvasWidth / 2);
+    render::pickY = static_cast<float>(render::canvasHeight / 2);
+}
+
+constexpr int16_t keyEsc = 27;
+constexpr int waitSliceMs = 10;
+
+void pumpAndWait() {
+    platform::pumpEvents();
+    if (mouseButton == 0) platform::waitForInput(waitSliceMs);
+}
+
+// Pick figures: without a selection the user's first press starts the selection loop.
+void pickFigures(CommandCall&) {
+    showMessage(247, "");
+    pickAtCanvasMiddle();
+    if (edit::selektet != 0) return;
+    while (mouseButton == 0)
+        pumpAndWait();
+    edit::selectionMouseLoop(0);
+}
+
+void cutAlongWindow(CommandCall&) {
+    edit::windowCutCommand();
+}
+
+// Outline: a selection first (Esc before any press ends it), then the distance on the move
+// and scale frame; the undo point only once a distance is given.
+void outlineSelection(CommandCall& call) {
+    showMessage(206, "");
+    pickAtCanvasMiddle();
+    if (edit::selektet == 0) {
+        while (mouseButton == 0) {
+            pumpAndWait();
+            if (lastKeyCode == keyEsc) return;
+        }
+        edit::selectionMouseLoop(0);
+    }
+    if (edit::selektet != 1) return;
+    float distance = 0;
+    const int16_t view = render::viewMode;
+    render::viewMode = viewNormal;
+    applyViewMode();
+    platform::tekening.drawMode = platform::drawModeXorPen;
+    edit::askOutlineDistance(distance);
+    render::viewMode = view;
+    applyViewMode();
+    if (distance == 0) return;
+    recordUndoPoint(call);
+    edit::makeOutlineOfSelection(distance);
+    platform::tekening.refresh();
+}
+
+void measure(CommandCall& call) {
+    pointedit::measureDistance(call.report);
+}
+
+void editPointsOfLine(CommandCall&) {
+    pointedit::pointEditor();
+}
+
+void drawNewLine(CommandCall&) {
+    pointedit::newLineTool(1);
+}
+
+template <int16_t mode> void dragAShape(CommandCall&) {
+    pointedit::dragShape(mode);
+}
+
+void typeText(CommandCall&) {
+    text::faceNameToString(text::defaultTextLine, edit::selectedTextInfo);
+    text::typeTextInDrawing();
+}
+
+// ---- Typed settings
+
+// Lengths typed in the display unit, or in millimetres while the unit is cm.
+struct LengthUnit {
+    float factor;     // centimetres per typed unit
+    std::string text; // " mm.", " inch", ...
+};
+
+LengthUnit typedLengthUnit() {
+    if (startup::unitNameShort == "cm.") return {startup::displayUnitFactor / 10, " mm."};
+    return {startup::displayUnitFactor, " " + startup::unitName};
+}
+
+// Asks one value with the shown value as default; true with v when a value was given.
+bool askTypedValue(const std::string& text, const std::string& caption, float shown, const std::string& picture,
+                   float& v) {
+    std::string answer = formatNumber(shown, picture) + "  ";
+    std::string second;
+    const int16_t r = startup::showUserMessage(text, startup::messageTypedValue, caption, answer, second, 1);
+    if ((r != startup::answerValueGiven && r != startup::answerFirstButton) || answer.empty()) return false;
+    v = static_cast<float>(vb::val(answer));
+    return true;
+}
+
+std::string withoutLastFour(const std::string& text) {
+    return text.size() <= 4 ? std::string() : text.substr(0, text.size() - 4);
+}
+
+// The margin around the drawing; whatever the answer, the menu opens again on the margin item,
+// whose caption shows the margin.
+void askWorkAreaMargin(CommandCall&) {
+    const LengthUnit unit = typedLengthUnit();
+    float v = 0;
+    if (askTypedValue(withoutLastFour(languageTextAt(604)) + unit.text, languageTextAt(603),
+                      store::workAreaMargin / unit.factor, " ##0.0###", v) &&
+        v >= 0 && v < static_cast<float>(201 / unit.factor)) {
+        store::workAreaMargin = v * unit.factor;
+        startup::refreshUnitCaptions();
+    }
+    openMenuItemPlace(menuItemPlaceOf(3005));
+}
+
+// The outline distance, signed; below 101 drawing units either way.
+void askOutlineDistanceSetting(CommandCall&) {
+    const LengthUnit unit = typedLengthUnit();
+    const std::string& name = languageTextAt(203);
+    float v = 0;
+    if (askTypedValue(name + " [" + unit.text + "]", name, edit::outlineDistance / unit.factor, " ##0.0###", v) &&
+        v != 0 && std::abs(v) < static_cast<float>(101 * store::unitCm / unit.factor)) {
+        edit::outlineDistance = v * unit.factor;
+        startup::refreshUnitCaptions();
+    }
+}
+
+void askFlatteningAngle(CommandCall&) {
+    const std::string& name = languageTextAt(210);
+    float v = 0;
+    if (askTypedValue(name + " 30 - 90 " + languageTextAt(212), name, edit::outlineMaxAngle, "#####.#", v) &&
+        v >= 30 && v < 91) {
+        edit::outlineMaxAngle = v;
+        startup::refreshUnitCaptions();
+    }
+}
+
+constexpr double degreesPerRadian = 57.29577951;
+
+void askBitmapRotation(CommandCall&) {
+    float v = 0;
+    if (askTypedValue(" give bitmaprotation in degrees ", "",
+                      static_cast<float>(render::bitmapRotation * degreesPerRadian), " ##0.0###", v) &&
+        std::abs(v) < 10) {
+        render::bitmapRotation = static_cast<float>(v / degreesPerRadian);
+        render::redrawCanvas();
+    }
+}
+
+void measureWithLine(CommandCall&) {
+    measuringLineCommand();
+}
+
+void placeRulerOrigin(CommandCall&) {
+    rulerOriginCommand();
+}
+
 // ---- Entries of the families
 
 // Shows, views, settings and dialogs that leave the drawing as it is.
@@ -362,32 +664,34 @@ CommandEntry selectionOperation(int16_t command, bool drops = true) {
             .presetKey = 0};
 }
 
-CommandEntry drawingTool(int16_t command, int16_t mode, int16_t presetKey = keyUntouched) {
-    return {.first = command, .tool = ToolRule::during, .toolMode = mode, .presetKey = presetKey};
+CommandEntry drawingTool(int16_t command, Operation operation, int16_t mode, int16_t presetKey = keyUntouched) {
+    return {.first = command, .operation = operation, .tool = ToolRule::during, .toolMode = mode, .presetKey = presetKey};
 }
 
 std::vector<CommandEntry> buildCommandTable() {
     return {
         // ---- Files, program and dialogs
         untouchedDrawing(0, nothing),
-        withOperation(dialog(1, ResultRule::byOperation, EarlyReturn::onResult), showOpenDialog),
-        withOperation(dialog(2, ResultRule::setFirst, EarlyReturn::always), placeAndShowOpenDialog),
-        dialog(3, ResultRule::byOperation, EarlyReturn::onResult),
-        dialog(55, ResultRule::setFirst, EarlyReturn::always),
+        withOperation(dialog(1, ResultRule::byOperation, EarlyReturn::onResult), discardThenShow<files::filehaalform::show>),
+        withOperation(dialog(2, ResultRule::setFirst, EarlyReturn::always), placeThenShow<files::filehaalform::show>),
+        withOperation(dialog(3, ResultRule::byOperation, EarlyReturn::onResult), discardThenShow<cad::importform::show>),
+        withOperation(dialog(55, ResultRule::setFirst, EarlyReturn::always), placeThenShow<cad::importform::show>),
         {.first = 58, .operation = startNewDrawing},
         {.first = 8, .operation = save<files::saveUnderName>, .earlyReturn = EarlyReturn::always},
         {.first = 98, .operation = save<files::quickSave>, .earlyReturn = EarlyReturn::always},
         {.first = 92, .operation = save<files::saveExport>, .earlyReturn = EarlyReturn::always},
         {.first = 9,
+         .operation = leaveProgram,
          .resultRule = ResultRule::byOperation,
          .result = resultStayed,
          .earlyReturn = EarlyReturn::onResult},
-        {.first = 49, .resultRule = ResultRule::setFirst, .result = resultDialogHolds},
+        {.first = 49, .operation = startPlot, .resultRule = ResultRule::setFirst, .result = resultDialogHolds},
         {.first = 1001,
          .operation = openChosenFile,
          .undo = undoByLoadMode(UndoPoint::Name::loadMode),
          .dropsOnNothingDone = true},
         {.first = commandImportChosenFile,
+         .operation = importChosenFile,
          .undo = undoByLoadMode(UndoPoint::Name::importByLoadMode),
          .dropsOnNothingDone = true},
         // Recent files: the undo point once the question is answered with 1.
@@ -398,13 +702,14 @@ std::vector<CommandEntry> buildCommandTable() {
          .dropsOnNothingDone = true},
         // Text dialog: the undo point only for the dialog of one text.
         {.first = 71,
+         .operation = showTextDialog,
          .undo = recordedByOperation(undoOfTextWork()),
          .resultRule = ResultRule::byOperation,
          .result = resultDialogHolds,
          .earlyReturn = EarlyReturn::always},
-        {.first = 131, .earlyReturn = EarlyReturn::always, .leavesDrawingAlone = true},
+        {.first = 131, .operation = showTextTable, .earlyReturn = EarlyReturn::always, .leavesDrawingAlone = true},
         withOperation(dialog(2122, ResultRule::setFirst, EarlyReturn::always), showColourChooser),
-        {.first = 7008, .undo = undoCaptionFromMenu(bitmapmenuitem, 5), .earlyReturn = EarlyReturn::always},
+        {.first = 7008, .operation = showVectoriseDialog, .undo = undoCaptionFromMenu(bitmapmenuitem, 5), .earlyReturn = EarlyReturn::always},
         {.first = 80, .alias = 10001, .operation = writeBackupNow},
         {.first = 81, .alias = 10002, .operation = restoreABackup},
         untouchedDrawing(77, toggleAutomaticBackup),
@@ -445,34 +750,35 @@ std::vector<CommandEntry> buildCommandTable() {
         // ---- Editing the drawing and the selection
         {.first = 140, .operation = undoCommand},
         {.first = 141, .operation = redoCommand},
-        {.first = 7, .undo = undoCaptionFromMenu(tekenmenuitem, 5)},
-        {.first = 59, .undo = undoCaptionFromMenu(tekenmenuitem, 6)},
-        {.first = 93, .undo = undoCaptionFromMenu(tekenmenuitem, 7)},
-        selectionOperation(110),
-        selectionOperation(53),
-        selectionOperation(108),
-        selectionOperation(95),
-        selectionOperation(19),
-        selectionOperation(112),
-        {.first = 350, .undo = undoNamedAfter(110, 88)},
-        {.first = 111, .tool = ToolRule::selectKept, .presetKey = 0},
-        selectionOperation(62),
-        selectionOperation(68, false),
-        {.first = 2009, .undo = undoNamedAfter(240)},
-        {.first = 3009, .undo = undoNamedAfter(241)},
+        {.first = 7, .operation = turnDrawing<1>, .undo = undoCaptionFromMenu(tekenmenuitem, 5)},
+        {.first = 59, .operation = turnDrawing<2>, .undo = undoCaptionFromMenu(tekenmenuitem, 6)},
+        {.first = 93, .operation = mirrorWholeDrawing, .undo = undoCaptionFromMenu(tekenmenuitem, 7)},
+        withOperation(selectionOperation(110), onSelection<209>),
+        withOperation(selectionOperation(53), onSelection<204>),
+        withOperation(selectionOperation(108), onSelection<208>),
+        withOperation(selectionOperation(95), onSelection<200>),
+        withOperation(selectionOperation(19), onSelection<202>),
+        withOperation(selectionOperation(112), onSelection<207>),
+        // The nudge keeps its undo point whatever it reports.
+        {.first = 350, .operation = onSelection<350>, .undo = undoNamedAfter(110, 88)},
+        {.first = 111, .operation = selectAll, .tool = ToolRule::selectKept, .presetKey = 0},
+        withOperation(selectionOperation(62), deleteSelected),
+        withOperation(selectionOperation(68, false), envelopeDeform),
+        {.first = 2009, .operation = reorder<1>, .undo = undoNamedAfter(240)},
+        {.first = 3009, .operation = reorder<2>, .undo = undoNamedAfter(241)},
         // Reverse direction and paint: only with a selection (and paint only in colour view).
-        {.first = 5009, .undo = recordedByOperation(undoNamedAfter(43, 43))},
-        {.first = 43, .undo = recordedByOperation(undoNamedAfter(43, 43))},
-        {.first = 21, .undo = recordedByOperation(undoOfColour(21))},
-        {.first = 2111, .undo = recordedByOperation(undoOfColour(21))},
-        {.first = 401, .undo = undoCaptionFromText(87)},
-        {.first = 402, .undo = undoCaptionFromText(88)},
-        {.first = 403, .undo = undoCaptionFromText(89)},
-        {.first = 405, .undo = undoCaptionFromText(98)},
-        {.first = 406, .undo = undoCaptionFromText(102)},
-        {.first = 407, .undo = undoCaptionFromText(103)},
-        {.first = 410, .undo = undoCaptionFromText(109)},
-        {.first = 411, .undo = undoCaptionFromText(111)},
+        {.first = 5009, .operation = reverseDirection, .undo = recordedByOperation(undoNamedAfter(43, 43))},
+        {.first = 43, .operation = reverseDirection, .undo = recordedByOperation(undoNamedAfter(43, 43))},
+        {.first = 21, .operation = paintSelection, .undo = recordedByOperation(undoOfColour(21))},
+        {.first = 2111, .operation = paintFromChooser, .undo = recordedByOperation(undoOfColour(21))},
+        {.first = 401, .operation = align, .undo = undoCaptionFromText(87)},
+        {.first = 402, .operation = align, .undo = undoCaptionFromText(88)},
+        {.first = 403, .operation = align, .undo = undoCaptionFromText(89)},
+        {.first = 405, .operation = align, .undo = undoCaptionFromText(98)},
+        {.first = 406, .operation = align, .undo = undoCaptionFromText(102)},
+        {.first = 407, .operation = align, .undo = undoCaptionFromText(103)},
+        {.first = 410, .operation = align, .undo = undoCaptionFromText(109)},
+        {.first = 411, .operation = align, .undo = undoCaptionFromText(111)},
         {.first = 3004, .operation = overlay<1>, .undo = undoOfOverlay(1)},
         {.first = 4004, .operation = overlay<2>, .undo = undoOfOverlay(2)},
         {.first = 5004, .operation = overlay<3>, .undo = undoOfOverlay(3)},
@@ -484,41 +790,43 @@ std::vector<CommandEntry> buildCommandTable() {
         {.first = 4005,
          .operation = chainFigures,
          .undo = recordedByOperation(undoCaptionFromMenu(optimizeMenuItem, 2))},
-        {.first = 5005, .undo = recordedByOperation(undoCaptionFromMenu(optimizeMenuItem, 3))},
+        {.first = 5005,
+         .operation = optimisePlotOrder,
+         .undo = recordedByOperation(undoCaptionFromMenu(optimizeMenuItem, 3))},
         {.first = 6008, .operation = unloadBitmap, .undo = undoCaptionFromMenu(bitmapmenuitem, 4)},
-        {.first = 119, .undo = undoOfTextWork()},
+        {.first = 119, .operation = textToFigures, .undo = undoOfTextWork()},
 
         // ---- Tools and selection loops
-        {.first = 300, .tool = ToolRule::refreshedFirst},
-        {.first = 301, .tool = ToolRule::refreshedFirst},
-        {.first = 96, .tool = ToolRule::selectKept},
-        {.first = 97, .tool = ToolRule::selectKept}, // the window cut records its own undo point
+        {.first = 300, .operation = selectionLoop<0>, .tool = ToolRule::refreshedFirst},
+        {.first = 301, .operation = selectionLoop<1>, .tool = ToolRule::refreshedFirst},
+        {.first = 96, .operation = pickFigures, .tool = ToolRule::selectKept},
+        {.first = 97, .operation = cutAlongWindow, .tool = ToolRule::selectKept}, // the window cut records its own undo point
         // Outline: the undo point once a distance is given.
-        {.first = 52, .undo = recordedByOperation(undoCaptionFromText(205)), .tool = ToolRule::selectKept},
-        {.first = 48, .undo = standardUndo(), .dropsOnNothingDone = true},
-        drawingTool(23, editPoints),
-        drawingTool(24, editPoints, 'b'),
-        drawingTool(25, editPoints, 'j'),
-        drawingTool(26, editPoints, 'l'),
-        drawingTool(27, editPoints, 'c'),
-        drawingTool(28, editPoints, 'a'),
-        drawingTool(29, editPoints, 'd'),
-        drawingTool(64, editPoints, 'm'),
-        drawingTool(57, editNewLine),
-        drawingTool(66, editBox),
-        drawingTool(20, editBezierEllipse),
-        drawingTool(90, editArcCircle),
-        drawingTool(69, editText), // the text tool records its own undo step
+        {.first = 52, .operation = outlineSelection, .undo = recordedByOperation(undoCaptionFromText(205)), .tool = ToolRule::selectKept},
+        {.first = 48, .operation = measure, .undo = standardUndo(), .dropsOnNothingDone = true},
+        drawingTool(23, editPointsOfLine, editPoints),
+        drawingTool(24, editPointsOfLine, editPoints, 'b'),
+        drawingTool(25, editPointsOfLine, editPoints, 'j'),
+        drawingTool(26, editPointsOfLine, editPoints, 'l'),
+        drawingTool(27, editPointsOfLine, editPoints, 'c'),
+        drawingTool(28, editPointsOfLine, editPoints, 'a'),
+        drawingTool(29, editPointsOfLine, editPoints, 'd'),
+        drawingTool(64, editPointsOfLine, editPoints, 'm'),
+        drawingTool(57, drawNewLine, editNewLine),
+        drawingTool(66, dragAShape<1>, editBox),
+        drawingTool(20, dragAShape<4>, editBezierEllipse),
+        drawingTool(90, dragAShape<2>, editArcCircle),
+        drawingTool(69, typeText, editText), // the text tool records its own undo step
 
         // ---- Typed settings
-        untouchedDrawing(3005, notBuiltYet),
-        untouchedDrawing(2007, notBuiltYet),
-        untouchedDrawing(3007, notBuiltYet),
-        untouchedDrawing(10050, notBuiltYet),
+        untouchedDrawing(3005, askWorkAreaMargin),
+        untouchedDrawing(2007, askOutlineDistanceSetting),
+        untouchedDrawing(3007, askFlatteningAngle),
+        untouchedDrawing(10050, askBitmapRotation),
 
         // ---- Measuring line and ruler origin
-        untouchedDrawing(4444, notBuiltYet),
-        untouchedDrawing(4445, notBuiltYet),
+        untouchedDrawing(4444, measureWithLine),
+        untouchedDrawing(4445, placeRulerOrigin),
     };
 }
 
@@ -581,7 +889,54 @@ bool runBranch(CommandCall& call) {
     return true;
 }
 
-void reportAndRecover(CommandCall& call, const platform::RuntimeError& error) {
+// The modeless dialogs a command may show, each by its shown flag and how it is hidden.
+struct ModelessDialog {
+    bool* visible;
+    void (*showState)(); // on its window, when it has one
+};
+
+std::vector<ModelessDialog> modelessDialogs() {
+    return {{&files::filehaalform::form.visible,
+             [] {
+                 if (files::filehaalform::windowHooks.showState) files::filehaalform::windowHooks.showState(false);
+             }},
+            {&files::outfileform::form.visible,
+             [] {
+                 if (files::outfileform::windowHooks.showState) files::outfileform::windowHooks.showState();
+             }},
+            {&cad::importform::visible, nullptr},
+            {&plot::plotform.visible, nullptr},
+            {&text::fontviewform::form.visible, nullptr},
+            {&text::multilineform::visible, nullptr},
+            {&startup::kleurform::visible, nullptr},
+            {&trace::scanform::visible, nullptr}};
+}
+
+// What a command's failure must not leave behind: the dialogs it showed and the main window it
+// disabled.
+struct WindowsBefore {
+    std::vector<bool> dialogsShown;
+    bool mainWindowEnabled;
+};
+
+WindowsBefore windowsNow() {
+    WindowsBefore w{{}, mainWindowEnabled};
+    for (const ModelessDialog& d : modelessDialogs())
+        w.dialogsShown.push_back(*d.visible);
+    return w;
+}
+
+void putWindowsBack(const WindowsBefore& before) {
+    const std::vector<ModelessDialog> dialogs = modelessDialogs();
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+        if (before.dialogsShown[i] || !*dialogs[i].visible) continue;
+        *dialogs[i].visible = false;
+        if (dialogs[i].showState != nullptr) dialogs[i].showState();
+    }
+    if (before.mainWindowEnabled && !mainWindowEnabled) setMainWindowEnabled(true);
+}
+
+void reportAndRecover(CommandCall& call, const platform::RuntimeError& error, const WindowsBefore& windows) {
     platform::messageBox("Fatal error " + std::to_string(error.number()) + "  " + error.description() +
                              "  in command " + std::to_string(call.command) +
                              "\r\nnow getting last drawing before this error",
@@ -597,8 +952,10 @@ void reportAndRecover(CommandCall& call, const platform::RuntimeError& error) {
         } catch (const platform::RuntimeError&) {
         }
     }
-    // The dialog that was to hold the user may never have been shown: give the window back.
+    // The dialog that was to hold the user may never have been shown, or shown and left with
+    // nothing to answer it: it goes, and the window comes back.
     if (call.result == resultDialogHolds) call.result = resultWindowBack;
+    putWindowsBack(windows);
 }
 
 // Shows the main window in front; after an import also the import log and the info window.
@@ -666,10 +1023,11 @@ void dispatchCommand(int16_t command, int16_t& result) {
     if (startup::releaseMode != 1) {
         closing = runBranch(call);
     } else {
+        const WindowsBefore windows = windowsNow();
         try {
             closing = runBranch(call);
         } catch (const platform::RuntimeError& error) {
-            reportAndRecover(call, error);
+            reportAndRecover(call, error, windows);
             closing = true;
         }
     }

@@ -151,7 +151,14 @@ bool dragSecondCorner(Corner& anchor, Corner& corner, double aspect) {
 
 } // namespace
 
+std::vector<int16_t> dragShapeCalls;
+
+void resetShapeDrag() {
+    dragShapeCalls.clear();
+}
+
 void dragShape(int16_t mode) {
+    dragShapeCalls.push_back(mode);
     commands::windowRect = commands::WindowRect{};
     if (mode != modeAspectBox) return;
     joinLineRow = 0;

@@ -3,9 +3,16 @@
 // shape tools and the other windows follow with the point editor.
 #pragma once
 
+#include <vector>
+
 #include <cstdint>
 
 namespace pointedit {
+
+// The mode of every call, oldest first.
+extern std::vector<int16_t> dragShapeCalls;
+
+void resetShapeDrag();
 
 // Mode 10: a dashed box that keeps the canvas's proportions, under the zoom pointer, prompted by
 // language text 61 (and 458 once the first corner is down). The user presses, drags and

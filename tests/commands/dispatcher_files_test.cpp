@@ -56,12 +56,12 @@ TEST_F(DispatcherFiles, OpeningTheChosenFileIsOneUndoStepAndAnEmptyPathDropsIt) 
     EXPECT_EQ(store::drawingRows[7].x, 0.0f); // and undo takes it back
 }
 
-TEST_F(DispatcherFiles, ARecentFileOpensItsPathAndAnImportTypeWaitsForTheImporters) {
+TEST_F(DispatcherFiles, ARecentFileOpensItsPathAndAnImportTypeGoesToTheImport) {
     saveDrawing("first.qlo", 60);
     files::addRecentFile("first.qlo", 0);
     files::addRecentFile("art.eps", 1);
     files::loadRecentFiles();
-    dispatch(1010); // the newest line: an import, not built yet
+    dispatch(1010); // the newest line: an import of a file that is not there
     EXPECT_EQ(store::drawingRows[7].x, 0.0f);
     EXPECT_EQ(store::undoSlot, -1);
     dispatch(1011);

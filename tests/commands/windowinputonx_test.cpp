@@ -15,6 +15,7 @@
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
+#include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
 #include <QAction>
@@ -62,51 +63,6 @@ void recordCommand(int16_t command, int16_t&) {
 
 bool type(const QString& chord) {
     return QProcess::execute("xdotool", {"key", chord}) == 0;
-}
-
-bool clickAt(QPoint at) {
-    return QProcess::execute(
-               "xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}) == 0;
-}
-
-std::string captionOf(const QAction* a) {
-    return a->text().trimmed().toStdString();
-}
-
-// The open menus from the menu bar's down to the innermost, with the item each highlights.
-std::string openMenus(const commands::QuillomarkForm& form) {
-    std::string path;
-    for (QAction* bar : form.menuBar()->actions()) {
-        QMenu* menu = bar->menu();
-        if (menu == nullptr || !menu->isVisible()) continue;
-        path = captionOf(bar);
-        QAction* active = menu->activeAction();
-        while (active != nullptr) {
-            path += " > " + captionOf(active);
-            menu = active->menu();
-            if (menu == nullptr || !menu->isVisible() || menu->activeAction() == nullptr) break;
-            active = menu->activeAction();
-        }
-        // The cursor on the innermost highlighted item.
-        QMenu* shown = bar->menu();
-        QAction* item = shown->activeAction();
-        while (item != nullptr && item->menu() != nullptr && item->menu()->isVisible() &&
-               item->menu()->activeAction() != nullptr) {
-            shown = item->menu();
-            item = shown->activeAction();
-        }
-        const bool onIt = item != nullptr && QRect(shown->mapToGlobal(shown->actionGeometry(item).topLeft()),
-                                                   shown->actionGeometry(item).size())
-                                                 .contains(QCursor::pos());
-        return path + (onIt ? ", cursor on it" : ", cursor elsewhere");
-    }
-    return "no menu open";
-}
-
-void closeMenus() {
-    while (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
-    qmtest::pumpUntil([] { return false; }, 100);
 }
 
 } // namespace

@@ -35,7 +35,10 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {841, "Open drawing"}, {842, "Add drawing"}, {852, "Delete this file?"},
                      {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
                      {146, "Bitmap placement"},
-                     {254, "Colour of the selection"}, {418, "OK"}, {758, "Angle in degrees"}})
+                     {254, "Colour of the selection"}, {418, "OK"}, {758, "Angle in degrees"},
+                     {111, "Spread vertically"}, {247, "Click the figures to select"},
+                     {311, "Esc: back to 0,0"}, {508, "Measuring line: hold the middle button and drag"},
+                     {603, "Margin"}, {604, "Margin around the drawing in cm."}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
 }
 

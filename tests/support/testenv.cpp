@@ -92,6 +92,15 @@
 #include "files/opendialog.h"
 #include "import/cad/importform.h"
 #include "startup/backuppreview.h"
+#include "import/cad/importcommand.h"
+#include "edit/selectionops.h"
+#include "edit/outline.h"
+#include "pointedit/pointtools.h"
+#include "pointedit/shapedrag.h"
+#include "text/textcommands.h"
+#include "text/multilineform.h"
+#include "trace/scanform.h"
+#include "plot/plotorder.h"
 #include "startup/kleurform.h"
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
@@ -203,6 +212,15 @@ void resetAllModules() {
     text::fontsubstituteform::resetFontsubstituteform();
     // Last: puts every control of the window at its design place.
     commands::resetMainWindowLayout();
+    edit::resetSelectionOps();
+    edit::resetOutline();
+    pointedit::resetPointTools();
+    pointedit::resetShapeDrag();
+    text::resetTextCommands();
+    text::multilineform::resetMultilineform();
+    cad::resetImportCommand();
+    trace::scanform::resetScanform();
+    plot::resetPlotOrder();
 }
 
 void QmTest::SetUp() {

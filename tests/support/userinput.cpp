@@ -5,6 +5,9 @@
 #include "commands/quillomarkform.h"
 #include "support/virtualdisplay.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -42,6 +45,11 @@ bool userDoesUntil(const QStringList& args, const std::function<bool()>& done) {
     return ended;
 }
 
+bool clickAt(const QPoint& at) {
+    return QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                                         "1"}) == 0;
+}
+
 bool userInputDone(const QStringList& args) {
     return userDoesUntil(args, [] { return true; });
 }
@@ -61,6 +69,47 @@ bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path) {
             return false;
     }
     return true;
+}
+
+namespace {
+std::string captionOf(const QAction* a) {
+    return a->text().trimmed().toStdString();
+}
+} // namespace
+
+std::string openMenus(const commands::QuillomarkForm& form) {
+    std::string path;
+    for (QAction* bar : form.menuBar()->actions()) {
+        QMenu* menu = bar->menu();
+        if (menu == nullptr || !menu->isVisible()) continue;
+        path = captionOf(bar);
+        QAction* active = menu->activeAction();
+        while (active != nullptr) {
+            path += " > " + captionOf(active);
+            menu = active->menu();
+            if (menu == nullptr || !menu->isVisible() || menu->activeAction() == nullptr) break;
+            active = menu->activeAction();
+        }
+        // The cursor on the innermost highlighted item.
+        QMenu* shown = bar->menu();
+        QAction* item = shown->activeAction();
+        while (item != nullptr && item->menu() != nullptr && item->menu()->isVisible() &&
+               item->menu()->activeAction() != nullptr) {
+            shown = item->menu();
+            item = shown->activeAction();
+        }
+        const bool onIt = item != nullptr && QRect(shown->mapToGlobal(shown->actionGeometry(item).topLeft()),
+                                                   shown->actionGeometry(item).size())
+                                                 .contains(QCursor::pos());
+        return path + (onIt ? ", cursor on it" : ", cursor elsewhere");
+    }
+    return "no menu open";
+}
+
+void closeMenus() {
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    pumpUntil([] { return false; }, 100);
 }
 
 QStringList mouseTo(const QPoint& p) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -38,6 +39,18 @@ bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path);
 
 // xdotool's arguments that move the mouse to the screen point.
 QStringList mouseTo(const QPoint& p);
+
+// Moves the mouse to the screen point and clicks the left button, at once (the click is handled
+// when the caller next lets the window handle its events).
+bool clickAt(const QPoint& at);
+
+// The open menus from the menu bar's down to the innermost, with the item each highlights and
+// whether the cursor is on the innermost one: "Drawing > Optimise > Margin, cursor on it", or
+// "no menu open".
+std::string openMenus(const commands::QuillomarkForm& form);
+
+// Closes every open menu.
+void closeMenus();
 
 // Clicks the middle of the widget, then does the rest.
 QStringList clickThen(QWidget* button, const QStringList& rest);

@@ -30,7 +30,7 @@ void typelistbox_Click() {
 void show() {
     visible = true;
     ++shownCount;
-    anuleerbutton_Click();
+    commands::whenCommandEnds(anuleerbutton_Click);
 }
 
 void anuleerbutton_Click() {

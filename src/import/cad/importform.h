@@ -22,7 +22,8 @@ void resetImportform();
 // Chooses a row of the type list, which runs its click handler.
 void setTypelistboxIndex(int16_t row);
 void typelistbox_Click();
-// Shows the dialog modeless; for now it cancels at once: it hides, gives the main window back
+// Shows the dialog modeless; for now it cancels as soon as no command runs (at once from the
+// open dialog, after the import command that showed it): it hides, gives the main window back
 // and runs command 0.
 void show();
 void anuleerbutton_Click();

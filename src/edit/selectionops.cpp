@@ -1,0 +1,40 @@
+#include "edit/selectionops.h"
+
+#include "commands/inputstate.h"
+
+namespace edit {
+
+std::vector<std::string> selectionOpCalls;
+
+void resetSelectionOps() {
+    selectionOpCalls.clear();
+}
+
+void recordSelectionOp(const std::string& name, const std::string& argument) {
+    selectionOpCalls.push_back(name + "(" + argument + ")");
+}
+
+namespace {
+void record(const std::string& name, int argument) {
+    recordSelectionOp(name, std::to_string(argument));
+}
+void record(const std::string& name) {
+    recordSelectionOp(name);
+}
+} // namespace
+
+void rotateDrawing90(int16_t direction) { record("rotateDrawing90", direction); }
+void mirrorDrawing() { record("mirrorDrawing"); }
+void selectionMouseLoop(int16_t mode) {
+    commands::subPixelX = 0;
+    commands::subPixelY = 0;
+    record("selectionMouseLoop", mode);
+}
+void deleteSelection(int16_t&) { record("deleteSelection"); }
+void envelopeDeformCommand() { record("envelopeDeformCommand"); }
+void reorderSelection(int16_t place) { record("reorderSelection", place); }
+void reverseSelectionDirection() { record("reverseSelectionDirection"); }
+void normaliseSelectionDirection(int16_t mode) { record("normaliseSelectionDirection", mode); }
+void alignSelection(int16_t code) { record("alignSelection", code); }
+
+} // namespace edit

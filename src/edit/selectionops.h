@@ -1,0 +1,40 @@
+// The operations the commands run on the selection and on the whole drawing: turning and
+// mirroring the drawing, the selection loop on the canvas, deleting, the envelope deform, the
+// drawing order, the cut direction, the fill colour and aligning. For now each call is only
+// recorded, as "name(argument)", and changes nothing; the operations follow with the selection
+// tools.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace edit {
+
+// Every call of these operations, of the outline (outline.h) and of the window cut (windowcut.h),
+// oldest first.
+extern std::vector<std::string> selectionOpCalls;
+
+void resetSelectionOps();
+
+// Records a call of a stand-in operation as "name(argument)" or "name()".
+void recordSelectionOp(const std::string& name, const std::string& argument = "");
+
+// direction 1 right, 2 left: every figure of the drawing and the overlay a quarter turn.
+void rotateDrawing90(int16_t direction);
+void mirrorDrawing();
+// The modal selection loop on the canvas; mode 1 first selects the figure before the first
+// selected one. It starts on the whole pixel: subPixelX and subPixelY become 0.
+void selectionMouseLoop(int16_t mode);
+// Leaves result as it was: the delete always counts as done.
+void deleteSelection(int16_t& result);
+void envelopeDeformCommand();
+// place 1 to the front, 2 to the back of the drawing order.
+void reorderSelection(int16_t place);
+void reverseSelectionDirection();
+// mode 1 from the palette, 2 from the colour chooser: the selection takes currentColour.
+void normaliseSelectionDirection(int16_t mode);
+// 101 left, 102 centre, 103 right, 105 top, 106 middle, 107 bottom, 110 and 111 spread.
+void alignSelection(int16_t code);
+
+} // namespace edit

@@ -1,0 +1,11 @@
+#include "edit/windowcut.h"
+
+#include "edit/selectionops.h"
+
+namespace edit {
+
+void windowCutCommand() {
+    recordSelectionOp("windowCutCommand");
+}
+
+} // namespace edit

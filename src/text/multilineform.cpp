@@ -1,0 +1,21 @@
+#include "text/multilineform.h"
+
+#include "commands/commandrunner.h"
+
+namespace text::multilineform {
+
+bool visible = false;
+int32_t shownCount = 0;
+
+void resetMultilineform() {
+    visible = false;
+    shownCount = 0;
+}
+
+void show() {
+    visible = true;
+    ++shownCount;
+    commands::whenCommandEnds([] { visible = false; });
+}
+
+} // namespace text::multilineform

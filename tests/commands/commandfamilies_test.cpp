@@ -1,0 +1,469 @@
+// The commands' own operations through the dispatcher's table: which service each number calls
+// and with what, the undo points that depend on what the operation finds, the dialogs that hold
+// the window, and the faults a failing command must not leave behind.
+#include "commands/commandrunner.h"
+#include "commands/dispatcher.h"
+#include "commands/inputstate.h"
+#include "commands/mainwindowstate.h"
+#include "commands/menufile.h"
+#include "commands/messages.h"
+#include "commands/windowsettings.h"
+#include "edit/outline.h"
+#include "edit/selection.h"
+#include "edit/selectioncommand.h"
+#include "edit/selectionops.h"
+#include "files/opendialog.h"
+#include "files/opendrawing.h"
+#include "files/recentfiles.h"
+#include "import/cad/importcommand.h"
+#include "import/cad/importform.h"
+#include "platform/dialogs.h"
+#include "platform/vbrules.h"
+#include "plot/plotjob.h"
+#include "plot/plotorder.h"
+#include "pointedit/pointtools.h"
+#include "pointedit/shapedrag.h"
+#include "render/view.h"
+#include "startup/exitprogram.h"
+#include "startup/kleurform.h"
+#include "startup/languagetexts.h"
+#include "startup/usermessage.h"
+#include "store/drawingrows.h"
+#include "store/newdrawing.h"
+#include "store/rowhelpers.h"
+#include "store/segmentbuffer.h"
+#include "store/undoring.h"
+#include "platform/clock.h"
+#include "support/canvasinput.h"
+#include "commands/palette.h"
+#include "support/testenv.h"
+#include "text/fontviewform.h"
+#include "text/multilineform.h"
+#include "text/textcommands.h"
+#include "trace/scanform.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+using qmtest::script;
+using qmtest::typed;
+
+int16_t dispatch(int16_t command) {
+    int16_t result = 0;
+    commands::dispatchCommand(command, result);
+    return result;
+}
+
+// Every service the commands' operations reach, as "name(argument)", in the order of the
+// modules (each module's calls in their own order).
+Calls serviceCalls() {
+    Calls calls = edit::selectionOpCalls;
+    for (int16_t code : edit::selectionCommandCalls)
+        calls.push_back("runSelectionCommand(" + std::to_string(code) + ")");
+    calls.insert(calls.end(), pointedit::pointToolCalls.begin(), pointedit::pointToolCalls.end());
+    for (int16_t mode : pointedit::dragShapeCalls)
+        calls.push_back("dragShape(" + std::to_string(mode) + ")");
+    for (const std::string& c : text::textCommandCalls)
+        calls.push_back(c + "()");
+    for (const cad::ImportCall& c : cad::importCalls)
+        calls.push_back("importFileCommand(" + c.path + "," + std::to_string(c.type) + ")");
+    for (const plot::PlotJobCall& c : plot::plotJobCalls)
+        calls.push_back(c.routine + "(" + std::to_string(c.copies) + ")");
+    for (int i = 0; i < plot::plotOrderRuns; ++i)
+        calls.push_back("optimisePlotOrder()");
+    for (int16_t mode : startup::exitProgramCalls)
+        calls.push_back("exitProgram(" + std::to_string(mode) + ")");
+    for (const startup::UserMessageCall& c : startup::userMessageCalls)
+        calls.push_back("showUserMessage(" + std::to_string(c.mode) + ")");
+    const std::pair<int32_t, const char*> shown[] = {
+        {files::filehaalform::form.visible ? 1 : 0, "filehaalform"},
+        {cad::importform::shownCount, "importform"},
+        {text::fontviewform::shownCount, "fontviewform"},
+        {text::multilineform::shownCount, "multilineform"},
+        {startup::kleurform::visible ? 1 : 0, "kleurform"},
+        {trace::scanform::shownCount, "scanform"},
+    };
+    for (const auto& [count, name] : shown)
+        for (int i = 0; i < count; ++i)
+            calls.push_back(std::string(name) + ".show");
+    return calls;
+}
+
+class CommandFamilies : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        qmtest::QmTest::SetUp();
+        fresh();
+    }
+    static void fresh() {
+        qmtest::resetAllModules();
+        startup::languageTexts.assign(881, std::string());
+        store::newDrawing(0);
+        commands::undoWord = "Undo  ";
+        commands::redoWord = "Redo  ";
+    }
+    static void someContent() {
+        qmtest::putRows(7, {{-2, 2}, {10, 10}, {30, 20}});
+        store::recountUsedRows();
+    }
+    static void selectOneFigure(int16_t frame = 1) {
+        edit::selektet = frame;
+        edit::aantalfiguren = 1;
+        edit::selectionList[0] = {7, 9};
+    }
+};
+
+TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
+    struct Case {
+        int16_t command;
+        std::function<void()> setUp;
+        Calls calls;
+    };
+    const auto none = [] {};
+    const auto selection = [] { selectOneFigure(); };
+    const auto escPressed = [] { asInsideACommand(), script({typed(27)}); };
+    const auto answerEsc = [] { startup::scriptedUserAnswers.push_back(startup::userPressesEsc()); };
+    const Case cases[] = {
+        // files, program and dialogs
+        {1, none, {"filehaalform.show"}},
+        {2, escPressed, {"filehaalform.show"}},
+        {3, none, {"importform.show"}},
+        {55, escPressed, {"importform.show"}},
+        {9, none, {"exitProgram(0)"}},
+        {49, none, {"startPlotCommand(0)"}},
+        {1002, [] { files::selectedFilePath = "logo.plt", cad::importTypeIndex = 4; },
+         {"importFileCommand(logo.plt,4)"}},
+        {71, none, {"fontviewform.show"}},
+        {71, [] { edit::tekstgeselekteerd = 2; }, {"multilineform.show"}},
+        {131, none, {"multilineform.show"}},
+        {2122, none, {"kleurform.show"}},
+        {7008, none, {"scanform.show"}},
+        // editing
+        {7, none, {"rotateDrawing90(1)"}},
+        {59, none, {"rotateDrawing90(2)"}},
+        {93, none, {"mirrorDrawing()"}},
+        {110, none, {"runSelectionCommand(209)"}},
+        {53, none, {"runSelectionCommand(204)"}},
+        {108, none, {"runSelectionCommand(208)"}},
+        {95, none, {"runSelectionCommand(200)"}},
+        {19, none, {"runSelectionCommand(202)"}},
+        {112, none, {"runSelectionCommand(207)"}},
+        {350, none, {"runSelectionCommand(350)"}},
+        {111, none, {"runSelectionCommand(211)"}},
+        {62, none, {"deleteSelection()"}},
+        {68, none, {"envelopeDeformCommand()"}},
+        {2009, none, {"reorderSelection(1)"}},
+        {3009, none, {"reorderSelection(2)"}},
+        {5009, selection, {"reverseSelectionDirection()"}},
+        {43, selection, {"reverseSelectionDirection()"}},
+        {21, [] { selectOneFigure(), render::viewMode = 10; }, {"normaliseSelectionDirection(1)"}},
+        {2111, selection, {"normaliseSelectionDirection(2)"}},
+        {401, none, {"alignSelection(101)"}},
+        {402, none, {"alignSelection(102)"}},
+        {403, none, {"alignSelection(103)"}},
+        {405, none, {"alignSelection(105)"}},
+        {406, none, {"alignSelection(106)"}},
+        {407, none, {"alignSelection(107)"}},
+        {410, none, {"alignSelection(110)"}},
+        {411, none, {"alignSelection(111)"}},
+        {5005, none, {"optimisePlotOrder()"}},
+        {119, none, {"convertTextToFigures()"}},
+        // tools and selection loops
+        {300, none, {"selectionMouseLoop(0)"}},
+        {301, none, {"selectionMouseLoop(1)"}},
+        {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5)}); }, {"selectionMouseLoop(0)"}},
+        {97, none, {"windowCutCommand()"}},
+        {52, [] { selectOneFigure(), edit::outlineDistanceAnswer = -0.5f; },
+         {"askOutlineDistance()", "makeOutlineOfSelection(-.5)"}},
+        {48, none, {"measureDistance()"}},
+        {23, none, {"pointEditor(0)"}},
+        {24, none, {"pointEditor(98)"}},
+        {25, none, {"pointEditor(106)"}},
+        {26, none, {"pointEditor(108)"}},
+        {27, none, {"pointEditor(99)"}},
+        {28, none, {"pointEditor(97)"}},
+        {29, none, {"pointEditor(100)"}},
+        {64, none, {"pointEditor(109)"}},
+        {57, none, {"newLineTool(1)"}},
+        {66, none, {"dragShape(1)"}},
+        {20, none, {"dragShape(4)"}},
+        {90, none, {"dragShape(2)"}},
+        {69, none, {"typeTextInDrawing()"}},
+        // typed settings (the measuring line and the ruler origin have loops of their own)
+        {3005, answerEsc, {"showUserMessage(100)"}},
+        {2007, answerEsc, {"showUserMessage(100)"}},
+        {3007, answerEsc, {"showUserMessage(100)"}},
+        {10050, answerEsc, {"showUserMessage(100)"}},
+    };
+    writeFile("logo.plt", "IN;");
+    for (const Case& c : cases) {
+        fresh();
+        c.setUp();
+        dispatch(c.command);
+        EXPECT_EQ(serviceCalls(), c.calls) << "command " << c.command;
+    }
+}
+
+TEST_F(CommandFamilies, TextDialogRecordsItsUndoPointOnlyForOneText) {
+    commands::commandNames[71][0] = "Text ";
+    store::curRow = 345;
+    platform::fixClock({2024, 5, 6, 10, 0, 1}); // 36,001 s: a third is 12,000.33
+    edit::tekstgeselekteerd = 2;
+    EXPECT_EQ(dispatch(71), 0); // the table editor: the window comes back
+    EXPECT_EQ(store::undoSlot, -1);
+    edit::tekstgeselekteerd = 1;
+    EXPECT_EQ(dispatch(71), 1);
+    EXPECT_EQ(store::undoCaption, "Text ");
+    EXPECT_EQ(store::undoDetail, " 12000  345 48");
+}
+
+TEST_F(CommandFamilies, OrderCommandsWithoutNamesInTheMenuFileHaveAnEmptyCaption) {
+    for (int16_t c : {int16_t{2009}, int16_t{3009}}) {
+        dispatch(c);
+        EXPECT_EQ(store::undoCaption, "") << c;
+        EXPECT_EQ(store::undoDetail, " 0  0 44") << c;
+    }
+}
+
+TEST_F(CommandFamilies, OpenOnADrawingKeptShowsNoDialogAndGivesTheWindowBack) {
+    someContent();
+    startup::scriptedUserAnswers.push_back(startup::userClicks(2));
+    commands::runCommand(1);
+    EXPECT_EQ(store::drawingRows[9].x, 30);
+    EXPECT_FALSE(files::filehaalform::form.visible);
+    EXPECT_EQ(commands::commandRunning, 0);
+    EXPECT_EQ(startup::userMessageCalls.size(), 1u);
+}
+
+TEST_F(CommandFamilies, OpenAndAddShowsTheOpenDialogHoweverThePlacementEnded) {
+    using qmtest::nothingHappens;
+    using qmtest::pressAt;
+    using qmtest::releaseAt;
+    const std::vector<qmtest::Step> endings[] = {
+        {typed(27)},
+        {typed(13)},
+        {pressAt(100, 100), nothingHappens(), releaseAt(100, 100), nothingHappens(), typed(13)},
+    };
+    for (const std::vector<qmtest::Step>& steps : endings) {
+        fresh();
+        asInsideACommand();
+        for (const qmtest::Step& step : steps)
+            platform::inputScript.push_back(step);
+        EXPECT_EQ(dispatch(2), 1);
+        EXPECT_TRUE(files::filehaalform::form.visible);
+        EXPECT_EQ(files::loadMode, 2);
+    }
+}
+
+TEST_F(CommandFamilies, ARecentFileLineOpensOrImportsByItsType) {
+    commands::commandNames[1][0] = "Open ";
+    writeFile("art.eps", "%!PS");
+    struct Case {
+        const char* line;
+        Calls imports;
+        const char* opened; // the path handed to the open, "" none
+    };
+    const Case cases[] = {
+        {"art.eps'6", {"importFileCommand(art.eps,6)"}, ""},
+        {"a.qlo'0", {}, "a.qlo"},
+        {"a.qlo'", {}, "a.qlo"},
+        {"a.qlo'x", {}, "a.qlo"},
+        {"a.qlo", {}, "a.qlo"},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        files::recentFileLines[0] = c.line;
+        dispatch(1010);
+        EXPECT_EQ(serviceCalls(), c.imports) << c.line;
+        EXPECT_EQ(files::selectedFilePath, std::string(c.opened).empty() ? "art.eps" : c.opened) << c.line;
+        EXPECT_EQ(cad::importTypeIndex, std::string(c.opened).empty() ? 6 : 0) << c.line;
+        EXPECT_EQ(store::undoSlot, -1) << c.line; // nothing loaded (a.qlo is missing): no undo entry
+    }
+}
+
+TEST_F(CommandFamilies, PlotAlwaysLeavesResult1) {
+    EXPECT_EQ(dispatch(49), 1);
+    someContent();
+    EXPECT_EQ(dispatch(49), 1);
+}
+
+TEST_F(CommandFamilies, DialogsThatHoldTheWindowGiveItBackWhenTheyAnswer) {
+    // The table editor of two texts gives the window back at once; the others answer as their
+    // Cancel until they are built, after the command has handed them the window.
+    struct Case {
+        int16_t command;
+        std::function<void()> setUp;
+        std::function<bool()> stillShown;
+    };
+    const Case cases[] = {
+        {71, [] { edit::tekstgeselekteerd = 2; }, [] { return text::multilineform::visible; }},
+        {71, [] {}, [] { return text::fontviewform::form.visible; }},
+        {3, [] {}, [] { return cad::importform::visible; }},
+        {7008, [] {}, [] { return trace::scanform::visible; }},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        c.setUp();
+        commands::runCommand(c.command);
+        EXPECT_FALSE(c.stillShown()) << c.command;
+        EXPECT_EQ(commands::commandRunning, 0) << c.command;
+        EXPECT_TRUE(commands::mainWindowEnabled) << c.command;
+        EXPECT_TRUE(commands::filemenu.enabled) << c.command;
+    }
+}
+
+TEST_F(CommandFamilies, RulersAreLaidOutAtOnceWhileACommandRuns) {
+    asInsideACommand();
+    dispatch(120);
+    EXPECT_FALSE(commands::xlineaalframe.visible);
+    EXPECT_EQ(commands::resizeMode, 0);
+}
+
+TEST_F(CommandFamilies, EditingCommandsKeepOrDropTheirUndoEntry) {
+    commands::commandNames[110][0] = "Move ";
+    commands::commandNames[62][0] = "Delete ";
+    selectOneFigure();
+    dispatch(110); // the move's dialog left empty
+    EXPECT_EQ(store::undoSlot, -1);
+    dispatch(62);
+    EXPECT_EQ(store::undoCaption, "Delete ");
+    const int16_t afterDelete = store::undoSlot;
+
+    for (int i = 0; i < 3; ++i)
+        dispatch(350);
+    EXPECT_EQ(store::undoSlot, (afterDelete + 1) % store::undoSlotCount); // the nudges share one
+    EXPECT_EQ(store::undoCaption, "Move ");
+    // A typed move (its dialog answered, as the numeric dialogs will be) and then a nudge.
+    commands::CommandEntry* move = commands::findCommandEntry(110);
+    const commands::Operation realMove = move->operation;
+    move->operation = [](commands::CommandCall&) {};
+    dispatch(110);
+    move->operation = realMove;
+    dispatch(350);
+    EXPECT_EQ(store::undoSlot, (afterDelete + 3) % store::undoSlotCount);
+}
+
+TEST_F(CommandFamilies, SelectAllLeavesTheSelectToolFromAnyTool) {
+    commands::editMode = commands::editBox;
+    dispatch(111);
+    EXPECT_EQ(commands::editMode, commands::editSelect);
+}
+
+TEST_F(CommandFamilies, PaintAndReverseWithoutWhatTheyNeedDoNothing) {
+    struct Case {
+        int16_t command;
+        int16_t view;
+        int16_t frame;
+        int beeps;
+    };
+    const Case cases[] = {
+        {21, 0, 1, 1},  // outside colour view: a beep
+        {21, 10, 0, 1}, // no selection: a beep
+        {2111, 10, 0, 0},
+        {5009, 10, 0, 0},
+        {43, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        render::viewMode = c.view;
+        if (c.frame != 0) selectOneFigure(c.frame);
+        dispatch(c.command);
+        EXPECT_EQ(store::undoSlot, -1) << c.command;
+        EXPECT_EQ(serviceCalls(), Calls{}) << c.command;
+        EXPECT_EQ(platform::beepCount, c.beeps) << c.command;
+    }
+}
+
+TEST_F(CommandFamilies, ABoxFromTheMenuReturnsToTheTextTool) {
+    commands::editMode = commands::editText;
+    dispatch(66);
+    EXPECT_EQ(pointedit::dragShapeCalls, std::vector<int16_t>{1});
+    EXPECT_EQ(commands::editMode, commands::editText);
+}
+
+TEST_F(CommandFamilies, OutlineRecordsItsUndoPointOnlyForADistanceOnTheMoveFrame) {
+    startup::languageTexts[205] = "Outline";
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"Esc before any press", [] { asInsideACommand(), script({typed(27)}); }, {}},
+        {"a rotate frame", [] { selectOneFigure(2); }, {}},
+        {"Esc in the distance prompt", [] { selectOneFigure(1); }, {"askOutlineDistance()"}},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        startup::languageTexts[205] = "Outline";
+        c.setUp();
+        dispatch(52);
+        EXPECT_EQ(serviceCalls(), c.calls) << c.what;
+        EXPECT_EQ(store::undoSlot, -1) << c.what;
+        EXPECT_EQ(commands::editMode, commands::editSelect) << c.what;
+    }
+    fresh();
+    startup::languageTexts[205] = "Outline";
+    selectOneFigure(1);
+    render::viewMode = 1;
+    edit::outlineDistanceAnswer = 2;
+    dispatch(52);
+    EXPECT_EQ(store::undoCaption, "Outline");
+    EXPECT_EQ(render::viewMode, 1); // the view it had during the prompt's normal view
+}
+
+TEST_F(CommandFamilies, PickFiguresWithASelectionOnlySelectsTheToolAndPrompts) {
+    startup::languageTexts[247] = "Click the figures";
+    selectOneFigure();
+    commands::editMode = commands::editBox;
+    dispatch(96);
+    EXPECT_EQ(commands::editMode, commands::editSelect);
+    EXPECT_EQ(commands::commandbox.caption, "Click the figures");
+    EXPECT_EQ(serviceCalls(), Calls{});
+}
+
+TEST_F(CommandFamilies, MeasuringRecordsItsUndoPointBeforeTheToolStarts) {
+    commands::commandNames[48][0] = "Measure ";
+    dispatch(48);
+    EXPECT_EQ(store::undoCaption, "Measure ");
+    pointedit::measureDistanceReport = -1; // left without a measure
+    dispatch(48);
+    EXPECT_EQ(store::undoSlot, 0);
+}
+
+// A command that fails after it showed the dialog meant to hold the user, or after it disabled
+// the window, must not leave that dialog up with nothing to answer it, nor the window dead.
+TEST_F(CommandFamilies, AFailureAfterTheDialogShowedHidesItAndEnablesTheWindow) {
+    struct Case {
+        int16_t command;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {1, [] { return files::filehaalform::form.visible; }},
+        {3, [] { return cad::importform::visible; }},
+        {71, [] { return text::fontviewform::form.visible; }},
+        {2122, [] { return startup::kleurform::visible; }},
+        {7008, [] { return trace::scanform::visible; }},
+    };
+    for (const Case& c : cases) {
+        fresh();
+        commands::CommandEntry* e = commands::findCommandEntry(c.command);
+        static commands::Operation real;
+        real = e->operation;
+        e->operation = [](commands::CommandCall& call) {
+            real(call);
+            vb::intDivide(1, 0);
+        };
+        commands::runCommand(c.command);
+        ASSERT_EQ(platform::shownMessages.size(), 1u) << c.command;
+        EXPECT_FALSE(c.shown()) << c.command;
+        EXPECT_TRUE(commands::mainWindowEnabled) << c.command;
+        EXPECT_EQ(commands::commandRunning, 0) << c.command;
+    }
+}
+
+} // namespace
