@@ -24,6 +24,7 @@
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
+#include "plot/plotjob.h"
 #include "pointedit/figurechaining.h"
 #include "render/bitmapoverlay.h"
 #include "render/canvastools.h"
@@ -375,7 +376,7 @@ std::vector<CommandEntry> buildCommandTable() {
          .resultRule = ResultRule::byOperation,
          .result = resultStayed,
          .earlyReturn = EarlyReturn::onResult},
-        {.first = 49, .resultRule = ResultRule::setFirst, .result = resultDialogHolds},
+        {.first = 49, .operation = [](CommandCall&) { plot::startPlotCommand(); }, .resultRule = ResultRule::setFirst, .result = resultDialogHolds},
         {.first = 1001,
          .operation = openChosenFile,
          .undo = undoByLoadMode(UndoPoint::Name::loadMode),
