@@ -82,16 +82,18 @@ constexpr float twipsRight = 2000, twipsDown = 1000;
 bool throughPlotter() { return DISKPLOT == 0 || DISKPLOT == 25 || DISKPLOT == 26; }
 
 // The plotter's length and width and the overlap, in cm.
+// Lengths in cm are Singles, as the set-up and the plate hold them: a plate of 20 cm on a plotter
+// of 10 cm is two plotter lengths, not a hair more.
 struct PanelSizes {
-    double xCm, yCm, overlapCm;
+    float xCm, yCm, overlapCm;
 };
 PanelSizes panelSizes() {
-    const double resolution = plotterResolution;
-    return {panelSizeX / resolution, panelSizeY / resolution, overlap / 10.0};
+    const float resolution = plotterResolution;
+    return {panelSizeX / resolution, panelSizeY / resolution, static_cast<float>(overlap) / 10};
 }
 
-double drawingLengthCm() { return static_cast<double>(store::workAreaLength) * store::unitCm; }
-double drawingWidthCm() { return static_cast<double>(store::workAreaWidth) * store::unitCm; }
+float drawingLengthCm() { return store::workAreaLength * store::unitCm; }
+float drawingWidthCm() { return store::workAreaWidth * store::unitCm; }
 
 // What keeps the panel arithmetic from working with this set-up; empty when it can.
 std::string panelSetupFault() {
@@ -153,8 +155,11 @@ bool cutPanels(int32_t columns, float plateEndX, float plateEndY) {
     const PanelSizes p = panelSizes();
     for (int32_t id = 100 * chosenPanel + 1; id <= 100 * chosenPanel + columns; ++id) {
         panelId = static_cast<int16_t>(id);
-        const int32_t row = id / 100, column = id - 100 * row;
-        if (id == 1) overlapSteps = 0;
+        int32_t row = id / 100, column = id - 100 * row;
+        if (id == 1) {
+            row = column = 1;
+            overlapSteps = 0;
+        }
         panelWindow.xStart = static_cast<float>((column - 1) * static_cast<double>(panelSizeX));
         panelWindow.xEnd = static_cast<float>(column * static_cast<double>(panelSizeX));
         panelWindow.yStart =
@@ -408,7 +413,7 @@ void runPlotJob(std::string path) {
         }
     } catch (const platform::RuntimeError& e) {
         plottingActive = 0;
-        tellUser("error " + vb::strDouble(e.number()) + "  " + e.description());
+        tellUser("error" + vb::strDouble(e.number()) + "  " + e.description());
     }
     if (!finished) {
         plotCopies = 0;
