@@ -19,7 +19,6 @@
 
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QProcess>
 #include <QWindow>
 
@@ -67,19 +66,9 @@ int outfileDialogProbe() {
     form.showState();
 
     // File > Save as.
-    QMenuBar* bar = form.menuBar();
-    QAction* fileTitle = bar->actions().value(0);
-    if (!fileTitle || !userDoes(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) << "click" << "1"))
-        return 4;
-    QMenu* fileMenu = fileTitle->menu();
-    if (!fileMenu || !pumpUntil([&] { return fileMenu->isVisible(); }, 5000)) {
-        std::fprintf(stderr, "the File menu did not open\n");
-        return 5;
-    }
-    QAction* saveAs = fileMenu->actions().value(7);
-    if (!saveAs ||
-        !xdotool(mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(saveAs).center())) << "click" << "1"))
-        return 6;
+    QMenu* fileMenu = openBarMenu(form, 0);
+    if (!fileMenu) return 5;
+    if (!xdotool(clickMenuItem(fileMenu, 7))) return 6;
     QWidget* dialog = files::outfileformWindow();
     if (!dialog || !pumpUntil([&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); })) {
         std::fprintf(stderr, "the save dialog did not come up (shown %d, last command %d, content %d)\n",

@@ -25,8 +25,6 @@
 #include "support/virtualdisplay.h"
 
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QWindow>
 
 #include <cstdio>
@@ -79,20 +77,8 @@ int plotJobProbe() {
     form.showState();
 
     // File > Plot.
-    QMenuBar* bar = form.menuBar();
-    QAction* fileTitle = bar->actions().value(0);
-    if (!fileTitle || !userDoes(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) << "click" << "1"))
-        return 4;
-    QMenu* fileMenu = fileTitle->menu();
-    if (!fileMenu || !pumpUntil([&] { return fileMenu->isVisible(); }, 5000)) {
-        std::fprintf(stderr, "the File menu did not open\n");
-        return 5;
-    }
-    QAction* plotItem = fileMenu->actions().value(9);
-    if (!plotItem || !userDoesUntil(mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(plotItem).center()))
-                                        << "click" << "1",
-                                    [] { return plot::plotform.visible; }))
-        return 6;
+    QMenu* fileMenu = openBarMenu(form, 0);
+    if (!fileMenu || !userDoesUntil(clickMenuItem(fileMenu, 9), [] { return plot::plotform.visible; })) return 6;
     if (plot::plotform.visible && commands::menusLocked == 1 && plot::DISKPLOT == 1)
         std::printf("the Plot command holds the window with the plot dialog\n");
     else

@@ -5,6 +5,7 @@
 #include "commands/quillomarkform.h"
 #include "support/virtualdisplay.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QWidget>
@@ -23,6 +24,23 @@ bool showMainWindow(commands::QuillomarkForm& form) {
         return false;
     }
     return true;
+}
+
+QMenu* openBarMenu(commands::QuillomarkForm& form, int title) {
+    QMenuBar* bar = form.menuBar();
+    QAction* action = bar->actions().value(title);
+    if (!action || !userDoes(mouseTo(bar->mapToGlobal(bar->actionGeometry(action).center())) << "click" << "1"))
+        return nullptr;
+    QMenu* menu = action->menu();
+    if (!menu || !pumpUntil([&] { return menu->isVisible(); }, 5000)) {
+        std::fprintf(stderr, "the menu %d did not open\n", title);
+        return nullptr;
+    }
+    return menu;
+}
+
+QStringList clickMenuItem(QMenu* menu, int item) {
+    return mouseTo(menu->mapToGlobal(menu->actionGeometry(menu->actions().value(item)).center())) << "click" << "1";
 }
 
 bool userDoes(const QStringList& args) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QMenu;
 class QWidget;
 
 namespace commands {
@@ -25,6 +26,12 @@ bool userDoes(const QStringList& args);
 // The same until xdotool has done and the condition holds (a command that leaves a dialog
 // holding the window has not ended then).
 bool userDoesUntil(const QStringList& args, const std::function<bool()>& done);
+
+// Clicks the title of the menu bar's menu `title` (0 File, ...) and waits until the menu shows;
+// nullptr (with the reason on standard error) when it does not.
+QMenu* openBarMenu(commands::QuillomarkForm& form, int title);
+// xdotool's arguments that click the item of an open menu.
+QStringList clickMenuItem(QMenu* menu, int item);
 
 // xdotool's arguments that move the mouse to the screen point.
 QStringList mouseTo(const QPoint& p);
