@@ -14,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "plot/commandwriter.h"
@@ -81,8 +82,7 @@ constexpr float twipsRight = 2000, twipsDown = 1000;
 
 bool throughPlotter() { return DISKPLOT == 0 || DISKPLOT == 25 || DISKPLOT == 26; }
 
-// The plotter's length and width and the overlap, in cm.
-// Lengths in cm are Singles, as the set-up and the plate hold them: a plate of 20 cm on a plotter
+// The plotter's length and width and the overlap in cm. Lengths in cm are Singles, as the set-up and the plate hold them: a plate of 20 cm on a plotter
 // of 10 cm is two plotter lengths, not a hair more.
 struct PanelSizes {
     float xCm, yCm, overlapCm;
@@ -142,7 +142,7 @@ class ViewsExchanged {
 
 void giveWindowBack() {
     commands::setMainWindowEnabled(true);
-    commands::tekeningHasFocus = true;
+    platform::focusFormWindow(commands::mainFormId);
 }
 
 // The fit that raises no error for a plate without length or width (nothing is fitted then).
