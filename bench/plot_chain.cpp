@@ -20,6 +20,7 @@
 #include "startup/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
+#include "store/workarea.h"
 
 #include "fulldrawing.h"
 
@@ -103,8 +104,15 @@ BENCHMARK(BM_PlotFullDrawing)->Unit(benchmark::kMillisecond);
 void BM_PlotJobFullDrawing(benchmark::State& state) {
     setUpPlotter();
     layFullDrawing(store::MAXPUNT - 405);
-    store::workAreaLength = 786;
-    store::workAreaWidth = 563;
+    // A plate that holds every figure, on one panel, so the job cuts what the chain plots.
+    for (int32_t r : {3, 4, 5}) {
+        store::Row& corner = store::drawingRows[static_cast<size_t>(r)];
+        if (corner.x > 1) corner.x = 1210;
+        if (corner.y > 1) corner.y = 960;
+    }
+    store::workAreaLength = 1210;
+    store::workAreaWidth = 960;
+    plot::panelSizeX = plot::panelSizeY = 400000;
     platform::tekening.reset(800, 600);
     render::canvasWidth = 800;
     render::canvasHeight = 600;
