@@ -447,6 +447,8 @@ void resetAfterPlot() {
     render::viewMode = colourView;
     platform::tekening.drawMode = platform::drawModeCopyPen;
     render::redrawCanvas();
+    // Enter repeats no plot, save or export that ended here.
+    commands::lastCommand = 0;
     commands::menusLocked = 0;
     commands::enableMainMenus();
 }

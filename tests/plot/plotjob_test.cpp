@@ -308,7 +308,9 @@ TEST_F(PlotJob, EscDuringTheWalkGoesOnOrStopsTheJob) {
         EXPECT_FALSE(plot::plotOutputFile.isOpen());
         if (answer == 1) {
             EXPECT_EQ(platform::readWholeFile(dir + "/out.plt"), platform::readWholeFile(goldenPath("plain.plt")));
-            EXPECT_EQ(userMessageCalls[1].text, "<486>\r\nout.plt\r\n 60 sec.");
+            // A minute and the plot's own time, in whole seconds.
+            EXPECT_THAT(userMessageCalls[1].text, ::testing::StartsWith("<486>\r\nout.plt\r\n 6"));
+            EXPECT_THAT(userMessageCalls[1].text, ::testing::ContainsRegex("\n 6[0-9] sec\\.$"));
         } else {
             EXPECT_EQ(lines(), Lines{"IN;"}); // stopped before the first figure: no end sequence
             EXPECT_EQ(userMessageCalls[1].text, "<858>\r\n");
@@ -491,6 +493,7 @@ TEST_F(PlotJob, ThePlotCommandLocksTheMenusUntilThePlotIsOver) {
 
     plot::resetAfterPlot();
     EXPECT_FALSE(plot::plotform.visible);
+    EXPECT_EQ(commands::lastCommand, 0); // Enter does not open the plot dialog again
     EXPECT_EQ(commands::menusLocked, 0);
     EXPECT_TRUE(commands::filemenu.enabled);
     EXPECT_EQ(plot::DISKPLOT, 0);
