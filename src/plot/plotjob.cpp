@@ -80,10 +80,12 @@ constexpr int16_t mostColumns = 99;
 constexpr int16_t mostRows = 326; // panelId = 100 x row + column stays a 16-bit number
 constexpr float twipsRight = 2000, twipsDown = 1000;
 
-bool throughPlotter() { return DISKPLOT == 0 || DISKPLOT == 25 || DISKPLOT == 26; }
+bool throughPlotter() {
+    return DISKPLOT == 0 || DISKPLOT == 25 || DISKPLOT == 26;
+}
 
-// The plotter's length and width and the overlap in cm. Lengths in cm are Singles, as the set-up and the plate hold them: a plate of 20 cm on a plotter
-// of 10 cm is two plotter lengths, not a hair more.
+// The plotter's length and width and the overlap in cm. Lengths in cm are Singles, as the set-up and the
+// plate hold them: a plate of 20 cm on a plotter of 10 cm is two plotter lengths, not a hair more.
 struct PanelSizes {
     float xCm, yCm, overlapCm;
 };
@@ -92,8 +94,12 @@ PanelSizes panelSizes() {
     return {panelSizeX / resolution, panelSizeY / resolution, static_cast<float>(overlap) / 10};
 }
 
-float drawingLengthCm() { return store::workAreaLength * store::unitCm; }
-float drawingWidthCm() { return store::workAreaWidth * store::unitCm; }
+float drawingLengthCm() {
+    return store::workAreaLength * store::unitCm;
+}
+float drawingWidthCm() {
+    return store::workAreaWidth * store::unitCm;
+}
 
 // What keeps the panel arithmetic from working with this set-up; empty when it can.
 std::string panelSetupFault() {
@@ -101,7 +107,8 @@ std::string panelSetupFault() {
     if (panelSizeX <= 0 || panelSizeY <= 0)
         return "The plotter's length and width in the set-up must be above 0.";
     const PanelSizes p = panelSizes();
-    if (p.yCm <= p.overlapCm) return "The plotter's width in the set-up must be larger than the panel overlap.";
+    if (p.yCm <= p.overlapCm)
+        return "The plotter's width in the set-up must be larger than the panel overlap.";
     if (std::ceil(drawingLengthCm() / p.xCm) > mostColumns)
         return "The drawing is longer than 99 plotter lengths and cannot be cut in panels.";
     if (drawingWidthCm() > p.yCm && std::ceil(drawingWidthCm() / (p.yCm - p.overlapCm)) > mostRows)
@@ -162,8 +169,8 @@ bool cutPanels(int32_t columns, float plateEndX, float plateEndY) {
         }
         panelWindow.xStart = static_cast<float>((column - 1) * static_cast<double>(panelSizeX));
         panelWindow.xEnd = static_cast<float>(column * static_cast<double>(panelSizeX));
-        panelWindow.yStart =
-            static_cast<float>((row - 1) * static_cast<double>(panelSizeY) - (row - 1) * static_cast<double>(overlapSteps));
+        panelWindow.yStart = static_cast<float>((row - 1) * static_cast<double>(panelSizeY) -
+                                                (row - 1) * static_cast<double>(overlapSteps));
         panelWindow.yEnd = panelWindow.yStart + panelSizeY;
         platform::tekening.clear();
         platform::tekening.refresh();
@@ -176,8 +183,9 @@ bool cutPanels(int32_t columns, float plateEndX, float plateEndY) {
             const double f = render::zoom / store::unitCm;
             const double right = std::min(render::offX + c * p.xCm * f, 31000.0);
             render::drawTwoColourRectangle(
-                vb::CInt(render::offX + (c - 1) * p.xCm * f), vb::CInt(render::offY - (r - 1) * (p.yCm - p.overlapCm) * f),
-                vb::CInt(right), vb::CInt(render::offY - (r * (p.yCm - p.overlapCm) + p.overlapCm) * f), 18, 18);
+                vb::CInt(render::offX + (c - 1) * p.xCm * f),
+                vb::CInt(render::offY - (r - 1) * (p.yCm - p.overlapCm) * f), vb::CInt(right),
+                vb::CInt(render::offY - (r * (p.yCm - p.overlapCm) + p.overlapCm) * f), 18, 18);
         }
         penOutsidePanel = 0;
         plotFiguresOfPanel();
@@ -235,7 +243,8 @@ std::string finishedMessage(const std::string& p, double seconds) {
                           languageText(777) + longest;
     if (epsLongestPath > 1200 || epsLongestPath > epsMaxSegments) {
         platform::beep();
-        message += crlf + crlf + languageText(778) + longest + crlf + languageText(779) + crlf + languageText(780);
+        message +=
+            crlf + crlf + languageText(778) + longest + crlf + languageText(779) + crlf + languageText(780);
     }
     return message;
 }
@@ -332,7 +341,8 @@ void preparePlot(std::string path) {
         panelCount = 1;
     }
 
-    if (DISKPLOT == 0 && startup::upperCaseText(THISPLOTDEVICE).find("FILE") != std::string::npos) DISKPLOT = 1;
+    if (DISKPLOT == 0 && startup::upperCaseText(THISPLOTDEVICE).find("FILE") != std::string::npos)
+        DISKPLOT = 1;
     if (chosenPanel < 0) {
         commands::setMainWindowEnabled(false);
         panelplotform.left = commands::mainWindowLeft + twipsRight;
@@ -376,7 +386,8 @@ void runPlotJob(std::string path) {
         } else {
             plottingActive = 1;
             if (DISKPLOT == diskPlotEpsExport)
-                commands::showMessage(0, languageText(textEpsExport) + outputDeviceName + languageText(textEpsExportEnd));
+                commands::showMessage(0, languageText(textEpsExport) + outputDeviceName +
+                                             languageText(textEpsExportEnd));
             else if (DISKPLOT == 4)
                 commands::showMessage(0, "export HPGL file to      ");
             else if (DISKPLOT == 7)
@@ -399,8 +410,10 @@ void runPlotJob(std::string path) {
             render::zoomToFit();
             const auto columns = static_cast<int32_t>(std::ceil(drawingLengthCm() / p.xCm));
             if (chosenPanel == 0 && columns > 1) chosenPanel = 1;
-            const float plateEndX = static_cast<float>(vb::roundHalfEven(store::rowAt(3).x * stepsPerUnit) + 1);
-            const float plateEndY = static_cast<float>(vb::roundHalfEven(store::rowAt(4).y * stepsPerUnit) + 1);
+            const float plateEndX =
+                static_cast<float>(vb::roundHalfEven(store::rowAt(3).x * stepsPerUnit) + 1);
+            const float plateEndY =
+                static_cast<float>(vb::roundHalfEven(store::rowAt(4).y * stepsPerUnit) + 1);
             if (!cutPanels(columns, plateEndX, plateEndY)) break;
             if (copy < plotCopies) {
                 if (!endCommand.empty()) compensateKnife("EIND", 0, 0);
@@ -454,9 +467,10 @@ void resetAfterPlot() {
 }
 
 void plotFiguresOfPanel() {
-    std::string status = languageText(textDrawing) + languageText(textPanelCut) + vb::strDouble(panelId) + " to " +
-                         outputDeviceName + languageText(textPanelCutEnd);
-    if (DISKPLOT == diskPlotEpsExport) status = languageText(textEpsExport) + outputDeviceName + languageText(269);
+    std::string status = languageText(textDrawing) + languageText(textPanelCut) + vb::strDouble(panelId) +
+                         " to " + outputDeviceName + languageText(textPanelCutEnd);
+    if (DISKPLOT == diskPlotEpsExport)
+        status = languageText(textEpsExport) + outputDeviceName + languageText(269);
     if (DISKPLOT == 4) status = "export HPGL file to " + outputDeviceName;
     if (DISKPLOT == 7) status = "export Pacer file to " + outputDeviceName;
     commands::showMessage(0, status);

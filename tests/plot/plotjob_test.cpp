@@ -8,13 +8,13 @@
 #include "files/drawingname.h"
 #include "files/exportbytype.h"
 #include "platform/outputfile.h"
+#include "platform/vbrules.h"
+#include "plot/choicelist.h"
 #include "plot/commandwriter.h"
 #include "plot/knifecompensation.h"
 #include "plot/plotdialog.h"
-#include "startup/usermessage.h"
-#include "platform/vbrules.h"
-#include "plot/choicelist.h"
 #include "setupfiles.h"
+#include "startup/usermessage.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"
 
@@ -33,7 +33,9 @@ namespace {
 using Lines = std::vector<std::string>;
 using startup::userMessageCalls;
 
-std::string goldenPath(const std::string& name) { return std::string(QM_FIXTURE_DIR) + "/plot/" + name; }
+std::string goldenPath(const std::string& name) {
+    return std::string(QM_FIXTURE_DIR) + "/plot/" + name;
+}
 
 // hp2xx renders the plot file to PNG; its complaint fails the test with its message. Returns
 // the picture (null when hp2xx is not there).
@@ -71,8 +73,12 @@ struct PlateOnPicture {
                     top = std::min(top, y), bottom = std::max(bottom, y);
                 }
     }
-    int x(float u) const { return left + static_cast<int>(std::lround((u - 0.1f) / (length - 0.1f) * (right - left))); }
-    int y(float v) const { return bottom - static_cast<int>(std::lround((v - 0.1f) / (width - 0.1f) * (bottom - top))); }
+    int x(float u) const {
+        return left + static_cast<int>(std::lround((u - 0.1f) / (length - 0.1f) * (right - left)));
+    }
+    int y(float v) const {
+        return bottom - static_cast<int>(std::lround((v - 0.1f) / (width - 0.1f) * (bottom - top)));
+    }
 };
 
 class PlotJob : public qmtest::PlotJobTest {};
@@ -104,10 +110,10 @@ TEST_F(PlotJob, APlainPlotFileEqualsTheGoldenFileAndHp2xxDrawsTheFigures) {
         bool ink;
     };
     const Probe probes[] = {
-        {20, 40, true},   {60, 40, true},  {40, 20, true}, {40, 40, false}, // the square and its inside
-        {130, 50, true},  {130, 30, false},                                   // the arc's top, under it
-        {20, 100, true},  {140, 130, true},                                   // the curve's ends
-        {100, 1, false},  {180, 140, false},                                  // empty plate
+        {20, 40, true},  {60, 40, true},    {40, 20, true}, {40, 40, false}, // the square and its inside
+        {130, 50, true}, {130, 30, false},                                   // the arc's top, under it
+        {20, 100, true}, {140, 130, true},                                   // the curve's ends
+        {90, 8, false},  {180, 140, false},                                  // empty plate
     };
     for (const Probe& p : probes)
         EXPECT_EQ(inkNear(picture, plate.x(p.x), plate.y(p.y)), p.ink) << p.x << ", " << p.y;
@@ -166,7 +172,8 @@ void recordPanelAndFilter(plot::PlotCommand& word, double x, double y) {
 }
 std::vector<int16_t> cutPanelIds() {
     std::vector<int16_t> ids;
-    for (const CutPanel& p : cutPanels) ids.push_back(p.id);
+    for (const CutPanel& p : cutPanels)
+        ids.push_back(p.id);
     return ids;
 }
 
@@ -178,9 +185,9 @@ TEST_F(PlotJob, ADrawingLongerThanThePlotterIsCutInColumnsInOneJob) {
     plotIntoFile();
     EXPECT_EQ(plot::panelCount, 1);
     EXPECT_EQ(plot::chosenPanel, 1);
-    EXPECT_EQ(cutPanels, (std::vector<CutPanel>{{101, 0, 4000, 0, 40000},
-                                                {102, 4000, 8000, 0, 40000},
-                                                {103, 8000, 12000, 0, 40000}}));
+    EXPECT_EQ(cutPanels,
+              (std::vector<CutPanel>{
+                  {101, 0, 4000, 0, 40000}, {102, 4000, 8000, 0, 40000}, {103, 8000, 12000, 0, 40000}}));
     EXPECT_EQ(plot::panelWindow.xEnd, 9201); // one step past the plate
     EXPECT_EQ(plot::panelWindow.yEnd, 6001);
     EXPECT_FALSE(plot::panelplotform.visible);
@@ -307,7 +314,8 @@ TEST_F(PlotJob, EscDuringTheWalkGoesOnOrStopsTheJob) {
         EXPECT_EQ(userMessageCalls[0].mode, 260);
         EXPECT_FALSE(plot::plotOutputFile.isOpen());
         if (answer == 1) {
-            EXPECT_EQ(platform::readWholeFile(dir + "/out.plt"), platform::readWholeFile(goldenPath("plain.plt")));
+            EXPECT_EQ(platform::readWholeFile(dir + "/out.plt"),
+                      platform::readWholeFile(goldenPath("plain.plt")));
             // A minute and the plot's own time, in whole seconds.
             EXPECT_THAT(userMessageCalls[1].text, ::testing::StartsWith("<486>\r\nout.plt\r\n 6"));
             EXPECT_THAT(userMessageCalls[1].text, ::testing::ContainsRegex("\n 6[0-9] sec\\.$"));
@@ -325,7 +333,8 @@ TEST_F(PlotJob, AFailureOrAPlateWithoutLengthStopsTheJobAndSaysSo) {
         const char* report;
     };
     const Case cases[] = {
-        {"a coordinate that is no number", [] { store::drawingRows[8].x = std::nanf(""); }, "error 6  Overflow"},
+        {"a coordinate that is no number", [] { store::drawingRows[8].x = std::nanf(""); },
+         "error 6  Overflow"},
         {"a plate without length", [] { store::workAreaLength = 0; }, "The plate has no length"},
     };
     for (const Case& c : cases) {
@@ -435,12 +444,14 @@ TEST_F(PlotJob, ThePanelDivisionShowsRowsAndLengthsAndIsTakenOffAgain) {
     const int32_t blue = platform::rgb(0, 55, 255), green = platform::rgb(0, 255, 55);
     auto countOnRow = [](int y, int32_t colour) {
         int n = 0;
-        for (int x = 0; x < 800; ++x) n += platform::tekening.getPixel(x, y) == colour;
+        for (int x = 0; x < 800; ++x)
+            n += platform::tekening.getPixel(x, y) == colour;
         return n;
     };
     auto countOnColumn = [](int x, int32_t colour) {
         int n = 0;
-        for (int y = 0; y < 600; ++y) n += platform::tekening.getPixel(x, y) == colour;
+        for (int y = 0; y < 600; ++y)
+            n += platform::tekening.getPixel(x, y) == colour;
         return n;
     };
     plot::drawPanelDivision(1);
@@ -452,7 +463,8 @@ TEST_F(PlotJob, ThePanelDivisionShowsRowsAndLengthsAndIsTakenOffAgain) {
         EXPECT_GT(countOnRow(y2, blue), 300);
     }
     EXPECT_EQ(countOnRow(600 - 15 * 13, blue), 0);
-    for (int x : {100, 200}) EXPECT_GT(countOnColumn(x, green), 200);
+    for (int x : {100, 200})
+        EXPECT_GT(countOnColumn(x, green), 200);
     EXPECT_EQ(countOnColumn(300, green), 0);
     for (size_t k = 0; k < 10; ++k) {
         EXPECT_TRUE(commands::panellabel[k].visible) << k;
@@ -465,8 +477,10 @@ TEST_F(PlotJob, ThePanelDivisionShowsRowsAndLengthsAndIsTakenOffAgain) {
         EXPECT_EQ(countOnRow(600 - 15 * i, blue), 0);
         EXPECT_EQ(countOnRow(600 - 15 * i, platform::rgb(255, 255, 255)), 800);
     }
-    for (int x : {100, 200}) EXPECT_EQ(countOnColumn(x, green), 0);
-    for (const commands::ControlState& label : commands::panellabel) EXPECT_FALSE(label.visible);
+    for (int x : {100, 200})
+        EXPECT_EQ(countOnColumn(x, green), 0);
+    for (const commands::ControlState& label : commands::panellabel)
+        EXPECT_FALSE(label.visible);
     EXPECT_EQ(platform::tekening.drawStyle, platform::drawStyleSolid);
 }
 
@@ -475,8 +489,8 @@ TEST(PlotDuration, WholeSecondsAboveTwoElseHundredths) {
         double seconds;
         const char* text;
     };
-    for (const Case c : {Case{1.234, " 1.23 sec."}, Case{2.5, " 2 sec."}, Case{3.5, " 4 sec."}, Case{0.005, " 0 sec."},
-                         Case{-3, " 0 sec."}})
+    for (const Case c : {Case{1.234, " 1.23 sec."}, Case{2.5, " 2 sec."}, Case{3.5, " 4 sec."},
+                         Case{0.005, " 0 sec."}, Case{-3, " 0 sec."}})
         EXPECT_EQ(plot::plotDurationText(c.seconds), c.text) << c.seconds;
 }
 

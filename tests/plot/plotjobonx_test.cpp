@@ -78,12 +78,13 @@ int plotJobProbe() {
 
     // File > Plot.
     QMenu* fileMenu = openBarMenu(form, 0);
-    if (!fileMenu || !userDoesUntil(clickMenuItem(fileMenu, 9), [] { return plot::plotform.visible; })) return 6;
+    if (!fileMenu || !userDoesUntil(clickMenuItem(fileMenu, 9), [] { return plot::plotform.visible; }))
+        return 6;
     if (plot::plotform.visible && commands::menusLocked == 1 && plot::DISKPLOT == 1)
         std::printf("the Plot command holds the window with the plot dialog\n");
     else
-        std::printf("plot dialog %d, menus locked %d, output %d\n", plot::plotform.visible, commands::menusLocked,
-                    plot::DISKPLOT);
+        std::printf("plot dialog %d, menus locked %d, output %d\n", plot::plotform.visible,
+                    commands::menusLocked, plot::DISKPLOT);
 
     // The plot dialog's Plot.
     plot::preparePlot("");
@@ -101,10 +102,12 @@ int plotJobProbe() {
 
     // A name of the user's own and Enter for OK; the closing message is answered with Enter once
     // it has come up. The window stays held meanwhile, so only xdotool's end is waited for first.
-    if (!userDoesUntil(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "sign"}), [] { return true; }))
+    if (!userDoesUntil(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "sign"}),
+                       [] { return true; }))
         return 8;
-    if (!userDoesUntil({"key", "Return", "sleep", "3", "key", "Return"},
-                       [&] { return !dialog->isVisible() && form.isEnabled() && commands::menusLocked == 0; })) {
+    if (!userDoesUntil({"key", "Return", "sleep", "3", "key", "Return"}, [&] {
+            return !dialog->isVisible() && form.isEnabled() && commands::menusLocked == 0;
+        })) {
         std::fprintf(stderr, "file dialog %d, window enabled %d, menus locked %d, output '%s', message %d\n",
                      dialog->isVisible(), form.isEnabled(), commands::menusLocked, files::outFilePath.c_str(),
                      startup::usermsg.form.visible);
