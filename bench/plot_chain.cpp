@@ -1,13 +1,17 @@
 // A plot of a full drawing through the whole plot engine: about 128,000 rows of polylines walked
 // by the path walker, filtered, knife-offset compensated (offset on) and written as a plot file
 // with the Esc check after every line, against a floor in the same run that writes as many move
-// lines as plain text. Prints the ratio of the two at the end.
+// lines as plain text. The same drawing also goes through the whole plot job (the figure walk
+// with its Esc check before every row, each figure drawn on the canvas before it is cut, the
+// closing message and the redraw after it) into a plot file. Prints the ratios to the floor.
 #include "files/outfilelists.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/outputfile.h"
 #include "plot/cutpathfilter.h"
 #include "plot/knifecompensation.h"
+#include "plot/plotjob.h"
 #include "plot/plotmoves.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
@@ -16,6 +20,7 @@
 #include "startup/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
+#include "store/workarea.h"
 
 #include "fulldrawing.h"
 
@@ -96,6 +101,33 @@ void BM_PlotFullDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_PlotFullDrawing)->Unit(benchmark::kMillisecond);
 
+void BM_PlotJobFullDrawing(benchmark::State& state) {
+    setUpPlotter();
+    layFullDrawing(store::MAXPUNT - 405);
+    // A plate that holds every figure, on one panel, so the job cuts what the chain plots.
+    for (int32_t r : {3, 4, 5}) {
+        store::Row& corner = store::drawingRows[static_cast<size_t>(r)];
+        if (corner.x > 1) corner.x = 1210;
+        if (corner.y > 1) corner.y = 960;
+    }
+    store::workAreaLength = 1210;
+    store::workAreaWidth = 960;
+    plot::panelSizeX = plot::panelSizeY = 400000;
+    platform::tekening.reset(800, 600);
+    render::canvasWidth = 800;
+    render::canvasHeight = 600;
+    for (auto _ : state) {
+        plot::DISKPLOT = 1;
+        plot::chosenPanel = 0;
+        plot::runPlotJob("");
+    }
+    const std::string bytes = platform::readWholeFile("plot.plt");
+    const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
+    state.counters["lines"] = static_cast<double>(lines);
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+BENCHMARK(BM_PlotJobFullDrawing)->Unit(benchmark::kMillisecond);
+
 void BM_FloorPlainMoveLines(benchmark::State& state) {
     for (auto _ : state) {
         platform::SequentialOutputFile file;
@@ -132,7 +164,9 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double plot = reporter.times["BM_PlotFullDrawing"], floor = reporter.times["BM_FloorPlainMoveLines"];
+    const double job = reporter.times["BM_PlotJobFullDrawing"];
     if (plot > 0 && floor > 0) std::printf("plot / floor: %.2f\n", plot / floor);
+    if (job > 0 && floor > 0) std::printf("plot job / floor: %.2f\n", job / floor);
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(folder);
     benchmark::Shutdown();

@@ -27,6 +27,7 @@ int16_t lastCommand = 0;
 DispatchFunction dispatchFunction = &dispatchCommand;
 int16_t commandDepth = 0;
 int16_t commandAfterRunning = 0;
+int16_t menusLocked = 0;
 
 namespace {
 std::vector<std::function<void()>> answersAfterCommand;
@@ -39,6 +40,7 @@ void resetCommandRunner() {
     lastCommand = 0;
     commandDepth = 0;
     commandAfterRunning = 0;
+    menusLocked = 0;
 }
 
 namespace {
@@ -207,6 +209,10 @@ void disableMainMenus() {
 }
 
 void enableMainMenus() {
+    if (menusLocked == 1) {
+        commandRunning = 0;
+        return;
+    }
     setMenusEnabled(true);
     xtoolbartextframe.visible = true;
     setScrollingEnabled(true);

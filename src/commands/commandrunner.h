@@ -29,6 +29,9 @@ extern int16_t commandDepth;
 // under a drag or a tool's loop): it runs when the window is given back. 0 none.
 extern int16_t commandAfterRunning;
 
+// 1 while the plot dialogs hold the window: enableMainMenus leaves the menus off.
+extern int16_t menusLocked;
+
 void resetCommandRunner();
 
 // Runs answer once no command runs any more: at once when the window is idle, else when the
@@ -45,7 +48,8 @@ void runCommandWhenIdle(int16_t command);
 // mailbox keeps only the held-key and nudge codes (200 and above).
 void disableMainMenus();
 // Gives the window back and sets what depends on the drawing and the selection: the save and
-// plot buttons, the palette, the selection items, the order items and the align buttons.
+// plot buttons, the palette, the selection items, the order items and the align buttons. While
+// menusLocked is 1 it only marks that no command runs.
 void enableMainMenus();
 
 } // namespace commands

@@ -50,6 +50,7 @@
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
+#include "plot/plotjob.h"
 #include "pointedit/figurechaining.h"
 #include "render/bitmapoverlay.h"
 #include "render/canvastools.h"

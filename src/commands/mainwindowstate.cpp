@@ -158,6 +158,17 @@ ControlState hiddenControl() {
     return c;
 }
 
+// The plot's panel labels on the canvas: "panel 1" to "panel 10", hidden until a plot shows its
+// panel division.
+std::array<ControlState, 10> designPanelLabels() {
+    std::array<ControlState, 10> labels;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        labels[i].caption = "panel " + std::to_string(i + 1);
+        labels[i].visible = false;
+    }
+    return labels;
+}
+
 void resetLayoutControls() {
     modezoomframe = cursorlabelx = cursorlabely = linenamebox = linecolboxachter = ControlState{};
     Label33 = label("X");
@@ -168,6 +179,7 @@ void resetLayoutControls() {
     xlineaallijn.fill(LineControl{});
     ylineaallijn.fill(LineControl{});
     tekeningPlace = ControlState{};
+    panellabel = designPanelLabels();
     openxtoolbutton = openytoolbutton = openlineaalboxbutton = hiddenControl();
     Shape5 = hiddenControl();
     Line12 = Line13 = ControlState{};
@@ -207,6 +219,7 @@ ControlState xlineaalframe, ylineaalframe, xlineaalboxPlace, ylineaalboxPlace, l
 ControlState cminchlabel = label("cm.");
 std::array<LineControl, 3> xlineaallijn, ylineaallijn;
 ControlState tekeningPlace;
+std::array<ControlState, 10> panellabel = designPanelLabels();
 ControlState openxtoolbutton = hiddenControl(), openytoolbutton = hiddenControl(),
              openlineaalboxbutton = hiddenControl();
 ControlState Shape5 = hiddenControl(), Line12, Line13;

@@ -100,6 +100,9 @@ extern ControlState xlineaalframe, ylineaalframe, xlineaalboxPlace, ylineaalboxP
 extern std::array<LineControl, 3> xlineaallijn, ylineaallijn; // lines 1 to 3 at entries 0 to 2
 // Where the canvas platform::tekening lies on the window.
 extern ControlState tekeningPlace;
+// The labels "panel 1" to "panel 10" on the canvas (places in canvas pixels) that name the panel
+// rows of a plot while its division is shown.
+extern std::array<ControlState, 10> panellabel;
 // The small boxes that open a hidden bar again: top tool bar, left tool bar, rulers.
 extern ControlState openxtoolbutton, openytoolbutton, openlineaalboxbutton;
 // In the scroll bars' toggle box: the square shown without scroll bars, the cross shown with.

@@ -334,6 +334,11 @@ void QuillomarkForm::buildControls() {
             l->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
     }
+    for (QLabel*& l : panellabel) {
+        l = new QLabel(tekening);
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+        l->hide();
+    }
     tekening->setFocusPolicy(Qt::StrongFocus);
     // Moves arrive with no button held too: they keep the cursor labels and ruler ticks current.
     tekening->setMouseTracking(true);
@@ -737,6 +742,16 @@ void QuillomarkForm::showMenus() {
         }
 }
 
+void QuillomarkForm::showPanelLabels() {
+    for (size_t k = 0; k < panellabel.size(); ++k) {
+        const ControlState& c = commands::panellabel[k];
+        panellabel[k]->setText(platform::toQString(c.caption));
+        panellabel[k]->adjustSize();
+        panellabel[k]->move(c.left, c.top);
+        panellabel[k]->setVisible(c.visible);
+    }
+}
+
 void QuillomarkForm::showRulerLabels() {
     for (size_t k = 0; k < xlineaallabel.size(); ++k) {
         const render::RulerLabel& x = render::xlineaallabel[k];
@@ -819,6 +834,7 @@ void QuillomarkForm::showState() {
     }
     showMenus();
     showRulerLabels();
+    showPanelLabels();
     showPointer();
     xlineaalbox->update();
     ylineaalbox->update();

@@ -71,6 +71,7 @@ class QuillomarkForm : public QMainWindow {
     std::array<ControlBox*, 3> filcolB{};
     std::array<ControlBox*, 14> filcol{};
     std::array<QLabel*, 11> xlineaallabel{}, ylineaallabel{};
+    std::array<QLabel*, 10> panellabel{};
     std::vector<QAction*> filemenuitem, schermmenuItem, figuurmenuItem, tekenmenuitem, editmenuItem, lijnmenuItem,
         tekstmenuitem, ComplexmenuItem, ExtramenuItem, recentfileitem, gridmenuItem, VolgordeMenuItem,
         overlaymenuitem, bitmapmenuitem, optimizeMenuItem, outlijnmenuItem;
@@ -95,6 +96,7 @@ class QuillomarkForm : public QMainWindow {
     void applyState();
     void showMenus();
     void showRulerLabels();
+    void showPanelLabels();
     void showPointer();
     bool previewKey(QWidget* receiver, QEvent* event);
     bool canvasMouse(QEvent* event);

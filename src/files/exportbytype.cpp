@@ -140,7 +140,7 @@ bool plotEngineExport(int16_t type, const std::string& path) {
     const int16_t keptStartRow = plot::plotStartRow;
     plot::plotStartRow = outkadercheck == 1 ? 0 : rowAfterOutline;
     if (type == exportPacerFile) plot::plotStartRow = rowAfterOutline;
-    plot::preparePlot(plot::plotCopies, 1, plot::plotStartRow, path);
+    plot::preparePlot(path);
     plot::plotStartRow = keptStartRow;
     if (!eps) {
         plot::readPlotterSetupFile(-1);

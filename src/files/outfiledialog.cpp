@@ -562,7 +562,7 @@ void okbutton_Click() {
             if (outformaat.listIndex == rowNative) render::redrawCanvas();
             break;
         case outfilePlotFile:
-            plot::runPlotJob(plot::plotCopies, 1, plot::plotStartRow, outFilePath);
+            plot::runPlotJob(outFilePath);
             break;
         case outfileSaveAndExit:
             // Only a written file lets the program end; after a failure the drawing stays.

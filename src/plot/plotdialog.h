@@ -12,11 +12,17 @@ struct PlotformState {
     float left = 0, top = 0; // twips on the screen
 };
 extern PlotformState plotform;
+// The panel choice dialog panelplotform: where it stands and whether it shows (its rows and
+// buttons come with the panel dialog).
+extern PlotformState panelplotform;
 extern int32_t refreshPlotDialogCalls;
 
 void resetPlotDialog();
 
 // Sets the dialog from the plot settings: THISPLOTDEVICE follows the chosen output entry.
 void refreshPlotDialog();
+// The output list's handler: the dialog is refreshed and the output mode follows the chosen row
+// (0 spooler, 1 the direct port: 25 for a parallel port, 26 otherwise, 2 a plot file).
+void outport_Click();
 
 } // namespace plot

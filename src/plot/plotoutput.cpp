@@ -7,6 +7,7 @@
 #include "platform/vbrules.h"
 #include "plot/commandwriter.h"
 #include "plot/cutpathfilter.h"
+#include "plot/knifecompensation.h"
 #include "plot/plotmoves.h"
 #include "plot/plottersetup.h"
 #include "startup/languagetexts.h"
@@ -131,5 +132,19 @@ void writeChannelLine(const std::string& line) {
 }
 
 void closePlotOutput() { plotOutputFile.close(); }
+
+void finishPlotOutput() {
+    const bool exportFile = DISKPLOT == diskPlotEpsExport || DISKPLOT == 4 || DISKPLOT == 7;
+    if (!exportFile && !endCommand.empty() && endpageuit == 0)
+        compensateKnife("EIND", 0, 0);
+    else
+        compensateKnife("PU", 0, 0);
+    closePlotOutput();
+    plottingActive = 0;
+    lastPlotX = -500.0f;
+    prevMoveX = -500.0f;
+}
+
+void abortPlotOutput() { closePlotOutput(); }
 
 } // namespace plot

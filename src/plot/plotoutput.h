@@ -48,6 +48,15 @@ void writeChannelLine(const std::string& line);
 // Closes plotOutputFile; nothing happens when it is not open.
 void closePlotOutput();
 
+// Ends a plot that was cut whole: the end sequence through the knife stage ("EIND" when the
+// set-up has an end command and endpageuit is 0, else a pen-up move to the origin; exports
+// always the move), then the channel is closed and the engine left idle.
+void finishPlotOutput();
+
+// Closes the whole channel of a plot that stops without its end sequence (stopped by the user,
+// failed, or nothing to cut); nothing more reaches the plotter.
+void abortPlotOutput();
+
 // The plot's go-on-or-stop question (language text text, caption "plotting", no Esc): 1 go on,
 // 2 stop.
 int16_t askPlottingQuestion(const std::string& text);

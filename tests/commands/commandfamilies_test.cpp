@@ -19,6 +19,7 @@
 #include "import/cad/importform.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
+#include "plot/plotdialog.h"
 #include "plot/plotjob.h"
 #include "plot/plotorder.h"
 #include "pointedit/pointtools.h"
@@ -71,8 +72,6 @@ Calls serviceCalls() {
         calls.push_back(c + "()");
     for (const cad::ImportCall& c : cad::importCalls)
         calls.push_back("importFileCommand(" + c.path + "," + std::to_string(c.type) + ")");
-    for (const plot::PlotJobCall& c : plot::plotJobCalls)
-        calls.push_back(c.routine + "(" + std::to_string(c.copies) + ")");
     for (int i = 0; i < plot::plotOrderRuns; ++i)
         calls.push_back("optimisePlotOrder()");
     for (int16_t mode : startup::exitProgramCalls)
@@ -81,6 +80,7 @@ Calls serviceCalls() {
         calls.push_back("showUserMessage(" + std::to_string(c.mode) + ")");
     const std::pair<int32_t, const char*> shown[] = {
         {files::filehaalform::form.visible ? 1 : 0, "filehaalform"},
+        {plot::plotform.visible ? 1 : 0, "plotform"},
         {cad::importform::shownCount, "importform"},
         {text::fontviewform::shownCount, "fontviewform"},
         {text::multilineform::shownCount, "multilineform"},
@@ -134,7 +134,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {3, none, {"importform.show"}},
         {55, escPressed, {"importform.show"}},
         {9, none, {"exitProgram(0)"}},
-        {49, none, {"startPlotCommand(0)"}},
+        {49, someContent, {"plotform.show"}},
         {1002, [] { files::selectedFilePath = "logo.plt", cad::importTypeIndex = 4; },
          {"importFileCommand(logo.plt,4)"}},
         {71, none, {"fontviewform.show"}},

@@ -205,11 +205,10 @@ TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {
     // Cancel of a plot file brings the plot dialog back.
     open(files::outfilePlotFile, "cut", "plt");
     EXPECT_EQ(dialog::form.caption, " Output file ");
+    commands::panellabel[0].visible = true; // the panel division was shown
     dialog::Form_KeyDown(27);
     EXPECT_EQ(files::outFilePath, "");
-    ASSERT_FALSE(plot::plotJobCalls.empty());
-    EXPECT_EQ(plot::plotJobCalls.back().routine, "drawPanelDivision");
-    EXPECT_EQ(plot::plotJobCalls.back().mode, -1);
+    EXPECT_FALSE(commands::panellabel[0].visible);
     EXPECT_TRUE(plot::plotform.visible);
     EXPECT_TRUE(commands::mainWindowEnabled);
 }
@@ -337,8 +336,7 @@ class ExportByType : public OutfileDialog {
         files::outFilePath = dir + "/out.x";
     }
     const plot::PlotJobCall& prepared() {
-        for (const auto& c : plot::plotJobCalls)
-            if (c.routine == "preparePlot") return c;
+        if (!plot::preparedPlots.empty()) return plot::preparedPlots.front();
         static plot::PlotJobCall none;
         ADD_FAILURE() << "no preparePlot";
         return none;
@@ -366,7 +364,7 @@ TEST_F(ExportByType, SettingsDuringAndAfterEachPlotEngineExport) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
-        plot::plotJobCalls.clear();
+        plot::preparedPlots.clear();
         files::outresolubox.listIndex = c.resolutionRow;
         files::outcompatbox.listIndex = c.compatRow;
         files::outkadercheck = c.box;
@@ -420,13 +418,13 @@ TEST_F(ExportByType, FrameUndoPointsInfoAndRefusals) {
     // A plate beyond the export's panel is refused before anything runs.
     store::workAreaLength = 5000;
     store::unitCm = 0.1f;
-    plot::plotJobCalls.clear();
+    plot::preparedPlots.clear();
     type = files::exportEpsFile;
     files::exportByType(type);
-    EXPECT_TRUE(plot::plotJobCalls.empty());
+    EXPECT_TRUE(plot::preparedPlots.empty());
     type = files::exportHpglFile;
     files::exportByType(type);
-    EXPECT_FALSE(plot::plotJobCalls.empty());
+    EXPECT_FALSE(plot::preparedPlots.empty());
 }
 
 } // namespace
