@@ -12,6 +12,7 @@
 #include "commands/statusbar.h"
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
+#include "edit/selectioncommand.h"
 #include "edit/selectionframe.h"
 #include "files/opendialog.h"
 #include "files/mergeplacement.h"
@@ -316,6 +317,13 @@ void chainFigures(CommandCall& call) {
     pointedit::chainAllFigures(0);
 }
 
+// Select all: every figure on the plate; the tool stays the select tool.
+void selectAllFigures(CommandCall&) {
+    int16_t code = 211;
+    edit::runSelectionCommand(code);
+    refreshEditModeButtons();
+}
+
 void unloadBitmap(CommandCall&) {
     render::bitmapPath.clear();
     trace::pixelWhite = 0;
@@ -448,7 +456,7 @@ std::vector<CommandEntry> buildCommandTable() {
         selectionOperation(19),
         selectionOperation(112),
         {.first = 350, .undo = undoNamedAfter(110, 88)},
-        {.first = 111, .tool = ToolRule::selectKept, .presetKey = 0},
+        {.first = 111, .operation = selectAllFigures, .tool = ToolRule::selectKept, .presetKey = 0},
         selectionOperation(62),
         selectionOperation(68, false),
         {.first = 2009, .undo = undoNamedAfter(240)},
