@@ -13,6 +13,7 @@ namespace edit {
 struct SelectionEntry {
     float startRow = 0.0f;
     float endRow = 0.0f;
+    bool operator==(const SelectionEntry&) const = default;
 };
 
 constexpr int32_t selectionListLast = 32002;
