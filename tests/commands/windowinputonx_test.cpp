@@ -15,6 +15,7 @@
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
+#include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
 #include <QAction>
@@ -62,11 +63,6 @@ void recordCommand(int16_t command, int16_t&) {
 
 bool type(const QString& chord) {
     return QProcess::execute("xdotool", {"key", chord}) == 0;
-}
-
-bool clickAt(QPoint at) {
-    return QProcess::execute(
-               "xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}) == 0;
 }
 
 std::string captionOf(const QAction* a) {

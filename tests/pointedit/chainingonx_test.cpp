@@ -15,6 +15,7 @@
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
+#include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
 #include <QAbstractButton>
@@ -47,25 +48,6 @@ TEST_F(ChainingOnX, TheMenuJoinsAScatteredSquareAndCtrlShiftEReportsABadRow) {
               "-2 2 | 200 100 | 200 200 | -2 4 | 300 300 | 400 300 | 350 380 | 300 300 | 0 0\n"
               "message: error in  24in fily1 = <>0  <>0 \n"
               "debug window shown\n");
-}
-
-bool clickAt(QPoint at) {
-    return QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
-                                         "1"}) == 0;
-}
-
-// Clicks the menu-bar title of the menu holding the first action, then each action in turn in
-// the menu that the one before opened.
-bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path) {
-    auto* menu = qobject_cast<QMenu*>(path.front()->parent());
-    if (!clickAt(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()))) return false;
-    for (QAction* item : path) {
-        menu = qobject_cast<QMenu*>(item->parent());
-        if (!qmtest::pumpUntil([&] { return menu->isVisible() && !menu->actionGeometry(item).isEmpty(); }, 10000))
-            return false;
-        if (!clickAt(menu->mapToGlobal(menu->actionGeometry(item).center()))) return false;
-    }
-    return true;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "commands/quillomarkform.h"
 #include "support/virtualdisplay.h"
 
+#include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
 #include <QWidget>
@@ -54,6 +55,23 @@ QStringList dragOnWidget(QWidget* widget, const std::vector<QPoint>& points) {
     for (size_t i = 1; i < points.size(); ++i)
         args += mouseTo(widget->mapToGlobal(points[i])) + QStringList{"sleep", "0.3"};
     return args + QStringList{"mouseup", "1"};
+}
+
+bool clickAt(QPoint at) {
+    return QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click",
+                                         "1"}) == 0;
+}
+
+bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path) {
+    auto* menu = qobject_cast<QMenu*>(path.front()->parent());
+    if (!clickAt(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center()))) return false;
+    for (QAction* item : path) {
+        menu = qobject_cast<QMenu*>(item->parent());
+        if (!pumpUntil([&] { return menu->isVisible() && !menu->actionGeometry(item).isEmpty(); }, 10000))
+            return false;
+        if (!clickAt(menu->mapToGlobal(menu->actionGeometry(item).center()))) return false;
+    }
+    return true;
 }
 
 } // namespace qmtest

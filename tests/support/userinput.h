@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+class QAction;
+class QMenuBar;
 class QWidget;
 
 namespace commands {
@@ -34,5 +36,11 @@ QStringList clickThen(QWidget* button, const QStringList& rest);
 
 // Presses at the first point of the widget, moves through the others and releases at the last.
 QStringList dragOnWidget(QWidget* widget, const std::vector<QPoint>& points);
+
+// Moves the mouse to the screen point and clicks there; false when xdotool fails.
+bool clickAt(QPoint at);
+// Clicks the menu-bar title of the menu holding the first action, then each action in turn in
+// the menu that the one before opened.
+bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path);
 
 } // namespace qmtest
