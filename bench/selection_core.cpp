@@ -14,28 +14,16 @@
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
 
+#include "threadtime.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 
-#include <time.h>
-
 namespace {
 
 constexpr int32_t figures = 20000, columns = 200, rowsPerFigure = 10;
-
-double threadSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F> double timed(F&& f) {
-    const double t0 = threadSeconds();
-    f();
-    return threadSeconds() - t0;
-}
 
 // 20,000 filled triangles of 3 units in a grid over the plate, each behind its box record, all
 // of them selected; the view in colour on a 1920 x 1080 canvas.

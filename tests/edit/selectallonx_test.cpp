@@ -91,17 +91,11 @@ int selectAllProbe() {
     square.foreground = outlineRows(786, 563);
     append(square.foreground, {{-2, 5}, {200, 150}, {400, 150}, {400, 350}, {200, 350}, {200, 150},
                                {-2, 4}, {450, 200}, {600, 200}, {525, 320}, {450, 200}});
-    const std::string path = platform::currentFolder() + "/square.qlo";
-    platform::writeFileAtomically(path, buildDrawingFile(square));
-    platform::writeTextLines("recent.ini", {path + "' 0", "", "", "", "", "", "", "", "", ""});
+    putInRecentFiles(square.name, buildDrawingFile(square));
 
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
-    if (!clickThroughMenus(form.menuBar(), {form.filemenuitem[12], form.recentfileitem[0]}) ||
-        !pumpUntil([] { return files::drawingFileName == "square.qlo" && commands::commandRunning == 0; })) {
-        std::fprintf(stderr, "the drawing did not open from the recent-files list\n");
-        return 4;
-    }
+    if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
     std::printf("opened %s\n", files::drawingFileName.c_str());
 
     commands::lastCommand = 0;

@@ -3,6 +3,8 @@
 #include "commands/commandrunner.h"
 #include "commands/mainwindowstate.h"
 #include "commands/quillomarkform.h"
+#include "files/drawingname.h"
+#include "platform/files.h"
 #include "support/virtualdisplay.h"
 
 #include <QMenu>
@@ -72,6 +74,20 @@ bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path) {
         if (!clickAt(menu->mapToGlobal(menu->actionGeometry(item).center()))) return false;
     }
     return true;
+}
+
+void putInRecentFiles(const std::string& name, const std::string& bytes) {
+    const std::string path = platform::currentFolder() + "/" + name;
+    platform::writeFileAtomically(path, bytes);
+    platform::writeTextLines("recent.ini", {path + "' 0", "", "", "", "", "", "", "", "", ""});
+}
+
+bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string& name) {
+    if (clickThroughMenus(form.menuBar(), {form.filemenuitem[12], form.recentfileitem[0]}) &&
+        pumpUntil([&] { return files::drawingFileName == name && commands::commandRunning == 0; }))
+        return true;
+    std::fprintf(stderr, "the drawing did not open from the recent-files list\n");
+    return false;
 }
 
 } // namespace qmtest

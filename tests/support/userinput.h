@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -42,5 +43,12 @@ bool clickAt(QPoint at);
 // Clicks the menu-bar title of the menu holding the first action, then each action in turn in
 // the menu that the one before opened.
 bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path);
+
+// Writes the drawing file's bytes under the name into the current folder and makes it the only
+// entry of the recent-files list, for a window loaded afterwards.
+void putInRecentFiles(const std::string& name, const std::string& bytes);
+// Opens the first recent file through the File menu and waits until it is open under the name;
+// false (with the reason on standard error) when it does not open.
+bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string& name);
 
 } // namespace qmtest
