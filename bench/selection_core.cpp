@@ -38,10 +38,11 @@ void layFilledFigures() {
     store::drawingRows.resize(static_cast<size_t>(store::MAXPUNT) + 1);
     int32_t r = store::firstFigureRow;
     for (int32_t i = 0; i < figures; ++i) {
-        const float x = 5.0f + 3.8f * static_cast<float>(i % columns), y = 5.0f + 5.4f * static_cast<float>(i / columns);
-        const store::Row rows[rowsPerFigure] = {{-30, 4},       {x, y},         {x + 3, y + 3}, {1, 255.0f * (i % 7)},
-                                                {1, 4},         {-2, 4},        {x, y},         {x + 3, y},
-                                                {x + 1.5f, y + 3}, {x, y}};
+        const float x = 5.0f + 3.8f * static_cast<float>(i % columns),
+                    y = 5.0f + 5.4f * static_cast<float>(i / columns);
+        const store::Row rows[rowsPerFigure] = {
+            {-30, 4}, {x, y}, {x + 3, y + 3}, {1, 255.0f * (i % 7)}, {1, 4},
+            {-2, 4},  {x, y}, {x + 3, y},     {x + 1.5f, y + 3},     {x, y}};
         std::copy(std::begin(rows), std::end(rows), store::drawingRows.begin() + r);
         edit::selectionList[static_cast<size_t>(i)] = {static_cast<float>(r + 5), static_cast<float>(r + 9)};
         r += rowsPerFigure;
@@ -75,7 +76,8 @@ void BM_AreaRedrawAfterOneChange(benchmark::State& state) {
             int16_t mode = 3;
             edit::redrawFiguresInWindow(mode, box[1].x, box[2].x, box[1].y, box[2].y);
         });
-        floor += timed([&] { benchmark::DoNotOptimize(readAndTestRecords(box[1].x, box[2].x, box[1].y, box[2].y)); });
+        floor += timed(
+            [&] { benchmark::DoNotOptimize(readAndTestRecords(box[1].x, box[2].x, box[1].y, box[2].y)); });
         full += timed([] { render::redrawCanvas(); });
     }
     const auto n = static_cast<double>(state.iterations());
@@ -95,9 +97,11 @@ void BM_RecomputeSelectionTotals(benchmark::State& state) {
             edit::SelectionBox b{32000, 32000, 0, 0};
             for (int32_t j = 0; j < figures; ++j) {
                 const edit::SelectionEntry& e = edit::selectionList[static_cast<size_t>(j)];
-                for (auto r = static_cast<int32_t>(e.startRow) + 1; r <= static_cast<int32_t>(e.endRow); ++r) {
+                for (auto r = static_cast<int32_t>(e.startRow) + 1; r <= static_cast<int32_t>(e.endRow);
+                     ++r) {
                     const store::Row& p = store::drawingRows[static_cast<size_t>(r)];
-                    b = {std::min(b.xmin, p.x), std::min(b.ymin, p.y), std::max(b.xmax, p.x), std::max(b.ymax, p.y)};
+                    b = {std::min(b.xmin, p.x), std::min(b.ymin, p.y), std::max(b.xmax, p.x),
+                         std::max(b.ymax, p.y)};
                 }
             }
             benchmark::DoNotOptimize(b);

@@ -70,7 +70,8 @@ template <class Found> void forEachOverlappingFigure(const Window& w, Found foun
                 const int32_t start = store::figStart, end = store::figEnd;
                 store::measureExtents(start, end);
                 measured = !store::extentsEmpty();
-                if (measured) store::figureBox = {store::extMinX, store::extMaxX, store::extMinY, store::extMaxY};
+                if (measured)
+                    store::figureBox = {store::extMinX, store::extMaxX, store::extMinY, store::extMaxY};
             }
         }
         const FigureRows figure{store::figStart, store::figEnd};
@@ -93,7 +94,8 @@ void redrawFiguresInWindow(int16_t& mode, float x1, float x2, float y1, float y2
     store::FigureBox u{32000.0f, 0.0f, 32000.0f, 0.0f};
     forEachOverlappingFigure(w, [&](const FigureRows&) {
         const store::FigureBox& b = store::figureBox;
-        u = {std::min(u.xmin, b.xmin), std::max(u.xmax, b.xmax), std::min(u.ymin, b.ymin), std::max(u.ymax, b.ymax)};
+        u = {std::min(u.xmin, b.xmin), std::max(u.xmax, b.xmax), std::min(u.ymin, b.ymin),
+             std::max(u.ymax, b.ymax)};
     });
     w = {u.xmin - windowMargin, u.xmax + windowMargin, u.ymin - windowMargin, u.ymax + windowMargin};
 

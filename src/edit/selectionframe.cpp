@@ -140,16 +140,20 @@ int16_t hitRectangleFrame() {
 int16_t hitRotateFrame() {
     const FramePoint &p1 = P(1), &p2 = P(2), &p3 = P(3), &p4 = P(4);
     const double s = handleHalfSize(p2, p4, 0, 10);
-    const int16_t code = firstHit({{102, p4.x, p4.y}, {103, p2.x, p2.y}, {104, p1.x, p1.y}, {105, p3.x, p3.y}}, s);
+    const int16_t code =
+        firstHit({{102, p4.x, p4.y}, {103, p2.x, p2.y}, {104, p1.x, p1.y}, {105, p3.x, p3.y}}, s);
     if (code != 0) return code;
-    if (s > 5 && hits((p3.x + static_cast<double>(p2.x)) / 2, (p2.y + static_cast<double>(p1.y)) / 2, 2)) return 10;
+    if (s > 5 && hits((p3.x + static_cast<double>(p2.x)) / 2, (p2.y + static_cast<double>(p1.y)) / 2, 2))
+        return 10;
     return strictlyInside(p1.x, p1.y, p3.x, p2.y) ? 101 : 0;
 }
 
 int16_t hitEnvelope() {
     const EnvelopeFrame& e = envelopeFrame;
     const double s = handleHalfSize(P(1), P(2), 3, 10);
-    auto corner = [&](int i, int axis) { return static_cast<double>(e.corners[static_cast<size_t>(i)][static_cast<size_t>(axis)]); };
+    auto corner = [&](int i, int axis) {
+        return static_cast<double>(e.corners[static_cast<size_t>(i)][static_cast<size_t>(axis)]);
+    };
     const double cx = (corner(0, 0) + corner(1, 0) + corner(2, 0) + corner(3, 0)) / 4;
     const double cy = (corner(0, 1) + corner(1, 1) + corner(2, 1) + corner(3, 1)) / 4;
     return firstHit({{102, corner(3, 0), corner(3, 1)},
@@ -188,7 +192,8 @@ int16_t hitPlateOrBitmapCorner() {
     const double ox = render::bitmapOriginX, oy = render::bitmapOriginY;
     const double w = render::Masterpicture.width() / static_cast<double>(render::bitmapScale);
     const double h = render::Masterpicture.height() / static_cast<double>(render::bitmapScale);
-    const Handle bitmapCorners[] = {{803, ox, oy}, {805, ox + w, oy}, {804, ox, oy + h}, {802, ox + w, oy + h}};
+    const Handle bitmapCorners[] = {
+        {803, ox, oy}, {805, ox + w, oy}, {804, ox, oy + h}, {802, ox + w, oy + h}};
     for (const Handle& c : bitmapCorners)
         if (hits(canvasX(c.x), canvasY(c.y), 7)) return c.code;
     return 0;
@@ -204,15 +209,16 @@ void updateSelectionFrameAndLabels() {
     const auto top = static_cast<float>(canvasY(b.ymax) - margin);
     const auto bottom = static_cast<float>(canvasY(b.ymin) + margin);
     if (selektet == 1)
-        selectionFrame = {FramePoint{left, top}, FramePoint{right, bottom}, selectionFrame[2], selectionFrame[3]};
+        selectionFrame = {FramePoint{left, top}, FramePoint{right, bottom}, selectionFrame[2],
+                          selectionFrame[3]};
     else
         selectionFrame = {FramePoint{left, top}, FramePoint{left, bottom}, FramePoint{right, bottom},
                           FramePoint{right, top}};
     const double toUnit = static_cast<double>(store::unitCm) / startup::displayUnitFactor;
-    commands::selXlabel.caption =
-        commands::formatNumber(static_cast<float>(std::fabs(b.xmin - static_cast<double>(b.xmax)) * toUnit), "##0.0#");
-    commands::selYlabel.caption =
-        commands::formatNumber(static_cast<float>(std::fabs(b.ymax - static_cast<double>(b.ymin)) * toUnit), "##0.0#");
+    commands::selXlabel.caption = commands::formatNumber(
+        static_cast<float>(std::fabs(b.xmin - static_cast<double>(b.xmax)) * toUnit), "##0.0#");
+    commands::selYlabel.caption = commands::formatNumber(
+        static_cast<float>(std::fabs(b.ymax - static_cast<double>(b.ymin)) * toUnit), "##0.0#");
 }
 
 void drawSelectionFrame(int16_t mode) {
@@ -225,7 +231,8 @@ void drawSelectionFrame(int16_t mode) {
     tekening.drawStyle = platform::drawStyleSolid;
 
     const int32_t colour = handleColourFor(mode);
-    const int32_t cx = pixel((p1.x + static_cast<double>(p2.x)) / 2), cy = pixel((p1.y + static_cast<double>(p2.y)) / 2);
+    const int32_t cx = pixel((p1.x + static_cast<double>(p2.x)) / 2),
+                  cy = pixel((p1.y + static_cast<double>(p2.y)) / 2);
     centreCross(cx, cy, colour);
     const struct {
         int32_t x, y;
@@ -249,7 +256,8 @@ void drawRotateFrame(int16_t mode) {
         int32_t x, y;
     } c[4];
     for (int i = 0; i < 4; ++i)
-        c[i] = {pixel(selectionFrame[static_cast<size_t>(i)].x), pixel(selectionFrame[static_cast<size_t>(i)].y)};
+        c[i] = {pixel(selectionFrame[static_cast<size_t>(i)].x),
+                pixel(selectionFrame[static_cast<size_t>(i)].y)};
     tekening.drawStyle = platform::drawStyleDot;
     for (int i = 0; i < 4; ++i)
         tekening.line(c[i].x, c[i].y, c[(i + 1) % 4].x, c[(i + 1) % 4].y, frameGrey);

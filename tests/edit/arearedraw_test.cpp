@@ -56,7 +56,9 @@ class AreaRedraw : public qmtest::QmTest {
         row_ += 11;
         store::recountUsedRows();
     }
-    static int32_t at(float x, float y) { return tekening.getPixel(static_cast<int32_t>(x), static_cast<int32_t>(480 - y)); }
+    static int32_t at(float x, float y) {
+        return tekening.getPixel(static_cast<int32_t>(x), static_cast<int32_t>(480 - y));
+    }
     static void paintCanvas(int32_t colour) { tekening.filledBox(0, 0, 639, 479, colour); }
     int32_t row_ = 7;
 };
@@ -91,7 +93,7 @@ TEST_F(AreaRedraw, NeighboursOfTheChangedFiguresAreDrawnInRowOrderOthersLeftAlon
     edit::redrawFiguresInWindow(mode, 100, 150, 100, 150);
     EXPECT_EQ(at(110, 110), red);
     EXPECT_EQ(at(170, 170), green);
-    EXPECT_EQ(at(240, 240), blue); // in the second pass
+    EXPECT_EQ(at(240, 240), blue);  // in the second pass
     EXPECT_EQ(at(145, 145), green); // later rows paint over earlier ones
     EXPECT_EQ(at(195, 195), blue);
     EXPECT_EQ(at(420, 320), white); // untouched
@@ -105,11 +107,10 @@ TEST_F(AreaRedraw, ModesEraseTheCoveredAreaDrawOrEraseTheFigures) {
         int16_t mode, texts, modeAfter;
         int32_t figure, gap, beyond; // colours at (110, 110), (190, 110) and (300, 300)
     } cases[] = {
-        {3, 0, 2, red, black, black},   // no text selected: only drawn
-        {3, 1, 0, red, white, black},   // a text among them: the covered area erased first
-        {0, 0, 0, red, white, black},   // (190, 110) lies in the union of the red and green boxes
-        {2, 0, 2, red, black, black},
-        {1, 0, 1, white, black, black}, // the figures painted white
+        {3, 0, 2, red, black, black}, // no text selected: only drawn
+        {3, 1, 0, red, white, black}, // a text among them: the covered area erased first
+        {0, 0, 0, red, white, black}, // (190, 110) lies in the union of the red and green boxes
+        {2, 0, 2, red, black, black}, {1, 0, 1, white, black, black}, // the figures painted white
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.texts);
@@ -135,7 +136,7 @@ TEST_F(AreaRedraw, NothingOverlappingErasesNothing) {
 }
 
 TEST_F(AreaRedraw, AFigureIsJudgedByItsBoxRecordNotItsPoints) {
-    render::viewMode = 0; // outlines, where the points lie
+    render::viewMode = 0;                                       // outlines, where the points lie
     laySquare({100, 100, 150, 150}, red, {400, 300, 450, 350}); // a record that disagrees
     int16_t mode = 2;
     edit::redrawFiguresInWindow(mode, 100, 150, 100, 150);

@@ -35,10 +35,10 @@ class SelectAll : public qmtest::QmTest {
 };
 
 TEST_F(SelectAll, FiguresInsideThePlateAreSelectedAndFramedOthersNot) {
-    const float l = store::rowAt(3).x; // the plate's length
-    qmtest::putRows(7, {{-2, 2}, {100, 100}, {200, 150}});                 // inside
+    const float l = store::rowAt(3).x;                                        // the plate's length
+    qmtest::putRows(7, {{-2, 2}, {100, 100}, {200, 150}});                    // inside
     qmtest::putRows(10, {{-2, 3}, {300, 300}, {l - 80, 200}, {l - 50, 250}}); // inside
-    qmtest::putRows(14, {{-2, 2}, {l - 100, 100}, {l + 3, 100}});          // reaches beyond them
+    qmtest::putRows(14, {{-2, 2}, {l - 100, 100}, {l + 3, 100}});             // reaches beyond them
     store::recountUsedRows();
     render::redrawCanvas();
     const platform::Canvas plain(platform::tekening);

@@ -89,8 +89,17 @@ int selectAllProbe() {
     DrawingFileParts square;
     square.name = "square.qlo";
     square.foreground = outlineRows(786, 563);
-    append(square.foreground, {{-2, 5}, {200, 150}, {400, 150}, {400, 350}, {200, 350}, {200, 150},
-                               {-2, 4}, {450, 200}, {600, 200}, {525, 320}, {450, 200}});
+    append(square.foreground, {{-2, 5},
+                               {200, 150},
+                               {400, 150},
+                               {400, 350},
+                               {200, 350},
+                               {200, 150},
+                               {-2, 4},
+                               {450, 200},
+                               {600, 200},
+                               {525, 320},
+                               {450, 200}});
     putInRecentFiles(square.name, buildDrawingFile(square));
 
     commands::QuillomarkForm form;
@@ -111,8 +120,9 @@ int selectAllProbe() {
     pumpUntil([] { return false; }, 300);
     const platform::Canvas& t = platform::tekening;
     const QPoint origin = form.tekening->mapToGlobal(QPoint(0, 0));
-    const QImage shot =
-        QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), t.width(), t.height()).toImage();
+    const QImage shot = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, origin.x(), origin.y(), t.width(), t.height())
+                            .toImage();
     const int32_t x1 = pixel(edit::selectionFrame[0].x), y1 = pixel(edit::selectionFrame[0].y);
     const int32_t x2 = pixel(edit::selectionFrame[1].x), y2 = pixel(edit::selectionFrame[1].y);
     const int32_t cx = pixel((x1 + x2) / 2.0), cy = pixel((y1 + y2) / 2.0);

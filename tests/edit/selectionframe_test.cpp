@@ -52,8 +52,12 @@ class SelectionFrame : public qmtest::QmTest {
     }
     // A one-line text block at row with its text line at index.
     static void layText(int32_t row, int32_t index, const std::string& text) {
-        qmtest::putRows(row, {{-20, 5}, {200, 100}, {260, 100}, {260, 120}, {200, 120}, {static_cast<float>(index),
-                                                                                          static_cast<float>(index)}});
+        qmtest::putRows(row, {{-20, 5},
+                              {200, 100},
+                              {260, 100},
+                              {260, 120},
+                              {200, 120},
+                              {static_cast<float>(index), static_cast<float>(index)}});
         text::TextLineRecord& line = text::textLineAt(index);
         line.text = text;
         std::memcpy(line.faceName.data(), "Sans", 4);
@@ -154,7 +158,8 @@ TEST_F(SelectionFrame, EveryStateModeAndMarkedHandleDrawnTwiceLeavesTheCanvasAsI
         for (int16_t handle : {0, 2, 5, 7, 9, 102, 105})
             for (int16_t mode : {0, 1, 3})
                 for (bool oneText : {false, true}) {
-                    SCOPED_TRACE(testing::Message() << state << " " << handle << " " << mode << " " << oneText);
+                    SCOPED_TRACE(testing::Message()
+                                 << state << " " << handle << " " << mode << " " << oneText);
                     qmtest::layHatchedCanvas();
                     oneText ? select({{10, 15}}) : select({{7, 9}, {10, 15}});
                     edit::selektet = state;
@@ -234,9 +239,10 @@ TEST_F(SelectionFrame, AnActiveHandleAddsACircleOfRadiusFiveAroundIt) {
     struct Case {
         int16_t state, handle;
         int32_t x, y; // where the circle stands; x < 0: none
-    } cases[] = {{1, 2, 205, 325}, {1, 3, 95, 435},  {1, 4, 95, 325},   {1, 5, 205, 435}, {1, 6, 150, 325},
-                 {1, 7, 150, 435}, {1, 8, 95, 380},  {1, 9, 205, 380},  {1, 10, -1, 0},   {1, 102, -1, 0},
-                 {2, 102, 205, 325}, {2, 103, 95, 435}, {2, 104, 95, 325}, {2, 105, 205, 435}, {2, 5, -1, 0}};
+    } cases[] = {{1, 2, 205, 325},  {1, 3, 95, 435},    {1, 4, 95, 325},    {1, 5, 205, 435},
+                 {1, 6, 150, 325},  {1, 7, 150, 435},   {1, 8, 95, 380},    {1, 9, 205, 380},
+                 {1, 10, -1, 0},    {1, 102, -1, 0},    {2, 102, 205, 325}, {2, 103, 95, 435},
+                 {2, 104, 95, 325}, {2, 105, 205, 435}, {2, 5, -1, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handle);
         edit::selektet = c.state;
@@ -323,7 +329,13 @@ TEST_F(SelectionFrame, HitTestTable) {
         {"rotate centre", 2, {{100, 100}, {100, 172}, {172, 172}, {172, 100}}, 136, 136, false, 10},
         {"rotate inside", 2, {{100, 100}, {100, 172}, {172, 172}, {172, 100}}, 120, 136, false, 101},
         {"tiny rotate: half-size 0", 2, {{100, 100}, {100, 105}, {105, 105}, {105, 100}}, 105, 100, false, 0},
-        {"small rotate: half-size 1", 2, {{100, 100}, {100, 18 + 100}, {118, 118}, {118, 100}}, 118, 100, false, 102},
+        {"small rotate: half-size 1",
+         2,
+         {{100, 100}, {100, 18 + 100}, {118, 118}, {118, 100}},
+         118,
+         100,
+         false,
+         102},
         // Envelope: P1 and P2 on the left edge, so w is 0 and the half-size 3.
         {"envelope corner within 3", 9, {{100, 330}, {100, 430}}, 202, 332, false, 102},
         {"envelope corner at 3", 9, {{100, 330}, {100, 430}}, 203, 330, false, 0},

@@ -18,8 +18,8 @@ namespace qmtest {
 // (right, bottom) in the current view, and computes the frame.
 inline void placeSelectionFrame(float left, float top, float right, float bottom) {
     const float z = render::zoom;
-    edit::selectionBox = {(left + 5 - render::offX) / z, (render::offY - bottom + 5) / z, (right - 5 - render::offX) / z,
-                          (render::offY - top - 5) / z};
+    edit::selectionBox = {(left + 5 - render::offX) / z, (render::offY - bottom + 5) / z,
+                          (right - 5 - render::offX) / z, (render::offY - top - 5) / z};
     edit::updateSelectionFrameAndLabels();
 }
 
