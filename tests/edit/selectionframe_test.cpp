@@ -154,7 +154,7 @@ TEST_F(SelectionFrame, StateOneStandsFivePixelsOutsideTheBoxStatesZeroAndNineOnI
 TEST_F(SelectionFrame, EveryStateModeAndMarkedHandleDrawnTwiceLeavesTheCanvasAsItWas) {
     qmtest::putRows(7, {{-2, 2}, {120, 70}, {180, 130}});
     layText(10, 1, "A");
-    for (int16_t state : {1, 2, 9})
+    for (int16_t state : {0, 1, 2, 9})
         for (int16_t handle : {0, 2, 5, 7, 9, 102, 105})
             for (int16_t mode : {0, 1, 3})
                 for (bool oneText : {false, true}) {
