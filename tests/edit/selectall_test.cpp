@@ -14,6 +14,7 @@
 #include "store/undoring.h"
 #include "support/selectionframepixels.h"
 #include "support/testenv.h"
+#include "text/textlines.h"
 
 #include <QImage>
 
@@ -57,6 +58,28 @@ TEST_F(SelectAll, FiguresInsideThePlateAreSelectedAndFramedOthersNot) {
     EXPECT_EQ(store::undoSlot, undoSlot); // no undo point
     // The frame and its start marks stand once over the drawing; the search window's is gone.
     EXPECT_EQ(qmtest::frameOnCanvas(plain, 0), qmtest::FrameOnCanvas::shown);
+}
+
+TEST_F(SelectAll, ASelectedTextBeforeLeavesNoMarkBehind) {
+    // One text of one line selected alone, its frame with the bend circle standing; Select all
+    // then takes the square too, and the window frame it showed meanwhile goes whole.
+    qmtest::putRows(7, {{-2, 2}, {100, 100}, {200, 150}});
+    qmtest::putRows(10, {{-20, 5}, {300, 300}, {360, 300}, {360, 320}, {300, 320}, {1, 1}});
+    text::textLineAt(1).text = "A";
+    store::recountUsedRows();
+    render::redrawCanvas();
+    const QImage plain = platform::tekening.image().copy();
+    edit::selectionList[0] = {10, 15};
+    edit::aantalfiguren = 1;
+    edit::selektet = 1;
+    edit::recomputeSelectionTotals();
+    edit::updateSelectionFrameAndLabels();
+    edit::drawSelectionFrame(0);
+
+    selectAll();
+    ASSERT_EQ(edit::aantalfiguren, 2);
+    edit::drawSelectionFrame(0); // the frame taken off again
+    EXPECT_TRUE(platform::tekening.image() == plain);
 }
 
 TEST_F(SelectAll, WithNothingInsideNoFrameIsShown) {
