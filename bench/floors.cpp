@@ -25,6 +25,7 @@
 #include "store/undoring.h"
 
 #include "fulldrawing.h"
+#include "threadtime.h"
 
 #include <QApplication>
 #include <QImage>
@@ -45,20 +46,6 @@ namespace {
 
 using Moves = std::vector<std::vector<platform::CanvasPoint>>;
 constexpr int32_t canvasW = 1920, canvasH = 1080;
-
-// Processor seconds of this thread that the call takes: a machine busy with other work slows
-// work and floor alike, but does not count its own time against either.
-double threadSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-template <class F> double timed(F&& f) {
-    const double t0 = threadSeconds();
-    f();
-    return threadSeconds() - t0;
-}
 
 // Sums of work and floor seconds over the iterations, reported as milliseconds and a ratio.
 struct Pair {

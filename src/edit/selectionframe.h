@@ -1,29 +1,43 @@
-// The selection frame on the canvas: its box, handles and size labels. For now the two calls
-// only record that they were made and the hit test knows only the corners of the work area and
-// of the bitmap overlay; the frame itself follows with the selection tools.
+// The selection frame on the canvas: its corners in pixels, the handles drawn on it with the XOR
+// pen, the width and height labels, and the hit test that tells which handle, plate corner or
+// bitmap corner lies under the mouse.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 namespace edit {
 
-extern std::vector<int16_t> drawSelectionFrameCalls; // the mode of every call, oldest first
-extern int32_t selectionFrameUpdates;                // calls of updateSelectionFrameAndLabels
+// A corner of the frame in canvas pixels, with fractions.
+struct FramePoint {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+// P1..P4 at entries 0..3. State 1 uses P1 (left, top) and P2 (right, bottom) only; states 2 and 9
+// have four free corners: P1 left-top, P2 left-bottom, P3 right-bottom, P4 right-top.
+extern std::array<FramePoint, 4> selectionFrame;
+// The handle being dragged, marked with a circle: 2..9 on the rectangle frame, 102..105 on the
+// rotate frame; any other value marks nothing.
+extern int16_t activeHandle;
 
 void resetSelectionFrame();
 
-// Draws the frame of the current selektet once with the XOR pen (mode 0), so that a shown
-// frame goes and a removed one comes back.
-void drawSelectionFrame(int16_t mode);
-// Recomputes the frame from selectionBox and writes the size labels.
+// selectionFrame from selectionBox for the current selektet (state 1 and 2 with a margin of 5
+// pixels, other states on the box), and the box's width and height in the display unit in the
+// selection labels.
 void updateSelectionFrameAndLabels();
+// XOR-draws the frame of the current state, so that drawing it twice with the same mode leaves
+// the canvas as it was. Mode 0: frame, handles and the start marks of the selected figures;
+// 1: yellow handles, no marks; any other: frame and handles. State 2 draws the rotate frame.
+void drawSelectionFrame(int16_t mode);
+void drawRotateFrame(int16_t mode);
 // Ends the selection: a shown frame is erased (drawn once more) and the selection counts go
 // to 0; the drawing's rows stay as they are.
 void endSelection();
 
-// The handle under (mouseX, mouseY): 902 to 905 the work area's corners (top-right, bottom-left,
-// top-left, bottom-right), 802 to 805 the bitmap overlay's, 0 nothing. A pure test.
+// The handle under (mouseX, mouseY): 1..10 the rectangle frame, 101..105 the rotate frame,
+// 102..119 and 10 the envelope, 902..905 the plate's corners, 802..805 the bitmap overlay's
+// (while one is loaded), 0 nothing. The first hit wins; a pure test.
 int16_t hitTestSelectionFrame();
 
 } // namespace edit

@@ -32,6 +32,7 @@
 #include "store/segmentbuffer.h"
 #include "store/undoring.h"
 #include "support/testenv.h"
+#include "support/selectionframepixels.h"
 #include "trace/pixelplot.h"
 
 #include <functional>
@@ -536,9 +537,13 @@ TEST_F(Dispatcher, OptimiseCommandsEndTheSelectionBeforeTheirUndoPoint) {
         edit::aantalfiguren = 1;
         edit::tekstgeselekteerd = 1;
         edit::selectionList[0].startRow = 7;
-        edit::drawSelectionFrameCalls.clear();
+        platform::tekening.clear();
+        qmtest::placeSelectionFrame(300, 100, 400, 150);
+        edit::drawSelectionFrame(0);
         dispatch(c);
-        EXPECT_EQ(edit::drawSelectionFrameCalls, std::vector<int16_t>{0}) << c;
+        // Compacting redraws the canvas; joining the lines leaves it as it was.
+        const auto frame = c == 2005 ? qmtest::frameOnCanvas(qmtest::redrawnWithoutFrame()) : qmtest::frameOnCanvas();
+        EXPECT_EQ(frame, qmtest::FrameOnCanvas::absent) << c;
         EXPECT_EQ(edit::selektet, 0) << c;
         EXPECT_EQ(edit::aantalfiguren, 0) << c;
         EXPECT_EQ(edit::tekstgeselekteerd, 0) << c;

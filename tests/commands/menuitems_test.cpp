@@ -12,6 +12,7 @@
 #include "store/drawingrows.h"
 #include "store/undoring.h"
 #include "support/testenv.h"
+#include "support/selectionframepixels.h"
 
 #include <functional>
 #include <vector>
@@ -127,19 +128,21 @@ TEST_F(MenuClicks, DrawingToolsEndTheSelectionTheSelectToolKeepsIt) {
         edit::selektet = 1;
         edit::aantalfiguren = 2;
         edit::tekstgeselekteerd = 1;
-        edit::drawSelectionFrameCalls.clear();
+        platform::tekening.clear();
+        qmtest::placeSelectionFrame(100, 100, 200, 150);
+        edit::drawSelectionFrame(0);
         Picture_Click(picture);
         EXPECT_EQ(editMode, picture - 50);
         EXPECT_EQ(toolPictures[static_cast<size_t>(picture - 50)].borderStyle, 1);
         if (picture == 50) {
             EXPECT_EQ(edit::selektet, 1);
             EXPECT_EQ(edit::aantalfiguren, 2);
-            EXPECT_TRUE(edit::drawSelectionFrameCalls.empty());
+            EXPECT_EQ(qmtest::frameOnCanvas(0), qmtest::FrameOnCanvas::shown);
         } else {
             EXPECT_EQ(edit::selektet, 0);
             EXPECT_EQ(edit::aantalfiguren, 0);
             EXPECT_EQ(edit::tekstgeselekteerd, 0);
-            EXPECT_EQ(edit::drawSelectionFrameCalls, std::vector<int16_t>{0});
+            EXPECT_EQ(qmtest::frameOnCanvas(), qmtest::FrameOnCanvas::absent);
         }
         EXPECT_EQ(store::drawingRows[20].x, -2);
         EXPECT_EQ(store::undoSlot, undoSlot);

@@ -28,6 +28,7 @@
 #include "store/workarea.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
+#include "support/selectionframepixels.h"
 
 #include <functional>
 #include <string>
@@ -250,13 +251,16 @@ TEST_F(WindowInput, EscReturnsToTheSelectToolOrStartsTheSelectLoop) {
     EXPECT_TRUE(dispatched.empty());
     EXPECT_EQ(edit::selektet, 1);
 
+    platform::tekening.clear();
+    qmtest::placeSelectionFrame(100, 100, 200, 150);
+    edit::drawSelectionFrame(0);
     editMode = 3;
     keyDown(platform::vkEscape);
     EXPECT_TRUE(dispatched.empty());
     EXPECT_EQ(editMode, editSelect);
     EXPECT_EQ(edit::selektet, 0);
     EXPECT_EQ(edit::aantalfiguren, 0);
-    EXPECT_EQ(edit::drawSelectionFrameCalls, std::vector<int16_t>{0});
+    EXPECT_EQ(qmtest::frameOnCanvas(), qmtest::FrameOnCanvas::absent);
     EXPECT_EQ(toolPictures[0].borderStyle, 1); // the select tool's button shows as chosen
 }
 

@@ -29,6 +29,7 @@
 #include "platform/runtimeerror.h"
 #include "support/picturefiles.h"
 #include "support/testenv.h"
+#include "support/selectionframepixels.h"
 #include "text/glyphoffsets.h"
 #include "text/textlines.h"
 
@@ -193,6 +194,8 @@ TEST_F(OpenDrawing, ASavedDrawingOpensFittedToTheStandardWorkAreaWithLengthsKept
     putRows(7, {{-2, 2}, {1, 1}, {2, 2}});
     edit::selektet = 1;
     edit::aantalfiguren = 1;
+    qmtest::placeSelectionFrame(100, 100, 200, 150);
+    edit::drawSelectionFrame(0);
     std::filesystem::remove("recent.ini");
     files::selectedFilePath = "drawing.qlo";
     files::loadMode = 1;
@@ -259,7 +262,7 @@ TEST_F(OpenDrawing, ASavedDrawingOpensFittedToTheStandardWorkAreaWithLengthsKept
     EXPECT_EQ(store::curType, 27);
     EXPECT_EQ(files::addToDrawing, 0);
     // The selection frame went first; the info window showed the progress and is gone.
-    EXPECT_EQ(edit::drawSelectionFrameCalls, std::vector<int16_t>{0});
+    EXPECT_EQ(qmtest::frameOnCanvas(qmtest::redrawnWithoutFrame()), qmtest::FrameOnCanvas::absent);
     EXPECT_EQ(edit::selektet, 0);
     EXPECT_EQ(edit::aantalfiguren, 0);
     EXPECT_FALSE(startup::infoVisible);

@@ -68,9 +68,7 @@ int chainingProbe() {
     append(square.foreground, {{-2, 2}, {200, 200}, {100, 200}, {-2, 4}, {300, 300}, {400, 300}, {350, 380}, {300, 300},
                              {-2, 2}, {100, 100}, {200, 100}, {-2, 2}, {100, 100}, {100, 200}, {-2, 2}, {200, 200},
                              {200, 100}});
-    const std::string path = platform::currentFolder() + "/square.qlo";
-    platform::writeFileAtomically(path, buildDrawingFile(square));
-    platform::writeTextLines("recent.ini", {path + "' 0", "", "", "", "", "", "", "", "", ""});
+    putInRecentFiles(square.name, buildDrawingFile(square));
 
     commands::QuillomarkForm form;
     form.Form_Load();
@@ -82,11 +80,7 @@ int chainingProbe() {
         return 3;
     }
 
-    if (!clickThroughMenus(form.menuBar(), {form.filemenuitem[12], form.recentfileitem[0]}) ||
-        !pumpUntil([] { return files::drawingFileName == "square.qlo" && commands::commandRunning == 0; })) {
-        std::fprintf(stderr, "the drawing did not open from the recent-files list\n");
-        return 4;
-    }
+    if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
     std::printf("opened %s\n", files::drawingFileName.c_str());
 
     // Joined: the command runs 4005 and ends with the Info window, the square being closed.

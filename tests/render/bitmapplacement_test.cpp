@@ -24,6 +24,7 @@
 #include "support/canvasinput.h"
 #include "support/picturefiles.h"
 #include "support/testenv.h"
+#include "support/selectionframepixels.h"
 
 #include <QImage>
 
@@ -75,6 +76,8 @@ class BitmapPlacement : public qmtest::QmTest {
 TEST_F(BitmapPlacement, AFrameTwiceAsWideHalvesTheScaleAndThePlateGrowsOverThePicture) {
     edit::selektet = 1;
     edit::aantalfiguren = 1;
+    qmtest::placeSelectionFrame(100, 300, 200, 350);
+    edit::drawSelectionFrame(0);
     const int32_t maxpointer = store::MAXPOINTER;
     const int16_t slot = store::undoSlot;
     EXPECT_EQ(dragTopRight(900, 50, releaseAt(900, 50)), 802);
@@ -83,7 +86,7 @@ TEST_F(BitmapPlacement, AFrameTwiceAsWideHalvesTheScaleAndThePlateGrowsOverThePi
     EXPECT_EQ(bitmapOriginY, 500);
     EXPECT_EQ(store::undoCaption, "Bitmap placement");
     EXPECT_NE(store::undoSlot, slot);
-    EXPECT_EQ(edit::drawSelectionFrameCalls, std::vector<int16_t>{0});
+    EXPECT_EQ(qmtest::frameOnCanvas(), qmtest::FrameOnCanvas::absent);
     EXPECT_EQ(edit::selektet, 0);
     EXPECT_EQ(edit::aantalfiguren, 0);
     // The picture now reaches 900 x 600 units: the plate takes it in; the frame segment that

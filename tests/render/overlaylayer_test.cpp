@@ -18,6 +18,7 @@
 #include "store/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
+#include "support/selectionframepixels.h"
 #include "text/textlines.h"
 
 #include <algorithm>
@@ -230,6 +231,8 @@ TEST_F(OverlayLayer, MovingTheSelectionTakesBoxRecordsAndIndexRowsAlongAndNothin
     recount();
     const std::vector<Row> drawing = drawingRows;
     platform::tekening.clear();
+    qmtest::placeSelectionFrame(100, 100, 200, 150);
+    edit::drawSelectionFrame(0);
     redrawCanvasCalls = 0;
     overlayLayerCommand(4);
 
@@ -247,7 +250,7 @@ TEST_F(OverlayLayer, MovingTheSelectionTakesBoxRecordsAndIndexRowsAlongAndNothin
     EXPECT_EQ(overlayVisible, 1);
     EXPECT_EQ(edit::selektet, 0);
     EXPECT_EQ(edit::tekstgeselekteerd, 0);
-    EXPECT_EQ(edit::drawSelectionFrameCalls, std::vector<int16_t>{0});
+    EXPECT_EQ(qmtest::frameOnCanvas(), qmtest::FrameOnCanvas::absent);
     // The moved polyline is drawn in the overlay's colour where it lies: (10, 10) - (30, 50).
     EXPECT_EQ(platform::tekening.getPixel(20, 570), overlayPen);
     EXPECT_EQ(render::redrawCanvasCalls, 0);

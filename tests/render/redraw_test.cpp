@@ -24,6 +24,7 @@
 #include "store/workarea.h"
 #include "startup/usermessage.h"
 #include "support/testenv.h"
+#include "support/selectionframepixels.h"
 
 #include <QImage>
 
@@ -187,6 +188,7 @@ TEST_F(Redraw, EscDuringTheDrawingStillRestoresTheSelectionTheToolAndTheStatus) 
     store::recountUsedRows();
     edit::selektet = 1;
     edit::tekstgeselekteerd = 1;
+    qmtest::placeSelectionFrame(20, 20, 60, 60);
     commands::editMode = commands::editNewLine;
     render::viewMode = 1;
     script({platform::typedKey(27)});
@@ -196,8 +198,7 @@ TEST_F(Redraw, EscDuringTheDrawingStillRestoresTheSelectionTheToolAndTheStatus) 
     EXPECT_EQ(edit::tekstgeselekteerd, 1);
     EXPECT_EQ(commands::editMode, commands::editNewLine);
     EXPECT_EQ(render::viewMode, 1);
-    EXPECT_EQ(edit::selectionFrameUpdates, 1);
-    EXPECT_EQ(edit::drawSelectionFrameCalls, (std::vector<int16_t>{0}));
+    EXPECT_EQ(qmtest::frameOnCanvas(qmtest::redrawnWithoutFrame()), qmtest::FrameOnCanvas::shown);
     EXPECT_NE(commands::tekeningPointer, commands::CanvasPointer::hourglass); // the status came back
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
     EXPECT_EQ(startup::userMessageCalls[0].text, "stopped");

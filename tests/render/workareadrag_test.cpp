@@ -19,6 +19,7 @@
 #include "store/workarea.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
+#include "support/selectionframepixels.h"
 
 #include <QImage>
 
@@ -96,6 +97,8 @@ class WorkAreaDrag : public qmtest::QmTest {
 
 TEST_F(WorkAreaDrag, EscLeavesThePlateAndPutsTheSelectionFrameBack) {
     edit::selektet = 1;
+    qmtest::placeSelectionFrame(400, 20, 500, 60);
+    edit::drawSelectionFrame(0);
     const QImage before = platform::tekening.image().copy();
     commands::mouseButton = 1;
     script({dragTo(400, 150), typed(27)});
@@ -103,18 +106,21 @@ TEST_F(WorkAreaDrag, EscLeavesThePlateAndPutsTheSelectionFrameBack) {
     render::dragWorkAreaCorner(code);
     EXPECT_EQ(code, 0);
     expectPlate(0.1f, 0.1f, 300, 200);
-    EXPECT_EQ(edit::drawSelectionFrameCalls, (std::vector<int16_t>{0, 0}));
-    EXPECT_TRUE(platform::tekening.image() == before);
+    EXPECT_TRUE(platform::tekening.image() == before); // the frame among it
     EXPECT_EQ(render::redrawCanvasCalls, 0);
 }
 
 TEST_F(WorkAreaDrag, TheUpperRightCornerDraggedInwardStopsAtTheDrawingAndItsMargin) {
     edit::selektet = 1;
+    qmtest::placeSelectionFrame(400, 20, 500, 60);
+    edit::drawSelectionFrame(0);
+    const QRect frameArea(390, 10, 120, 60);
+    const QImage framed = platform::tekening.image().copy(frameArea);
     drag(902, 100, 400); // drawing point (100, 80), inside the line's extents
     expectPlate(0.1f, 0.1f, 152, 122);
     EXPECT_TRUE(qmtest::sameRow(store::drawingRows[8], {50, 50})); // no shift
     EXPECT_EQ(render::redrawCanvasCalls, 0);
-    EXPECT_EQ(edit::drawSelectionFrameCalls, (std::vector<int16_t>{0, 0}));
+    EXPECT_TRUE(platform::tekening.image().copy(frameArea) == framed); // the frame stands as it stood
     EXPECT_EQ(edit::selektet, 1);
 
     // Old plate: top 280, right 300; new: top 358, right 152; the band from 380 to 480, its top
@@ -185,6 +191,8 @@ TEST_F(WorkAreaDrag, TheLowerLeftCornerAwayFromTheOriginShiftsTheWholeDrawingBac
     edit::aantalfiguren = 1;
     edit::tekstgeselekteerd = 1;
     render::bitmapOriginX = 5;
+    qmtest::placeSelectionFrame(400, 20, 500, 60);
+    edit::drawSelectionFrame(0);
     drag(903, -10, 490); // drawing point (-10, -10)
     expectPlate(0.1f, 0.1f, 310.1f, 210.1f);
     EXPECT_FLOAT_EQ(store::drawingRows[8].x, 60.1f);
@@ -193,8 +201,8 @@ TEST_F(WorkAreaDrag, TheLowerLeftCornerAwayFromTheOriginShiftsTheWholeDrawingBac
     EXPECT_EQ(edit::selektet, 0);
     EXPECT_EQ(edit::aantalfiguren, 0);
     EXPECT_EQ(edit::tekstgeselekteerd, 0);
-    EXPECT_EQ(edit::drawSelectionFrameCalls, (std::vector<int16_t>{0}));
     EXPECT_EQ(render::redrawCanvasCalls, 1);
+    EXPECT_EQ(qmtest::frameOnCanvas(qmtest::redrawnWithoutFrame()), qmtest::FrameOnCanvas::absent);
 }
 
 TEST_F(WorkAreaDrag, ALowerLeftCornerNearTheOriginIsStoredAsDragged) {

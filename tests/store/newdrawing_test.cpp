@@ -16,6 +16,7 @@
 #include "store/undoring.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
+#include "support/selectionframepixels.h"
 #include "text/fontsubstitution.h"
 #include "text/textlines.h"
 #include "trace/pixelplot.h"
@@ -116,9 +117,11 @@ TEST_F(NewDrawing, EmptiesTheDrawingAndTheStateThatHangsOnIt) {
     trace::pixelBlack = 20;
     platform::tekening.drawMode = platform::drawModeXorPen;
     platform::tekening.filledBox(0, 0, 50, 50, platform::rgb(255, 0, 0));
+    qmtest::placeSelectionFrame(100, 100, 200, 150);
+    edit::drawSelectionFrame(0);
 
     newDrawing(1);
-    EXPECT_EQ(edit::drawSelectionFrameCalls, std::vector<int16_t>{0}); // the shown frame was taken off
+    EXPECT_EQ(qmtest::frameOnCanvas(), qmtest::FrameOnCanvas::absent); // the shown frame was taken off
     EXPECT_EQ(edit::selektet, 0);
     EXPECT_EQ(edit::aantalfiguren, 0);
     EXPECT_EQ(edit::tekstgeselekteerd, 0);

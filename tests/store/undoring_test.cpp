@@ -403,7 +403,9 @@ TEST_F(UndoRing, AWholeStateComesBack) {
     EXPECT_EQ(files::drawingFileName, "sign.qlo");
     EXPECT_EQ(plot::plottingActive, 0);
     EXPECT_EQ(plot::captureMode, 0);
-    EXPECT_EQ(edit::selectionFrameUpdates, 1); // the frame is up again
+    // The frame stands around the restored box again (the picture holds it drawn).
+    EXPECT_FLOAT_EQ(edit::selectionFrame[0].x, render::zoom * 1 + render::offX - 5);
+    EXPECT_FLOAT_EQ(edit::selectionFrame[1].y, render::offY - render::zoom * 2 + 5);
 }
 
 TEST_F(UndoRing, AMaximisedWindowKeepsItsSize) {

@@ -192,7 +192,8 @@ TEST_F(WorkArea, AFigureLeftOfXOneMovesTheDrawingToTheMarginPlusOnePointOne) {
         EXPECT_FLOAT_EQ(render::bitmapOriginX, 7.6f);
         EXPECT_FLOAT_EQ(edit::selectionBox.xmin, 12.6f);
         EXPECT_EQ(edit::selectionBox.ymin, 20.0f);
-        EXPECT_EQ(edit::selectionFrameUpdates, 1 + render::redrawCanvasCalls); // the shift, and each redraw
+        // The frame follows the shifted box.
+        EXPECT_FLOAT_EQ(edit::selectionFrame[0].x, render::zoom * 12.6f + render::offX - 5);
         EXPECT_EQ(workAreaLength, 786.0f - dx + 1.0f);
         EXPECT_EQ(workAreaWidth, 564.0f);
         expectRows(1, shiftedOutline(workAreaLength, workAreaWidth));

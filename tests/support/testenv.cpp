@@ -7,6 +7,7 @@
 #include "commands/menufile.h"
 #include "commands/messages.h"
 #include "commands/windowsettings.h"
+#include "edit/envelope.h"
 #include "edit/selection.h"
 #include "files/outfiledialog.h"
 #include "files/outfileform.h"
@@ -162,6 +163,7 @@ void resetAllModules() {
     render::resetSmoothCurve();
     text::resetTextFigures();
     edit::resetSelectionFrame();
+    edit::resetEnvelope();
     edit::resetSelectionCommand();
     plot::resetPlotterSetup();
     render::resetFillPaint();

@@ -3,6 +3,8 @@
 #include "commands/commandrunner.h"
 #include "commands/mainwindowstate.h"
 #include "commands/quillomarkform.h"
+#include "files/drawingname.h"
+#include "platform/files.h"
 #include "support/virtualdisplay.h"
 
 #include <QAction>
@@ -125,6 +127,20 @@ QStringList dragOnWidget(QWidget* widget, const std::vector<QPoint>& points) {
     for (size_t i = 1; i < points.size(); ++i)
         args += mouseTo(widget->mapToGlobal(points[i])) + QStringList{"sleep", "0.3"};
     return args + QStringList{"mouseup", "1"};
+}
+
+void putInRecentFiles(const std::string& name, const std::string& bytes) {
+    const std::string path = platform::currentFolder() + "/" + name;
+    platform::writeFileAtomically(path, bytes);
+    platform::writeTextLines("recent.ini", {path + "' 0", "", "", "", "", "", "", "", "", ""});
+}
+
+bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string& name) {
+    if (clickThroughMenus(form.menuBar(), {form.filemenuitem[12], form.recentfileitem[0]}) &&
+        pumpUntil([&] { return files::drawingFileName == name && commands::commandRunning == 0; }))
+        return true;
+    std::fprintf(stderr, "the drawing did not open from the recent-files list\n");
+    return false;
 }
 
 } // namespace qmtest

@@ -58,4 +58,11 @@ QStringList clickThen(QWidget* button, const QStringList& rest);
 // Presses at the first point of the widget, moves through the others and releases at the last.
 QStringList dragOnWidget(QWidget* widget, const std::vector<QPoint>& points);
 
+// Writes the drawing file's bytes under the name into the current folder and makes it the only
+// entry of the recent-files list, for a window loaded afterwards.
+void putInRecentFiles(const std::string& name, const std::string& bytes);
+// Opens the first recent file through the File menu and waits until it is open under the name;
+// false (with the reason on standard error) when it does not open.
+bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string& name);
+
 } // namespace qmtest
