@@ -305,9 +305,11 @@ void Chainer::finishChain(int32_t chainTop) {
         store::recountUsedRows();
         if (hasBoxRecords_) {
             const int32_t keptRow = store::curRow;
-            store::updateFigureBoxes(0);
+            // The walk over the records writes only near them: the index reads those rows again.
+            store::updateFigureBoxes(0, [&](int32_t from, int32_t to) {
+                if (index_) index_->refreshRows(from, to);
+            });
             store::curRow = keptRow;
-            if (index_) index_->refreshAll();
         }
         if (marks_.empty()) return;
         // A line the copies did not reach (the chain met one of its points twice) is chained
