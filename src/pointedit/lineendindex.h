@@ -30,7 +30,7 @@ class LineEndIndex {
     // no longer a line marker).
     void refreshLine(int32_t marker);
     void dropLine(int32_t marker);
-    // Reads again every indexed line whose marker lies in from..to, or all of them.
+    // Reads again every indexed line whose marker lies in from..to.
     void refreshLines(int32_t from, int32_t to);
     // Reads again every indexed line with a row in from..to.
     void refreshRows(int32_t from, int32_t to);
