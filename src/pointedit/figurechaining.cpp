@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -98,6 +101,110 @@ GapShift plannedGapOpening(int32_t at, int16_t count) {
 
 namespace {
 
+// The walk over the figure box records after each chain (updateFigureBoxes(0)), for the walk
+// over every figure. A walk over rows that stand as the last walk left them, when that walk
+// changed none, would change none again and leave the same values behind: it is not walked
+// again, and those values are put back instead. The rows as the last walk left them are kept
+// beside the table; the chaining tells of every row it may have written since.
+class BoxRecordWalks {
+  public:
+    void touched(int32_t from, int32_t to) {
+        lo_ = std::min(lo_, from);
+        hi_ = std::max(hi_, to);
+    }
+    // rowsWritten hears of the runs of rows the walk may have written, as in updateFigureBoxes.
+    void walk(const std::function<void(int32_t, int32_t)>& rowsWritten);
+
+  private:
+    // What a walk that met a record leaves set: all of it comes from the rows it walked over.
+    struct Left {
+        int32_t boxRow, fill, attrA, attrB, length;
+        store::FigureBox box;
+        store::FigureScreenBox screenBox;
+        int32_t from, backFrom, start, end;
+        int16_t nextType, nextCount, prevType, prevCount;
+        static Left now() {
+            using namespace store;
+            return {figBoxRow,  figureFillColour, figureBoxAttrA, figureBoxAttrB, figLength,
+                    figureBox,  figureScreenBox,  searchFrom,     searchBackFrom, figStart,
+                    figEnd,     nextMarkerType,   nextMarkerCount, prevMarkerType, prevMarkerCount};
+        }
+        void putBack() const {
+            using namespace store;
+            figBoxRow = boxRow;
+            figureFillColour = fill;
+            figureBoxAttrA = attrA;
+            figureBoxAttrB = attrB;
+            figLength = length;
+            figureBox = box;
+            figureScreenBox = screenBox;
+            searchFrom = from;
+            searchBackFrom = backFrom;
+            figStart = start;
+            figEnd = end;
+            nextMarkerType = nextType;
+            nextMarkerCount = nextCount;
+            prevMarkerType = prevType;
+            prevMarkerCount = prevCount;
+        }
+    };
+
+    // The touched rows, within the table; false when none was touched.
+    bool touchedRange(size_t& from, size_t& to) const;
+
+    std::vector<Row> rows_; // the rows as the last walk left them; outside lo_..hi_ they stand so
+    int32_t lo_ = std::numeric_limits<int32_t>::max(), hi_ = std::numeric_limits<int32_t>::min();
+    int32_t searchEnd_ = 0; // MAXZOEK of the last walk
+    bool changedNothing_ = false, metRecord_ = false;
+    Left left_{};
+};
+
+// Rows from..to of both tables hold the same bits.
+bool sameBits(const std::vector<Row>& a, const std::vector<Row>& b, size_t from, size_t to) {
+    return std::memcmp(a.data() + from, b.data() + from, (to - from + 1) * sizeof(Row)) == 0;
+}
+
+bool BoxRecordWalks::touchedRange(size_t& from, size_t& to) const {
+    if (lo_ > hi_ || rows_.empty()) return false;
+    from = static_cast<size_t>(std::max(lo_, 0));
+    to = std::min(static_cast<size_t>(std::max(hi_, 0)), rows_.size() - 1);
+    return from <= to;
+}
+
+void BoxRecordWalks::walk(const std::function<void(int32_t, int32_t)>& rowsWritten) {
+    const std::vector<Row>& table = store::drawingRows;
+    size_t from = 0, to = 0;
+    const bool touched = touchedRange(from, to);
+    const bool asLeft = rows_.size() == table.size() && store::MAXZOEK == searchEnd_ &&
+                        (!touched || sameBits(table, rows_, from, to));
+    lo_ = std::numeric_limits<int32_t>::max();
+    hi_ = std::numeric_limits<int32_t>::min();
+    if (asLeft && changedNothing_) {
+        if (metRecord_) left_.putBack();
+        return;
+    }
+    if (rows_.size() != table.size())
+        rows_ = table;
+    else if (touched)
+        std::copy(table.begin() + static_cast<long>(from), table.begin() + static_cast<long>(to) + 1,
+                  rows_.begin() + static_cast<long>(from));
+    changedNothing_ = true;
+    metRecord_ = false;
+    store::updateFigureBoxes(0, [&](int32_t first, int32_t last) {
+        metRecord_ = true;
+        const auto a = static_cast<size_t>(std::max(first, 0));
+        const auto b = static_cast<size_t>(std::min<int64_t>(last, static_cast<int64_t>(rows_.size()) - 1));
+        if (a <= b && !sameBits(table, rows_, a, b)) {
+            changedNothing_ = false;
+            std::copy(table.begin() + static_cast<long>(a), table.begin() + static_cast<long>(b) + 1,
+                      rows_.begin() + static_cast<long>(a));
+        }
+        if (rowsWritten) rowsWritten(first, last);
+    });
+    searchEnd_ = store::MAXZOEK;
+    left_ = Left::now();
+}
+
 // One chaining run: the marks of the chained points and, for the walk over every figure, the
 // index of the line ends.
 //
@@ -118,7 +225,12 @@ class Chainer {
     void chainFigure();
     // After findFigureAtRow, which makes the joined ends of figStart..figEnd equal.
     void figureFound() {
-        if (index_ && store::figStart > 0) index_->refreshLines(store::figStart, store::figEnd);
+        if (store::figStart > 0) {
+            touched(store::figStart, store::figEnd);
+            if (index_) index_->refreshLines(store::figStart, store::figEnd);
+        } else if (!(row(store::curRow).x < static_cast<float>(store::lastSegmentCode))) {
+            touched(store::firstFigureRow, store::curRow + 1); // ends before it may have been made equal
+        }
     }
 
   private:
@@ -141,6 +253,7 @@ class Chainer {
     void refresh(int32_t line) {
         if (index_) index_->refreshLine(line);
     }
+    void touched(int32_t from, int32_t to) { boxWalks_.touched(from, to); }
     bool isMarked(int32_t r) const { return marks_.count(r) != 0; }
     void mark(int32_t r);
     void markRows(int32_t from, int32_t to);
@@ -157,6 +270,7 @@ class Chainer {
     std::optional<LineEndIndex> index_;
     std::map<int32_t, Mark> marks_;
     float offset_ = 0;
+    BoxRecordWalks boxWalks_;
 };
 
 bool Chainer::accepted(const Row& at) {
@@ -169,6 +283,7 @@ bool Chainer::accepted(const Row& at) {
 // search cannot find it.
 bool Chainer::linkFrom(int32_t end, int32_t line, int16_t mode) {
     const Row at = row(end);
+    touched(end, end);
     row(end) = parkedPlace;
     refresh(line);
     find(mode, at);
@@ -180,6 +295,7 @@ bool Chainer::linkFrom(int32_t end, int32_t line, int16_t mode) {
 void Chainer::reverseFound() {
     const int32_t r = store::curRow;
     const int16_t count = store::curCount;
+    touched(r, r + 1 + count);
     reverseLine();
     // The marks go with their points.
     std::map<int32_t, Mark> moved;
@@ -220,6 +336,7 @@ int32_t Chainer::join(int32_t end, int32_t endLine, bool forward) {
         store::curPoint = meeting;
     }
     const int32_t p = found + 1 + meeting;
+    touched(p, p);
     row(p) = row(end);
     mark(p);
     mark(end);
@@ -231,6 +348,7 @@ int32_t Chainer::join(int32_t end, int32_t endLine, bool forward) {
 
 void Chainer::mark(int32_t r) {
     if (isMarked(r)) return;
+    touched(r, r);
     Row& at = row(r);
     const Mark m{at, Row{at.x + offset_, at.y + offset_}};
     at = m.raised;
@@ -259,6 +377,7 @@ void Chainer::unmarkAll() {
     for (const auto& [r, m] : marks_) values.emplace_back(r, unmarkedValue(r));
     std::vector<int32_t> lines;
     for (const auto& [r, v] : values) {
+        touched(r, r);
         row(r) = v;
         if (index_) lines.push_back(index_->lineHolding(r));
     }
@@ -305,9 +424,12 @@ void Chainer::finishChain(int32_t chainTop) {
         store::recountUsedRows();
         if (hasBoxRecords_) {
             const int32_t keptRow = store::curRow;
-            store::updateFigureBoxes(0);
+            // The walk over the records writes only near them: the index reads those rows again.
+            if (index_)
+                boxWalks_.walk([&](int32_t from, int32_t to) { index_->refreshRows(from, to); });
+            else
+                store::updateFigureBoxes(0);
             store::curRow = keptRow;
-            if (index_) index_->refreshAll();
         }
         if (marks_.empty()) return;
         // A line the copies did not reach (the chain met one of its points twice) is chained
@@ -340,8 +462,15 @@ void Chainer::clearChainedBoxRecords(int32_t chainTop) {
         store::findFigureAtRow();
         figureFound();
         if (store::figStart != 0) {
+            // A record that free rows part from its figure moves down onto it.
+            int32_t used = store::figStart - 1;
+            while (used >= store::firstFigureRow && row(used).x == 0.0f) --used;
+            touched(used - 5, store::figStart - 1);
             store::findFigureBox();
-            if (store::figBoxRow > 0) store::clearRows(store::figBoxRow, store::figBoxRow + 4);
+            if (store::figBoxRow > 0) {
+                touched(store::figBoxRow, store::figBoxRow + 4);
+                store::clearRows(store::figBoxRow, store::figBoxRow + 4);
+            }
         }
         passed = store::figEnd;
     }
@@ -357,6 +486,7 @@ int16_t Chainer::copyLine(int32_t from, int32_t to) {
     const Row head = row(from);
     const int16_t n = vb::CInt(head.y);
     store::checkRowRange(std::min(from, to), std::max(from, to) + std::max<int32_t>(n, 0));
+    touched(std::min(from, to), std::max(from, to) + std::max<int32_t>(n, 0));
     if (index_) index_->dropLine(from);
     row(to) = head;
     if (to != from) {
@@ -383,6 +513,7 @@ bool Chainer::openRoom(int32_t at, int16_t need, int32_t& line) {
     joinLineRow = line;
     if (!store::openOrCloseGap(need)) return false;
     if (shift.by > 0) {
+        touched(shift.from, shift.to + shift.by + 1);
         std::map<int32_t, Mark> moved;
         for (auto it = marks_.lower_bound(shift.from); it != marks_.end() && it->first <= shift.to;) {
             moved.emplace(it->first + shift.by, it->second);

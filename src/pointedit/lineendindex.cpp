@@ -263,8 +263,9 @@ void LineEndIndex::refreshLines(int32_t from, int32_t to) {
     for (int32_t r : rows) refreshLine(r);
 }
 
-void LineEndIndex::refreshAll() {
-    refreshLines(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+void LineEndIndex::refreshRows(int32_t from, int32_t to) {
+    const int32_t holder = lineHolding(from);
+    refreshLines(holder != 0 ? holder : from, to);
 }
 
 void LineEndIndex::shiftLines(int32_t from, int32_t to, int32_t by) {

@@ -30,9 +30,10 @@ class LineEndIndex {
     // no longer a line marker).
     void refreshLine(int32_t marker);
     void dropLine(int32_t marker);
-    // Reads again every indexed line whose marker lies in from..to, or all of them.
+    // Reads again every indexed line whose marker lies in from..to.
     void refreshLines(int32_t from, int32_t to);
-    void refreshAll();
+    // Reads again every indexed line with a row in from..to.
+    void refreshRows(int32_t from, int32_t to);
     // The lines whose markers lay in from..to now stand by rows further on (rows that were free),
     // as opening room leaves them; their order among all lines stays.
     void shiftLines(int32_t from, int32_t to, int32_t by);

@@ -6,6 +6,8 @@
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 
+#include <algorithm>
+
 namespace store {
 
 std::vector<int32_t> updateFigureBoxesCalls;
@@ -44,7 +46,7 @@ void updateFigureBoxAtRow(int32_t row) {
     curPoint = keptPoint;
 }
 
-void updateFigureBoxes(int32_t mode) {
+void updateFigureBoxes(int32_t mode, const std::function<void(int32_t from, int32_t to)>& rowsWritten) {
     updateFigureBoxesCalls.push_back(mode);
     int32_t r = firstFigureRow;
     while (r <= MAXZOEK) {
@@ -78,6 +80,8 @@ void updateFigureBoxes(int32_t mode) {
                 clearRows(r, r + recordRows - 1);
                 curRow = r + recordRows - 1;
             }
+            // A record moved down onto its figure may have stood up to four rows before r.
+            if (rowsWritten) rowsWritten(r - recordRows, std::max(curRow, figStart != 0 ? figEnd : 0));
             r = curRow;
         }
         ++r;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace store {
@@ -20,6 +21,9 @@ void updateFigureBoxAtRow(int32_t row);
 // Walks every record of the drawing: writes the length of its figure, sets the fill of an open
 // figure's record to -1, and drops a record that stands before no figure (its next marker is
 // another record, or there is none). Mode 1 also recomputes every box from its figure.
-void updateFigureBoxes(int32_t mode);
+// rowsWritten, when given, hears of every run of rows the walk may have written: around each
+// record up to the end of its figure (the figure's joined ends made equal, the record moved
+// down onto it or rewritten, or dropped).
+void updateFigureBoxes(int32_t mode, const std::function<void(int32_t from, int32_t to)>& rowsWritten = {});
 
 } // namespace store

@@ -51,7 +51,7 @@ int32_t scanForward(const std::vector<Row>& table, int32_t from, int32_t limit, 
     const int32_t top = static_cast<int32_t>(std::min<int64_t>(limit, static_cast<int64_t>(table.size()) - 1));
     for (int32_t i = from; i <= top; ++i) {
         const Row& row = table[static_cast<size_t>(i)];
-        if (isMarker(row)) {
+        if (row.x < 0.0f && isMarker(row)) { // most rows are points: no call for them
             takeMarker(row, type, count);
             return i;
         }
@@ -66,7 +66,7 @@ int32_t scanBackward(const std::vector<Row>& table, int32_t from, int32_t stop, 
     checkTableRange(table, stop, from);
     for (int32_t i = from; i >= stop; --i) {
         const Row& row = table[static_cast<size_t>(i)];
-        if (isMarker(row)) {
+        if (row.x < 0.0f && isMarker(row)) {
             takeMarker(row, type, count);
             return i;
         }

@@ -315,7 +315,13 @@ void compactAndRepairDrawing(int32_t code) {
 
     recountUsedRows();
     MINDERPUNT = 0;
+    const int32_t usedEnd = MAXPOINTER;
     pointedit::chainAllFigures(1);
+    // Chaining moves a line found further on up behind the line it continues, the rows between
+    // moving up into free rows at the end, and the rows the line left fall free inside the
+    // drawing. When that has pushed the used end up they go again, or every save would let the
+    // drawing grow until it no longer reads back whole.
+    if (MAXPOINTER > usedEnd) squeezeFreeRows();
     updateFigureBoxes(1);
     commands::showMessage(0, " ");
     commands::updateStatusBar();

@@ -32,7 +32,8 @@ void deleteRows(int32_t count);
 bool openOrCloseGap(int16_t count);
 
 // Adds code to MINDERPUNT; at compactionThreshold or below squeezes out the free rows,
-// repairs damaged rows, re-links every figure and refreshes the figure box records.
+// repairs damaged rows, re-links every figure (squeezing out the rows that leaves free) and
+// refreshes the figure box records.
 void compactAndRepairDrawing(int32_t code);
 
 } // namespace store

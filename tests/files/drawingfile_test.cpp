@@ -851,6 +851,37 @@ void layRandomDrawing(std::mt19937& random) {
     store::recountUsedRows();
 }
 
+// Chaining on a save moves a line found far away up behind the line it continues: the rows in
+// between move up into the free rows at the end, and the line's old place falls free. A drawing
+// just below the reading limit must still read back whole after that save.
+TEST_F(DrawingFileWriter, ASaveThatChainsADrawingNearTheReadingLimitStillReadsBackWhole) {
+    store::MAXPUNT = 1000; // the reader fills rows up to 600
+    store::createRowTables();
+    layOutline();
+    putRows(7, {{-2, 3}, {10, 10}, {20, 10}, {30, 10}}); // open, continued by the line far below
+    int32_t r = 11;
+    const auto closedTriangle = [&r](int k) {
+        const float x = 100.0f + static_cast<float>(k % 20) * 20.0f, y = 100.0f + static_cast<float>(k / 20) * 20.0f;
+        putRows(r, {{-2, 4}, {x, y}, {x + 5, y}, {x, y + 5}, {x, y}});
+        r += 5;
+    };
+    for (int k = 0; k < 109; ++k) closedTriangle(k);
+    putRows(r++, {{-2, 20}});
+    for (int k = 0; k < 20; ++k) putRows(r++, {{30.0f + 2.0f * static_cast<float>(k), 10.0f + static_cast<float>(k % 3)}});
+    closedTriangle(109);
+    ASSERT_EQ(r - 1, 581);
+    store::recountUsedRows();
+    const size_t usedBefore = usedRows().size();
+
+    ASSERT_EQ(save("near.qlo"), DrawingWriteResult::written);
+    const std::vector<Row> saved = usedRows();
+    EXPECT_EQ(saved.size(), usedBefore); // the rows the moved line left are squeezed out
+    EXPECT_TRUE(qmtest::sameRow(saved[4], Row{-2, 20})) << "the two lines chained";
+    open("near.qlo");
+    ASSERT_TRUE(platform::shownMessages.empty()) << platform::shownMessages.back().text;
+    EXPECT_TRUE(sameFigures(saved, usedRows()));
+}
+
 TEST_F(DrawingFileWriter, RandomDrawingsKeepEveryFigureThroughOpenAndSave) {
     for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
