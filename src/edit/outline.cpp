@@ -327,7 +327,8 @@ void flattenFigureToRecord(int32_t& writeRow, int16_t& overflowFlag) {
     }
     plot::captureMode = 0;
     plot::plottingActive = 0;
-    int32_t lastRow = plot::captureWriteRow - 1;
+    // At the cap the write row stays on the row it last wrote.
+    int32_t lastRow = overflowFlag != 0 ? cap : plot::captureWriteRow - 1;
     store::rowAt(marker) = {-2.0f, static_cast<float>(lastRow - marker)};
     writeRow = marker;
     removeDuplicatePoints(marker, lastRow);

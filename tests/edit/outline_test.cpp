@@ -273,15 +273,32 @@ TEST_F(Outline, TwoFiguresGiveTwoOutlinesInSelectionOrder) {
 }
 
 TEST_F(Outline, NothingIsAddedNearCapacityAndOneWarningFollows) {
-    layLine(ccwSquare);
-    store::MAXPUNT = store::MAXPOINTER + 399;
-    const int32_t end = lastUsedRow();
-    float d = -1;
-    edit::makeOutlineOfSelection(d);
-    EXPECT_EQ(lastUsedRow(), end);
-    ASSERT_EQ(startup::pointLimitWarnings.size(), 1u);
-    EXPECT_EQ(startup::pointLimitWarnings[0].kind, 1);
-    EXPECT_EQ(startup::pointLimitWarnings[0].count, store::MAXPUNT - 400);
+    // Above the margin before the start; and a figure whose flattening meets the cap, which
+    // would otherwise be outlined from a garbled copy.
+    std::vector<Row> ring;
+    for (int i = 0; i < 300; ++i) {
+        const float a = 2 * pi * static_cast<float>(i) / 300;
+        ring.push_back({100 + 50 * std::cos(a), 100 + 50 * std::sin(a)});
+    }
+    ring.push_back(ring.front());
+    struct Case {
+        const char* what;
+        std::vector<Row> line;
+        int32_t room; // MAXPUNT - MAXPOINTER
+    } cases[] = {{"used end above the margin", ccwSquare, 399}, {"flattening overflows", ring, 400}};
+    for (const Case& c : cases) {
+        restart();
+        layLine(c.line);
+        store::MAXPUNT = store::MAXPOINTER + c.room;
+        const int32_t end = lastUsedRow();
+        float d = -1;
+        edit::makeOutlineOfSelection(d);
+        EXPECT_EQ(lastUsedRow(), end) << c.what;
+        ASSERT_EQ(startup::pointLimitWarnings.size(), 1u) << c.what;
+        EXPECT_EQ(startup::pointLimitWarnings[0].kind, 1);
+        EXPECT_EQ(startup::pointLimitWarnings[0].count, store::MAXPUNT - 400);
+        EXPECT_TRUE(platform::shownMessages.empty()) << c.what;
+    }
 }
 
 TEST_F(Outline, AFailedLoopShowsItsMessageAndTheNextFigureIsStillOutlined) {
