@@ -10,11 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <filesystem>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace qmtest {
+
+// Debian's python, where python3-ezdxf lives.
+inline QString python() {
+    return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+}
 
 // Lays rows from `first` on and returns the row after them.
 inline int32_t lay(int32_t first, std::initializer_list<store::Row> rows) {

@@ -5,6 +5,7 @@
 #include "commands/menustate.h"
 #include "commands/quillomarkform.h"
 #include "files/outfiledialog.h"
+#include "files/cadexporthelpers.h"
 #include "files/outfileform.h"
 #include "files/outfilelists.h"
 #include "platform/files.h"
@@ -44,10 +45,6 @@ namespace qmtest {
 
 namespace {
 
-// Debian's python, where python3-ezdxf lives.
-QString python() {
-    return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
 
 // What ezdxf says of the file: empty when it reads and audits without an error.
 std::string cadReaderComplaint(const std::string& path) {

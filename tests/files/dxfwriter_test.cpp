@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -30,6 +29,7 @@ namespace {
 using files::DrawingWriteResult;
 using qmtest::crlfLines;
 using qmtest::layFrame;
+using qmtest::python;
 using qmtest::putRows;
 using store::Row;
 
@@ -104,10 +104,6 @@ std::string expectedDxf() {
            pair(z * store::workAreaLength, store::workAreaWidth * z) + ",\n \"entities\": [\n  " + entities + "]}\n";
 }
 
-// Debian's python, where python3-ezdxf lives.
-QString python() {
-    return std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-}
 
 // Reads the file with ezdxf (reading, auditing, recovering) and compares what it finds with
 // the drawing; a complaint fails the test with the reader's words.
