@@ -5,20 +5,16 @@
 // processor time of the thread; the ratio is a counter.
 #include "edit/outline.h"
 #include "edit/selection.h"
-#include "platform/canvas.h"
-#include "platform/dialogs.h"
 #include "render/view.h"
-#include "startup/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
-#include "store/newdrawing.h"
 
+#include "benchprogram.h"
 #include "threadtime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 namespace {
@@ -65,12 +61,7 @@ void putLetter(int32_t& r, float x, float y, float w, float h, float rad) {
 // The text: five lines of twelve letters on the plate, every letter selected; the view fits a
 // 1920 x 1080 canvas.
 void layText() {
-    platform::headlessDialogs = true;
-    startup::languageTexts.assign(881, std::string());
-    platform::tekening.reset(1920, 1080);
-    render::canvasWidth = 1920;
-    render::canvasHeight = 1080;
-    store::newDrawing(0);
+    startBenchProgram(1920, 1080);
     store::MAXPUNT = 60000;
     store::drawingRows.resize(static_cast<size_t>(store::MAXPUNT) + 1);
     int32_t r = store::firstFigureRow;
