@@ -80,8 +80,10 @@ void layText() {
     render::offY = 1000;
 }
 
-// Every selected figure flattened into its work copy past the used end, and the copy cleared.
+// Every selected figure flattened into its work copy past the used end under the identity view,
+// as the outline does it, and the copy cleared.
 int32_t flattenSelection() {
+    const render::SavedView view = render::setIdentityView();
     int32_t points = 0;
     for (int16_t e = 0; e < edit::aantalfiguren; ++e) {
         store::figStart = static_cast<int32_t>(edit::selectionList[static_cast<size_t>(e)].startRow);
@@ -93,6 +95,7 @@ int32_t flattenSelection() {
         points += n;
         std::fill(store::drawingRows.begin() + row, store::drawingRows.begin() + row + n + 1, Row{});
     }
+    render::restoreView(view);
     return points;
 }
 
@@ -119,6 +122,8 @@ void BM_OutlineOfConvertedText(benchmark::State& state) {
         state.ResumeTiming();
         floor += timed([] { benchmark::DoNotOptimize(flattenSelection()); });
     }
+    // Every letter's outline is about as long as its flattened copy.
+    if (outlineRows < points) state.SkipWithError("letters without an outline");
     const auto n = static_cast<double>(state.iterations());
     state.counters["points"] = points;
     state.counters["outline_rows"] = outlineRows;
