@@ -183,11 +183,14 @@ TEST_F(Outline, SquareGetsOneClosedRecordAfterFourEmptyRowsAndNoWorkCopyStays) {
     const int32_t square = layLine(ccwSquare);
     const std::vector<Row> before(store::drawingRows.begin(), store::drawingRows.begin() + store::MAXPOINTER);
     const int32_t start = store::MAXPOINTER;
+    edit::selectionBox = {10, 10, 20, 20};
     float d = -1;
     edit::makeOutlineOfSelection(d);
     const auto records = recordsFrom(start);
     ASSERT_EQ(records.size(), 1u);
     expectPoints(records[0], {{9, 9}, {21, 9}, {21, 21}, {9, 21}, {9, 9}});
+    EXPECT_EQ(edit::selectionBox.xmin, 10);
+    EXPECT_EQ(edit::selectionBox.xmax, 20);
     for (int32_t r = start - 4; r < start; ++r) EXPECT_EQ(store::drawingRows[static_cast<size_t>(r)].x, 0);
     EXPECT_EQ(lastUsedRow(), start + 5) << "a row of the work copy survived";
     EXPECT_EQ(store::MAXPOINTER, start + 10);
@@ -326,6 +329,7 @@ TEST_F(Outline, AFailedLoopShowsItsMessageAndTheNextFigureIsStillOutlined) {
     const auto records = recordsFrom(start);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NEAR(records[0][0].x, 102, 1e-3);
+    EXPECT_EQ(lastUsedRow(), start + 5) << "rows of the failed loop stayed";
 }
 
 } // namespace
