@@ -9,6 +9,7 @@
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
 
+#include "benchprogram.h"
 #include "fulldrawing.h"
 
 #include <benchmark/benchmark.h>
@@ -18,12 +19,7 @@
 namespace {
 
 void fullDrawing() {
-    platform::headlessDialogs = true;
-    startup::languageTexts.assign(881, std::string());
-    platform::tekening.reset(1920, 1080);
-    render::canvasWidth = 1920;
-    render::canvasHeight = 1080;
-    store::newDrawing(0);
+    startBenchProgram(1920, 1080);
     layFullDrawing(store::MAXPUNT - 310);
 }
 

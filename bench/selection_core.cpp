@@ -14,6 +14,7 @@
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
 
+#include "benchprogram.h"
 #include "threadtime.h"
 
 #include <benchmark/benchmark.h>
@@ -28,12 +29,7 @@ constexpr int32_t figures = 20000, columns = 200, rowsPerFigure = 10;
 // 20,000 filled triangles of 3 units in a grid over the plate, each behind its box record, all
 // of them selected; the view in colour on a 1920 x 1080 canvas.
 void layFilledFigures() {
-    platform::headlessDialogs = true;
-    startup::languageTexts.assign(881, std::string());
-    platform::tekening.reset(1920, 1080);
-    render::canvasWidth = 1920;
-    render::canvasHeight = 1080;
-    store::newDrawing(0);
+    startBenchProgram(1920, 1080);
     store::MAXPUNT = store::firstFigureRow + figures * rowsPerFigure + 1000;
     store::drawingRows.resize(static_cast<size_t>(store::MAXPUNT) + 1);
     int32_t r = store::firstFigureRow;

@@ -183,11 +183,14 @@ TEST_F(Outline, SquareGetsOneClosedRecordAfterFourEmptyRowsAndNoWorkCopyStays) {
     const int32_t square = layLine(ccwSquare);
     const std::vector<Row> before(store::drawingRows.begin(), store::drawingRows.begin() + store::MAXPOINTER);
     const int32_t start = store::MAXPOINTER;
+    edit::selectionBox = {10, 10, 20, 20};
     float d = -1;
     edit::makeOutlineOfSelection(d);
     const auto records = recordsFrom(start);
     ASSERT_EQ(records.size(), 1u);
     expectPoints(records[0], {{9, 9}, {21, 9}, {21, 21}, {9, 21}, {9, 9}});
+    EXPECT_EQ(edit::selectionBox.xmin, 10);
+    EXPECT_EQ(edit::selectionBox.xmax, 20);
     for (int32_t r = start - 4; r < start; ++r) EXPECT_EQ(store::drawingRows[static_cast<size_t>(r)].x, 0);
     EXPECT_EQ(lastUsedRow(), start + 5) << "a row of the work copy survived";
     EXPECT_EQ(store::MAXPOINTER, start + 10);
@@ -272,32 +275,44 @@ TEST_F(Outline, TwoFiguresGiveTwoOutlinesInSelectionOrder) {
     EXPECT_NEAR(second[0][0].x, 9, 1e-3);
 }
 
-TEST_F(Outline, NothingIsAddedNearCapacityAndOneWarningFollows) {
-    // Above the margin before the start; and a figure whose flattening meets the cap, which
-    // would otherwise be outlined from a garbled copy.
+TEST_F(Outline, ShortOfRowsNothingGarbledIsAddedAndOneWarningFollows) {
     std::vector<Row> ring;
     for (int i = 0; i < 300; ++i) {
         const float a = 2 * pi * static_cast<float>(i) / 300;
         ring.push_back({100 + 50 * std::cos(a), 100 + 50 * std::sin(a)});
     }
     ring.push_back(ring.front());
+    // A square loop and a zigzag tail whose work copy ends two rows before the cap: the copy
+    // fits, but the tail, moved past the square's outline, would not.
+    std::vector<Row> loopAndTail = ccwSquare;
+    for (int i = 0; i < 263; ++i) loopAndTail.push_back({12 + 0.1f * static_cast<float>(i), i % 2 == 0 ? 5.0f : 3.0f});
     struct Case {
         const char* what;
-        std::vector<Row> line;
-        int32_t room; // MAXPUNT - MAXPOINTER
-    } cases[] = {{"used end above the margin", ccwSquare, 399}, {"flattening overflows", ring, 400}};
+        std::vector<std::vector<Row>> figures;
+        int32_t room;        // MAXPUNT - MAXPOINTER before the command
+        size_t outlines;     // closed records kept from the old used end on
+        size_t failures;     // messages "No outline"
+    } cases[] = {
+        {"used end above the margin", {ccwSquare}, 399, 0, 0},
+        {"the second figure's flattening overflows", {ccwSquare, ring}, 400, 1, 0},
+        {"the rest after a loop would pass the margin", {loopAndTail}, 400, 1, 1},
+    };
     for (const Case& c : cases) {
         restart();
-        layLine(c.line);
+        for (const auto& f : c.figures) layLine(f);
         store::MAXPUNT = store::MAXPOINTER + c.room;
-        const int32_t end = lastUsedRow();
+        const int32_t start = store::MAXPOINTER;
         float d = -1;
         edit::makeOutlineOfSelection(d);
-        EXPECT_EQ(lastUsedRow(), end) << c.what;
+        const auto records = recordsFrom(start);
+        ASSERT_EQ(records.size(), c.outlines) << c.what;
+        int32_t end = c.outlines == 0 ? start - 5 : start + static_cast<int32_t>(records[0].size());
+        if (c.outlines != 0) expectPoints(records[0], {{9, 9}, {21, 9}, {21, 21}, {9, 21}, {9, 9}});
+        EXPECT_EQ(lastUsedRow(), end) << c.what << ": rows of a work copy or a failed outline stayed";
         ASSERT_EQ(startup::pointLimitWarnings.size(), 1u) << c.what;
         EXPECT_EQ(startup::pointLimitWarnings[0].kind, 1);
         EXPECT_EQ(startup::pointLimitWarnings[0].count, store::MAXPUNT - 400);
-        EXPECT_TRUE(platform::shownMessages.empty()) << c.what;
+        EXPECT_EQ(platform::shownMessages.size(), c.failures) << c.what;
     }
 }
 
@@ -314,6 +329,7 @@ TEST_F(Outline, AFailedLoopShowsItsMessageAndTheNextFigureIsStillOutlined) {
     const auto records = recordsFrom(start);
     ASSERT_EQ(records.size(), 1u);
     EXPECT_NEAR(records[0][0].x, 102, 1e-3);
+    EXPECT_EQ(lastUsedRow(), start + 5) << "rows of the failed loop stayed";
 }
 
 } // namespace
