@@ -15,6 +15,7 @@
 #include "platform/canvas.h"
 #include "platform/keytranslation.h"
 #include "platform/vbrules.h"
+#include "plot/plotmoves.h"
 #include "plot/plottersetup.h"
 #include "plot/testplot.h"
 #include "pointedit/drawingcheck.h"
@@ -379,13 +380,16 @@ void tekening_MouseUp(int16_t button, double x, double y) {
 }
 
 void tekening_MouseMove(int16_t buttonsHeld, double x, double y) {
-    if (scrollRedrawPending == 1) {
+    // A redraw left for the mouse waits while a plot walks the drawing: it would clear the
+    // plot's picture and end its walk, and the plot would stop after the figure it was on.
+    const bool walking = plot::plottingActive != 0;
+    if (scrollRedrawPending == 1 && !walking) {
         scrollRedrawPending = 0;
         render::redrawCanvas();
         cursorOp(4, savedCursorX, savedCursorY);
         return;
     }
-    if (redrawPending > 0) {
+    if (redrawPending > 0 && !walking) {
         redrawPending = 0;
         render::redrawCanvas();
     }

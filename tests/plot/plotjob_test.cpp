@@ -5,6 +5,7 @@
 #include "commands/commandrunner.h"
 #include "commands/mainwindowstate.h"
 #include "commands/messages.h"
+#include "commands/windowinput.h"
 #include "files/drawingname.h"
 #include "files/exportbytype.h"
 #include "platform/outputfile.h"
@@ -323,6 +324,29 @@ TEST_F(PlotJob, EscDuringTheWalkGoesOnOrStopsTheJob) {
             EXPECT_EQ(lines(), Lines{"IN;"}); // stopped before the first figure: no end sequence
             EXPECT_EQ(userMessageCalls[1].text, "<858>\r\n");
         }
+    }
+}
+
+// A window resized before the plot leaves its redraw for the next mouse move over the canvas;
+// the pointer crossing the canvas during the plot (as when the file dialog closes under it)
+// must not redraw, or the walk would end after the figure it was on.
+TEST_F(PlotJob, ARedrawLeftForTheMouseWaitsUntilThePlotIsOver) {
+    for (int16_t* pending : {&commands::redrawPending, &commands::scrollRedrawPending}) {
+        userMessageCalls.clear();
+        preparePlotFile();
+        asInsideACommand();
+        *pending = 1;
+        // A move every tenth pump, all through the walk.
+        for (int i = 0; i < 300; ++i)
+            platform::inputScript.push_back(
+                i % 10 == 9 ? std::vector{platform::mouseAt(platform::InputEvent::mouseMove, 0, 40, 40)}
+                            : std::vector<platform::InputEvent>{});
+        plot::runPlotJob("");
+        platform::inputScript.clear();
+        EXPECT_EQ(platform::readWholeFile(dir + "/out.plt"), platform::readWholeFile(goldenPath("plain.plt")));
+        ASSERT_FALSE(userMessageCalls.empty());
+        EXPECT_THAT(userMessageCalls.back().text, ::testing::StartsWith("<486>"));
+        *pending = 0;
     }
 }
 
