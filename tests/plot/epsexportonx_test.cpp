@@ -31,9 +31,7 @@ namespace {
 
 class EpsExportOnX : public qmtest::QmTest {};
 
-// Off for now: under a live window the export stops without a word ("File output stopped") in
-// most runs before its final pen-up; something pumped during the plot resets it. To be found.
-TEST_F(EpsExportOnX, DISABLED_TheUserExportsTheDrawingAsEps) {
+TEST_F(EpsExportOnX, TheUserExportsTheDrawingAsEps) {
     std::string why;
     qmtest::VirtualDisplay screen;
     if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
