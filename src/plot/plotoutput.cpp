@@ -7,6 +7,7 @@
 #include "platform/vbrules.h"
 #include "plot/commandwriter.h"
 #include "plot/cutpathfilter.h"
+#include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
 #include "plot/plotmoves.h"
 #include "plot/plottersetup.h"
@@ -76,7 +77,12 @@ std::string knifePressureValue() {
 }
 
 void sendPlotStart() {
-    if (DISKPLOT == diskPlotEpsExport) return; // the EPS header comes with the EPS/AI export
+    if (DISKPLOT == diskPlotEpsExport) {
+        beginEpsFile();
+        std::string header;
+        if (openStep([&] { header = epsHeaderText(epsHeaderTemplateFile); })) sendStartLine(header);
+        return;
+    }
     if (DISKPLOT == 4 || DISKPLOT == 7) {
         sendStartLine(plotterInitBlock + crlf);
         return;
@@ -103,7 +109,7 @@ void openPlotOutput(std::string& path) {
         if (DISKPLOT == 1) path = files::outFilePath;
         // Steps in the EPS/AI export are hundredths of a typographic point.
         if (DISKPLOT == diskPlotEpsExport)
-            stepsPerUnit = static_cast<float>(plotterResolution * store::unitCm / 0.352777);
+            stepsPerUnit = static_cast<float>(plotterResolution * double{store::unitCm} / 0.352777);
         outputDeviceName = path;
     }
 
@@ -139,6 +145,7 @@ void finishPlotOutput() {
         compensateKnife("EIND", 0, 0);
     else
         compensateKnife("PU", 0, 0);
+    if (DISKPLOT == diskPlotEpsExport) writeEpsTrailer();
     closePlotOutput();
     plottingActive = 0;
     lastPlotX = -500.0f;

@@ -33,8 +33,8 @@ extern int16_t spoolerStarted;
 void resetPlotOutput();
 
 // Opens the channel of DISKPLOT and sends the plotter's initialisation, speed and knife
-// pressure (export files get the initialisation only); then the filter and the writer start
-// from their plot-start positions. path: the export's file for modes 3, 4 and 7; it becomes the
+// pressure (the HPGL and Pacer exports get the initialisation only, the EPS/AI export the header
+// from its template); then the filter and the writer start from their plot-start positions. path: the export's file for modes 3, 4 and 7; it becomes the
 // set-up's port or the plot file's path for the others. The caller sets plottingActive to 1
 // first; a failure asks the user, who may have it tried again or stop (plottingActive 0).
 void openPlotOutput(std::string& path);
@@ -50,7 +50,8 @@ void closePlotOutput();
 
 // Ends a plot that was cut whole: the end sequence through the knife stage ("EIND" when the
 // set-up has an end command and endpageuit is 0, else a pen-up move to the origin; exports
-// always the move), then the channel is closed and the engine left idle.
+// always the move, and the EPS/AI export its trailer after it), then the channel is closed and
+// the engine left idle.
 void finishPlotOutput();
 
 // Closes the whole channel of a plot that stops without its end sequence (stopped by the user,

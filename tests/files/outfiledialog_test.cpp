@@ -344,6 +344,7 @@ class ExportByType : public OutfileDialog {
 };
 
 TEST_F(ExportByType, SettingsDuringAndAfterEachPlotEngineExport) {
+    writeFile(plot::epsHeaderTemplateFile, "%%EndComments\r\n");
     plot::mescorr = 20;
     plot::penlift = 3;
     plot::skipplot = 2;

@@ -221,12 +221,8 @@ TEST_F(CommandWriter, EpsExportHandsMovesToThePathWriterInPoints) {
     platform::tekening.clear();
     write("PU", 1200, 3400);
     write("cc1", 50, 250);
-    ASSERT_EQ(plot::epsPathCalls.size(), 2u);
-    EXPECT_EQ(plot::epsPathCalls[0].word, "PU");
-    EXPECT_EQ(plot::epsPathCalls[0].x, 12);
-    EXPECT_EQ(plot::epsPathCalls[0].y, 34);
-    EXPECT_EQ(plot::epsPathCalls[1].x, 0.5);
-    EXPECT_EQ(bytes(), "");
+    // The path writer's lines alone, in points: no plotter line.
+    EXPECT_EQ(bytes(), "s\r\n12 34 m\r\n0.5 2.5 ");
     EXPECT_EQ(platform::tekening.getPixel(12, 366), platform::rgb(0, 0, 0)); // mirrored
     EXPECT_EQ(plot::lastSentCommand, "PU");
     EXPECT_TRUE(userMessageCalls.empty());

@@ -4,6 +4,7 @@
 
 #include "commands/inputstate.h"
 #include "platform/dialogs.h"
+#include "plot/epsoutput.h"
 #include "plotengine.h"
 #include "startup/usermessage.h"
 
@@ -96,6 +97,7 @@ TEST_F(PlotOutput, ExportsGetTheInitialisationLineOnly) {
 
 TEST_F(PlotOutput, TheEpsExportCountsHundredthsOfAPoint) {
     plot::plotterResolution = 1000;
+    writeFile(plot::epsHeaderTemplateFile, "%%EndComments\r\n");
     openExport(plot::diskPlotEpsExport);
     EXPECT_FLOAT_EQ(plot::stepsPerUnit, static_cast<float>(1000 * 0.1f / 0.352777));
 }
