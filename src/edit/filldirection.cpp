@@ -50,12 +50,8 @@ struct RedrawWindow {
     }
 };
 
-SelectionEntry& entryOf(int32_t index) {
-    return selectionEntryAt(index);
-}
-
 void figureFromEntry(int32_t index) {
-    const SelectionEntry& e = entryOf(index);
+    const SelectionEntry& e = selectionEntryAt(index);
     figStart = static_cast<int32_t>(vb::roundHalfEven(e.startRow));
     figEnd = static_cast<int32_t>(vb::roundHalfEven(e.endRow));
 }
@@ -75,7 +71,7 @@ text::TextLineRecord& textOfBlock(int32_t blockRow) {
     return text::textLineAt(static_cast<int32_t>(vb::roundHalfEven(store::rowAt(blockRow + 5).x)));
 }
 
-// Paints one figure of segments with currentColour; false when it is left alone.
+// Paints the figure of segments of selection entry index with currentColour.
 void paintFigure(int32_t index, int16_t mode, bool& warned, RedrawWindow& window) {
     const bool open = store::rowAt(figStart + 1).x != store::rowAt(figEnd).x ||
                       store::rowAt(figStart + 1).y != store::rowAt(figEnd).y;
@@ -101,7 +97,6 @@ void paintFigure(int32_t index, int16_t mode, bool& warned, RedrawWindow& window
         // A figure that cannot get its record for want of room stays as it is. Every entry
         // behind the opened rows moves with them, whatever its place in the list.
         if (!store::insertFigureBox(0)) return;
-        entryOf(index) = {static_cast<float>(figStart), static_cast<float>(figEnd)};
         normalise = true;
     }
     const store::FigureBox measured{store::extMinX, store::extMaxX, store::extMinY, store::extMaxY};
@@ -113,7 +108,7 @@ void paintFigure(int32_t index, int16_t mode, bool& warned, RedrawWindow& window
         render::computeFigureTurningAngle(turning);
         if (turning > 0) {
             reverseFigureDirection(callerKeepsFigure);
-            entryOf(index).endRow = static_cast<float>(figEnd);
+            selectionEntryAt(index).endRow = static_cast<float>(figEnd);
             recordFigureLength();
         }
     }
@@ -204,7 +199,7 @@ void reverseFigureDirection(int32_t index) {
 
     if (index == callerKeepsFigure) return;
     recordFigureLength();
-    if (index >= 0) entryOf(index).endRow = static_cast<float>(figEnd);
+    if (index >= 0) selectionEntryAt(index).endRow = static_cast<float>(figEnd);
     render::drawFigure();
 }
 
@@ -312,7 +307,7 @@ void moveFigureInOrder(int32_t& loopIndex, int16_t mode, float& x1, float& x2, f
     figBoxRow = isText ? -1 : newStart;
     store::curRow = newStart + headRows;
     store::findFigureFromStart();
-    entryOf(loopIndex) = {static_cast<float>(figStart), static_cast<float>(figEnd)};
+    selectionEntryAt(loopIndex) = {static_cast<float>(figStart), static_cast<float>(figEnd)};
 }
 
 void reorderSelection(int16_t& mode) {

@@ -1,8 +1,7 @@
 // The operations the commands run on the selection and on the whole drawing: turning and
 // mirroring the drawing, the selection loop on the canvas, deleting, the envelope deform and
-// aligning. For now each call is only
-// recorded, as "name(argument)", and changes nothing; the operations follow with the selection
-// tools.
+// aligning. For now each call is only recorded, as "name(argument)", and changes nothing; the
+// operations follow with the selection tools.
 #pragma once
 
 #include <cstdint>
