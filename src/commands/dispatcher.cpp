@@ -15,6 +15,7 @@
 #include "commands/statusbar.h"
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
+#include "edit/filldirection.h"
 #include "edit/outline.h"
 #include "edit/selectioncommand.h"
 #include "edit/selectionframe.h"
@@ -429,7 +430,8 @@ void envelopeDeform(CommandCall&) {
 }
 
 template <int16_t place> void reorder(CommandCall&) {
-    edit::reorderSelection(place);
+    int16_t mode = place;
+    edit::reorderSelection(mode);
 }
 
 void reverseDirection(CommandCall& call) {
@@ -442,14 +444,16 @@ void reverseDirection(CommandCall& call) {
 void paintSelection(CommandCall& call) {
     if (render::viewMode != viewColour || edit::selektet < 1) return platform::beep();
     recordUndoPoint(call);
-    edit::normaliseSelectionDirection(1);
+    int16_t mode = 1;
+    edit::normaliseSelectionDirection(mode);
 }
 
 // Paint from the colour chooser: only with a selection.
 void paintFromChooser(CommandCall& call) {
     if (edit::selektet <= 0) return;
     recordUndoPoint(call);
-    edit::normaliseSelectionDirection(2);
+    int16_t mode = 2;
+    edit::normaliseSelectionDirection(mode);
 }
 
 // 401 to 411 align by the codes 101 to 111.

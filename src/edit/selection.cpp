@@ -46,6 +46,12 @@ namespace {
 // The selection box before anything is added to it.
 constexpr SelectionBox emptySelectionBox{32000.0f, 32000.0f, 0.0f, 0.0f};
 
+int32_t wholeRow(float v) {
+    return vb::CLng(v);
+}
+
+} // namespace
+
 void widenFlatSides(SelectionBox& b) {
     if (b.xmin == b.xmax) {
         b.xmax += 0.5f;
@@ -56,12 +62,6 @@ void widenFlatSides(SelectionBox& b) {
         b.ymin -= 0.5f;
     }
 }
-
-int32_t wholeRow(float v) {
-    return vb::CLng(v);
-}
-
-} // namespace
 
 void recomputeSelectionTotals() {
     selRowTotal = 0;

@@ -39,6 +39,8 @@ extern float outlineDistance;
 extern float outlineMaxAngle;
 
 void resetSelection();
+// A side of the box without size is widened by 0.5 each way.
+void widenFlatSides(SelectionBox& b);
 
 // Checked access: an entry outside 0..32002 raises error 9.
 SelectionEntry& selectionEntryAt(int32_t j);

@@ -32,9 +32,6 @@ void selectionMouseLoop(int16_t mode) {
 }
 void deleteSelection(int16_t&) { record("deleteSelection"); }
 void envelopeDeformCommand() { record("envelopeDeformCommand"); }
-void reorderSelection(int16_t place) { record("reorderSelection", place); }
-void reverseSelectionDirection() { record("reverseSelectionDirection"); }
-void normaliseSelectionDirection(int16_t mode) { record("normaliseSelectionDirection", mode); }
 void alignSelection(int16_t code) { record("alignSelection", code); }
 
 } // namespace edit

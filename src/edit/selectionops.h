@@ -1,8 +1,7 @@
 // The operations the commands run on the selection and on the whole drawing: turning and
-// mirroring the drawing, the selection loop on the canvas, deleting, the envelope deform, the
-// drawing order, the cut direction, the fill colour and aligning. For now each call is only
-// recorded, as "name(argument)", and changes nothing; the operations follow with the selection
-// tools.
+// mirroring the drawing, the selection loop on the canvas, deleting, the envelope deform and
+// aligning. For now each call is only recorded, as "name(argument)", and changes nothing; the
+// operations follow with the selection tools.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +28,6 @@ void selectionMouseLoop(int16_t mode);
 // Leaves result as it was: the delete always counts as done.
 void deleteSelection(int16_t& result);
 void envelopeDeformCommand();
-// place 1 to the front, 2 to the back of the drawing order.
-void reorderSelection(int16_t place);
-void reverseSelectionDirection();
-// mode 1 from the palette, 2 from the colour chooser: the selection takes currentColour.
-void normaliseSelectionDirection(int16_t mode);
 // 101 left, 102 centre, 103 right, 105 top, 106 middle, 107 bottom, 110 and 111 spread.
 void alignSelection(int16_t code);
 

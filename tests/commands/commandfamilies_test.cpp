@@ -131,7 +131,6 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         Calls calls;
     };
     const auto none = [] {};
-    const auto selection = [] { selectOneFigure(); };
     const auto escPressed = [] { asInsideACommand(), script({typed(27)}); };
     const auto answerEsc = [] { startup::scriptedUserAnswers.push_back(startup::userPressesEsc()); };
     const Case cases[] = {
@@ -163,12 +162,6 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {111, none, {"runSelectionCommand(211)"}},
         {62, none, {"deleteSelection()"}},
         {68, none, {"envelopeDeformCommand()"}},
-        {2009, none, {"reorderSelection(1)"}},
-        {3009, none, {"reorderSelection(2)"}},
-        {5009, selection, {"reverseSelectionDirection()"}},
-        {43, selection, {"reverseSelectionDirection()"}},
-        {21, [] { selectOneFigure(), render::viewMode = 10; }, {"normaliseSelectionDirection(1)"}},
-        {2111, selection, {"normaliseSelectionDirection(2)"}},
         {401, none, {"alignSelection(101)"}},
         {402, none, {"alignSelection(102)"}},
         {403, none, {"alignSelection(103)"}},

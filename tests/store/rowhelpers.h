@@ -6,7 +6,16 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
+
+namespace store {
+
+// Rows compare and print by their two values, for tables of expected rows.
+inline bool operator==(const Row& a, const Row& b) { return a.x == b.x && a.y == b.y; }
+inline void PrintTo(const Row& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << "}"; }
+
+} // namespace store
 
 namespace qmtest {
 
