@@ -18,6 +18,7 @@
 #include "platform/canvaswidget.h"
 #include "platform/events.h"
 #include "platform/formwindows.h"
+#include "plot/plotform.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
 #include "render/redraw.h"
@@ -850,6 +851,7 @@ void QuillomarkForm::Form_Load() {
     loadMainWindow();
     files::loadFilehaalformWindow();
     files::loadOutfileformWindow();
+    plot::loadPlotformWindow();
     startup::loadColourChooserWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));

@@ -210,7 +210,7 @@ TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {
     EXPECT_EQ(files::outFilePath, "");
     EXPECT_FALSE(commands::panellabel[0].visible);
     EXPECT_TRUE(plot::plotform.visible);
-    EXPECT_TRUE(commands::mainWindowEnabled);
+    EXPECT_FALSE(commands::mainWindowEnabled); // the plot dialog holds the window again
 }
 
 TEST_F(OutfileDialog, ASavedDrawingReopensRowForRow) {
