@@ -381,7 +381,7 @@ void listPlotterSetups() {
             readable = true;
         } catch (const platform::RuntimeError& e) {
             // Told once; the program goes on as without a set-up.
-            commands::showMessage(-1, "The active plotter set-up cannot be read: " + e.description() +
+            commands::showMessage(-1, std::string("The active plotter set-up ") + activeSetupFile + " cannot be read: " + e.description() +
                                           "\r\nPlease choose a plotter again.");
             setListEntry(outport, 0, "spooler LPT1:");
             setListEntry(outport, 1, "direct LPT1:");
