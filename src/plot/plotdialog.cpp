@@ -349,17 +349,25 @@ void showPlotformState() {
     if (plotformHooks.showState) plotformHooks.showState();
 }
 
-void runPlotformHandler(const std::function<void()>& handler) {
+namespace {
+
+// Runs step; a failure is told to the user. True when it ran through.
+bool told(const std::function<void()>& step) {
     try {
-        handler();
+        step();
+        return true;
     } catch (const platform::RuntimeError& e) {
         commands::showMessage(-1, e.description());
-        try {
-            refreshPlotDialog();
-        } catch (const platform::RuntimeError& again) {
-            commands::showMessage(-1, again.description());
-        }
+    } catch (const std::exception& e) {
+        commands::showMessage(-1, e.what());
     }
+    return false;
+}
+
+} // namespace
+
+void runPlotformHandler(const std::function<void()>& handler) {
+    if (!told(handler)) told(refreshPlotDialog);
     showPlotformState();
 }
 
