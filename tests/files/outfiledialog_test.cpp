@@ -391,9 +391,9 @@ TEST_F(ExportByType, SettingsDuringAndAfterEachPlotEngineExport) {
         EXPECT_EQ(plot::plotterResolution, userResolution);
         EXPECT_EQ(plot::panelSizeY, userPanel);
         EXPECT_EQ(plot::mescorr, c.type >= 4 ? plot::mescorr : 20);
-        // The set-up read again gives the user's output back: its spooler finds no printer here,
-        // so the direct serial port.
-        EXPECT_EQ(plot::DISKPLOT, c.type >= 4 ? 26 : 0);
+        // The plot dialog's output again: the set-up's spooler finds no printer here, so the
+        // direct serial port.
+        EXPECT_EQ(plot::DISKPLOT, 26);
         EXPECT_FALSE(startup::infoVisible);
         EXPECT_THAT(store::undoDetail, ::testing::EndsWith(" 47"));
     }

@@ -146,7 +146,7 @@ int plotformProbe() {
     auto* outport = dialogControl<QComboBox>("outport");
     if (!userClicks(outport, [] { return plot::outport.listIndex == 1; }, {"sleep", "0.5", "key", "Up", "Return"}))
         return 5;
-    std::printf("output %s: mode %d, Test and Read sizes %s\n", plot::THISPLOTDEVICE.substr(0, 5).c_str(),
+    std::printf("output %s mode %d, Test and Read sizes %s\n", plot::THISPLOTDEVICE.substr(0, 5).c_str(),
                 plot::DISKPLOT,
                 dialogControl<QPushButton>("plottestbutton")->isEnabled() &&
                         dialogControl<QPushButton>("leespanelmaten")->isEnabled()
