@@ -18,9 +18,9 @@
 #include "platform/canvaswidget.h"
 #include "platform/events.h"
 #include "platform/formwindows.h"
-#include "plot/plotform.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
+#include "plot/plotform.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
 
