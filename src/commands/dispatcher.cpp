@@ -910,7 +910,7 @@ std::vector<ModelessDialog> modelessDialogs() {
                  if (files::outfileform::windowHooks.showState) files::outfileform::windowHooks.showState();
              }},
             {&cad::importform::visible, nullptr},
-            {&plot::plotform.visible, nullptr},
+            {&plot::plotform.visible, plot::showPlotformState},
             {&text::fontviewform::form.visible, nullptr},
             {&text::multilineform::visible, nullptr},
             {&startup::kleurform::visible, nullptr},

@@ -8,6 +8,7 @@
 #include "commands/toolbarcontrols.h"
 #include "files/opendialog.h"
 #include "files/recentfiles.h"
+#include "plot/plotdialog.h"
 #include "render/zoomfit.h"
 #include "startup/languagetexts.h"
 #include "startup/systemvariables.h"
@@ -40,6 +41,7 @@ void loadMainWindow() {
     startup::loadLanguageTable(1);
     startup::initSystemVariables();
     loadMenuFile();
+    plot::listPlotterSetups();
     files::loadRecentFiles();
     zetbackkleur();
     files::filehaalform::Form_Load();

@@ -20,6 +20,7 @@
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
+#include "plot/plotform.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
 
@@ -850,6 +851,7 @@ void QuillomarkForm::Form_Load() {
     loadMainWindow();
     files::loadFilehaalformWindow();
     files::loadOutfileformWindow();
+    plot::loadPlotformWindow();
     startup::loadColourChooserWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));

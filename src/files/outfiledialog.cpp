@@ -596,7 +596,7 @@ void annuleerbutton_Click() {
         plot::drawPanelDivision(-1);
         plot::plotform.left = commands::mainWindowLeft + plotformRight;
         plot::plotform.top = commands::mainWindowTop + plotformDown;
-        plot::plotform.visible = true;
+        plot::showPlotform();
     } else {
         plot::resetAfterPlot();
     }

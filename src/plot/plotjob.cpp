@@ -286,7 +286,7 @@ void startPlotCommand() {
     commands::menusLocked = 1;
     plotform.top = commands::mainWindowTop + 500;
     plotform.left = commands::mainWindowLeft + 1000;
-    plotform.visible = true;
+    showPlotform();
     outport_Click();
     commands::showMainWindowState();
 }
@@ -452,6 +452,7 @@ void resetAfterPlot() {
     hidePanelLabels();
     files::outfileform::hide();
     plotform.visible = false;
+    showPlotformState();
     panelplotform.visible = false;
     plottingActive = 0;
     giveWindowBack();

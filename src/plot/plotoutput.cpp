@@ -1,6 +1,7 @@
 #include "plot/plotoutput.h"
 
 #include "commands/inputstate.h"
+#include "commands/messages.h"
 #include "files/outfilelists.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
@@ -153,5 +154,10 @@ void finishPlotOutput() {
 }
 
 void abortPlotOutput() { closePlotOutput(); }
+
+int16_t checkSpoolerDriver() {
+    commands::showMessage(0, "No spooler printer can take the plot: choose the direct port or a file.");
+    return 0;
+}
 
 } // namespace plot

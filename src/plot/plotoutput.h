@@ -81,4 +81,8 @@ template <class Step, class Describe> bool tryPlotStep(Step step, Describe descr
     }
 }
 
+// Looks for a usable spooler printer and makes it the current one: 1 found, 0 not (the user is
+// told in the command label). Until the spooler channel is built no printer is usable.
+int16_t checkSpoolerDriver();
+
 } // namespace plot

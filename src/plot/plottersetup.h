@@ -35,8 +35,7 @@ extern int16_t plotCopies;     // number of plots of the drawing; 1 at start
 extern int16_t epsMaxSegments; // longest EPS path, in segments, before it is split; 1500 at start
 
 // The plot dialog's plotter-number list (entry n - 1 shows n) and output list (0 spooler,
-// 1 direct port, 2 file), until the dialog's window binds them; #33's rules are their click
-// handlers.
+// 1 direct port, 2 file); the dialog's rules (plotdialog.h) are their click handlers.
 extern ChoiceList plotnum, outport;
 // The dialog's save button, and every caption it showed since the last reset, oldest first
 // (they change faster than anyone reads them).

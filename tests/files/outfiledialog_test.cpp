@@ -210,7 +210,7 @@ TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {
     EXPECT_EQ(files::outFilePath, "");
     EXPECT_FALSE(commands::panellabel[0].visible);
     EXPECT_TRUE(plot::plotform.visible);
-    EXPECT_TRUE(commands::mainWindowEnabled);
+    EXPECT_FALSE(commands::mainWindowEnabled); // the plot dialog holds the window again
 }
 
 TEST_F(OutfileDialog, ASavedDrawingReopensRowForRow) {
@@ -392,7 +392,9 @@ TEST_F(ExportByType, SettingsDuringAndAfterEachPlotEngineExport) {
         EXPECT_EQ(plot::plotterResolution, userResolution);
         EXPECT_EQ(plot::panelSizeY, userPanel);
         EXPECT_EQ(plot::mescorr, c.type >= 4 ? plot::mescorr : 20);
-        EXPECT_EQ(plot::DISKPLOT, 0);
+        // The plot dialog's output again: the set-up's spooler finds no printer here, so the
+        // direct serial port.
+        EXPECT_EQ(plot::DISKPLOT, 26);
         EXPECT_FALSE(startup::infoVisible);
         EXPECT_THAT(store::undoDetail, ::testing::EndsWith(" 47"));
     }

@@ -29,6 +29,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "plot/plotdialog.h"
+#include "plot/plotform.h"
 #include "plot/plotjob.h"
 #include "plot/capture.h"
 #include "plot/cutpathfilter.h"
@@ -207,6 +208,7 @@ void resetAllModules() {
     files::resetOutfileformWindow();
     files::outfileform::resetOutfileform();
     plot::resetPlotJob();
+    plot::resetPlotformWindow();
     plot::resetPlotDialog();
     startup::resetExitProgram();
     cad::resetImportFolders();

@@ -1,0 +1,19 @@
+// The plot dialog's window "Plotcontrol": made hidden when the main window loads, kept until the
+// program ends, showing the dialog's state (plotdialog.h) whenever a handler has run and handing
+// every click, choice and key to the dialog's handlers. It sees every key before its controls:
+// F1 plots and Esc cancels from any of them.
+#pragma once
+
+class QWidget;
+
+namespace plot {
+
+// Makes the window (hidden), registers it as form 9 and lets the dialog show itself on it;
+// nothing when it is loaded.
+void loadPlotformWindow();
+// Unloads the window (tests start without it).
+void resetPlotformWindow();
+// The window while it is loaded, else null.
+QWidget* plotformWindow();
+
+} // namespace plot
