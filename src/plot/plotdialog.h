@@ -24,5 +24,11 @@ void refreshPlotDialog();
 // The output list's handler: the dialog is refreshed and the output mode follows the chosen row
 // (0 spooler, 1 the direct port: 25 for a parallel port, 26 otherwise, 2 a plot file).
 void outport_Click();
+// Fills the plotter-number list from the numbered set-ups in the program folder and the output
+// list with its three entries, reads the active set-up (without one: " NO PLOTTER selected!!"
+// at 400 steps per cm), one copy, and refreshes the dialog. An active set-up that cannot be read
+// is reported in a message box (unless the start dialog has told it already) and the program
+// goes on with what was read of it.
+void listPlotterSetups();
 
 } // namespace plot
