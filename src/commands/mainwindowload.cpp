@@ -114,7 +114,8 @@ void setToolbarColourFromPicture() {
 void loadDefaultTextSettings() {
     if (platform::fileExists(defaultTextFile)) {
         try {
-            platform::LittleEndianReader in(platform::readWholeFile(defaultTextFile));
+            const std::string bytes = platform::readWholeFile(defaultTextFile);
+            platform::LittleEndianReader in(bytes);
             text::TextLineRecord record = text::unpackTextLine(in);
             if (store::unitCm == 0) platform::raiseError(platform::errDivisionByZero);
             record.height /= store::unitCm;
