@@ -1,16 +1,13 @@
 // Starts Qt and the start dialog, whose load makes the per-user program folder (seeded from the
 // shipped data files beside the program on the first start) the program folder. The program
 // ends when the dialog ends it (Esc, its close, a failure it cannot go on after) or when the
-// main window it opened closes; until the exit routine takes over, the settings are written
-// back then.
-#include "platform/dialogs.h"
+// exit of the main window (startup/exitprogram.h) has written the settings and ends it.
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 #include "platform/userfolders.h"
 #include "plot/plotterpanel.h"
 #include "startup/menustart.h"
 #include "startup/menustartform.h"
-#include "startup/systemvariables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,11 +37,5 @@ int main(int argc, char** argv) {
     if (startup::programEnded) return startup::programExitCode;
     const int result = app.exec();
     if (startup::programEnded) return startup::programExitCode;
-    if (!menustart.mainWindow()) return result;
-    try {
-        startup::writeStartupIni();
-    } catch (const platform::RuntimeError& e) {
-        platform::messageBox("The settings could not be saved: " + e.description(), "Quillomark");
-    }
     return result;
 }

@@ -265,6 +265,8 @@ int16_t activeFormId = 1;
 bool mainWindowVisible = true;
 bool mainWindowEnabled = true;
 bool tekeningHasFocus = false;
+int16_t mainWindowReady = 0;
+std::string mainWindowCaption = "Quillomark";
 
 int32_t pixelsOfTwips(double twips) {
     if (twipsPerPixel == 0) platform::raiseError(platform::errDivisionByZero);
@@ -328,6 +330,8 @@ void resetMainWindowState() {
     mainWindowVisible = true;
     mainWindowEnabled = true;
     tekeningHasFocus = false;
+    mainWindowReady = 0;
+    mainWindowCaption = "Quillomark";
     mainWindowShows = 0;
 }
 

@@ -184,6 +184,8 @@ struct MainWindowHooks {
     // Open menu-bar menu `menu` with item `item` highlighted and the cursor on it; with
     // submenuItem 0 or more the item's submenu opens too, on that item.
     void (*openMenuItem)(int16_t menu, int16_t item, int16_t submenuItem) = nullptr;
+    // Make the window of dialog formId (hidden), as the main window's load reaches it.
+    void (*loadForm)(int16_t formId) = nullptr;
 };
 extern MainWindowHooks mainWindowHooks;
 // Shows the plain state on the window's controls, when there is a window.
@@ -209,6 +211,10 @@ extern bool mainWindowVisible;
 extern bool mainWindowEnabled;
 void setMainWindowEnabled(bool enabled);
 extern bool tekeningHasFocus;
+// 1 once the main window's load has fitted the first view; 0 before.
+extern int16_t mainWindowReady;
+// The main window's title: "Quillomark " and the version once loaded.
+extern std::string mainWindowCaption;
 // The end of every command shows the main window (visible, the active window in front).
 extern int32_t mainWindowShows; // times shown since the last reset
 

@@ -802,6 +802,7 @@ void QuillomarkForm::showPointer() {
 
 void QuillomarkForm::showState() {
     const float tpp = twipsPerPixel;
+    setWindowTitle(platform::toQString(mainWindowCaption));
     for (const NamedControl& c : mainWindowControls()) {
         QWidget* w = widgets_.at(c.name);
         const ControlState& s = *c.control;
@@ -844,15 +845,24 @@ void QuillomarkForm::showState() {
 
 // ---- The load
 
+namespace {
+
+// The dialogs' windows, made hidden as the load reaches them.
+void loadDialogWindow(int16_t formId) {
+    if (formId == 2) files::loadFilehaalformWindow();
+    if (formId == 7) files::loadOutfileformWindow();
+    if (formId == plot::plotformId) plot::loadPlotformWindow();
+    if (formId == 15) startup::loadColourChooserWindow();
+}
+
+} // namespace
+
 void QuillomarkForm::Form_Load() {
     mainWindowVisible = false;
     loadPictures();
     readWindowMetrics();
+    mainWindowHooks.loadForm = loadDialogWindow;
     loadMainWindow();
-    files::loadFilehaalformWindow();
-    files::loadOutfileformWindow();
-    plot::loadPlotformWindow();
-    startup::loadColourChooserWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));
     showState();

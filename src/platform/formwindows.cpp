@@ -65,4 +65,10 @@ void refreshFormWindow(int16_t formId) {
     if (QWidget* w = windowOf(formId); w && w->isVisible()) w->repaint();
 }
 
+void unloadFormWindow(int16_t formId) {
+    QWidget* w = windowOf(formId);
+    unregisterFormWindow(formId);
+    if (w) w->close();
+}
+
 } // namespace platform

@@ -28,5 +28,7 @@ void showFormWindow(int16_t formId);
 void focusFormWindow(int16_t formId);
 // Repaints the window at once.
 void refreshFormWindow(int16_t formId);
+// Closes the window as its close box would (its close handler runs) and forgets its number.
+void unloadFormWindow(int16_t formId);
 
 } // namespace platform

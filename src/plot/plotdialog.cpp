@@ -4,6 +4,7 @@
 #include "commands/messages.h"
 #include "commands/smallhelpers.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
@@ -388,9 +389,13 @@ void listPlotterSetups() {
             readPlotterSetupFile(-1);
             readable = true;
         } catch (const platform::RuntimeError& e) {
-            // Told once; the program goes on as without a set-up.
-            commands::showMessage(-1, std::string("The active plotter set-up ") + activeSetupFile + " cannot be read: " + e.description() +
-                                          "\r\nPlease choose a plotter again.");
+            // Told once (the start dialog may have told it already); the program goes on as
+            // without a set-up.
+            if (!activeSetupFailureTold)
+                commands::showMessage(-1, std::string("The active plotter set-up ") + activeSetupFile +
+                                              " cannot be read: " + e.description() +
+                                              "\r\nPlease choose a plotter again.");
+            activeSetupFailureTold = true;
             setListEntry(outport, 0, "spooler LPT1:");
             setListEntry(outport, 1, "direct LPT1:");
             setListEntry(outport, 2, "File");

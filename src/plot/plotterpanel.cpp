@@ -269,6 +269,7 @@ void preselectCurrentPlotter() {
         readPlotterSetupFile(-1);
     } catch (const platform::RuntimeError& e) {
         report("The active plotter set-up " + std::string(activeSetupFile) + " cannot be read: " + e.description());
+        activeSetupFailureTold = true;
         return;
     }
     plotterbutton_Click();

@@ -27,6 +27,7 @@ int16_t skipplot = 0, plotkaderuit = 0, penlift = 0, mescorr = 0, endpageuit = 0
         printpaus = 0, velo = 0, endcutoff = 0, knifepres = 0;
 int16_t savedVelo = 0, savedKnifepres = 0;
 int16_t plotCopies = 1;
+bool activeSetupFailureTold = false;
 int16_t epsMaxSegments = 1500;
 
 ChoiceList plotnum, outport;
@@ -34,6 +35,7 @@ commands::ControlState bewaarbutton;
 std::vector<std::string> bewaarbuttonCaptions;
 
 void resetPlotterSetup() {
+    activeSetupFailureTold = false;
     plotterNumber = 0;
     plotterName.clear();
     plotterInitBlock.clear();

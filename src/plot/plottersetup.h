@@ -32,6 +32,9 @@ extern int16_t skipplot, plotkaderuit, penlift, mescorr, endpageuit, overlap, mu
     endcutoff, knifepres;
 extern int16_t savedVelo, savedKnifepres; // what the reader last read for velo and knifepres
 extern int16_t plotCopies;     // number of plots of the drawing; 1 at start
+// The active set-up could not be read and the user has been told so in this run: the start
+// dialog's preselection and the main window's load report it once between them.
+extern bool activeSetupFailureTold;
 extern int16_t epsMaxSegments; // longest EPS path, in segments, before it is split; 1500 at start
 
 // The plot dialog's plotter-number list (entry n - 1 shows n) and output list (0 spooler,

@@ -4,9 +4,11 @@
 #include "commands/inputstate.h"
 #include "commands/mainwindowload.h"
 #include "files/opendrawing.h"
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/picturefile.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "plot/plotterpanel.h"
@@ -55,12 +57,6 @@ commands::ControlState control(const std::string& caption, bool visible = true) 
     c.caption = caption;
     c.visible = visible;
     return c;
-}
-
-void endProgram(int code) {
-    programEnded = true;
-    programExitCode = code;
-    if (menustartHooks.endProgram) menustartHooks.endProgram(code);
 }
 
 // Unwinds the start action once the program ends inside it.
@@ -136,6 +132,7 @@ void runStartSteps() {
         repaintMenustart();
     });
     attempt(105, [] { menustartHooks.loadMainWindow(); });
+    if (programEnded) throw StartActionEnded{};
     attempt(105, [] {
         infobox.caption += "All loaded.....  " + crlf;
         repaintMenustart();
@@ -202,6 +199,7 @@ void resetMenustart() {
     plotterbutton = control("Plotters");
     taalinfolabel = control("Select language", false);
     kleurbox = control("", false);
+    kleurbox.backColour = platform::rgb(192, 192, 192);
     Label1 = control("Quillomark");
     Label2 = control("for Linux");
     Label3 = control("");
@@ -311,6 +309,25 @@ void reportStartupError(int32_t errorNumber, const std::string& description, int
                 "if it happens again, make sure that this folder belongs to you and may be written" + crlf +
                 "(NB: when memory is short, other programs will probably fail too)";
     platform::messageBox(text, "", platform::buttonsOk);
+}
+
+void endProgram(int code) {
+    programEnded = true;
+    programExitCode = code;
+    if (menustartHooks.endProgram) menustartHooks.endProgram(code);
+}
+
+void announceProgress(const std::string& text, bool endLine) {
+    infobox.caption += text;
+    if (endLine) infobox.caption += crlf;
+    repaintMenustart();
+}
+
+int32_t kleurboxPixel(int32_t x, int32_t y) {
+    platform::Canvas picture(1, 1);
+    std::string why;
+    if (!platform::readPictureFile("pictures/kleurbox.bmp", picture, why)) return kleurbox.backColour;
+    return picture.getPixel(x, y);
 }
 
 void repaintMenustart() {

@@ -92,6 +92,14 @@ void reportStartupError(int32_t errorNumber, const std::string& description, int
 
 // Repaints the dialog at once, so progress lines show while work goes on without events.
 void repaintMenustart();
+// Appends the progress line text (and crlf unless endLine is false) to infobox and repaints.
+void announceProgress(const std::string& text, bool endLine = true);
+// The colour of a pixel of the colour picture kleurbox as the picture file stores it
+// ("pictures/kleurbox.bmp" in the program folder); the box's own colour without the picture.
+int32_t kleurboxPixel(int32_t x, int32_t y);
+// Ends the program while it starts: programEnded and its exit code, and the dialog's event loop
+// stops.
+void endProgram(int code);
 
 // The day number of a date "MM-DD-YYYY" that lastupdatecheck.ini holds.
 double lastUpdateDayNumber(const std::string& date);

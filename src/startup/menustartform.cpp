@@ -242,8 +242,6 @@ void MenustartForm::showMainWindowHook() {
     if (!theForm || !theForm->mainWindow_) return;
     theForm->mainWindow_->show();
     QCoreApplication::processEvents();
-    render::zoomToFit();
-    render::redrawCanvas();
 }
 
 } // namespace startup

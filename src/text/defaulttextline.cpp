@@ -3,9 +3,11 @@
 namespace text {
 
 TextLineRecord defaultTextLine;
+float widthFactor = 0;
 
 void resetDefaultTextLine() {
     defaultTextLine = TextLineRecord{};
+    widthFactor = 0;
 }
 
 // The face name is NUL-padded in its field.

@@ -1,4 +1,4 @@
-// The settings for the next new text, and the face name of a text-line record as text.
+// The settings for the next new text and its width factor, and the face name of a text-line record as text.
 #pragma once
 
 #include "text/textlines.h"
@@ -8,6 +8,8 @@
 namespace text {
 
 extern TextLineRecord defaultTextLine;
+// The width factor of new texts; 1 when the program starts without default text settings.
+extern float widthFactor;
 
 void resetDefaultTextLine();
 

@@ -25,6 +25,7 @@
 #include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
 #include "render/view.h"
+#include "platform/systeminfo.h"
 #include "startup/exitprogram.h"
 #include "startup/kleurform.h"
 #include "startup/languagetexts.h"
@@ -74,8 +75,8 @@ Calls serviceCalls() {
         calls.push_back("importFileCommand(" + c.path + "," + std::to_string(c.type) + ")");
     for (int i = 0; i < plot::plotOrderRuns; ++i)
         calls.push_back("optimisePlotOrder()");
-    for (int16_t mode : startup::exitProgramCalls)
-        calls.push_back("exitProgram(" + std::to_string(mode) + ")");
+    for (int code : platform::programEndCodes)
+        calls.push_back("endProgram(" + std::to_string(code) + ")");
     for (const startup::UserMessageCall& c : startup::userMessageCalls)
         calls.push_back("showUserMessage(" + std::to_string(c.mode) + ")");
     const std::pair<int32_t, const char*> shown[] = {
@@ -139,7 +140,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {2, escPressed, {"filehaalform.show"}},
         {3, none, {"importform.show"}},
         {55, escPressed, {"importform.show"}},
-        {9, none, {"exitProgram(0)"}},
+        {9, none, {"endProgram(0)"}},
         {49, someContent, {"plotform.show"}},
         {1002, [] { files::selectedFilePath = "logo.plt", cad::importTypeIndex = 4; },
          {"importFileCommand(logo.plt,4)"}},

@@ -22,6 +22,7 @@
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
 #include "store/rowhelpers.h"
+#include "store/workarea.h"
 #include "support/testenv.h"
 
 #include <algorithm>
@@ -73,12 +74,21 @@ TEST_F(MainWindowLoad, TheWindowComesUpWithTheEnglishMenusTipsAndPaletteLaidOut)
     EXPECT_TRUE(editmenu.enabled);
     EXPECT_EQ(render::viewMode, 10);
     EXPECT_FALSE(holdsFigure());
-    // Laid out for the first window size; the view fits the plate on that canvas.
+    // Laid out for the first window size; the view fits a plate 6 units larger on that canvas and
+    // moves it 6 pixels right and up, the plate itself as it was.
     EXPECT_EQ(mainWindowWidth, 9500);
     EXPECT_EQ(render::canvasWidth, static_cast<int>(9500 / 15) - windowFrameWidth - 1 - 42 - 12);
-    const float zoom = render::zoom;
+    EXPECT_EQ(mainWindowReady, 1);
+    const float zoom = render::zoom, offX = render::offX, offY = render::offY;
+    const float length = store::workAreaLength, width = store::workAreaWidth;
+    store::workAreaLength += 6;
+    store::workAreaWidth += 6;
     render::zoomToFit();
     EXPECT_EQ(render::zoom, zoom);
+    EXPECT_EQ(render::offX + 6, offX);
+    EXPECT_EQ(render::offY - 6, offY);
+    EXPECT_EQ(store::workAreaLength - 6, length);
+    EXPECT_EQ(store::workAreaWidth - 6, width);
     // The window's canvas mouse reaches the mailbox the commands poll.
     platform::deliverInput(platform::mouseAt(platform::InputEvent::mouseDown, 1, 30, 40));
     EXPECT_EQ(mouseButton, 1);

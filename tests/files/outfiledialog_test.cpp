@@ -18,6 +18,7 @@
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "plot/setupfiles.h"
+#include "platform/systeminfo.h"
 #include "startup/exitprogram.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
@@ -294,11 +295,11 @@ TEST_F(OutfileDialog, SaveBeforeExitEndsTheProgramOnlyAfterAWrittenFile) {
     int16_t kind = files::saveAndExit;
     files::saveCommand(kind);
     dialog::annuleerbutton_Click();
-    EXPECT_TRUE(startup::exitProgramCalls.empty());
+    EXPECT_TRUE(platform::programEndCodes.empty());
 
     files::saveCommand(kind);
     dialog::okbutton_Click();
-    EXPECT_THAT(startup::exitProgramCalls, ::testing::ElementsAre(177));
+    EXPECT_THAT(platform::programEndCodes, ::testing::ElementsAre(0));
 
     // A full disk: the error report, the ring kept, the program stays.
     qmtest::FullDisk disk(dir + "/Quillomark/Drawings/full");
@@ -312,12 +313,12 @@ TEST_F(OutfileDialog, SaveBeforeExitEndsTheProgramOnlyAfterAWrittenFile) {
     std::string caption = "edit";
     store::pushUndoState(caption, 1, 0, 0, 0);
     const int16_t newest = store::undoNewest;
-    startup::exitProgramCalls.clear();
+    platform::programEndCodes.clear();
     files::saveCommand(kind);
     dialog::setFolder(folderOf("Drawings\\full"));
     dialog::okbutton_Click();
     disk.release();
-    EXPECT_TRUE(startup::exitProgramCalls.empty());
+    EXPECT_TRUE(platform::programEndCodes.empty());
     EXPECT_NE(store::undoNewest, store::undoOldest);
     EXPECT_GE(store::undoNewest, newest);
     EXPECT_EQ(startup::infoCaption, "ERROR");

@@ -340,6 +340,20 @@ TEST_F(StartDialog, ADamagedActiveSetupIsReportedOnceAndTheDialogStarts) {
     EXPECT_FALSE(plot::Plotterframe.visible);
 }
 
+TEST_F(StartDialog, ADamagedActiveSetupAndAnUnknownSavedUnitStillStartTheProgramWithOneMessage) {
+    shippedProgramFolder(true);
+    platform::writeFileAtomically(program + "/qlosetup.ini", " 1\r\n'\r\n");
+    platform::writeFileAtomically(program + "/startup.ini", "cmorinch    = 7\r\n");
+    restart("");
+    startup::startbutton_Click();
+    EXPECT_FALSE(startup::programEnded);
+    EXPECT_EQ(commands::mainWindowReady, 1);
+    EXPECT_TRUE(commands::mainWindowVisible);
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_NE(platform::shownMessages[0].text.find("qlosetup.ini"), std::string::npos);
+    EXPECT_EQ(commands::cmlistbox.listIndex, 0);
+}
+
 TEST_F(StartDialog, TheCommandLineJoinsTheArgumentsAndNamesFilesHereByTheirFullPath) {
     writeFile("sign.qlo", "");
     startup::setCommandLine({"sign.qlo", "/x", "missing.qlo", "/abs/a b.qlo"});

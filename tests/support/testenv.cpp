@@ -14,6 +14,8 @@
 #include "files/drawingname.h"
 #include "render/bitmapoverlay.h"
 #include "startup/exitprogram.h"
+#include "commands/mainwindowload.h"
+#include "platform/systeminfo.h"
 #include "startup/systemvariables.h"
 #include "store/drawinginfo.h"
 #include "text/defaulttextline.h"
@@ -211,6 +213,8 @@ void resetAllModules() {
     plot::resetPlotformWindow();
     plot::resetPlotDialog();
     startup::resetExitProgram();
+    commands::resetMainWindowLoad();
+    platform::resetSystemInfo();
     cad::resetImportFolders();
     text::fontviewform::resetFontviewform();
     text::fontsubstituteform::resetFontsubstituteform();
