@@ -1,0 +1,65 @@
+// The ruler origin on the nearest drawing point on a real X server (Xvfb started by the test,
+// clicks by xdotool): on a drawing opened from the recent-files list, a click on the box where
+// the rulers meet and a right click a few pixels beside a point make the rulers count from it.
+#include "commands/commandrunner.h"
+#include "commands/quillomarkform.h"
+#include "files/drawingfilebuilder.h"
+#include "platform/canvaswidget.h"
+#include "render/rulers.h"
+#include "render/view.h"
+#include "support/childprobe.h"
+#include "support/shippedfolder.h"
+#include "support/testenv.h"
+#include "support/userinput.h"
+#include "support/virtualdisplay.h"
+
+#include <QPoint>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class PickingOnX : public qmtest::QmTest {};
+
+TEST_F(PickingOnX, ARightClickBesideAPointPutsTheRulersZeroOnIt) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("picking"), "origin 300 250\n");
+}
+
+} // namespace
+
+namespace qmtest {
+
+int pickingProbe() {
+    const ShippedProgramFolder folder;
+    DrawingFileParts drawing;
+    drawing.name = "points.qlo";
+    drawing.foreground = outlineRows(786, 563);
+    append(drawing.foreground, {{-2, 3}, {200, 200}, {300, 250}, {400, 200}});
+    putInRecentFiles(drawing.name, buildDrawingFile(drawing));
+
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 3;
+    if (!userOpensFirstRecentFile(form, "points.qlo")) return 4;
+
+    // The point (300, 250) on the canvas, and the right click 3 pixels right and 2 below it.
+    const int x = static_cast<int>(std::lround(render::zoom * 300 + render::offX)) + 3;
+    const int y = static_cast<int>(std::lround(render::offY - render::zoom * 250)) + 2;
+    const QPoint beside = form.tekening->mapToGlobal(QPoint(x, y));
+    if (!userInputDone(clickThen(form.controlWidget("lineaalmovebox"), {})) ||
+        !userDoesUntil(mouseTo(beside) << "click" << "3", [] { return commands::commandRunning == 0; })) {
+        std::fprintf(stderr, "the ruler origin command did not end\n");
+        return 5;
+    }
+    std::printf("origin %g %g\n", render::rulerOriginX, render::rulerOriginY);
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("picking", qmtest::pickingProbe);
