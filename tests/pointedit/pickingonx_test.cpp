@@ -26,13 +26,13 @@ namespace {
 
 class PickingOnX : public qmtest::QmTest {};
 
-// Unfinished: the probe opens the drawing but does not yet get the corner box's click and the
-// right click through (it waits until its time-out); enabled once it does.
-TEST_F(PickingOnX, DISABLED_ARightClickBesideAPointPutsTheRulersZeroOnIt) {
+// xdotool's click presses and releases at once: the command's wait for a press sees it all the
+// same. The origin is the point's pixel, so it lies within half a pixel of the point.
+TEST_F(PickingOnX, ARightClickBesideAPointPutsTheRulersZeroOnIt) {
     std::string why;
     qmtest::VirtualDisplay screen;
     if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
-    EXPECT_EQ(screen.runProbe("picking"), "origin 300 250\n");
+    EXPECT_EQ(screen.runProbe("picking"), "origin 0 0 pixels from the point\n");
 }
 
 } // namespace
@@ -70,7 +70,8 @@ int pickingProbe() {
         std::fprintf(stderr, "the ruler origin command did not end\n");
         return 5;
     }
-    std::printf("origin %g %g\n", render::rulerOriginX, render::rulerOriginY);
+    std::printf("origin %ld %ld pixels from the point\n", std::lround((render::rulerOriginX - 300) * render::zoom),
+                std::lround((render::rulerOriginY - 250) * render::zoom));
     std::fflush(stdout);
     return 0;
 }
