@@ -1,7 +1,6 @@
 // The ruler origin on the nearest drawing point on a real X server (Xvfb started by the test,
 // clicks by xdotool): on a drawing opened from the recent-files list, a click on the box where
 // the rulers meet and a right click a few pixels beside a point make the rulers count from it.
-#include "commands/commandrunner.h"
 #include "commands/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
 #include "platform/dialogs.h"
@@ -14,9 +13,7 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
-#include <QMenuBar>
 #include <QPoint>
-#include <QWindow>
 
 #include <cmath>
 #include <cstdio>
@@ -49,14 +46,7 @@ int pickingProbe() {
     putInRecentFiles(drawing.name, buildDrawingFile(drawing));
 
     commands::QuillomarkForm form;
-    form.Form_Load();
-    form.show();
-    form.resize(800, 560 + form.menuBar()->height());
-    form.activateWindow();
-    if (!pumpUntil([&] { return form.windowHandle()->isExposed(); })) {
-        std::fprintf(stderr, "the window did not show\n");
-        return 3;
-    }
+    if (!showMainWindow(form)) return 3;
     if (!userOpensFirstRecentFile(form, "points.qlo")) return 4;
 
     // The point (300, 250) on the canvas, and the right click 3 pixels right and 2 below it.
@@ -64,9 +54,8 @@ int pickingProbe() {
     const int y = static_cast<int>(std::lround(render::offY - render::zoom * 250)) + 2;
     const QPoint beside = form.tekening->mapToGlobal(QPoint(x, y));
     // The corner box starts the command, whose cross-hair then waits for the right click.
-    if (!userDoesUntil(clickThen(form.controlWidget("lineaalmovebox"),
-                                 QStringList{"sleep", "0.5"} << mouseTo(beside) << "click" << "3"),
-                       [] { return commands::commandRunning == 0; })) {
+    if (!userDoes(clickThen(form.controlWidget("lineaalmovebox"),
+                            QStringList{"sleep", "0.5"} << mouseTo(beside) << "click" << "3"))) {
         std::fprintf(stderr, "the ruler origin command did not end\n");
         return 5;
     }
