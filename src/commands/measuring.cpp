@@ -8,6 +8,7 @@
 #include "platform/canvas.h"
 #include "platform/events.h"
 #include "platform/vbrules.h"
+#include "pointedit/picking.h"
 #include "pointedit/pointtools.h"
 #include "render/arcgeometry.h"
 #include "render/rulers.h"

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <utility>
+
 namespace platform {
 
 std::function<void(const InputEvent&)> inputReceiver;
@@ -17,7 +19,75 @@ long eventPumpCount = 0;
 
 namespace {
 int idlePumps = 0;
+
+// A button's release that comes in the same pump as its press is held back until that pump has
+// returned, so the loop that pumped sees the press (a quick click otherwise came and went between
+// two looks, and a loop waiting for a press waited on). Input after a held release waits behind
+// it, in order. The held input goes out at the next pump, before any input delivered once that
+// pump is over, or from a timer when no pump follows.
+long runningPump = 0; // the innermost pump or wait in progress, 0 none
+long pumpsStarted = 0;
+bool pressInPump = false;
+long heldBy = 0;
+std::deque<InputEvent> heldInput;
+constexpr int heldInputTimerMs = 20;
+
+void receive(const InputEvent& event) {
+    if (inputReceiver) inputReceiver(event);
 }
+
+void deliverHeldInput() {
+    while (!heldInput.empty()) {
+        const InputEvent e = heldInput.front();
+        heldInput.pop_front();
+        receive(e);
+    }
+}
+
+void deliverHeldInputLater() {
+    if (!QCoreApplication::instance()) return;
+    QTimer::singleShot(heldInputTimerMs, QCoreApplication::instance(), [] {
+        if (heldInput.empty()) return;
+        if (runningPump == heldBy) return deliverHeldInputLater();
+        deliverHeldInput();
+    });
+}
+
+// Delivers the event unless it must wait behind a press of the running pump.
+void deliverOrHold(const InputEvent& event) {
+    if (!heldInput.empty() && runningPump != heldBy) deliverHeldInput();
+    if (runningPump != 0 && (!heldInput.empty() || (pressInPump && event.kind == InputEvent::mouseUp))) {
+        if (heldInput.empty()) {
+            heldBy = runningPump;
+            deliverHeldInputLater();
+        }
+        heldInput.push_back(event);
+        return;
+    }
+    if (runningPump != 0 && event.kind == InputEvent::mouseDown) pressInPump = true;
+    receive(event);
+}
+
+// One pump of a loop: what was held for an earlier one goes out first. A wait for input that
+// follows goes on with the same pump: the loop may not have looked between the two.
+long lastPump = 0;
+struct LookAtInput {
+    long outer = runningPump;
+    explicit LookAtInput(bool waitAfterPump) {
+        if (waitAfterPump && lastPump != 0) {
+            runningPump = lastPump;
+            return;
+        }
+        runningPump = lastPump = ++pumpsStarted;
+        pressInPump = false;
+        for (std::deque<InputEvent> held = std::exchange(heldInput, {}); !held.empty(); held.pop_front())
+            deliverOrHold(held.front());
+    }
+    ~LookAtInput() { runningPump = outer; }
+    LookAtInput(const LookAtInput&) = delete;
+    LookAtInput& operator=(const LookAtInput&) = delete;
+};
+} // namespace
 
 void resetEvents() {
     inputReceiver = nullptr;
@@ -26,6 +96,9 @@ void resetEvents() {
     idlePumpLimit = 10000;
     eventPumpCount = 0;
     idlePumps = 0;
+    heldInput.clear();
+    pressInPump = false;
+    heldBy = 0;
 }
 
 void deliverInput(const InputEvent& event) {
@@ -36,12 +109,16 @@ void deliverInput(const InputEvent& event) {
         }
         return;
     }
-    if (inputReceiver) inputReceiver(event);
+    if (scriptedInput) return receive(event);
+    deliverOrHold(event);
 }
 
 void pumpEvents() {
     ++eventPumpCount;
-    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    if (QCoreApplication::instance()) {
+        const LookAtInput look(false);
+        QCoreApplication::processEvents();
+    }
     if (!scriptedInput) return;
     if (inputScript.empty()) {
         if (++idlePumps > idlePumpLimit) {
@@ -65,6 +142,7 @@ void waitForInput(int milliseconds) {
     QTimer wakeUp;
     wakeUp.setSingleShot(true);
     wakeUp.start(milliseconds);
+    const LookAtInput look(true);
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 

@@ -46,7 +46,9 @@ class ScriptExhausted : public std::logic_error {
 void resetEvents();
 
 // Handles every pending window event (the windows' handlers run inside) and, with scripted
-// input, delivers the next scripted step.
+// input, delivers the next scripted step. A mouse button's release that a window delivers in
+// the same pump as the press waits for the next pump (or, when none comes, a moment after this
+// one), with any input behind it, so the caller sees every press however quick the click.
 void pumpEvents();
 void deliverInput(const InputEvent& event);
 // True when a scripted step waits for the next pump (a window's own events are only found by

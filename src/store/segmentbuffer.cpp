@@ -12,6 +12,7 @@
 namespace store {
 
 SegmentBuffer segmentBuf;
+SegmentBuffer segmentBufSave;
 int32_t curRow = 0;
 int16_t curType = 0;
 int16_t curCount = 0;
@@ -25,6 +26,7 @@ Row& SegmentBuffer::at(int i) {
 
 void resetSegmentBuffer() {
     segmentBuf = SegmentBuffer{};
+    segmentBufSave = SegmentBuffer{};
     curRow = 0;
     curType = 0;
     curCount = 0;

@@ -28,6 +28,7 @@ struct SegmentBuffer {
 };
 
 extern SegmentBuffer segmentBuf;
+extern SegmentBuffer segmentBufSave; // where the point editor parks the edited line
 extern int32_t curRow;     // the shared row cursor of drawingRows
 extern int16_t curType;    // the code of the segment in the buffer (-1 smooth curve, -2 polyline, ...)
 extern int16_t curCount;   // the index of the last point in the buffer (point count - 1)

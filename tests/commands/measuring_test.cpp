@@ -14,6 +14,7 @@
 #include "render/view.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
+#include "store/segmentbuffer.h"
 #include "store/undoring.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"
@@ -153,22 +154,26 @@ std::set<std::pair<int, int>> RulerOrigin::pointersSeen;
 TEST_F(RulerOrigin, APressSetsTheZeroPointWhereTheCrossHairIs) {
     struct Case {
         qmtest::Step press;
-        bool pointFound;
+        bool emptyDrawing;
         float x, y; // drawing units
         int beeps;
+        bool picked;
     };
     const Case cases[] = {
-        {pressAt(200, 200, 1), false, 95, 100, 0},
-        {pressAt(200, 200, 2), true, 30, 20, 0}, // the nearest point: row 9, (30, 20)
-        {pressAt(200, 200, 2), false, 95, 100, 1}, // none found: the pixel itself
-        {pressAt(-5, 50, 1), false, 0, 0, 0},      // left of the canvas
-        {pressAt(50, -5, 1), false, 0, 0, 0},      // above it
+        {pressAt(200, 200, 1), false, 95, 100, 0, false},
+        {pressAt(200, 200, 2), false, 30, 20, 0, true}, // the nearest point: row 9, (30, 20)
+        {pressAt(200, 200, 2), true, 95, 100, 1, false}, // none found: the pixel itself
+        {pressAt(-5, 50, 1), false, 0, 0, 0, false},      // left of the canvas
+        {pressAt(50, -5, 1), false, 0, 0, 0, false},      // above it
     };
     for (const Case& c : cases) {
         render::rulerOriginX = render::rulerOriginY = 7;
         platform::beepCount = 0;
-        pointedit::nearestPointAnswer = {c.pointFound, 7, 1};
-        placeOrigin({dragTo(150, 150, 0), c.press});
+        if (c.emptyDrawing) store::clearRows(7, 9);
+        if (c.picked) // the pick waits for the right button's release
+            placeOrigin({dragTo(150, 150, 0), c.press, releaseAt(200, 200, 2)});
+        else
+            placeOrigin({dragTo(150, 150, 0), c.press});
         EXPECT_FLOAT_EQ(render::rulerOriginX, c.x);
         EXPECT_FLOAT_EQ(render::rulerOriginY, c.y);
         EXPECT_EQ(platform::beepCount, c.beeps);

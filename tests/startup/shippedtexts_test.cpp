@@ -38,7 +38,8 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {254, "Colour of the selection"}, {418, "OK"}, {758, "Angle in degrees"},
                      {111, "Spread vertically"}, {247, "Click the figures to select"},
                      {311, "Esc: back to 0,0"}, {312, "Only closed figures can be filled: the open figures were left without a fill colour."}, {508, "Measuring line: hold the middle button and drag"},
-                     {603, "Margin"}, {604, "Margin around the drawing in cm."}})
+                     {603, "Margin"}, {604, "Margin around the drawing in cm."},
+                     {54, "The point lies outside the window. Pan the view to it?"}, {123, "Click near a point"}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
 }
 

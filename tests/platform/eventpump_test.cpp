@@ -1,0 +1,86 @@
+// The event pump under window events (not the test script): a quick click whose press and
+// release reach the window between two looks of a loop still shows the loop its press.
+#include "platform/events.h"
+#include "support/testenv.h"
+#include "support/virtualdisplay.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::InputEvent;
+using platform::mouseAt;
+
+class EventPump : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        platform::scriptedInput = false;
+        platform::inputReceiver = [this](const InputEvent& e) { received += name(e); };
+    }
+    void TearDown() override {
+        platform::scriptedInput = true;
+        QmTest::TearDown();
+    }
+    static std::string name(const InputEvent& e) {
+        switch (e.kind) {
+        case InputEvent::mouseDown: return "down" + std::to_string(e.button) + " ";
+        case InputEvent::mouseUp: return "up" + std::to_string(e.button) + " ";
+        case InputEvent::mouseMove: return "move ";
+        case InputEvent::keyDown: return "key ";
+        default: return "other ";
+        }
+    }
+    // The events as one burst of window events, handled by the next look at the queue.
+    static void windowSends(const std::vector<InputEvent>& events) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [events] {
+            for (const InputEvent& e : events)
+                platform::deliverInput(e);
+        });
+    }
+    // Pumps as a loop waiting for the user does until more than `size` characters came.
+    bool pumpUntilReceived(size_t size = 0) {
+        for (int i = 0; i < 1000 && received.size() <= size; ++i) {
+            platform::pumpEvents();
+            if (received.size() <= size) platform::waitForInput(10);
+        }
+        return received.size() > size;
+    }
+    std::string received;
+};
+
+TEST_F(EventPump, AReleaseInThePumpOfItsPressWaitsForTheNextPumpWithWhatFollows) {
+    windowSends({mouseAt(InputEvent::mouseMove, 0, 5, 5), mouseAt(InputEvent::mouseDown, 2, 5, 5),
+                 mouseAt(InputEvent::mouseUp, 2, 5, 5), mouseAt(InputEvent::mouseMove, 0, 6, 6),
+                 platform::pressedKey(27)});
+    ASSERT_TRUE(pumpUntilReceived());
+    EXPECT_EQ(received, "move down2 ");
+    platform::pumpEvents();
+    EXPECT_EQ(received, "move down2 up2 move key ");
+}
+
+TEST_F(EventPump, HeldInputGoesOutWhenNoPumpFollows) {
+    windowSends({mouseAt(InputEvent::mouseDown, 1, 5, 5), mouseAt(InputEvent::mouseUp, 1, 5, 5)});
+    ASSERT_TRUE(pumpUntilReceived());
+    EXPECT_EQ(received, "down1 ");
+    // The window's own event loop, not a pump of a loop waiting for the user.
+    EXPECT_TRUE(qmtest::pumpUntil([&] { return received == "down1 up1 "; }, 5000)) << received;
+}
+
+TEST_F(EventPump, OutsideAPumpAndAcrossPumpsNothingIsHeld) {
+    windowSends({mouseAt(InputEvent::mouseDown, 1, 5, 5), mouseAt(InputEvent::mouseUp, 1, 5, 5)});
+    EXPECT_TRUE(qmtest::pumpUntil([&] { return received == "down1 up1 "; }, 5000)) << received;
+
+    received.clear();
+    windowSends({mouseAt(InputEvent::mouseDown, 4, 5, 5)});
+    ASSERT_TRUE(pumpUntilReceived());
+    windowSends({mouseAt(InputEvent::mouseUp, 4, 5, 5)});
+    ASSERT_TRUE(pumpUntilReceived(6));
+    EXPECT_EQ(received, "down4 up4 ");
+}
+
+} // namespace
