@@ -20,6 +20,7 @@
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
+#include "plot/plotdialog.h"
 #include "plot/plotform.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
