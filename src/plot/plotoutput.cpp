@@ -2,7 +2,9 @@
 
 #include "commands/inputstate.h"
 #include "files/outfilelists.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "plot/commandwriter.h"
@@ -16,6 +18,7 @@
 #include "store/drawingrows.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace plot {
 
@@ -24,6 +27,9 @@ std::string THISPLOTDEVICE;
 std::string outputDeviceName;
 platform::SequentialOutputFile plotOutputFile;
 int16_t spoolerStarted = 0;
+platform::SerialPort plotSerialPort;
+std::string comReply;
+double comReplyLimitSeconds = 300;
 
 void resetPlotOutput() {
     DISKPLOT = 0;
@@ -31,6 +37,12 @@ void resetPlotOutput() {
     outputDeviceName.clear();
     plotOutputFile.close();
     spoolerStarted = 0;
+    plotSerialPort.close();
+    plotSerialPort.commPort = 1;
+    plotSerialPort.settings = "9600,N,8,1";
+    plotSerialPort.handshaking = platform::handshakeNone;
+    comReply.clear();
+    comReplyLimitSeconds = 300;
 }
 
 int16_t askPlottingQuestion(const std::string& text) {
@@ -48,7 +60,7 @@ bool throughSpoolerOrPort() { return DISKPLOT == 0 || DISKPLOT == 25 || DISKPLOT
 std::string openFailureText(const platform::RuntimeError& e) {
     const int n = e.number();
     std::string text;
-    if (n == platform::errFileNotFound || n == 64) {
+    if (n == platform::errFileNotFound || n == platform::errBadFileNameOrPort) {
         platform::beep();
         text = outputDeviceName + "  " + startup::languageText(175);
     } else if (n >= 8000 && n <= 8021) {
@@ -61,10 +73,28 @@ std::string openFailureText(const platform::RuntimeError& e) {
 
 template <class Step> bool openStep(Step step) { return tryPlotStep(step, openFailureText, true); }
 
+// Writes text to the channel of the current mode from byte `sent` on.
+void writeToChannel(const std::string& text, size_t& sent) {
+    if (DISKPLOT == 26)
+        writeComPort(text, sent);
+    else if (DISKPLOT == 0)
+        platform::raiseError(platform::errDeviceUnavailable);
+    else
+        plotOutputFile.write(text, sent);
+}
+
 // A start line of the plot, written whole even when a write fails part-way and is tried again.
 bool sendStartLine(const std::string& text) {
     size_t sent = 0;
-    return openStep([&] { plotOutputFile.write(text, sent); });
+    return openStep([&] { writeToChannel(text, sent); });
+}
+
+// The parallel port: only a port name of the table leads to a device, which is opened without
+// creating or emptying anything; any other text is refused as a bad file name.
+void openParallelPort(const std::string& port) {
+    const std::string device = platform::portDevice(port);
+    if (device.empty()) platform::raiseError(platform::errBadFileNameOrPort, port);
+    plotOutputFile.openDevice(device);
 }
 
 // The knife pressure as the plotter takes it: a "Preart" plotter takes tenths of its range,
@@ -108,9 +138,13 @@ void openPlotOutput(std::string& path) {
     }
 
     const bool opened = openStep([&] {
-        // The spooler and the ports have no channel yet.
-        if (throughSpoolerOrPort()) platform::raiseError(platform::errDeviceUnavailable, path);
-        plotOutputFile.open(path);
+        if (DISKPLOT == 0) platform::raiseError(platform::errDeviceUnavailable, path); // no spooler yet
+        if (DISKPLOT == 26)
+            openSerialPort(THISPLOTDEVICE);
+        else if (DISKPLOT == 25)
+            openParallelPort(path);
+        else
+            plotOutputFile.open(path);
     });
     if (opened) sendPlotStart();
 
@@ -120,18 +154,66 @@ void openPlotOutput(std::string& path) {
     prevMoveX = prevMoveY = -1500.0f;
 }
 
-void writeChannelLine(const std::string& line, size_t& sent) {
-    const std::string text = line + commandTerminator + crlf;
-    if (throughSpoolerOrPort()) platform::raiseError(platform::errDeviceUnavailable);
-    plotOutputFile.write(text, sent);
-}
+void writeChannelLine(const std::string& line, size_t& sent) { writeToChannel(line + commandTerminator + crlf, sent); }
 
 void writeChannelLine(const std::string& line) {
     size_t sent = 0;
     writeChannelLine(line, sent);
 }
 
-void closePlotOutput() { plotOutputFile.close(); }
+void openSerialPort(const std::string& device) {
+    plotSerialPort.close();
+    plotSerialPort.commPort = static_cast<int16_t>(device.size() > 3 && std::isdigit(static_cast<unsigned char>(device[3]))
+                                                       ? device[3] - '0'
+                                                       : 0);
+    // After "COMn:" come the settings, which end two places after the first comma from the
+    // ninth character on (the comma before the stop bits), then a comma and the handshake.
+    const std::string rest = device.size() > 5 ? device.substr(5) : std::string();
+    const size_t comma = rest.find(',', 8);
+    const size_t settingsEnd = comma == std::string::npos ? rest.size() : std::min(rest.size(), comma + 2);
+    plotSerialPort.settings = rest.substr(0, settingsEnd);
+    const std::string handshake = settingsEnd + 1 < rest.size() ? rest.substr(settingsEnd + 1) : std::string();
+    comReply.clear();
+    if (handshake.empty() || handshake == "none") plotSerialPort.handshaking = platform::handshakeNone;
+    else if (handshake == "XonXoff") plotSerialPort.handshaking = platform::handshakeXonXoff;
+    else if (handshake == "Hardware") plotSerialPort.handshaking = platform::handshakeRtsCts;
+    else if (handshake == "Hardw+Xon") plotSerialPort.handshaking = platform::handshakeBoth;
+    plotSerialPort.open();
+}
+
+void writeComPort(const std::string& text, size_t& sent) {
+    comReply.clear();
+    plotSerialPort.output(text, sent);
+    // The wait runs on the monotonic clock, so neither midnight nor a clock change moves it.
+    constexpr int portWaitMs = 20;
+    for (;;) {
+        const double start = platform::monotonicSeconds();
+        while (comReply.find('!') == std::string::npos &&
+               platform::monotonicSeconds() - start < comReplyLimitSeconds) {
+            if (plotSerialPort.waitForInput(portWaitMs)) comReply += plotSerialPort.input();
+            platform::pumpEvents();
+        }
+        if (comReply.find('!') != std::string::npos) {
+            comReply.clear();
+            return;
+        }
+        const int answer = platform::messageBox(" ERROR, more tan 300 sec no responce" + crlf + "plotter port is busy??", "",
+                                                platform::buttonsAbortRetryIgnore);
+        if (answer == platform::answerRetry) continue;
+        if (answer == platform::answerAbort) plottingActive = 0;
+        return;
+    }
+}
+
+void writeComPort(const std::string& text) {
+    size_t sent = 0;
+    writeComPort(text, sent);
+}
+
+void closePlotOutput() {
+    plotOutputFile.close();
+    plotSerialPort.close();
+}
 
 void finishPlotOutput() {
     const bool exportFile = DISKPLOT == diskPlotEpsExport || DISKPLOT == 4 || DISKPLOT == 7;
