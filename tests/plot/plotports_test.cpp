@@ -273,7 +273,7 @@ TEST_F(PlotPorts, TheRunToTheEndAndBackZigzagsWithTheKnifeUp) {
         qmtest::SerialPeer peer(dir);
         plot::panelSizeX = 40000;
         asInsideACommand();
-        platform::inputScript.push_back({platform::pressedKey(27)});
+        platform::inputScript.push_back({platform::typedKey(27)});
         answer(2);
         plot::runToEndAndBack();
         const Lines sent = splitLines(peer.received());
