@@ -43,6 +43,11 @@ void showMessage(int32_t code, const std::string& text) {
 void setCommandText(const std::string& text) {
     commandbox.width = pixelsPerCharacter * static_cast<int32_t>(text.size());
     commandbox.caption = text;
+    // The oldest half goes at twice the kept number, so each text is moved about once.
+    if (commandTexts.size() >= 2 * commandTextsKept) {
+        const auto kept = static_cast<std::ptrdiff_t>(commandTextsKept - 1);
+        commandTexts.erase(commandTexts.begin(), commandTexts.end() - kept);
+    }
     commandTexts.push_back(text);
     ++commandbox.refreshCount;
 }

@@ -15,9 +15,11 @@ inline constexpr const char* programTitle = "Quillomark";
 
 // Its caption is the message; its width follows the text (7 pixels a character).
 extern ControlState commandbox;
-// Every text put in the command label since the last reset, oldest first: progress texts
-// flash by faster than anyone reads them, so tests and the debug window read them here.
+// The texts put in the command label since the last reset, oldest first: progress texts
+// flash by faster than anyone reads them, so tests read them here. Only the latest are kept
+// (at least commandTextsKept of them; a save of a large drawing shows tens of thousands).
 extern std::vector<std::string> commandTexts;
+inline constexpr size_t commandTextsKept = 1000;
 
 void resetMessages();
 

@@ -115,6 +115,13 @@ class CommandFamilies : public qmtest::QmTest {
         edit::aantalfiguren = 1;
         edit::selectionList[0] = {7, 9};
     }
+    // A counter-clockwise 10 by 10 square in rows 7..12, selected on the move frame.
+    static void selectSquare() {
+        qmtest::putRows(7, {{-2, 5}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}});
+        store::recountUsedRows();
+        selectOneFigure(1);
+        edit::selectionList[0] = {7, 12};
+    }
 };
 
 TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
@@ -177,8 +184,6 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {301, none, {"selectionMouseLoop(1)"}},
         {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5)}); }, {"selectionMouseLoop(0)"}},
         {97, none, {"windowCutCommand()"}},
-        {52, [] { selectOneFigure(), edit::outlineDistanceAnswer = -0.5f; },
-         {"askOutlineDistance()", "makeOutlineOfSelection(-.5)"}},
         {48, none, {"measureDistance()"}},
         {23, none, {"pointEditor(0)"}},
         {24, none, {"pointEditor(98)"}},
@@ -395,25 +400,33 @@ TEST_F(CommandFamilies, OutlineRecordsItsUndoPointOnlyForADistanceOnTheMoveFrame
     const Case cases[] = {
         {"Esc before any press", [] { asInsideACommand(), script({typed(27)}); }, {}},
         {"a rotate frame", [] { selectOneFigure(2); }, {}},
-        {"Esc in the distance prompt", [] { selectOneFigure(1); }, {"askOutlineDistance()"}},
+        {"Esc in the distance prompt", [] { selectSquare(), asInsideACommand(), script({typed(27)}); }, {}},
     };
     for (const Case& c : cases) {
         fresh();
         startup::languageTexts[205] = "Outline";
         c.setUp();
+        const int32_t end = store::MAXPOINTER;
         dispatch(52);
         EXPECT_EQ(serviceCalls(), c.calls) << c.what;
         EXPECT_EQ(store::undoSlot, -1) << c.what;
         EXPECT_EQ(commands::editMode, commands::editSelect) << c.what;
+        EXPECT_EQ(store::MAXPOINTER, end) << c.what;
     }
+    // Enter takes the default distance: outlineDistance (cm) outside the square.
     fresh();
     startup::languageTexts[205] = "Outline";
-    selectOneFigure(1);
+    selectSquare();
     render::viewMode = 1;
-    edit::outlineDistanceAnswer = 2;
+    asInsideACommand();
+    script({typed(13)});
+    const int32_t outline = store::MAXPOINTER;
     dispatch(52);
     EXPECT_EQ(store::undoCaption, "Outline");
     EXPECT_EQ(render::viewMode, 1); // the view it had during the prompt's normal view
+    EXPECT_EQ(store::rowAt(outline).x, -2);
+    EXPECT_NEAR(store::rowAt(outline + 1).x, 10 - edit::outlineDistance / store::unitCm, 1e-3);
+    EXPECT_EQ(edit::aantalfiguren, 1);
 }
 
 TEST_F(CommandFamilies, PickFiguresWithASelectionOnlySelectsTheToolAndPrompts) {

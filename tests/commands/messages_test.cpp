@@ -46,4 +46,19 @@ TEST_F(Messages, CodeOutsideTheLanguageTableIsErrorNine) {
     EXPECT_EQ(commands::commandbox.caption, "kept");
 }
 
+TEST_F(Messages, LabelTextsKeepTheLatestInOrderWithinABound) {
+    const size_t shown = 10 * commands::commandTextsKept + 7;
+    for (size_t k = 0; k < shown; ++k) {
+        commands::setCommandText("T" + std::to_string(k));
+        ASSERT_LE(commands::commandTexts.size(), 2 * commands::commandTextsKept);
+        ASSERT_EQ(commands::commandTexts.back(), "T" + std::to_string(k));
+    }
+    const std::vector<std::string>& t = commands::commandTexts;
+    ASSERT_GE(t.size(), commands::commandTextsKept);
+    const size_t first = shown - t.size();
+    for (size_t k = 0; k < t.size(); ++k)
+        ASSERT_EQ(t[k], "T" + std::to_string(first + k)) << k;
+    EXPECT_EQ(commands::commandbox.caption, "T" + std::to_string(shown - 1));
+}
+
 } // namespace
