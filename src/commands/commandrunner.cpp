@@ -28,6 +28,7 @@ DispatchFunction dispatchFunction = &dispatchCommand;
 int16_t commandDepth = 0;
 int16_t commandAfterRunning = 0;
 int16_t menusLocked = 0;
+int16_t mainWindowReady = 0;
 
 namespace {
 std::vector<std::function<void()>> answersAfterCommand;
@@ -41,6 +42,7 @@ void resetCommandRunner() {
     commandDepth = 0;
     commandAfterRunning = 0;
     menusLocked = 0;
+    mainWindowReady = 0;
 }
 
 namespace {

@@ -32,6 +32,9 @@ extern int16_t commandAfterRunning;
 // 1 while the plot dialogs hold the window: enableMainMenus leaves the menus off.
 extern int16_t menusLocked;
 
+// 1 once the main window's load has finished; 0 during start-up.
+extern int16_t mainWindowReady;
+
 void resetCommandRunner();
 
 // Runs answer once no command runs any more: at once when the window is idle, else when the

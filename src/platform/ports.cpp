@@ -102,6 +102,13 @@ std::string portDevice(const std::string& portName) {
     return device;
 }
 
+std::string portNameOfDevice(const std::string& device) {
+    if (device.empty()) return {};
+    for (const auto& [name, defaultDevice] : defaultPorts)
+        if (portDevice(name) == device) return name;
+    return {};
+}
+
 SerialPort::~SerialPort() { close(); }
 
 void SerialPort::open() {

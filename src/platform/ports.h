@@ -16,6 +16,8 @@ namespace platform {
 // The device of a port name (case ignored, "LPT1:" or "LPT1"); empty for a name the table
 // does not know.
 std::string portDevice(const std::string& portName);
+// The port name ("LPT1:") whose device the table gives as device; empty when none does.
+std::string portNameOfDevice(const std::string& device);
 
 // Handshaking modes of the serial port.
 enum Handshaking : int16_t { handshakeNone = 0, handshakeXonXoff = 1, handshakeRtsCts = 2, handshakeBoth = 3 };

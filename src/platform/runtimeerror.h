@@ -31,6 +31,7 @@ enum ErrorNumber : int {
     errPathFileAccess = 75,
     errPathNotFound = 76,
     errInvalidPropertyValue = 380,
+    errPrinterError = 482,
     // The serial port's failures.
     errPortOpened = 8000,
     errInvalidPortNumber = 8002,

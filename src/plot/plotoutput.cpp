@@ -12,6 +12,7 @@
 #include "plot/knifecompensation.h"
 #include "plot/plotmoves.h"
 #include "plot/plottersetup.h"
+#include "plot/spooleroutput.h"
 #include "startup/languagetexts.h"
 #include "startup/menustart.h"
 #include "startup/usermessage.h"
@@ -75,12 +76,40 @@ template <class Step> bool openStep(Step step) { return tryPlotStep(step, openFa
 
 // Writes text to the channel of the current mode from byte `sent` on.
 void writeToChannel(const std::string& text, size_t& sent) {
-    if (DISKPLOT == 26)
+    if (DISKPLOT == 26) {
         writeComPort(text, sent);
-    else if (DISKPLOT == 0)
-        platform::raiseError(platform::errDeviceUnavailable);
-    else
+    } else if (DISKPLOT == 0) {
+        if (sent < text.size()) spoolerPrinter.print(text.substr(sent));
+        sent = text.size();
+    } else {
         plotOutputFile.write(text, sent);
+    }
+}
+
+// Opens the spooler's job on the queue for the set-up's port. Without such a queue the plot
+// stops: it is never printed on some other queue.
+bool openSpooler() {
+    int16_t found = 0;
+    if (!openStep([&] { checkSpoolerDriver(found); })) return false;
+    if (found == 0) {
+        plottingActive = 0;
+        return false;
+    }
+    return openStep([] {
+        spoolerPrinter.cancel(); // nothing of an earlier job goes out with this one
+        startSpoolerPage();
+    });
+}
+
+// Ends the spooler's job after a page of empty lines (lines: how many).
+void endSpoolerDocument(int lines) {
+    if (spoolerStarted == -1) {
+        spoolerPrinter.newPage();
+        std::string empty;
+        for (int i = 0; i < lines; ++i) empty += crlf;
+        spoolerPrinter.print(empty);
+    }
+    spoolerPrinter.endDocument();
 }
 
 // A start line of the plot, written whole even when a write fails part-way and is tried again.
@@ -137,8 +166,7 @@ void openPlotOutput(std::string& path) {
         outputDeviceName = path;
     }
 
-    const bool opened = openStep([&] {
-        if (DISKPLOT == 0) platform::raiseError(platform::errDeviceUnavailable, path); // no spooler yet
+    const bool opened = DISKPLOT == 0 ? openSpooler() : openStep([&] {
         if (DISKPLOT == 26)
             openSerialPort(THISPLOTDEVICE);
         else if (DISKPLOT == 25)
@@ -147,6 +175,8 @@ void openPlotOutput(std::string& path) {
             plotOutputFile.open(path);
     });
     if (opened) sendPlotStart();
+    // The command lines start on a page of their own.
+    if (DISKPLOT == 0 && plottingActive == 1 && spoolerStarted == -1) openStep(startSpoolerPage);
 
     // The first move of the plot is never taken for a repeat.
     plotterPosX = plotterPosY = 0.0f;
@@ -154,7 +184,19 @@ void openPlotOutput(std::string& path) {
     prevMoveX = prevMoveY = -1500.0f;
 }
 
-void writeChannelLine(const std::string& line, size_t& sent) { writeToChannel(line + commandTerminator + crlf, sent); }
+void writeChannelLine(const std::string& line, size_t& sent) {
+    const std::string text = line + commandTerminator + crlf;
+    if (DISKPLOT != 0) {
+        writeToChannel(text, sent);
+        return;
+    }
+    // A spooler page holds 41 command lines after its empty first line.
+    if (sent < text.size()) {
+        writeToChannel(text, sent);
+        ++spoolerLineCount;
+    }
+    if (spoolerLineCount > 40) startSpoolerPage();
+}
 
 void writeChannelLine(const std::string& line) {
     size_t sent = 0;
@@ -213,6 +255,15 @@ void writeComPort(const std::string& text) {
 void closePlotOutput() {
     plotOutputFile.close();
     plotSerialPort.close();
+    if (DISKPLOT != 0 || !spoolerPrinter.jobStarted()) return;
+    try {
+        endSpoolerDocument(1);
+    } catch (const platform::RuntimeError& e) {
+        spoolerPrinter.cancel();
+        std::string button1, button2;
+        startup::showUserMessage("error" + vb::strDouble(e.number()) + "  " + e.description() + startup::languageText(265),
+                                 startup::messageNote, "plotting", button1, button2, 1);
+    }
 }
 
 void finishPlotOutput() {
@@ -221,12 +272,21 @@ void finishPlotOutput() {
         compensateKnife("EIND", 0, 0);
     else
         compensateKnife("PU", 0, 0);
-    closePlotOutput();
+    if (DISKPLOT == 0)
+        endSpoolerDocument(3);
+    else
+        closePlotOutput();
     plottingActive = 0;
     lastPlotX = -500.0f;
     prevMoveX = -500.0f;
 }
 
-void abortPlotOutput() { closePlotOutput(); }
+void abortPlotOutput() {
+    plotOutputFile.close();
+    plotSerialPort.close();
+    // The job is thrown away: none of its lines go out, with this plot or the next one.
+    spoolerPrinter.cancel();
+    spoolerLineCount = 0;
+}
 
 } // namespace plot
