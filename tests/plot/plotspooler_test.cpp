@@ -42,6 +42,14 @@ class PlotSpooler : public qmtest::PlotJobTest {
         PlotJobTest::TearDown();
     }
     static void answer(int button) { startup::scriptedUserAnswers.push_back(startup::userClicks(button)); }
+    // A server of its own whose calls may take seconds each.
+    void startServerWithTimeout(double seconds) {
+        plot::resetSpoolerOutput();
+        server.reset();
+        timeout = seconds;
+        server = std::make_unique<qmtest::CupsServer>(dir, dir, timeout);
+        ASSERT_TRUE(server->started()) << server->why();
+    }
     static void openSpooler() {
         plot::plottingActive = 1;
         std::string path;
@@ -235,11 +243,7 @@ TEST_F(PlotSpooler, AQueueThatRefusesJobsAsksAndStoppingPrintsNothing) {
 // connection holds, the writer asks within the time-out; stopping throws the job away, and
 // once the server answers again the next plot prints alone.
 TEST_F(PlotSpooler, AServerThatStopsAnsweringWhileLinesGoOutBringsTheWritersQuestion) {
-    plot::resetSpoolerOutput();
-    server.reset();
-    timeout = 1;
-    server = std::make_unique<qmtest::CupsServer>(dir, dir, timeout);
-    ASSERT_TRUE(server->started());
+    startServerWithTimeout(1);
     server->addQueue("Quillomark", "", "LPT1:", true);
     openSpooler();
     plot::writePlotterCommand("PD", 1, 1);
@@ -267,11 +271,7 @@ TEST_F(PlotSpooler, AServerThatStopsAnsweringWhileLinesGoOutBringsTheWritersQues
 // A server that stops answering before the end of the document: the plot job reports the
 // failure and ends with the stopped message; nothing hangs.
 TEST_F(PlotSpooler, AServerThatStopsAnsweringBeforeTheEndStopsThePlot) {
-    plot::resetSpoolerOutput();
-    server.reset();
-    timeout = 1;
-    server = std::make_unique<qmtest::CupsServer>(dir, dir, timeout);
-    ASSERT_TRUE(server->started());
+    startServerWithTimeout(1);
     server->addQueue("Quillomark", "", "LPT1:", true);
     plot::pageCommand = "PAUSE"; // the plot waits after its panel: the server stops meanwhile
     auto pause = startup::userClicks(1);
