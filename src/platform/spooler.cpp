@@ -114,7 +114,8 @@ std::vector<SpoolerQueue> spoolerQueues() {
                   static_cast<int>(std::size(wanted)), nullptr, wanted);
     ipp_t* response = cupsDoRequest(http.get(), request, "/");
     if (!response) {
-        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) return {}; // no queue at all
+        // No queue at all, unless the server did not answer in time.
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND && httpError(http.get()) == 0) return {};
         raiseSpoolerFailure("print spooler");
     }
     std::vector<SpoolerQueue> queues;

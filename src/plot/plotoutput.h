@@ -1,7 +1,8 @@
 // The plot's output channel: the one switch on the output mode, the opening that sends the
 // plotter's initialisation, and the writing of each finished command line. Plot files, the
 // HPGL and Pacer exports and the parallel port go to a sequential output file; the serial port
-// waits for the plotter's acknowledgement of every line; the spooler comes later.
+// waits for the plotter's acknowledgement of every line; the spooler prints one raw job on the
+// queue chosen for the plotter's port (plot/spooleroutput.h).
 #pragma once
 
 #include "commands/inputstate.h"
@@ -65,7 +66,9 @@ void openSerialPort(const std::string& device);
 void writeComPort(const std::string& text, size_t& sent);
 void writeComPort(const std::string& text);
 
-// Closes plotOutputFile and the serial port; nothing happens to one that is not open.
+// Closes plotOutputFile and the serial port; nothing happens to one that is not open. A
+// spooler job ends after a page with one empty line (a failure is reported and the job thrown
+// away).
 void closePlotOutput();
 
 // Ends a plot that was cut whole: the end sequence through the knife stage ("EIND" when the
@@ -74,7 +77,7 @@ void closePlotOutput();
 void finishPlotOutput();
 
 // Closes the whole channel of a plot that stops without its end sequence (stopped by the user,
-// failed, or nothing to cut); nothing more reaches the plotter.
+// failed, or nothing to cut); nothing more reaches the plotter, and a spooler job is cancelled.
 void abortPlotOutput();
 
 // The plot's go-on-or-stop question (language text text, caption "plotting", no Esc): 1 go on,

@@ -226,6 +226,21 @@ TEST_F(PlotSpooler, APausePageStartsANewPageAsksAndSendsNothing) {
     EXPECT_EQ(jobs[0], crlfLines({"", "IN;", "", "PD5,5;", "", "PU0,0;", "PU0,0;", "", "", ""}));
 }
 
+TEST_F(PlotSpooler, TheRunToTheEndAndBackIsOneJobEndedAfterAnEmptyPage) {
+    server->addQueue("Quillomark", "", "LPT1:", true);
+    plot::panelSizeX = 40000;
+    layDrawing(255, 150);
+    plot::runToEndAndBack();
+    Lines expected{"", "IN;", ""};
+    for (int x = 0, y = 800; x <= 10000; x += 400, y = 800 - y)
+        expected.push_back("PU" + std::to_string(x) + "," + std::to_string(y) + ";");
+    expected.insert(expected.end(), {"PU10200,800;", "PU0,0;", ""});
+    const auto jobs = server->lpt1.waitForJobs(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0], crlfLines(expected));
+    EXPECT_FALSE(plot::spoolerPrinter.jobStarted());
+}
+
 TEST_F(PlotSpooler, AQueueThatRefusesJobsAsksAndStoppingPrintsNothing) {
     server->addQueue("Quillomark", "", "LPT1:", true);
     server->rejectJobs("Quillomark");
