@@ -32,6 +32,7 @@ extern int16_t commandAfterRunning;
 // 1 while the plot dialogs hold the window: enableMainMenus leaves the menus off.
 extern int16_t menusLocked;
 
+
 void resetCommandRunner();
 
 // Runs answer once no command runs any more: at once when the window is idle, else when the

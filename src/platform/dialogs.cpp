@@ -30,10 +30,10 @@ int firstAnswer(int buttons) {
 }
 } // namespace
 
-int messageBox(const std::string& text, const std::string& title, int buttons) {
-    shownMessages.push_back({text, title, buttons});
+int messageBox(const std::string& text, const std::string& title, int buttons, int defaultAnswer) {
+    shownMessages.push_back({text, title, buttons, defaultAnswer});
     if (headlessDialogs || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        if (scriptedAnswers.empty()) return firstAnswer(buttons);
+        if (scriptedAnswers.empty()) return defaultAnswer != 0 ? defaultAnswer : firstAnswer(buttons);
         int a = scriptedAnswers.front();
         scriptedAnswers.pop_front();
         return a;
@@ -55,6 +55,8 @@ int messageBox(const std::string& text, const std::string& title, int buttons) {
     QMessageBox::StandardButtons all;
     for (const auto& p : pairs) all |= p.button;
     box.setStandardButtons(all);
+    for (const auto& p : pairs)
+        if (p.answer == defaultAnswer) box.setDefaultButton(p.button);
     int result = box.exec();
     for (const auto& p : pairs)
         if (result == p.button) return p.answer;

@@ -19,6 +19,7 @@ struct ShownMessage {
     std::string text;
     std::string title;
     int buttons;
+    int defaultAnswer; // the answer of the button that has the focus (0: the first button's)
 };
 
 // When true, boxes are recorded in shownMessages and answered from scriptedAnswers (OK, or
@@ -31,7 +32,9 @@ extern int beepCount;
 void resetDialogs();
 
 // Shows a modal message box (text and title in Windows-1252) and returns the answer.
-int messageBox(const std::string& text, const std::string& title, int buttons = buttonsOk);
+// defaultAnswer names the button that has the focus (answerNo for No); 0: the first button.
+// Unscripted headless boxes answer with it.
+int messageBox(const std::string& text, const std::string& title, int buttons = buttonsOk, int defaultAnswer = 0);
 void beep();
 
 } // namespace platform

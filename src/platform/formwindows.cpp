@@ -54,6 +54,10 @@ void showFormWindow(int16_t formId) {
     if (QWidget* w = windowOf(formId)) w->show();
 }
 
+void hideFormWindow(int16_t formId) {
+    if (QWidget* w = windowOf(formId)) w->hide();
+}
+
 void focusFormWindow(int16_t formId) {
     QWidget* w = windowOf(formId);
     if (!w) return;

@@ -24,6 +24,7 @@ bool formWindowEnabled(int16_t formId);
 bool formWindowVisible(int16_t formId);
 void setFormWindowEnabled(int16_t formId, bool enabled);
 void showFormWindow(int16_t formId);
+void hideFormWindow(int16_t formId);
 // Makes the window the active one and gives it the keyboard focus.
 void focusFormWindow(int16_t formId);
 // Repaints the window at once.

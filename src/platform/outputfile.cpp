@@ -25,6 +25,18 @@ void SequentialOutputFile::open(const std::string& path) {
     fd_ = fd;
 }
 
+void SequentialOutputFile::openDevice(const std::string& device) {
+    close();
+    const int fd = ::open(device.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR || err == ENXIO || err == ENODEV) raiseError(errFileNotFound, device);
+        if (err == EACCES || err == EPERM || err == EROFS) raiseError(errPermissionDenied, device);
+        raiseError(errDeviceIo, device);
+    }
+    fd_ = fd;
+}
+
 void SequentialOutputFile::write(const std::string& bytes, size_t& written) {
     if (fd_ < 0) raiseError(errBadFileName);
     while (written < bytes.size()) {

@@ -19,6 +19,10 @@ class SequentialOutputFile {
     // 76 when its folder does not exist, 70 when it may not be written, 75 otherwise; an open
     // file is closed first.
     void open(const std::string& path);
+    // Opens an existing device (a port of the port table) for writing, never creating or
+    // emptying anything. Raises 53 when the device does not exist, 70 when it may not be
+    // written, 57 otherwise.
+    void openDevice(const std::string& device);
     bool isOpen() const { return fd_ >= 0; }
     // Writes bytes from position `written` on and advances `written` past every byte that went
     // out. Raises 61 when the disk (or the file's allowed size) is full, 57 on another failure,

@@ -10,6 +10,7 @@
 #include "plot/knifecompensation.h"
 #include "plot/plottersetup.h"
 #include "plot/plotoutput.h"
+#include "plot/spooleroutput.h"
 #include "render/pens.h"
 #include "startup/languagetexts.h"
 #include "startup/menustart.h"
@@ -160,7 +161,10 @@ void writePlotterCommand(const std::string& command, double x, double y) {
         const bool end = command == "EIND";
         if (!tryStep([&] { text = dialectText(end); })) return;
         if (containsIgnoringCase(text, "PAUSE")) {
-            // The word only makes the plot wait for the operator; it is never sent.
+            // The word only makes the plot wait for the operator; it is never sent. On the
+            // spooler the wait starts a new page (two at the end of a plot).
+            for (int page = 0; DISKPLOT == 0 && page < (end ? 2 : 1); ++page)
+                if (!tryStep(startSpoolerPage)) return;
             if (askPlottingQuestion(startup::languageText(654)) == 2) plottingActive = 0;
             return;
         }

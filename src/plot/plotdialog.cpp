@@ -1,6 +1,7 @@
 #include "plot/plotdialog.h"
 
 #include "commands/commandrunner.h"
+#include "commands/mainwindowstate.h"
 #include "commands/messages.h"
 #include "commands/smallhelpers.h"
 #include "platform/canvas.h"
@@ -12,6 +13,7 @@
 #include "plot/plotjob.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
+#include "plot/spooleroutput.h"
 #include "plot/testplot.h"
 #include "render/redraw.h"
 #include "render/segmentrenderer.h"
@@ -35,7 +37,7 @@ PlotformState testplotform;
 int32_t refreshPlotDialogCalls = 0;
 PressureRow plotformPressure, testplotformPressure;
 PlotformHooks plotformHooks;
-int32_t panelSizeQueries = 0, runsToEndAndBack = 0;
+int32_t panelSizeQueries = 0;
 
 namespace plotcontrols {
 ControlState Label4, Label5, abortbutton, Label6, label7, xpanellabel, xpanelbox, ypanellabel, ypanelbox, overlaplabel,
@@ -342,7 +344,7 @@ void resetPlotDialog() {
     resetPressureRow(plotformPressure);
     resetPressureRow(testplotformPressure);
     resetControls();
-    panelSizeQueries = runsToEndAndBack = 0;
+    panelSizeQueries = 0;
     loaded = false;
 }
 
@@ -478,8 +480,24 @@ void plotnum_Click() {
     stopadvanced_Click();
 }
 
+namespace {
+
+// Whether the spooler has a usable queue (checkSpoolerDriver explains a missing one). A spooler
+// that cannot be asked counts as none; once the window is up the user is told why.
+bool spoolerQueueFound() {
+    int16_t found = 0;
+    try {
+        checkSpoolerDriver(found);
+    } catch (const platform::RuntimeError& e) {
+        if (commands::mainWindowReady != 0) commands::showMessage(-1, e.description());
+    }
+    return found != 0;
+}
+
+} // namespace
+
 void outport_Click() {
-    if (outport.listIndex == 0 && checkSpoolerDriver() == 0) {
+    if (outport.listIndex == 0 && !spoolerQueueFound()) {
         selectListEntry(outport, 1);
         return;
     }
@@ -560,7 +578,7 @@ void leespanelmaten_Click() {
 }
 
 void naareindbutton_Click() {
-    ++runsToEndAndBack;
+    runToEndAndBack();
     commands::showMessage(0, "");
 }
 

@@ -73,8 +73,8 @@ struct PlotformHooks {
 extern PlotformHooks plotformHooks;
 void showPlotformState();
 
-// Times the stand-ins below were called.
-extern int32_t panelSizeQueries, runsToEndAndBack;
+// Times the panel-size query (a stand-in below) was called.
+extern int32_t panelSizeQueries;
 
 void resetPlotDialog();
 

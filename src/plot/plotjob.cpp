@@ -583,4 +583,34 @@ void drawPanelDivision(int16_t mode) {
     commands::showMainWindowState();
 }
 
+void runToEndAndBack() {
+    const commands::CanvasPointerKept pointer;
+    if (DISKPLOT == 0 || DISKPLOT == 25 || DISKPLOT == 26) {
+        commands::tekeningPointer = commands::CanvasPointer::hourglass;
+        plottingActive = 1;
+        std::string path;
+        try {
+            openPlotOutput(path);
+            commands::showMessage(textPlotting, "");
+            const ViewsExchanged views;
+            const int32_t r = plotterResolution;
+            int32_t e = vb::CLng(store::rowAt(3).x * stepsPerUnit);
+            if (panelSizeX < static_cast<float>(e)) e = vb::CLng(panelSizeX - 5);
+            int32_t y = 2 * r;
+            // Without a resolution there are no 1 cm steps: only the end and the way back.
+            for (int32_t x = 0; r > 0 && x <= e; x += r) {
+                writePlotterCommand(penUpCommand, x, y);
+                y = y == 0 ? 2 * r : 0;
+            }
+            writePlotterCommand(penUpCommand, e, y);
+            writePlotterCommand(penUpCommand, 0, 0);
+        } catch (const platform::RuntimeError& e) {
+            tellUser("error" + vb::strDouble(e.number()) + "  " + e.description());
+        }
+        plottingActive = 0;
+        closePlotOutput(); // no end sequence
+    }
+    commands::showMessage(0, "");
+}
+
 } // namespace plot

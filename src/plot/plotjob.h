@@ -55,6 +55,12 @@ void runPlotJob(std::string path);
 // view, redraws and unlocks the menus.
 void resetAfterPlot();
 
+// The plot dialog's run to the end and back: on the spooler or a port, the plotter travels with
+// the knife up in a zigzag of 1 cm steps to the end of the work area (5 steps short of the
+// plotter's length when that is shorter) and straight back to the origin; nothing is cut and
+// no end sequence is sent. Other outputs send nothing; the command label is emptied.
+void runToEndAndBack();
+
 // One walk over the drawing's figures for the panel being cut: each segment or text block is
 // drawn on the canvas and then traced into the plot engine; with multiplot above 1 each figure
 // is cut that many times before the next. Esc asks whether to go on.

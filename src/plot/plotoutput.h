@@ -1,10 +1,13 @@
 // The plot's output channel: the one switch on the output mode, the opening that sends the
-// plotter's initialisation, and the writing of each finished command line. Plot files and the
-// HPGL and Pacer exports go to a sequential output file; the spooler and the ports come later.
+// plotter's initialisation, and the writing of each finished command line. Plot files, the
+// HPGL and Pacer exports and the parallel port go to a sequential output file; the serial port
+// waits for the plotter's acknowledgement of every line; the spooler prints one raw job on the
+// queue chosen for the plotter's port (plot/spooleroutput.h).
 #pragma once
 
 #include "commands/inputstate.h"
 #include "platform/outputfile.h"
+#include "platform/ports.h"
 #include "platform/runtimeerror.h"
 #include "plot/plotmoves.h"
 
@@ -29,6 +32,12 @@ extern std::string outputDeviceName;
 extern platform::SequentialOutputFile plotOutputFile;
 // -1 once the first plot output of the run was opened.
 extern int16_t spoolerStarted;
+// The plotter's serial port (mode 26); it keeps its settings between plots.
+extern platform::SerialPort plotSerialPort;
+// What the plotter sent while writeComPort waited for the acknowledgement of the last line.
+extern std::string comReply;
+// How long writeComPort waits for an acknowledgement, in seconds (tests shorten it).
+extern double comReplyLimitSeconds;
 
 void resetPlotOutput();
 
@@ -45,7 +54,21 @@ void openPlotOutput(std::string& path);
 void writeChannelLine(const std::string& line, size_t& sent);
 void writeChannelLine(const std::string& line);
 
-// Closes plotOutputFile; nothing happens when it is not open.
+// Sets the serial port up from a device text such as "COM1:9600,N,8,1,XonXoff" (port number,
+// settings "9600,N,8,1", handshaking from "none", "XonXoff", "Hardware" or "Hardw+Xon"; any
+// other handshake text leaves the mode as it was) and opens it, closing it first when open.
+void openSerialPort(const std::string& device);
+
+// Writes text to the serial port from byte `sent` on (advancing it as the port takes bytes)
+// and waits for a reply holding "!", pumping events. After comReplyLimitSeconds without one it
+// asks Abort (the plot stops), Retry (waits again) or Ignore (goes on). A port that fails or
+// whose other end went away raises.
+void writeComPort(const std::string& text, size_t& sent);
+void writeComPort(const std::string& text);
+
+// Closes plotOutputFile and the serial port; nothing happens to one that is not open. A
+// spooler job ends after a page with one empty line (a failure is reported and the job thrown
+// away).
 void closePlotOutput();
 
 // Ends a plot that was cut whole: the end sequence through the knife stage ("EIND" when the
@@ -55,7 +78,7 @@ void closePlotOutput();
 void finishPlotOutput();
 
 // Closes the whole channel of a plot that stops without its end sequence (stopped by the user,
-// failed, or nothing to cut); nothing more reaches the plotter.
+// failed, or nothing to cut); nothing more reaches the plotter, and a spooler job is cancelled.
 void abortPlotOutput();
 
 // The plot's go-on-or-stop question (language text text, caption "plotting", no Esc): 1 go on,
@@ -80,9 +103,5 @@ template <class Step, class Describe> bool tryPlotStep(Step step, Describe descr
         }
     }
 }
-
-// Looks for a usable spooler printer and makes it the current one: 1 found, 0 not (the user is
-// told in the command label). Until the spooler channel is built no printer is usable.
-int16_t checkSpoolerDriver();
 
 } // namespace plot

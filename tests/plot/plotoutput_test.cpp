@@ -140,10 +140,10 @@ TEST_F(PlotOutput, APlotFileThatCannotBeCreatedAsksToRetryOrStop) {
     EXPECT_EQ(platform::readWholeFile("missing/out.plt"), "IN;PA;\r\n");
 }
 
-TEST_F(PlotOutput, PortsHaveNoChannelYetAndSaySo) {
+TEST_F(PlotOutput, TheSpoolerHasNoChannelYetAndSaysSo) {
     plot::plotterPort = "COM2:9600,N,8,1";
     answer(2);
-    plot::DISKPLOT = 26;
+    plot::DISKPLOT = 0;
     plot::plottingActive = 1;
     std::string path;
     plot::openPlotOutput(path);

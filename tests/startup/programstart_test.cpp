@@ -199,8 +199,8 @@ TEST_F(ProgramStart, APlotterNamedTarnelWorksInMillimetresAtSpeed50OnItsDirectPo
             EXPECT_EQ(plot::outport.listIndex, 1);
             EXPECT_EQ(plot::DISKPLOT, 26); // the set-up's port is COM2:
         } else {
+            // The speed stays the set-up's (the output follows the set-up and the spooler check).
             EXPECT_EQ(plot::velo, plot::savedVelo);
-            EXPECT_NE(plot::outport.listIndex, 1);
         }
     }
 }

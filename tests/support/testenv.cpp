@@ -71,6 +71,7 @@
 #include "files/backups.h"
 #include "startup/usermessage.h"
 #include "plot/plotoutput.h"
+#include "plot/spooleroutput.h"
 #include "render/arcgeometry.h"
 #include "commands/rubberband.h"
 #include "text/textengine.h"
@@ -182,6 +183,7 @@ void resetAllModules() {
     startup::resetUserMessage();
     startup::resetBackupPreview();
     plot::resetPlotOutput();
+    plot::resetSpoolerOutput();
     render::resetArcGeometry();
     commands::resetRubberBand();
     render::resetViewCommands();
