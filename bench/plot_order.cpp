@@ -53,3 +53,5 @@ void BM_GreedyPlotOrder(benchmark::State& state) {
 BENCHMARK(BM_GreedyPlotOrder)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+BENCHMARK_MAIN();

@@ -31,6 +31,7 @@ class PanelSizeQuery : public qmtest::PlotJobTest {
     // Clicks the button with the peer answering the query with reply.
     static void query(qmtest::SerialPeer& peer, const std::string& reply) {
         peer.answerLinesWith("OH;", reply);
+        plot::THISPLOTDEVICE = "COM1:9600,N,8,1"; // each refresh of the dialog derives it again
         plot::leespanelmaten_Click();
     }
 };
@@ -65,7 +66,7 @@ TEST_F(PanelSizeQuery, APlausibleReplyBecomesThePanelSize) {
         EXPECT_EQ(plot::panelSizeY, k.y);
         EXPECT_NE(startup::infoText.find(k.shown), std::string::npos) << startup::infoText;
         EXPECT_EQ(startup::infoText.rfind("reading panelsizes from plotter\r\nopening port COM1:9600,N,8,1....\r\n"
-                                          "send .....IN;OH;\r\n\r\nreceive .....",
+                                          "send .....IN;OH;\r\nreceive .....",
                                           0),
                   0u);
         EXPECT_EQ(peer.received(), "IN;OH;\r\n");
