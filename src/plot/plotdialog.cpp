@@ -579,7 +579,6 @@ void leespanelmaten_Click() {
 
 void naareindbutton_Click() {
     runToEndAndBack();
-    commands::showMessage(0, "");
 }
 
 void plottestbutton_Click() {
