@@ -12,6 +12,7 @@
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "serialpeer.h"
+#include "plotdialogonx.h"
 #include "setupfiles.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
@@ -74,20 +75,9 @@ int serialPlotProbe() {
     plot::comReplyLimitSeconds = 5;
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
-    store::unitCm = 0.1f;
-    store::workAreaLength = 200;
-    store::workAreaWidth = 150;
-    layOutline(200, 150);
-    putRows(7, {{-2, 5}, {20, 20}, {60, 20}, {60, 60}, {20, 60}, {20, 20}});
-    store::recountUsedRows();
-    commands::refreshMenuState();
-    form.showState();
-
-    // File > Plot.
-    QWidget* dialog = plot::plotformWindow();
-    if (!dialog || !clickThroughMenus(form.menuBar(), {form.filemenuitem[9]}) ||
-        !pumpUntil([&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); }))
-        return 4;
+    showSquareOnPlate(form);
+    QWidget* dialog = userOpensPlotDialog(form);
+    if (!dialog) return 4;
     if (plot::outport.listIndex == 1 && plot::DISKPLOT == 26 && plot::THISPLOTDEVICE.rfind("COM2:", 0) == 0)
         std::printf("the plot dialog offers the cutter on COM2:\n");
     else
