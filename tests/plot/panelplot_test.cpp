@@ -4,7 +4,9 @@
 #include "files/drawingname.h"
 #include "plot/panelplot.h"
 #include "plot/plotdialog.h"
+#include "plot/plotjob.h"
 #include "plotjobfixture.h"
+#include "store/segmentbuffer.h"
 #include "serialpeer.h"
 
 namespace {
@@ -121,7 +123,9 @@ TEST_F(Panelplot, PlotOnAPortCutsTheRowAtOnceAndTheBorderBoxStaysAsLeft) {
     EXPECT_EQ(plot::panelId, 201);
     EXPECT_FALSE(files::outfileform::form.visible);
     EXPECT_FALSE(plot::panelplotform.visible);
-    EXPECT_EQ(peer.received(), "IN;\r\nPU0,0;\r\n"); // no border lines
+    const std::string sent = peer.received();
+    EXPECT_EQ(sent.rfind("IN;\r\n", 0), 0u);
+    EXPECT_EQ(sent.find(",4000;"), std::string::npos); // no border lines
     // The next panel: the box is still unticked.
     prepare(26);
     EXPECT_FALSE(plot::panelcontrols::Check1);

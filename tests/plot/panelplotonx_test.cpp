@@ -2,11 +2,13 @@
 // wider than the plotter, File > Plot, the panel dialog's list and Enter to cut the selected row
 // into a plot file; and with the test-plot dialog open, a left drag on the canvas that moves the
 // figure's outline while the dialog keeps the focus.
+#include "commands/commandrunner.h"
 #include "commands/menustate.h"
 #include "commands/quillomarkform.h"
 #include "files/outfiledialog.h"
 #include "files/outfileform.h"
 #include "files/outfilelists.h"
+#include "platform/canvaswidget.h"
 #include "platform/files.h"
 #include "plot/choicelist.h"
 #include "plot/panelplot.h"
@@ -32,6 +34,7 @@
 #include <QListWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -83,6 +86,7 @@ void setUpWidePlot(commands::QuillomarkForm& form, int16_t output, const char* e
     store::workAreaLength = 200;
     store::workAreaWidth = 250;
     layOutline(200, 250);
+    putRows(7, {{-2, 5}, {20, 20}, {60, 20}, {60, 60}, {20, 60}, {20, 20}});
     store::recountUsedRows();
     commands::refreshMenuState();
     form.showState();
@@ -153,7 +157,9 @@ int testPlotDragProbe() {
     if (!userDoesUntil(dragOnWidget(canvas, {from, from + QPoint(20, -10), to}),
                        [&] { return plot::testPlotX != startX && plot::testPlotY != startY; }))
         return 6;
-    const auto expectedX = static_cast<int16_t>(std::lround((to.x() - render::offX) / render::zoom));
+    // The plate is 200 units long: the figure stays 11 units (1.1 cm) inside it.
+    const auto expectedX =
+        static_cast<int16_t>(std::min<long>(std::lround((to.x() - render::offX) / render::zoom), 189));
     pumpUntil([&] { return test->isActiveWindow(); }, 3000);
     if (std::abs(plot::testPlotX - expectedX) <= 1 && plot::testPlotY > 3 && test->isActiveWindow())
         std::printf("the drag moved the figure and the dialog kept the focus\n");

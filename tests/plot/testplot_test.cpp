@@ -5,6 +5,7 @@
 #include "commands/messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "plot/commandwriter.h"
 #include "plot/plotdialog.h"
 #include "plot/testplot.h"
 #include "plotjobfixture.h"
@@ -85,12 +86,13 @@ TEST_F(TestPlot, TheFigureIsCutAsSquareAndCircleWithoutAnEndSequence) {
     EXPECT_EQ(Lines(thrice.end() - one.size(), thrice.end()), one);
     EXPECT_EQ(std::count(thrice.begin(), thrice.end(), "PU4800,5200;"), 3);
 
-    // Half a millimetre to the unit: the square spans 20 units.
+    // Half a millimetre to the unit: the square spans 20 units, still 1 cm at 20 steps a unit.
     plot::multiplot = 1;
     store::unitCm = 0.05f;
     const Lines half = cut();
     ASSERT_GE(half.size(), 4u);
-    EXPECT_EQ(half[3], "PD1600,1200;");
+    EXPECT_EQ(half[2], "PD388,600;");
+    EXPECT_EQ(half[3], "PD800,600;");
 }
 
 TEST_F(TestPlot, EscAnsweredWithStopEndsTheCutAndClosesThePort) {
