@@ -63,7 +63,7 @@ constexpr int16_t keyPlus = 43, keyMinus = 45, keyEsc = 27;
 constexpr int16_t colourViewMode = 10;
 // Where the dialog stands while it holds the main window, twips from the window's corner.
 constexpr float activeRight = 1400, activeDown = 300;
-// Where the test-plot dialog stands, twips from the main window's corner.
+// How to place the test figure, in the command label.
 constexpr int16_t textTestPlacing = 834;
 bool loaded = false;
 

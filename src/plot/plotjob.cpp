@@ -127,7 +127,6 @@ void hidePanelLabels() {
         label.visible = false;
 }
 
-
 void giveWindowBack() {
     commands::setMainWindowEnabled(true);
     platform::focusFormWindow(commands::mainFormId);
