@@ -10,8 +10,10 @@
 #include "startup/units.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
+#include "store/storage.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
+#include "text/textlines.h"
 
 #include <random>
 #include <string>
@@ -116,6 +118,34 @@ TEST_F(OptimisePlotOrder, FiguresAreWrittenBackNearestFirstAndOthersKept) {
     EXPECT_GT(platform::tekening.printedTexts[1].y, 100);
     EXPECT_EQ(edit::aantalfiguren, 0);
     EXPECT_EQ(edit::selektet, 0);
+}
+
+TEST_F(OptimisePlotOrder, ABoxRecordAndATextBlockMoveWithTheirFigures) {
+    // A text far out first, then figure A behind its box record (closed: the compaction's
+    // chaining drops an open figure's record), then B. Nearest first: A, B, T.
+    qmtest::putRows(7, {{-20, 5}, {120, 100}, {160, 100}, {160, 120}, {120, 120}, {1, 1}});
+    text::TextLineRecord& line = text::textLineAt(1);
+    line.text = "T";
+    line.baseStart = {120, 100};
+    line.baseEnd = {160, 100};
+    qmtest::putRows(13, {{-30, 4}, {10, 10}, {40, 30}, {1, 255}, {1, 4},
+                         {-2, 4}, {10, 10}, {40, 10}, {25, 30}, {10, 10}});
+    qmtest::putRows(23, {{-2, 2}, {60, 100}, {100, 100}});
+    store::recountUsedRows();
+    // The rows as the command's own compaction leaves them (the box record refreshed).
+    store::MINDERPUNT = -200;
+    store::compactAndRepairDrawing(0);
+    const std::vector<Row> text = rows(7, 12), boxAndA = rows(13, 22), b = rows(23, 25);
+    ASSERT_EQ(boxAndA[0], (Row{-30, 4}));
+
+    plot::optimisePlotOrder();
+
+    std::vector<Row> expected = boxAndA;
+    for (const auto* block : {&b, &text}) expected.insert(expected.end(), block->begin(), block->end());
+    EXPECT_EQ(rows(7, 25), expected);
+    EXPECT_EQ(store::drawingRows[26].x, 0);
+    // Old: 156.2 + 174.9 + 103.0 units, new: 14.1 + 103.0 + 20, in cm.
+    EXPECT_EQ(printed(), (std::vector<std::string>{"<297> 43 cm.", "<308> 14 cm.", "<309> 30 cm."}));
 }
 
 TEST_F(OptimisePlotOrder, AnEmptyPlatePrintsZerosAndTooLittleRoomReordersNothing) {
