@@ -2,8 +2,11 @@
 
 #include "platform/canvaswidget.h"
 #include "platform/runtimeerror.h"
+#include "platform/textcodec.h"
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -307,6 +310,7 @@ void Canvas::reset(int32_t width, int32_t height) {
     polyPolylinePoints = 0;
     lastPolyPolylinePoints = 0;
     lineLog = nullptr;
+    printedTexts.clear();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
     *image_ = QImage(width_, height_, QImage::Format_RGB32);
@@ -360,6 +364,15 @@ void Canvas::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour
     drawSegments(pts, toPixel(colour));
     currentX = x2;
     currentY = y2;
+}
+
+int32_t Canvas::printText(int32_t x, int32_t y, const std::string& text) {
+    printedTexts.push_back({x, y, text});
+    QPainter painter(image_.get());
+    const QFontMetrics metrics(painter.font());
+    painter.setPen(QColor::fromRgb(toPixel(penColour)));
+    painter.drawText(x, y + metrics.ascent(), toQString(text));
+    return metrics.height();
 }
 
 void Canvas::moveTo(int32_t x, int32_t y) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <array>
+#include <string>
 #include <vector>
 
 class QImage;
@@ -80,6 +81,12 @@ class Canvas {
     // For benchmarks: when set, the points of every line and polyline drawn (not the flattened
     // Beziers, boxes or circles) are appended here, one entry per call.
     std::vector<std::vector<CanvasPoint>>* lineLog = nullptr;
+    // Every text printed since the last reset, with the pixel of its top left corner.
+    struct PrintedText {
+        int32_t x = 0, y = 0;
+        std::string text;
+    };
+    std::vector<PrintedText> printedTexts;
 
     // Picture calls. Points, lines and boxes leave the current position on the point or on
     // their second point, clear puts it at (0, 0); circles leave it alone, so that a mark drawn
@@ -111,6 +118,9 @@ class Canvas {
     // One polyline per count, taken one after the other from points; counts that run past the
     // points raise error 9 before anything is drawn.
     void polyPolyline(std::span<const CanvasPoint> points, std::span<const int32_t> counts);
+    // Writes one line of text in the pen colour with its top left corner at the pixel, in the
+    // window's plain font, and returns the line's height in pixels.
+    int32_t printText(int32_t x, int32_t y, const std::string& text);
     // Sets one pixel to the colour whatever the draw mode.
     void setPixel(int32_t x, int32_t y, int32_t colour);
 

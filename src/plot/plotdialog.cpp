@@ -10,6 +10,7 @@
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
+#include "plot/panelsizequery.h"
 #include "plot/plotjob.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
@@ -18,6 +19,7 @@
 #include "render/redraw.h"
 #include "render/segmentrenderer.h"
 #include "render/view.h"
+#include "startup/infowindow.h"
 #include "startup/languagetexts.h"
 #include "startup/units.h"
 #include "startup/usermessage.h"
@@ -37,7 +39,6 @@ PlotformState testplotform;
 int32_t refreshPlotDialogCalls = 0;
 PressureRow plotformPressure, testplotformPressure;
 PlotformHooks plotformHooks;
-int32_t panelSizeQueries = 0;
 
 namespace plotcontrols {
 ControlState Label4, Label5, abortbutton, Label6, label7, xpanellabel, xpanelbox, ypanellabel, ypanelbox, overlaplabel,
@@ -343,7 +344,6 @@ void resetPlotDialog() {
     resetPressureRow(plotformPressure);
     resetPressureRow(testplotformPressure);
     resetControls();
-    panelSizeQueries = 0;
     loaded = false;
 }
 
@@ -572,7 +572,14 @@ void bewaarbutton_Clicked() {
 }
 
 void leespanelmaten_Click() {
-    ++panelSizeQueries;
+    startup::infoTop = static_cast<float>(c::leespanelmaten.top) + plotform.top + 1000;
+    startup::infoLeft = static_cast<float>(c::leespanelmaten.left) + plotform.left;
+    startup::infoCaption = "      busy";
+    startup::infoText = "reading panelsizes from plotter";
+    startup::showInfoWindow();
+    startup::repaintInfoWindow();
+    leespanelmatensub();
+    startup::hideInfoWindow();
     refreshPlotDialog();
 }
 

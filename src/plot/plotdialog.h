@@ -73,9 +73,6 @@ struct PlotformHooks {
 extern PlotformHooks plotformHooks;
 void showPlotformState();
 
-// Times the panel-size query (a stand-in below) was called.
-extern int32_t panelSizeQueries;
-
 void resetPlotDialog();
 
 // Lists the numbered set-ups (entry n - 1 of plotnum shows n), puts the default output

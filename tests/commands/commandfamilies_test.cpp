@@ -21,7 +21,6 @@
 #include "platform/vbrules.h"
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
-#include "plot/plotorder.h"
 #include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
 #include "render/view.h"
@@ -73,8 +72,6 @@ Calls serviceCalls() {
         calls.push_back(c + "()");
     for (const cad::ImportCall& c : cad::importCalls)
         calls.push_back("importFileCommand(" + c.path + "," + std::to_string(c.type) + ")");
-    for (int i = 0; i < plot::plotOrderRuns; ++i)
-        calls.push_back("optimisePlotOrder()");
     for (int code : platform::programEndCodes)
         calls.push_back("endProgram(" + std::to_string(code) + ")");
     for (const startup::UserMessageCall& c : startup::userMessageCalls)
@@ -171,7 +168,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {407, none, {"alignSelection(107)"}},
         {410, none, {"alignSelection(110)"}},
         {411, none, {"alignSelection(111)"}},
-        {5005, none, {"optimisePlotOrder()"}},
+        {5005, none, {"runSelectionCommand(211)"}},
         {119, none, {"convertTextToFigures()"}},
         // tools and selection loops
         {300, none, {"selectionMouseLoop(0)"}},

@@ -1,6 +1,6 @@
 // A plotter on the other end of a real pseudo-terminal: the table's "COM1:" points at the
 // terminal's device, and a thread reads what the program sends and answers each line (ending
-// in LF) as a plotter would, stays silent, or hangs up after some lines. It notes a line that
+// in LF, or a display text ending in ETX and ";") as a plotter would, stays silent, or hangs up after some lines. It notes a line that
 // started before the previous one was answered.
 #pragma once
 
@@ -44,6 +44,13 @@ class SerialPeer {
         return received_;
     }
     bool lineBeforeAnswer() const { return early_; }
+    // After acknowledging a line that holds trigger, the peer waits a little and sends answer,
+    // as a plotter answers a query.
+    void answerLinesWith(const std::string& trigger, const std::string& answer) {
+        std::lock_guard lock(mutex_);
+        trigger_ = trigger;
+        answer_ = answer;
+    }
     int slave() const { return slave_; }
     std::string device;
 
@@ -61,7 +68,9 @@ class SerialPeer {
                     std::lock_guard lock(mutex_);
                     received_ += buffer[i];
                 }
-                if (buffer[i] != '\n') continue;
+                line_ += buffer[i];
+                // A display text ends with ETX and ";" instead of a line end.
+                if (buffer[i] != '\n' && !line_.ends_with("\x03;")) continue;
                 if (i + 1 < n) early_ = true; // the next line came before this one's answer
                 ++lines;
                 if (hangUpAfter_ > 0 && lines >= hangUpAfter_) {
@@ -73,6 +82,16 @@ class SerialPeer {
                 pollfd q{master_, POLLIN, 0};
                 if (::poll(&q, 1, 5) > 0) early_ = true;
                 if (!reply_.empty()) (void)!::write(master_, reply_.data(), reply_.size());
+                std::string answer;
+                {
+                    std::lock_guard lock(mutex_);
+                    if (!trigger_.empty() && line_.find(trigger_) != std::string::npos) answer = answer_;
+                }
+                line_.clear();
+                if (!answer.empty()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    (void)!::write(master_, answer.data(), answer.size());
+                }
             }
         }
     }
@@ -83,6 +102,7 @@ class SerialPeer {
     std::atomic<bool> stop_{false}, early_{false};
     std::mutex mutex_;
     std::string received_;
+    std::string line_, trigger_, answer_;
     std::thread thread_;
 };
 

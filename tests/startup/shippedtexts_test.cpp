@@ -24,6 +24,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
     for (Anchor a : {Anchor{8, "Wire-frame view"}, {10, "Yes"}, {32, "Cancel"}, {51, "Stop"}, {83, "Unknown segment type in row "}, {84, " with code "},
                      {95, "Storage management"}, {104, "Measuring the drawing"}, {211, "writing file"}, {251, "No colour: the fill is taken away"}, {269, "Own colour"},
                      {289, "Black"}, {290, "White"},
+                     {297, "Pen-up travel before:"}, {308, "Pen-up travel after:"}, {309, "Saved:"},
                      {216, "The disk is full: the file was not written."}, {672, "File written "},
                      {858, "File output stopped"},
                      {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},

@@ -106,7 +106,6 @@
 #include "text/textcommands.h"
 #include "text/multilineform.h"
 #include "trace/scanform.h"
-#include "plot/plotorder.h"
 #include "startup/kleurform.h"
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
@@ -232,7 +231,6 @@ void resetAllModules() {
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
     trace::scanform::resetScanform();
-    plot::resetPlotOrder();
 }
 
 void QmTest::SetUp() {

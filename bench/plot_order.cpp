@@ -1,0 +1,57 @@
+// The greedy plot order of 20,000 figures with random start and end points. The floor is the
+// distance arithmetic a plain nearest scan cannot avoid: every remaining start measured from
+// one end point per round, n(n+1)/2 distances, with nothing taken out of the list.
+#include "plot/plotorder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr size_t figureCount = 20000;
+
+struct Figures {
+    std::vector<plot::OrderPoint> starts, ends;
+};
+
+const Figures& randomFigures() {
+    static const Figures figures = [] {
+        Figures f;
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> coordinate(1.0f, 3000.0f);
+        for (size_t i = 0; i < figureCount; ++i) {
+            f.starts.push_back({coordinate(random), coordinate(random)});
+            f.ends.push_back({coordinate(random), coordinate(random)});
+        }
+        return f;
+    }();
+    return figures;
+}
+
+void BM_FloorDistancesOfAGreedyScan(benchmark::State& state) {
+    const Figures& f = randomFigures();
+    for (auto _ : state) {
+        float least = 0;
+        for (size_t round = 0; round < figureCount; ++round) {
+            const plot::OrderPoint at = f.ends[round];
+            for (size_t i = round; i < figureCount; ++i) least += plot::orderDistance(at, f.starts[i]);
+        }
+        benchmark::DoNotOptimize(least);
+    }
+}
+BENCHMARK(BM_FloorDistancesOfAGreedyScan)->Unit(benchmark::kMillisecond);
+
+void BM_GreedyPlotOrder(benchmark::State& state) {
+    const Figures& f = randomFigures();
+    for (auto _ : state) {
+        double travel = 0;
+        benchmark::DoNotOptimize(plot::greedyPlotOrder(f.starts, f.ends, travel));
+    }
+}
+BENCHMARK(BM_GreedyPlotOrder)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
