@@ -9,6 +9,7 @@
 #include "commands/windowsettings.h"
 #include "edit/envelope.h"
 #include "edit/selection.h"
+#include "edit/selectionmove.h"
 #include "files/outfiledialog.h"
 #include "files/outfileform.h"
 #include "files/drawingname.h"
@@ -135,6 +136,7 @@ void resetAllModules() {
     store::resetExtents();
     startup::resetPointLimit();
     edit::resetSelection();
+    edit::resetSelectionMove();
     text::resetTextLines();
     render::resetView();
     platform::resetCanvas();
