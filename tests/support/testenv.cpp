@@ -8,6 +8,7 @@
 #include "commands/messages.h"
 #include "commands/windowsettings.h"
 #include "edit/envelope.h"
+#include "edit/dragpreview.h"
 #include "edit/selection.h"
 #include "edit/selectionmove.h"
 #include "files/outfiledialog.h"
@@ -137,6 +138,7 @@ void resetAllModules() {
     startup::resetPointLimit();
     edit::resetSelection();
     edit::resetSelectionMove();
+    edit::resetDragPreview();
     text::resetTextLines();
     render::resetView();
     platform::resetCanvas();
