@@ -30,4 +30,11 @@ void moveFigure(float dx, float dy);
 // entries already copied stay selected.
 void duplicateSelection(int16_t mode, float dx, float dy, int32_t& slot);
 
+// The move drag that a left press inside the selection frame starts: past a dead zone of 3
+// pixels the frame and an XOR preview follow the mouse (Ctrl keeps one axis); the release moves
+// every selected figure, "c" or Ctrl+C copies the selection there and selects the copies, Esc or
+// a release without movement changes nothing. Each change pushes one undo state while the
+// canvas still shows the selection at its old place.
+void dragMoveSelection();
+
 } // namespace edit
