@@ -141,15 +141,20 @@ TEST_F(SelectionMove, ACopyWithoutRoomIsRefusedBeforeTheFigureThatDoesNotFit) {
     EXPECT_EQ(commands::lastKeyCode, 0);
     EXPECT_EQ(edit::selectionList[0], (edit::SelectionEntry{29, 32}));
     EXPECT_EQ(store::rowAt(33).x, 0); // no half text block
-    ASSERT_EQ(startup::pointLimitWarnings.size(), 1u);
+    ASSERT_FALSE(startup::pointLimitWarnings.empty());
+    const startup::PointLimitWarning& w = startup::pointLimitWarnings.back();
+    EXPECT_EQ(w.kind, 11);
+    EXPECT_EQ(w.context, 3);
+    EXPECT_EQ(w.count, 36);
 
-    // One row less and not even the first figure's record is written: nothing stays selected.
+    // The copy ends at row 32, so the next starts at 35: with one row too few for the first
+    // figure, not even its box record is written and nothing stays selected.
     selectBoth();
-    store::MAXPUNT = 40 + 8 + 450;
+    store::MAXPUNT = 35 + 8 + 450;
     edit::duplicateSelection(1, 0, 0, slot);
     EXPECT_EQ(edit::aantalfiguren, 0);
     EXPECT_EQ(edit::selektet, 0);
-    EXPECT_EQ(store::rowAt(40).x, 0);
+    EXPECT_EQ(store::rowAt(35).x, 0);
 }
 
 class MoveDrag : public SelectionMove {
