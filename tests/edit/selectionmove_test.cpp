@@ -195,6 +195,17 @@ TEST_F(MoveDrag, AReleaseMovesEveryFigureWithOneUndoState) {
     EXPECT_NE(store::undoNewest, -1);
 }
 
+TEST_F(MoveDrag, CtrlKeepsTheMoveOnOneAxis) {
+    commands::lastKeyCode = 200; // Ctrl held through the drag
+    drag(60, 400, {qmtest::dragTo(80, 380), qmtest::releaseAt(80, 380)});
+    // |dx| = |dy|: horizontal, 20 pixels at zoom 2; the cursor back on the press's row.
+    EXPECT_EQ(rowsOf(13, 15), (std::vector<Row>{{20, 10}, {40, 10}, {40, 20}}));
+    EXPECT_EQ(commands::mouseY, 400);
+    commands::lastKeyCode = 200;
+    drag(60, 400, {qmtest::dragTo(70, 370), qmtest::releaseAt(70, 370)});
+    EXPECT_EQ(rowsOf(13, 15), (std::vector<Row>{{20, 25}, {40, 25}, {40, 35}}));
+}
+
 TEST_F(MoveDrag, TypingCBeforeMovingCopiesTheSelectionOntoItself) {
     drag(60, 400, {qmtest::typed('c')});
     EXPECT_EQ(edit::aantalfiguren, 2);
