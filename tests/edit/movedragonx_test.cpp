@@ -5,6 +5,8 @@
 #include "commands/quillomarkform.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
+#include "edit/selectionops.h"
+#include "commands/windowsettings.h"
 #include "files/drawingfilebuilder.h"
 #include "files/drawingname.h"
 #include "platform/canvaswidget.h"
@@ -88,6 +90,8 @@ int moveDragProbe() {
     userDoesUntil(dragOnWidget(form.tekening, {{cx, cy}, {cx + 20, cy - 15}, {cx + 40, cy - 30}}),
                   [&] { return idle() && store::rowAt(first).x != start.x; });
     pumpUntil(idle);
+    for (const std::string& c : edit::selectionOpCalls) std::fprintf(stderr, "call %s\n", c.c_str());
+    std::fprintf(stderr, "editMode %d selektet %d\n", commands::editMode, edit::selektet);
     std::printf("dragged: the square moved by %s pixels\n", shiftOf(first, x0, y0).c_str());
 
     if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[0]}) ||
