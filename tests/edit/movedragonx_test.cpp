@@ -5,8 +5,6 @@
 #include "commands/quillomarkform.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
-#include "edit/selectionops.h"
-#include "commands/windowsettings.h"
 #include "files/drawingfilebuilder.h"
 #include "files/drawingname.h"
 #include "platform/canvaswidget.h"
@@ -83,15 +81,13 @@ int moveDragProbe() {
     const int32_t first = static_cast<int32_t>(edit::selectionList[0].startRow) + 1;
     const store::Row start = store::rowAt(first);
     const double x0 = render::zoom * start.x + render::offX, y0 = render::offY - render::zoom * start.y;
-    const int32_t cx = pixel((edit::selectionFrame[0].x + edit::selectionFrame[1].x) / 2);
-    const int32_t cy = pixel((edit::selectionFrame[0].y + edit::selectionFrame[1].y) / 2);
+    // Inside the frame, away from its middle, which has a mark of its own.
+    const int32_t cx = pixel(edit::selectionFrame[0].x) + 30, cy = pixel(edit::selectionFrame[0].y) + 40;
     const auto idle = [] { return commands::commandRunning == 0; };
 
     userDoesUntil(dragOnWidget(form.tekening, {{cx, cy}, {cx + 20, cy - 15}, {cx + 40, cy - 30}}),
                   [&] { return idle() && store::rowAt(first).x != start.x; });
     pumpUntil(idle);
-    for (const std::string& c : edit::selectionOpCalls) std::fprintf(stderr, "call %s\n", c.c_str());
-    std::fprintf(stderr, "editMode %d selektet %d\n", commands::editMode, edit::selektet);
     std::printf("dragged: the square moved by %s pixels\n", shiftOf(first, x0, y0).c_str());
 
     if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[0]}) ||
@@ -101,8 +97,7 @@ int moveDragProbe() {
         std::printf("undone: the square is back\n");
 
     if (edit::selektet != 1 && !selectAll(form)) return 6;
-    const int32_t mx = pixel((edit::selectionFrame[0].x + edit::selectionFrame[1].x) / 2);
-    const int32_t my = pixel((edit::selectionFrame[0].y + edit::selectionFrame[1].y) / 2);
+    const int32_t mx = pixel(edit::selectionFrame[0].x) + 30, my = pixel(edit::selectionFrame[0].y) + 40;
     const QStringList press = mouseTo(form.tekening->mapToGlobal(QPoint(mx, my))) +
                               QStringList{"mousedown", "1", "sleep", "0.3"};
     const QStringList move = mouseTo(form.tekening->mapToGlobal(QPoint(mx + 20, my - 15))) +
