@@ -14,21 +14,17 @@
 #include "text/textfigures.h"
 #include "text/textlines.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
+#include <set>
 #include <vector>
 
 namespace {
 
 using platform::tekening;
-
-std::vector<int32_t> canvasPicture() {
-    std::vector<int32_t> out;
-    out.reserve(static_cast<size_t>(tekening.width() * tekening.height()));
-    for (int32_t y = 0; y < tekening.height(); ++y)
-        for (int32_t x = 0; x < tekening.width(); ++x)
-            out.push_back(tekening.getPixel(x, y));
-    return out;
-}
+using qmtest::canvasPicture;
 
 class DragPreview : public qmtest::QmTest {
   protected:
@@ -105,6 +101,26 @@ TEST_F(DragPreview, DetailFollowsTheSelectedRows) {
     EXPECT_EQ(changed(), 2u * linePoints);
 }
 
+TEST_F(DragPreview, DetailChangesJustPastItsRowBounds) {
+    // At zoom 2 the points lie two pixels apart, so a whole line paints the pixels between them
+    // too: each of its 199 steps covers 2 pixels (the end pixel is left open).
+    tekening.reset(640, 480);
+    render::zoom = 2;
+    edit::aantalfiguren = 1;
+    constexpr size_t wholeLines = 2 * (2 * (linePoints - 1));
+    const struct {
+        int32_t rows;
+        size_t pixels;
+    } cases[] = {{1200, wholeLines}, {1201, 2 * linePoints}, {6000, 2 * linePoints}, {6001, 2}};
+    for (const auto& c : cases) {
+        edit::selRowTotal = c.rows;
+        edit::drawScaleDragPreview(1, 0, 0, 0);
+        EXPECT_EQ(qmtest::paintedPixels().size(), c.pixels) << c.rows << " rows";
+        edit::drawScaleDragPreview(1, 0, 0, 0);
+        ASSERT_TRUE(qmtest::paintedPixels().empty()) << c.rows << " rows";
+    }
+}
+
 TEST_F(DragPreview, HandlesScaleOnTheirAxesAndMirroringMarksTheText) {
     const auto pictureOf = [](int16_t handle, float dx, float dy) {
         qmtest::layHatchedCanvas();
@@ -151,9 +167,31 @@ TEST_F(DragPreview, AMovedTextIsMarkedAndAOneLineArcTextGetsItsGuide) {
     for (float angle : {360.0f, -360.0f, 90.0f}) {
         edit::oneTextArcAngle = angle;
         edit::drawScaleDragPreview(1, 0, 10, 0);
-        EXPECT_GT(qmtest::paintedPixels().size(), plain.size() + 100) << angle;
+        const auto withGuide = qmtest::paintedPixels();
+        EXPECT_GT(withGuide.size(), plain.size() + 100) << angle;
         edit::drawScaleDragPreview(1, 0, 10, 0);
         EXPECT_TRUE(qmtest::paintedPixels().empty()) << angle;
+        if (angle == 90.0f) continue;
+
+        // A whole turn: the 100 units of baseline wrap once around a circle of radius 100 / 2 pi,
+        // the cap line 30 units further out, both about the small centre mark.
+        std::vector<qmtest::Pixel> guide;
+        std::ranges::set_symmetric_difference(withGuide, plain, std::back_inserter(guide));
+        double cx = 0, cy = 0;
+        for (const auto& [x, y] : guide) cx += x, cy += y;
+        cx /= static_cast<double>(guide.size());
+        cy /= static_cast<double>(guide.size());
+        const double base = 100 / (2 * 3.14159265);
+        std::set<int> baseSectors, capSectors;
+        for (const auto& [x, y] : guide) {
+            const double r = std::hypot(x - cx, y - cy);
+            const int sector = static_cast<int>((std::atan2(y - cy, x - cx) + 3.1416) / (2 * 3.1416) * 36) % 36;
+            if (std::fabs(r - base) < 1.5) baseSectors.insert(sector);
+            else if (std::fabs(r - base - 30) < 1.5) capSectors.insert(sector);
+            else EXPECT_NEAR(r, 4, 1.5) << angle << ": pixel " << x << "," << y;
+        }
+        EXPECT_EQ(baseSectors.size(), 36u) << angle;
+        EXPECT_EQ(capSectors.size(), 36u) << angle;
     }
 }
 

@@ -4,10 +4,12 @@
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
 #include "commands/smallhelpers.h"
+#include "commands/windowsettings.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
 #include "edit/selectionmove.h"
 #include "platform/canvas.h"
+#include "render/redraw.h"
 #include "render/view.h"
 #include "startup/pointlimit.h"
 #include "store/drawingrows.h"
@@ -18,6 +20,7 @@
 #include "store/segmentbuffer.h"
 #include "store/undoring.h"
 #include "support/canvasinput.h"
+#include "support/canvaspixels.h"
 #include "support/testenv.h"
 #include "text/textlines.h"
 
@@ -205,6 +208,32 @@ TEST_F(MoveDrag, CtrlKeepsTheMoveOnOneAxis) {
     commands::lastKeyCode = 200;
     drag(60, 400, {qmtest::dragTo(70, 370), qmtest::releaseAt(70, 370)});
     EXPECT_EQ(rowsOf(13, 15), (std::vector<Row>{{20, 25}, {40, 25}, {40, 35}}));
+}
+
+TEST_F(MoveDrag, InColourViewTheRedrawCoversTheOldAndTheNewBox) {
+    // Three lines not selected: one in the old box only, one in the new box only, one far off;
+    // none is on the canvas yet.
+    qmtest::putRows(22, {{-2, 2}, {12, 12}, {20, 12}, {-2, 2}, {70, 25}, {74, 25}, {-2, 2}, {200, 150}, {220, 150}});
+    store::recountUsedRows();
+    render::viewMode = 10;
+    commands::autoRedraw = -1;
+    drag(60, 400, {qmtest::dragTo(90, 380), qmtest::releaseAt(90, 380)});
+    const platform::Canvas& c = platform::tekening;
+    EXPECT_NE(c.getPixel(32, 456), c.backColour); // (16, 12) in the old box
+    EXPECT_NE(c.getPixel(144, 430), c.backColour); // (72, 25) in the new box
+    EXPECT_EQ(c.getPixel(420, 180), c.backColour); // (210, 150) outside both
+}
+
+TEST_F(MoveDrag, AfterAFitThatShiftsTheDrawingTheFrameStandsOnceAroundTheMovedSelection) {
+    // 30 pixels left at zoom 2 puts the figures' left edge at x -5: the drawing moves right
+    // and the canvas is drawn again.
+    drag(60, 400, {qmtest::dragTo(30, 400), qmtest::releaseAt(30, 400)});
+    ASSERT_GT(store::rowAt(13).x, 1);
+    EXPECT_EQ(edit::selectionBox.xmin, store::rowAt(13).x);
+    const std::vector<int32_t> afterDrag = qmtest::canvasPicture();
+    // A full redraw shows the drawing with the frame once around the current selection.
+    render::redrawCanvas();
+    EXPECT_EQ(qmtest::canvasPicture(), afterDrag);
 }
 
 TEST_F(MoveDrag, TypingCBeforeMovingCopiesTheSelectionOntoItself) {
