@@ -185,10 +185,14 @@ TEST_F(DragPreview, AMovedTextIsMarkedAndAOneLineArcTextGetsItsGuide) {
         std::set<int> baseSectors, capSectors;
         for (const auto& [x, y] : guide) {
             const double r = std::hypot(x - cx, y - cy);
-            const int sector = static_cast<int>((std::atan2(y - cy, x - cx) + 3.1416) / (2 * 3.1416) * 36) % 36;
-            if (std::fabs(r - base) < 1.5) baseSectors.insert(sector);
-            else if (std::fabs(r - base - 30) < 1.5) capSectors.insert(sector);
-            else EXPECT_NEAR(r, 4, 1.5) << angle << ": pixel " << x << "," << y;
+            const int sector =
+                static_cast<int>((std::atan2(y - cy, x - cx) + 3.1416) / (2 * 3.1416) * 36) % 36;
+            if (std::fabs(r - base) < 1.5)
+                baseSectors.insert(sector);
+            else if (std::fabs(r - base - 30) < 1.5)
+                capSectors.insert(sector);
+            else
+                EXPECT_NEAR(r, 4, 1.5) << angle << ": pixel " << x << "," << y;
         }
         EXPECT_EQ(baseSectors.size(), 36u) << angle;
         EXPECT_EQ(capSectors.size(), 36u) << angle;

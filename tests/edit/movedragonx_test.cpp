@@ -103,7 +103,8 @@ int moveDragProbe() {
     const QStringList move = mouseTo(form.tekening->mapToGlobal(QPoint(mx + 20, my - 15))) +
                              QStringList{"sleep", "0.3"} +
                              mouseTo(form.tekening->mapToGlobal(QPoint(mx + 40, my - 30))) +
-                             QStringList{"sleep", "0.3", "key", "c", "sleep", "0.3", "mouseup", "1"};
+                             QStringList{"sleep", "0.3", "keydown", "c", "sleep", "0.3", "keyup", "c",
+                                         "sleep", "0.3", "mouseup", "1"};
     userDoesUntil(press + move, [&] {
         return idle() && edit::aantalfiguren > 0 && static_cast<int32_t>(edit::selectionList[0].startRow) > first;
     });

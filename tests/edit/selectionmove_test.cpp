@@ -213,13 +213,14 @@ TEST_F(MoveDrag, CtrlKeepsTheMoveOnOneAxis) {
 TEST_F(MoveDrag, InColourViewTheRedrawCoversTheOldAndTheNewBox) {
     // Three lines not selected: one in the old box only, one in the new box only, one far off;
     // none is on the canvas yet.
-    qmtest::putRows(22, {{-2, 2}, {12, 12}, {20, 12}, {-2, 2}, {70, 25}, {74, 25}, {-2, 2}, {200, 150}, {220, 150}});
+    qmtest::putRows(22, {{-2, 2}, {12, 12}, {20, 12}, {-2, 2}, {70, 25}, {74, 25},
+                         {-2, 2}, {200, 150}, {220, 150}});
     store::recountUsedRows();
     render::viewMode = 10;
     commands::autoRedraw = -1;
     drag(60, 400, {qmtest::dragTo(90, 380), qmtest::releaseAt(90, 380)});
     const platform::Canvas& c = platform::tekening;
-    EXPECT_NE(c.getPixel(32, 456), c.backColour); // (16, 12) in the old box
+    EXPECT_NE(c.getPixel(32, 456), c.backColour);  // (16, 12) in the old box
     EXPECT_NE(c.getPixel(144, 430), c.backColour); // (72, 25) in the new box
     EXPECT_EQ(c.getPixel(420, 180), c.backColour); // (210, 150) outside both
 }
