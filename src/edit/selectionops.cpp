@@ -1,6 +1,9 @@
 #include "edit/selectionops.h"
 
 #include "commands/inputstate.h"
+#include "edit/selection.h"
+#include "edit/selectionframe.h"
+#include "edit/selectionmove.h"
 
 namespace edit {
 
@@ -29,6 +32,14 @@ void selectionMouseLoop(int16_t mode) {
     commands::subPixelX = 0;
     commands::subPixelY = 0;
     record("selectionMouseLoop", mode);
+    // So far only a left press inside the move and scale frame does something: the move drag,
+    // after which the frame stands around the selection where it now is.
+    if (selektet != 1 || commands::mouseButton != 1 || hitTestSelectionFrame() != 1) return;
+    dragMoveSelection();
+    if (selektet != 1) return;
+    drawSelectionFrame(0);
+    updateSelectionFrameAndLabels();
+    drawSelectionFrame(0);
 }
 void deleteSelection(int16_t&) { record("deleteSelection"); }
 void envelopeDeformCommand() { record("envelopeDeformCommand"); }

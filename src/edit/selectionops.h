@@ -1,7 +1,8 @@
 // The operations the commands run on the selection and on the whole drawing: turning and
 // mirroring the drawing, the selection loop on the canvas, deleting, the envelope deform and
-// aligning. For now each call is only recorded, as "name(argument)", and changes nothing; the
-// operations follow with the selection tools.
+// aligning. For now each call is only recorded, as "name(argument)", and changes nothing (the
+// selection loop already hands a press inside the frame to the move drag); the operations
+// follow with the selection tools.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,8 @@ void recordSelectionOp(const std::string& name, const std::string& argument = ""
 void rotateDrawing90(int16_t direction);
 void mirrorDrawing();
 // The modal selection loop on the canvas; mode 1 first selects the figure before the first
-// selected one. It starts on the whole pixel: subPixelX and subPixelY become 0.
+// selected one. It starts on the whole pixel: subPixelX and subPixelY become 0. For now it is
+// recorded, and a left press inside the move and scale frame runs the move drag.
 void selectionMouseLoop(int16_t mode);
 // Leaves result as it was: the delete always counts as done.
 void deleteSelection(int16_t& result);

@@ -185,6 +185,16 @@ void compactTextLines(int16_t& count) {
     }
 }
 
+int16_t findFreeTextLineSlot() {
+    for (int32_t i = 1; i <= textLineCapacity; ++i)
+        if (textLineAt(i).text.empty()) return static_cast<int16_t>(i);
+    const int16_t index = vb::checkInteger(int32_t{textLineCapacity} + 1);
+    const int16_t capacity = vb::checkInteger(int32_t{textLineCapacity} + 10);
+    textLines.resize(static_cast<size_t>(capacity) + 1);
+    textLineCapacity = capacity;
+    return index;
+}
+
 int32_t roundedTextLineCapacity(int32_t count) {
     if (count > 5000) return count;
     return std::max(10, (count + 9) / 10 * 10);

@@ -92,6 +92,9 @@ void findTextFigureInOverlay(int16_t& index);
 // highest slot still holding a text. The capacity becomes roundedTextLineCapacity(count).
 void compactTextLines(int16_t& count);
 
+// The first slot from 1 upward whose text is empty. When every slot holds a text, the table
+// grows by 10 free slots, keeping its records, and the first new slot is given.
+int16_t findFreeTextLineSlot();
 // The table's capacity for count records: count rounded up to a multiple of 10 (10 when none);
 // a count above 5000 is kept as it is.
 int32_t roundedTextLineCapacity(int32_t count);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace qmtest {
 
@@ -19,6 +20,17 @@ inline std::set<Pixel> paintedPixels(const platform::Canvas& canvas = platform::
     for (int32_t y = 0; y < canvas.height(); ++y)
         for (int32_t x = 0; x < canvas.width(); ++x)
             if (canvas.getPixel(x, y) != canvas.backColour) out.insert({x, y});
+    return out;
+}
+
+// Every pixel of the canvas, row by row: two pictures compare equal when the canvases are
+// identical.
+inline std::vector<int32_t> canvasPicture(const platform::Canvas& canvas = platform::tekening) {
+    std::vector<int32_t> out;
+    out.reserve(static_cast<size_t>(canvas.width() * canvas.height()));
+    for (int32_t y = 0; y < canvas.height(); ++y)
+        for (int32_t x = 0; x < canvas.width(); ++x)
+            out.push_back(canvas.getPixel(x, y));
     return out;
 }
 

@@ -9,7 +9,9 @@
 #include "commands/messages.h"
 #include "commands/windowsettings.h"
 #include "edit/envelope.h"
+#include "edit/dragpreview.h"
 #include "edit/selection.h"
+#include "edit/selectionmove.h"
 #include "files/outfiledialog.h"
 #include "files/outfileform.h"
 #include "files/drawingname.h"
@@ -135,6 +137,8 @@ void resetAllModules() {
     store::resetExtents();
     startup::resetPointLimit();
     edit::resetSelection();
+    edit::resetSelectionMove();
+    edit::resetDragPreview();
     text::resetTextLines();
     render::resetView();
     platform::resetCanvas();

@@ -1,10 +1,12 @@
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
+#include "store/undoring.h"
 #include "support/testenv.h"
 #include "text/textlines.h"
 
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -125,3 +127,24 @@ TEST_F(TextLineCompaction, AnIndexRowNamesTheNearestSlotOrNone) {
 }
 
 } // namespace
+
+TEST_F(TextLineCompaction, AFullTableGrowsByTenForAFreeSlotAndUndoTakesItBack) {
+    useSlots(20, 13);
+    text::textLines[4].text.clear();
+    EXPECT_EQ(text::findFreeTextLineSlot(), 4);
+    EXPECT_EQ(text::textLineCapacity, 20);
+
+    useSlots(10, 10);
+    std::string caption = "x";
+    store::pushUndoState(caption, 1, 0, 0, 0);
+    EXPECT_EQ(text::findFreeTextLineSlot(), 11);
+    EXPECT_EQ(text::textLineCapacity, 20);
+    ASSERT_EQ(text::textLines.size(), 21u);
+    for (int32_t t = 1; t <= 10; ++t) EXPECT_EQ(text::textLines[static_cast<size_t>(t)].text, "t" + std::to_string(t));
+    for (int32_t t = 11; t <= 20; ++t) EXPECT_TRUE(text::textLines[static_cast<size_t>(t)].text.empty());
+    text::textLines[11].text = "new";
+    text::textLines[2].text = "changed";
+    store::undo();
+    EXPECT_EQ(text::textLineCapacity, 10);
+    for (int32_t t = 1; t <= 10; ++t) EXPECT_EQ(text::textLineAt(t).text, "t" + std::to_string(t));
+}
