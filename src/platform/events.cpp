@@ -20,10 +20,10 @@ long eventPumpCount = 0;
 namespace {
 int idlePumps = 0;
 
-// A button's release that comes in the same pump as its press is held back until that pump has
-// returned, so the loop that pumped sees the press (a quick click otherwise came and went between
-// two looks, and a loop waiting for a press waited on). Input after a held release waits behind
-// it, in order. The held input goes out at the next pump, before any input delivered once that
+// A button's or key's release that comes in the same pump as a press is held back until that
+// pump has returned, so the loop that pumped sees the press (a quick click or key otherwise came
+// and went between two looks: the release clears the key the loop was to read, and a loop waiting
+// for a press waited on). Input after a held release waits behind it, in order. The held input goes out at the next pump, before any input delivered once that
 // pump is over, or from a timer when no pump follows.
 long runningPump = 0; // the innermost pump or wait in progress, 0 none
 long pumpsStarted = 0;
@@ -56,7 +56,8 @@ void deliverHeldInputLater() {
 // Delivers the event unless it must wait behind a press of the running pump.
 void deliverOrHold(const InputEvent& event) {
     if (!heldInput.empty() && runningPump != heldBy) deliverHeldInput();
-    if (runningPump != 0 && (!heldInput.empty() || (pressInPump && event.kind == InputEvent::mouseUp))) {
+    const bool release = event.kind == InputEvent::mouseUp || event.kind == InputEvent::keyUp;
+    if (runningPump != 0 && (!heldInput.empty() || (pressInPump && release))) {
         if (heldInput.empty()) {
             heldBy = runningPump;
             deliverHeldInputLater();
@@ -64,7 +65,9 @@ void deliverOrHold(const InputEvent& event) {
         heldInput.push_back(event);
         return;
     }
-    if (runningPump != 0 && event.kind == InputEvent::mouseDown) pressInPump = true;
+    const bool press = event.kind == InputEvent::mouseDown || event.kind == InputEvent::keyDown ||
+                       event.kind == InputEvent::keyPress;
+    if (runningPump != 0 && press) pressInPump = true;
     receive(event);
 }
 

@@ -32,6 +32,8 @@ class EventPump : public qmtest::QmTest {
         case InputEvent::mouseUp: return "up" + std::to_string(e.button) + " ";
         case InputEvent::mouseMove: return "move ";
         case InputEvent::keyDown: return "key ";
+        case InputEvent::keyPress: return "char ";
+        case InputEvent::keyUp: return "keyup ";
         default: return "other ";
         }
     }
@@ -61,6 +63,15 @@ TEST_F(EventPump, AReleaseInThePumpOfItsPressWaitsForTheNextPumpWithWhatFollows)
     EXPECT_EQ(received, "move down2 ");
     platform::pumpEvents();
     EXPECT_EQ(received, "move down2 up2 move key ");
+}
+
+TEST_F(EventPump, AKeyTypedBetweenTwoLooksIsSeenBeforeItsRelease) {
+    windowSends({platform::pressedKey('C'), platform::typedKey('c'), platform::releasedKey('C'),
+                 mouseAt(InputEvent::mouseMove, 0, 6, 6)});
+    ASSERT_TRUE(pumpUntilReceived());
+    EXPECT_EQ(received, "key char ");
+    platform::pumpEvents();
+    EXPECT_EQ(received, "key char keyup move ");
 }
 
 TEST_F(EventPump, HeldInputGoesOutWhenNoPumpFollows) {
