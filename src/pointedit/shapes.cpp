@@ -180,10 +180,14 @@ bool createShape(int16_t mode, float x1, float y1, float x2, float y2) {
     if (!(mode >= box && mode <= bezierEllipse) && mode != line) return refuse();
     if (mode == circle && std::fabs(x2 - x1) != std::fabs(y2 - y1)) mode = arcEllipse;
 
-    const std::vector<Part> parts = mode == line ? std::vector<Part>{bufferedLine()} : shapeParts(mode, x1, y1, x2, y2);
-    int32_t rowsNeeded = 0;
-    for (const Part& p : parts)
-        rowsNeeded += static_cast<int32_t>(p.points.size()) + 1;
+    std::vector<Part> parts;
+    int32_t rowsNeeded = store::curCount + 2; // the line's marker and points
+    if (mode != line) {
+        parts = shapeParts(mode, x1, y1, x2, y2);
+        rowsNeeded = 0;
+        for (const Part& p : parts)
+            rowsNeeded += static_cast<int32_t>(p.points.size()) + 1;
+    }
 
     store::recountUsedRows();
     if (side == atEnd) store::curRow = store::MAXPOINTER;
@@ -198,7 +202,9 @@ bool createShape(int16_t mode, float x1, float y1, float x2, float y2) {
     // Where the gap cannot be opened the line would overwrite the rows of the line after it.
     if (side != atEnd && !store::openOrCloseGap(static_cast<int16_t>(rowsNeeded))) return refuse();
 
-    if (mode != line) {
+    if (mode == line) {
+        parts.push_back(bufferedLine());
+    } else {
         std::string caption = undoCaption(mode);
         store::pushUndoState(caption, 0, 0, vb::CLng(platform::secondsSinceMidnight()), undoDetailCode);
     }
