@@ -39,7 +39,7 @@ constexpr int32_t undoDetailCode = 44;
 constexpr double bezierHandle = 0.553; // the quarter's handle length per half axis
 constexpr float joinDistance = 0.001f;
 
-struct Part {
+struct ShapeSegment {
     int16_t code;
     std::vector<Row> points;
 };
@@ -56,7 +56,7 @@ std::string undoCaption(int16_t mode) {
 }
 
 // The shape's segments in canvas pixels from the corners in any order.
-std::vector<Part> shapeParts(int16_t mode, float x1, float y1, float x2, float y2) {
+std::vector<ShapeSegment> shapeParts(int16_t mode, float x1, float y1, float x2, float y2) {
     // x1 the left edge, y1 the lower one on the screen (canvas y grows downward).
     if (x1 > x2) std::swap(x1, x2);
     if (y1 < y2) std::swap(y1, y2);
@@ -85,7 +85,7 @@ std::vector<Part> shapeParts(int16_t mode, float x1, float y1, float x2, float y
         const auto quarter = [](Row p0, Row p1, Row p3, Row p4) {
             // Point 2 is the quarter's on-curve midpoint, as the renderer finds it.
             const Row m{(p0.x + 3.0f * p1.x + 3.0f * p3.x + p4.x) / 8.0f, (p0.y + 3.0f * p1.y + 3.0f * p3.y + p4.y) / 8.0f};
-            return Part{arcCode, {p0, p1, m, p3, p4}};
+            return ShapeSegment{arcCode, {p0, p1, m, p3, p4}};
         };
         return {quarter({cx, y1}, {cx - hx, y1}, {x1, cy - hy}, {x1, cy}),
                 quarter({x1, cy}, {x1, cy + hy}, {cx - hx, y2}, {cx, y2}),
@@ -96,8 +96,8 @@ std::vector<Part> shapeParts(int16_t mode, float x1, float y1, float x2, float y
 }
 
 // The new-line tool's line as it stands in segmentBuf.
-Part bufferedLine() {
-    Part p{store::curType, {}};
+ShapeSegment bufferedLine() {
+    ShapeSegment p{store::curType, {}};
     for (int i = 0; i <= store::curCount; ++i)
         p.points.push_back(store::segmentBuf.at(i));
     if (p.points.size() == 2) p.code = polylineCode;
@@ -113,7 +113,7 @@ Part bufferedLine() {
     return p;
 }
 
-void putInBuffer(const Part& p) {
+void putInBuffer(const ShapeSegment& p) {
     store::curType = p.code;
     store::curCount = static_cast<int16_t>(p.points.size() - 1);
     store::segmentBuf[-1] = {static_cast<float>(p.code), static_cast<float>(store::curCount)};
@@ -180,12 +180,12 @@ bool createShape(int16_t mode, float x1, float y1, float x2, float y2) {
     if (!(mode >= box && mode <= bezierEllipse) && mode != line) return refuse();
     if (mode == circle && std::fabs(x2 - x1) != std::fabs(y2 - y1)) mode = arcEllipse;
 
-    std::vector<Part> parts;
+    std::vector<ShapeSegment> parts;
     int32_t rowsNeeded = store::curCount + 2; // the line's marker and points
     if (mode != line) {
         parts = shapeParts(mode, x1, y1, x2, y2);
         rowsNeeded = 0;
-        for (const Part& p : parts)
+        for (const ShapeSegment& p : parts)
             rowsNeeded += static_cast<int32_t>(p.points.size()) + 1;
     }
 
@@ -211,7 +211,7 @@ bool createShape(int16_t mode, float x1, float y1, float x2, float y2) {
 
     int32_t startRow = store::curRow, endRow = store::curRow + rowsNeeded;
     std::vector<int32_t> partRows;
-    for (const Part& p : parts) {
+    for (const ShapeSegment& p : parts) {
         putInBuffer(p);
         partRows.push_back(store::curRow);
         store::appendSegmentBuffer();
