@@ -216,6 +216,7 @@ bool waitForFirstCorner(const Drag& d) {
         if (onCanvas(mouseX, mouseY)) return true;
         // A press beside the canvas is not taken: the prompt again while it is held.
         commands::pollInput(1);
+        platform::waitForInput(idleWaitMilliseconds);
     }
 }
 
