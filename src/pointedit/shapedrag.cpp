@@ -44,6 +44,8 @@ constexpr int16_t firstMoveKey = 33, lastMoveKey = 40;
 constexpr int16_t leftButton = 1, rightButton = 2, bothButtons = 3;
 constexpr int16_t previewColour = -7;
 constexpr int16_t zoomPointerPicture = 6;
+constexpr int16_t textBoxPrompt = 454, textArcsPrompt = 452, textBezierPrompt = 455, textZoomWindowPrompt = 61,
+                  textCutWindowPrompt = 494;
 constexpr int16_t textSecondCorner = 458, textWindowSelect = 843;
 // The first corner's companion: this far right of and above it, unless the mouse already left.
 constexpr int16_t startOffset = 20, alreadyMoved = 3;
@@ -324,24 +326,24 @@ Drag dragFor(int16_t mode) {
     d.mode = mode;
     switch (mode) {
     case modeBox:
-        d.waitingPrompt = 454;
+        d.waitingPrompt = textBoxPrompt;
         break;
     case modeArcs:
-        d.waitingPrompt = 452;
+        d.waitingPrompt = textArcsPrompt;
         break;
     case modeBezier:
-        d.waitingPrompt = 455;
+        d.waitingPrompt = textBezierPrompt;
         break;
     case modeAspectBox:
         d.kind = aspectKind;
-        d.waitingPrompt = 61;
+        d.waitingPrompt = textZoomWindowPrompt;
         break;
     case modeWindowSelect:
         d.kind = windowKind;
         break;
     default: // modeWindowCut
         d.kind = windowKind;
-        d.waitingPrompt = 494;
+        d.waitingPrompt = textCutWindowPrompt;
         break;
     }
     d.shapeMode = d.kind == shapeKind ? mode : modeBox;

@@ -214,6 +214,7 @@ bool createShape(int16_t mode, float x1, float y1, float x2, float y2) {
     for (const ShapeSegment& p : parts) {
         putInBuffer(p);
         partRows.push_back(store::curRow);
+        // Its room was tested with the whole shape's.
         store::appendSegmentBuffer();
     }
     const int32_t lastPartRow = partRows.back();
@@ -230,7 +231,8 @@ bool createShape(int16_t mode, float x1, float y1, float x2, float y2) {
         joinNewLine(lastPartRow, side);
         store::curRow = lastLineRow = lastPartRow;
         if (joinLineRow != 0 || side != atEnd) {
-            commands::showMessage(0, startup::languageText(textPickPrompt) + "      " + std::to_string(lastPartRow));
+            // Five blanks, then the row with the blank a positive number shows for its sign.
+            commands::showMessage(0, startup::languageText(textPickPrompt) + "     " + " " + std::to_string(lastPartRow));
             chainFigureLines();
         }
     } else {
