@@ -5,31 +5,54 @@
 #include "commands/menustate.h"
 #include "commands/messages.h"
 #include "commands/rubberband.h"
+#include "commands/smallhelpers.h"
 #include "commands/statusbar.h"
+#include "commands/windowsettings.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
 #include "platform/vbrules.h"
+#include "pointedit/cursorpoint.h"
 #include "pointedit/figurechaining.h"
-#include "render/pens.h"
+#include "pointedit/panprompt.h"
+#include "pointedit/picking.h"
+#include "pointedit/shapes.h"
+#include "render/canvastools.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace pointedit {
 
 namespace {
 
 using commands::lastKeyCode;
+using commands::lastKeyText;
 using commands::mouseButton;
 using commands::mouseX;
 using commands::mouseY;
 
-constexpr int16_t modeAspectBox = 10;
-constexpr int16_t textAspectBoxPrompt = 61, textSecondCorner = 458;
-constexpr int16_t keyEnter = 13, keyEsc = 27, keyShift = 205;
+constexpr int16_t modeBox = 1, modeArcs = 2, modeBezier = 4;
+constexpr int16_t modeAspectBox = 10, modeWindowSelect = 20, modeWindowCut = 97;
+enum WindowKind : int16_t { shapeKind = 0, aspectKind = 1, windowKind = 2 };
+enum Cycle : int16_t { resizing = 0, byFirstCorner = 1, byCentre = 2 };
+
+constexpr int16_t keyEnter = 13, keyEsc = 27, keyCtrl = 200, keyShift = 205;
+constexpr int16_t firstMoveKey = 33, lastMoveKey = 40;
+constexpr int16_t leftButton = 1, rightButton = 2, bothButtons = 3;
+constexpr int16_t previewColour = -7;
 constexpr int16_t zoomPointerPicture = 6;
+constexpr int16_t textBoxPrompt = 454, textArcsPrompt = 452, textBezierPrompt = 455, textZoomWindowPrompt = 61,
+                  textCutWindowPrompt = 494;
+constexpr int16_t textSecondCorner = 458, textWindowSelect = 843;
+// The first corner's companion: this far right of and above it, unless the mouse already left.
+constexpr int16_t startOffset = 20, alreadyMoved = 3;
+// A move this far before the release chooses press, drag and release over click, click.
+constexpr int16_t dragThreshold = 10;
+// Ctrl's first pass moves the remembered mouse by this much, so the square is computed at once.
+constexpr int16_t forceRecompute = 100;
 // A wait that finds nothing new sleeps this long at most, so that it spins no core.
 constexpr int idleWaitMilliseconds = 20;
 
@@ -42,15 +65,45 @@ float sign(float v) {
     return v > 0.0f ? 1.0f : v < 0.0f ? -1.0f : 0.0f;
 }
 
-// The box preview with the XOR pen: drawn twice with the same corners it is gone.
-void drawPreview(const Corner& a, const Corner& b) {
-    render::selectDrawColour(-7);
-    platform::tekening.box(vb::CLng(a.x), vb::CLng(a.y), vb::CLng(b.x), vb::CLng(b.y));
+// One run of the drag.
+struct Drag {
+    int16_t mode = 0;
+    int16_t shapeMode = modeBox;
+    WindowKind kind = shapeKind;
+    double canvasAspect = 1.0;
+    int16_t waitingPrompt = 0; // 0: none
+    Corner anchor, corner;
+    Cycle cycle = resizing;
+    Corner offset;
+    int16_t endButton = 0;
+    int16_t lastX = 0, lastY = 0;
+    bool squareHeld = false;
+};
+
+std::string prompt(int16_t text) {
+    return text == 0 ? std::string() : startup::languageText(text);
+}
+
+bool shapeToolActive() {
+    return commands::editMode >= commands::editBox && commands::editMode <= commands::editArcCircle;
+}
+
+// The preview with the XOR pen: drawn twice with the same corners it is gone.
+void drawPreview(const Drag& d) {
+    render::drawShapeDragPreview(d.shapeMode, d.anchor.x, d.anchor.y, d.corner.x, d.corner.y, previewColour);
+}
+
+void showPreview(const Drag& d) {
+    drawPreview(d);
     platform::tekening.refresh();
 }
 
-bool wideAndHighEnough(const Corner& a, const Corner& b) {
-    return std::fabs(b.x - a.x) > 1.0f && std::fabs(b.y - a.y) > 1.0f;
+bool wideAndHighEnough(const Drag& d) {
+    return std::fabs(d.corner.x - d.anchor.x) > 1.0f && std::fabs(d.corner.y - d.anchor.y) > 1.0f;
+}
+
+bool onCanvas(int16_t x, int16_t y) {
+    return x >= 0 && x <= render::canvasWidth && y >= 0 && y <= render::canvasHeight;
 }
 
 // The second corner at the mouse, brought to the canvas's proportions once the box is more than
@@ -78,115 +131,277 @@ Corner proportionalCorner(const Corner& a, float mx, float my, double aspect) {
     return c;
 }
 
-bool onCanvas(int16_t x, int16_t y) {
-    return x >= 0 && x <= render::canvasWidth && y >= 0 && y <= render::canvasHeight;
+void followPlain(Drag& d, float mx, float my) {
+    switch (d.cycle) {
+    case resizing:
+        d.corner = {mx, my};
+        if (d.kind == aspectKind) d.corner = proportionalCorner(d.anchor, mx, my, d.canvasAspect);
+        break;
+    case byFirstCorner:
+        d.anchor = {mx, my};
+        d.corner = {mx + d.offset.x, my + d.offset.y};
+        break;
+    case byCentre:
+        d.anchor = {mx - d.offset.x, my - d.offset.y};
+        d.corner = {mx + d.offset.x, my + d.offset.y};
+        break;
+    }
 }
 
-// Waits for a press on the canvas; false when Esc or a click outside the canvas ends the drag.
-bool waitForFirstCorner() {
-    const std::string& prompt = startup::languageText(textAspectBoxPrompt);
+// Ctrl held: the side is the mean of width and height, to whole pixels.
+void followSquare(Drag& d, float mx, float my) {
+    const auto side = [](float dx, float dy, float parts) {
+        return static_cast<float>(vb::roundHalfEven((std::fabs(dx) + std::fabs(dy)) / parts));
+    };
+    switch (d.cycle) {
+    case resizing: {
+        const float dx = mx - d.anchor.x, dy = my - d.anchor.y, s = side(dx, dy, 2.0f);
+        d.corner = {d.anchor.x + sign(dx) * s, d.anchor.y + sign(dy) * s};
+        break;
+    }
+    case byFirstCorner: {
+        // The first corner follows the mouse; the second stays.
+        const float dx = d.corner.x - mx, dy = d.corner.y - my, s = side(dx, dy, 2.0f);
+        d.anchor = {d.corner.x - sign(dx) * s, d.corner.y - sign(dy) * s};
+        d.offset = {d.corner.x - d.anchor.x, d.corner.y - d.anchor.y};
+        break;
+    }
+    case byCentre: {
+        const float s = side(d.corner.x - d.anchor.x, d.corner.y - d.anchor.y, 4.0f);
+        d.anchor = {mx - s, my + s};
+        d.corner = {mx + s, my - s};
+        d.offset = {(d.corner.x - d.anchor.x) / 2.0f, (d.corner.y - d.anchor.y) / 2.0f};
+        break;
+    }
+    }
+}
+
+// "+" or the right button: resize, move by the first corner, move by the centre, resize.
+void nextCycle(Drag& d) {
+    d.cycle = static_cast<Cycle>((d.cycle + 1) % 3);
+    const float dx = d.corner.x - d.anchor.x, dy = d.corner.y - d.anchor.y;
+    switch (d.cycle) {
+    case resizing:
+        d.offset = {};
+        placeCursorOnPoint(d.corner.x, d.corner.y);
+        break;
+    case byFirstCorner:
+        d.offset = {dx, dy};
+        placeCursorOnPoint(d.anchor.x, d.anchor.y);
+        break;
+    case byCentre:
+        d.offset = {dx / 2.0f, dy / 2.0f};
+        placeCursorOnPoint(d.corner.x - d.offset.x, d.corner.y - d.offset.y);
+        break;
+    }
+    // One press moves one step.
     for (;;) {
-        commands::showMessage(0, prompt);
-        for (;;) {
-            commands::pollInput(1);
-            if (lastKeyCode == keyEsc || mouseButton == commands::clickOutsideCanvas) return false;
-            if (mouseButton != 0) break;
-            platform::waitForInput(idleWaitMilliseconds);
+        commands::pollInput(1);
+        if (lastKeyText != "+" && mouseButton != rightButton && mouseButton != bothButtons) break;
+        platform::waitForInput(idleWaitMilliseconds);
+    }
+}
+
+// Waits for a press on the canvas; false when the drag ends without one.
+bool waitForFirstCorner(const Drag& d) {
+    for (;;) {
+        commands::showMessage(0, prompt(d.waitingPrompt));
+        if (mouseButton == 0 || mouseButton == commands::clickOutsideCanvas) {
+            for (;;) {
+                commands::pollInput(1);
+                if (lastKeyCode == keyEsc || mouseButton == commands::clickOutsideCanvas || d.mode == modeWindowSelect)
+                    return false;
+                if (mouseButton != 0) break;
+                platform::waitForInput(idleWaitMilliseconds);
+            }
         }
         if (onCanvas(mouseX, mouseY)) return true;
         // A press beside the canvas is not taken: the prompt again while it is held.
         commands::pollInput(1);
+        platform::waitForInput(idleWaitMilliseconds);
     }
 }
 
-// The drag from the first corner; false when Esc cancelled it.
-bool dragSecondCorner(Corner& anchor, Corner& corner, double aspect) {
-    commands::showMessage(
-        0, startup::languageText(textAspectBoxPrompt) + startup::languageText(textSecondCorner));
-    anchor = {static_cast<float>(mouseX), static_cast<float>(mouseY)};
+// The first corner at the press, and the choice between press-drag-release and click-click.
+void startAtPress(Drag& d) {
+    const int16_t afterPress = d.mode == modeWindowSelect ? textWindowSelect : d.waitingPrompt;
+    commands::showMessage(0, prompt(afterPress) + prompt(textSecondCorner));
+    d.anchor = {static_cast<float>(mouseX), static_cast<float>(mouseY)};
     commands::pollInput(1);
-    // A box to start from, unless the mouse has already moved off in both directions.
-    if (!(std::abs(mouseX - anchor.x) >= 3.0f && std::abs(mouseY - anchor.y) >= 3.0f)) {
-        mouseX = vb::checkInteger(mouseX + 20LL);
-        mouseY = vb::checkInteger(mouseY - 20LL);
+    if (!(std::fabs(mouseX - d.anchor.x) >= alreadyMoved && std::fabs(mouseY - d.anchor.y) >= alreadyMoved)) {
+        mouseX = vb::checkInteger(mouseX + static_cast<long long>(startOffset));
+        mouseY = vb::checkInteger(mouseY - static_cast<long long>(startOffset));
     }
-    corner = {static_cast<float>(mouseX), static_cast<float>(mouseY)};
-    int16_t lastX = mouseX, lastY = mouseY;
-    commands::cursorOp(4, lastX, lastY);
-    drawPreview(anchor, corner);
+    d.corner = {static_cast<float>(mouseX), static_cast<float>(mouseY)};
+    d.lastX = mouseX;
+    d.lastY = mouseY;
+    placeCursorOnPoint(d.corner.x, d.corner.y);
+    d.cycle = resizing;
+    d.offset = {};
+    showPreview(d);
+    if (shapeToolActive()) showDeltaLabels(d.anchor.x, d.corner.x, d.anchor.y, d.corner.y);
 
-    // Press, drag and release; or a click, then a click at the second corner.
-    int16_t endButton = 0;
+    d.endButton = 0;
     for (;;) {
         if (mouseButton == 0) {
-            endButton = 1;
-            break;
+            d.endButton = leftButton;
+            return;
         }
+        if (std::abs(mouseX - d.lastX) > dragThreshold || std::abs(mouseY - d.lastY) > dragThreshold) return;
         commands::pollInput(1);
-        if (lastKeyCode == keyEsc) break;
-        if (std::abs(mouseX - lastX) > 10 || std::abs(mouseY - lastY) > 10) break;
         platform::waitForInput(idleWaitMilliseconds);
     }
+}
 
+// The drag until it is finished (true) or Esc takes it back to waiting (false).
+bool dragRectangle(Drag& d) {
     for (;;) {
         commands::pollInput(1);
-        if (mouseButton == endButton && wideAndHighEnough(anchor, corner)) return true;
+        if (mouseButton == d.endButton && wideAndHighEnough(d)) return true;
+        if (lastKeyText == "+" || mouseButton == rightButton || mouseButton == bothButtons) {
+            nextCycle(d);
+            continue;
+        }
         commands::pollInput(111);
-        if (lastKeyCode == keyEsc) {
-            drawPreview(anchor, corner);
+        const int16_t key = lastKeyCode;
+        if (key == keyEsc) {
+            drawPreview(d);
+            platform::tekening.refresh();
+            lastKeyCode = 0;
             return false;
         }
-        if (lastKeyCode == keyEnter && wideAndHighEnough(anchor, corner)) return true;
-        if (mouseX == lastX && mouseY == lastY) {
+        if (key == keyEnter && wideAndHighEnough(d)) return true;
+        if (std::abs(key) >= firstMoveKey && std::abs(key) <= lastMoveKey) {
+            int16_t moved = 0;
+            moveCursorByKey(moved);
+        }
+        if (key == keyCtrl && d.kind == shapeKind) {
+            if (!d.squareHeld) d.lastX = vb::checkInteger(d.lastX - static_cast<long long>(forceRecompute));
+            d.squareHeld = true;
+        } else {
+            d.squareHeld = false;
+        }
+        if (mouseX == d.lastX && mouseY == d.lastY) {
             platform::waitForInput(idleWaitMilliseconds);
             continue;
         }
-        drawPreview(anchor, corner);
-        corner = proportionalCorner(anchor, mouseX, mouseY, aspect);
-        lastX = mouseX;
-        lastY = mouseY;
-        drawPreview(anchor, corner);
+        drawPreview(d);
+        const auto mx = static_cast<float>(mouseX), my = static_cast<float>(mouseY);
+        if (d.squareHeld)
+            followSquare(d, mx, my);
+        else
+            followPlain(d, mx, my);
+        d.lastX = mouseX;
+        d.lastY = mouseY;
+        showPreview(d);
+        // The size, without sign, in the display unit.
+        if (shapeToolActive())
+            showDeltaLabels(0.0f, std::fabs(d.corner.x - d.anchor.x), std::fabs(d.corner.y - d.anchor.y), 0.0f);
     }
+}
+
+// The canvas's draw mode and the view mode as the drag found them, put back however it ends,
+// an error included.
+class CanvasModesKept {
+  public:
+    CanvasModesKept() : drawMode_(platform::tekening.drawMode), viewMode_(render::viewMode) {}
+    CanvasModesKept(const CanvasModesKept&) = delete;
+    CanvasModesKept& operator=(const CanvasModesKept&) = delete;
+    ~CanvasModesKept() {
+        restore();
+        platform::tekening.drawStyle = platform::drawStyleSolid;
+    }
+    void restore() const {
+        platform::tekening.drawMode = drawMode_;
+        render::viewMode = viewMode_;
+    }
+
+  private:
+    int16_t drawMode_;
+    int16_t viewMode_;
+};
+
+Drag dragFor(int16_t mode) {
+    Drag d;
+    d.mode = mode;
+    switch (mode) {
+    case modeBox:
+        d.waitingPrompt = textBoxPrompt;
+        break;
+    case modeArcs:
+        d.waitingPrompt = textArcsPrompt;
+        break;
+    case modeBezier:
+        d.waitingPrompt = textBezierPrompt;
+        break;
+    case modeAspectBox:
+        d.kind = aspectKind;
+        d.waitingPrompt = textZoomWindowPrompt;
+        break;
+    case modeWindowSelect:
+        d.kind = windowKind;
+        break;
+    default: // modeWindowCut
+        d.kind = windowKind;
+        d.waitingPrompt = textCutWindowPrompt;
+        break;
+    }
+    d.shapeMode = d.kind == shapeKind ? mode : modeBox;
+    return d;
 }
 
 } // namespace
 
-std::vector<int16_t> dragShapeCalls;
-
-void resetShapeDrag() {
-    dragShapeCalls.clear();
-}
-
 void dragShape(int16_t mode) {
-    dragShapeCalls.push_back(mode);
     commands::windowRect = commands::WindowRect{};
-    if (mode != modeAspectBox) return;
+    const bool known = mode == modeBox || mode == modeArcs || mode == modeBezier || mode == modeAspectBox ||
+                       mode == modeWindowSelect || mode == modeWindowCut;
+    if (!known) return;
     joinLineRow = 0;
-    if (render::canvasHeight == 0) platform::raiseError(platform::errDivisionByZero);
-    const double aspect = static_cast<double>(render::canvasWidth) / render::canvasHeight;
-    commands::tekeningPointer = commands::CanvasPointer::custom;
-    commands::tekeningPointerPicture = zoomPointerPicture;
+    Drag d = dragFor(mode);
+    if (mode == modeAspectBox) {
+        if (render::canvasHeight == 0) platform::raiseError(platform::errDivisionByZero);
+        d.canvasAspect = static_cast<double>(render::canvasWidth) / render::canvasHeight;
+        commands::tekeningPointer = commands::CanvasPointer::custom;
+        commands::tekeningPointerPicture = zoomPointerPicture;
+    }
 
     platform::Canvas& c = platform::tekening;
-    const int16_t savedView = render::viewMode, savedDrawMode = c.drawMode;
+    CanvasModesKept kept;
     render::viewMode = 1;
     c.drawMode = platform::drawModeXorPen;
-    c.drawStyle = platform::drawStyleDash;
+    if (d.kind == windowKind) c.drawStyle = platform::drawStyleDot;
+    if (d.kind == aspectKind) c.drawStyle = platform::drawStyleDash;
     commands::selXlabel.caption.clear();
     commands::selYlabel.caption.clear();
     commands::showMainWindowState();
 
-    Corner anchor, corner;
-    if (waitForFirstCorner() && dragSecondCorner(anchor, corner, aspect)) {
-        drawPreview(anchor, corner);
-        commands::windowRect = {anchor.x, anchor.y, corner.x, corner.y};
+    bool finished = false;
+    while (!finished && waitForFirstCorner(d)) {
+        startAtPress(d);
+        finished = dragRectangle(d);
+    }
+    if (finished) {
+        drawPreview(d);
+        kept.restore();
+        if (d.kind == shapeKind) {
+            createShape(d.shapeMode, d.anchor.x, d.anchor.y, d.corner.x, d.corner.y);
+        } else {
+            if (mode == modeWindowCut) {
+                if (d.anchor.x > d.corner.x) commands::swapValues(d.anchor.x, d.corner.x);
+                if (d.anchor.y < d.corner.y) commands::swapValues(d.anchor.y, d.corner.y);
+            }
+            commands::windowRect = {d.anchor.x, d.anchor.y, d.corner.x, d.corner.y};
+        }
     }
 
+    // A cut window left without a rectangle is empty in width, which the cut tests.
+    if (mode == modeWindowCut && !finished) commands::windowRect.x1 = commands::windowRect.x2;
+    // Shift stays for the window select, which adds to the selection with it.
     if (lastKeyCode != keyShift) lastKeyCode = 0;
-    c.drawMode = savedDrawMode;
+    kept.restore();
     c.drawStyle = platform::drawStyleSolid;
     c.refresh();
-    render::viewMode = savedView;
     commands::selXlabel.caption.clear();
     commands::selYlabel.caption.clear();
     commands::refreshMenuState();

@@ -1,25 +1,24 @@
-// The rubber-band drag of a rectangle on the canvas between two corners, with an XOR preview
-// that follows the mouse. For now only the window of the window zoom (mode 10) is dragged; the
-// shape tools and the other windows follow with the point editor.
+// The rubber-band drag: the user spans a rectangle on the canvas between two corners under an
+// XOR preview, for a new shape or for the window a window command works on.
 #pragma once
-
-#include <vector>
 
 #include <cstdint>
 
 namespace pointedit {
 
-// The mode of every call, oldest first.
-extern std::vector<int16_t> dragShapeCalls;
-
-void resetShapeDrag();
-
-// Mode 10: a dashed box that keeps the canvas's proportions, under the zoom pointer, prompted by
-// language text 61 (and 458 once the first corner is down). The user presses, drags and
-// releases (or clicks twice: a release within 10 pixels of the first corner waits for a second
-// click); Enter ends the drag too. windowRect gets (first corner, second corner) in canvas
-// pixels, in the order they were dragged; it is all 0 when the drag was cancelled (Esc, a click
-// outside the canvas) and for any other mode.
+// Modes: 1 a box, 2 a circle or ellipse of arcs, 4 a Bezier ellipse (written by createShape);
+// 10 a dashed box with the canvas's proportions under the zoom pointer (the window zoom and the
+// magnifier); 20 a dotted window (the window select; it ends at once without a button down);
+// 97 a dotted window ordered x1 <= x2, y1 >= y2 (the window cut). Modes 10, 20 and 97 leave
+// (first corner, second corner) in windowRect, all 0 without a rectangle. Another mode does
+// nothing but clear windowRect.
+// The first press on the canvas is the first corner; the corner starts 20 pixels right of and
+// above it. A move of more than 10 pixels before the release drags (the release ends it), else
+// a second click ends it; a rectangle of 1 pixel or less either way never ends it. Ctrl keeps a
+// shape square; "+" or the right button moves the rectangle by its first corner, then by its
+// centre, then resizes again; the cursor keys move 1 pixel (10 with Shift); Enter ends it; Esc
+// goes back to waiting for the first corner, where Esc or a press beside the canvas ends it.
+// Shift held at the end stays in lastKeyCode; the canvas is left as it was but for the shape.
 void dragShape(int16_t mode);
 
 } // namespace pointedit

@@ -17,12 +17,12 @@
 #include "files/recentfiles.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importform.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
 #include "pointedit/pointtools.h"
-#include "pointedit/shapedrag.h"
 #include "render/view.h"
 #include "platform/systeminfo.h"
 #include "startup/exitprogram.h"
@@ -66,8 +66,6 @@ Calls serviceCalls() {
     for (int16_t code : edit::selectionCommandCalls)
         calls.push_back("runSelectionCommand(" + std::to_string(code) + ")");
     calls.insert(calls.end(), pointedit::pointToolCalls.begin(), pointedit::pointToolCalls.end());
-    for (int16_t mode : pointedit::dragShapeCalls)
-        calls.push_back("dragShape(" + std::to_string(mode) + ")");
     for (const std::string& c : text::textCommandCalls)
         calls.push_back(c + "()");
     for (const cad::ImportCall& c : cad::importCalls)
@@ -185,9 +183,6 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {29, none, {"pointEditor(100)"}},
         {64, none, {"pointEditor(109)"}},
         {57, none, {"newLineTool(1)"}},
-        {66, none, {"dragShape(1)"}},
-        {20, none, {"dragShape(4)"}},
-        {90, none, {"dragShape(2)"}},
         {69, none, {"typeTextInDrawing()"}},
         // typed settings (the measuring line and the ruler origin have loops of their own)
         {3005, answerEsc, {"showUserMessage(100)"}},
@@ -376,8 +371,17 @@ TEST_F(CommandFamilies, PaintAndReverseWithoutWhatTheyNeedDoNothing) {
 
 TEST_F(CommandFamilies, ABoxFromTheMenuReturnsToTheTextTool) {
     commands::editMode = commands::editText;
+    asInsideACommand();
+    commands::editmenuItem.resize(14);
+    platform::tekening.reset(640, 480);
+    render::canvasWidth = 640;
+    render::canvasHeight = 480;
+    script({qmtest::pressAt(100, 100), qmtest::dragTo(103, 103), qmtest::dragTo(130, 140), qmtest::dragTo(130, 140),
+            qmtest::releaseAt(130, 140)});
     dispatch(66);
-    EXPECT_EQ(pointedit::dragShapeCalls, std::vector<int16_t>{1});
+    const auto boxRow = static_cast<size_t>(edit::selectionList[0].startRow);
+    EXPECT_EQ(store::drawingRows[boxRow].x, -2);
+    EXPECT_EQ(store::drawingRows[boxRow].y, 5);
     EXPECT_EQ(commands::editMode, commands::editText);
 }
 

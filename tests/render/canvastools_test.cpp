@@ -163,7 +163,10 @@ TEST_F(CanvasTools, TheMagnifierSamplesAtMost51PixelsASideAndStaysOnTheCanvas) {
 
 TEST_F(CanvasTools, ACancelledMagnifierLeavesTheCanvasUntouched) {
     for (const auto& cancel : {std::vector<qmtest::Step>{nothingHappens(), typed(27)},
-                               std::vector<qmtest::Step>{pressAt(100, 100), dragTo(103, 103), dragTo(130, 130), typed(27)}}) {
+                               // Esc while dragging goes back to waiting for the first corner (the held button starts
+                               // the drag again there); a second Esc while waiting ends it.
+                               std::vector<qmtest::Step>{pressAt(100, 100), dragTo(103, 103), dragTo(130, 130), typed(27),
+                                                         releaseAt(130, 130), typed(27), typed(27)}}) {
         paintPattern();
         const QImage before = platform::tekening.image().copy();
         runMagnifier(cancel);

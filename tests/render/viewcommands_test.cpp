@@ -246,8 +246,10 @@ TEST_F(ViewCommands, ACancelledWindowZoomChangesNothing) {
         expectView(2, 30, 400);
         EXPECT_EQ(redrawCanvasCalls, 0);
     }
-    // Esc during the drag.
-    script({pressAt(100, 100), dragTo(110, 105), dragTo(200, 180), typed(27)});
+    // Esc during the drag goes back to waiting (the held button starts the drag again there);
+    // Esc while waiting ends it.
+    script({pressAt(100, 100), dragTo(110, 105), dragTo(200, 180), typed(27), releaseAt(200, 180), typed(27),
+            typed(27)});
     viewCommand(4);
     expectView(2, 30, 400);
 }

@@ -38,6 +38,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {146, "Bitmap placement"},
                      {254, "Colour of the selection"}, {418, "OK"}, {758, "Angle in degrees"},
                      {111, "Spread vertically"}, {247, "Click the figures to select"},
+                     {454, "Drag a box"}, {494, "Drag a window across the figures to cut them"},
                      {311, "Esc: back to 0,0"}, {312, "Only closed figures can be filled: the open figures were left without a fill colour."}, {508, "Measuring line: hold the middle button and drag"},
                      {603, "Margin"}, {604, "Margin around the drawing in cm."},
                      {54, "The point lies outside the window. Pan the view to it?"}, {123, "Click near a point"}})

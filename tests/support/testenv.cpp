@@ -230,7 +230,6 @@ void resetAllModules() {
     edit::resetSelectionOps();
     edit::resetOutline();
     pointedit::resetPointTools();
-    pointedit::resetShapeDrag();
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
