@@ -35,6 +35,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {841, "Open drawing"}, {842, "Add drawing"}, {852, "Delete this file?"},
                      {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
                      {146, "Bitmap placement"},
+                     {160, "Rotate"},
                      {254, "Colour of the selection"}, {418, "OK"}, {758, "Angle in degrees"},
                      {111, "Spread vertically"}, {247, "Click the figures to select"},
                      {311, "Esc: back to 0,0"}, {312, "Only closed figures can be filled: the open figures were left without a fill colour."}, {508, "Measuring line: hold the middle button and drag"},

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace qmtest {
 
@@ -42,6 +43,16 @@ inline void layHatchedCanvas() {
         c.line(0, y, 639, 479 - y);
     c.drawStyle = platform::drawStyleDashDot;
     c.drawMode = platform::drawModeCopyPen;
+}
+
+// Every pixel of the canvas, row by row, to compare whole pictures.
+inline std::vector<int32_t> canvasPicture(const platform::Canvas& canvas = platform::tekening) {
+    std::vector<int32_t> out;
+    out.reserve(static_cast<size_t>(canvas.width()) * static_cast<size_t>(canvas.height()));
+    for (int32_t y = 0; y < canvas.height(); ++y)
+        for (int32_t x = 0; x < canvas.width(); ++x)
+            out.push_back(canvas.getPixel(x, y));
+    return out;
 }
 
 // The nearest whole pixel, a half going to the even neighbour.
