@@ -23,6 +23,17 @@ inline std::set<Pixel> paintedPixels(const platform::Canvas& canvas = platform::
     return out;
 }
 
+// Every pixel of the canvas, row by row: two pictures compare equal when the canvases are
+// identical.
+inline std::vector<int32_t> canvasPicture(const platform::Canvas& canvas = platform::tekening) {
+    std::vector<int32_t> out;
+    out.reserve(static_cast<size_t>(canvas.width() * canvas.height()));
+    for (int32_t y = 0; y < canvas.height(); ++y)
+        for (int32_t x = 0; x < canvas.width(); ++x)
+            out.push_back(canvas.getPixel(x, y));
+    return out;
+}
+
 // The ring of radius 2 that a small circle paints around (x, y): the mark of a segment's start.
 inline std::set<Pixel> ringOfRadius2(int32_t x, int32_t y) {
     std::set<Pixel> ring;
@@ -43,16 +54,6 @@ inline void layHatchedCanvas() {
         c.line(0, y, 639, 479 - y);
     c.drawStyle = platform::drawStyleDashDot;
     c.drawMode = platform::drawModeCopyPen;
-}
-
-// Every pixel of the canvas, row by row, to compare whole pictures.
-inline std::vector<int32_t> canvasPicture(const platform::Canvas& canvas = platform::tekening) {
-    std::vector<int32_t> out;
-    out.reserve(static_cast<size_t>(canvas.width()) * static_cast<size_t>(canvas.height()));
-    for (int32_t y = 0; y < canvas.height(); ++y)
-        for (int32_t x = 0; x < canvas.width(); ++x)
-            out.push_back(canvas.getPixel(x, y));
-    return out;
 }
 
 // The nearest whole pixel, a half going to the even neighbour.
