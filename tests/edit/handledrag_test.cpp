@@ -2,32 +2,23 @@
 // changes nothing, corners keep the proportions and mirror across the anchor, Shift snaps the
 // factor, Ctrl scales a corner about the centre, and the bottom handle of a one-line text bends
 // it; the release changes the drawing once after one undo state.
-#include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
 #include "commands/smallhelpers.h"
 #include "edit/dragpreview.h"
 #include "edit/handledrag.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
-#include "platform/canvas.h"
+#include "edit/selectiondrag.h"
 #include "render/view.h"
 #include "startup/units.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
-#include "store/rowhelpers.h"
 #include "store/undoring.h"
-#include "support/canvasinput.h"
 #include "support/canvaspixels.h"
-#include "support/testenv.h"
 #include "text/textarc.h"
 #include "text/textlines.h"
 
 #include <cmath>
 #include <cstdint>
 #include <ostream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace edit {
 // Boxes compare and print by their four values, for tables of expected boxes.
@@ -46,67 +37,19 @@ using qmtest::dragTo;
 using qmtest::releaseAt;
 using qmtest::typed;
 
-std::vector<std::string> words(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
-class HandleDrag : public qmtest::QmTest {
+class HandleDrag : public qmtest::SelectionDragTest {
   protected:
-    void SetUp() override {
-        QmTest::SetUp();
-        store::newDrawing(0);
-        render::zoom = 1;
-        render::offX = 0;
-        render::offY = 480;
-        platform::tekening.reset(640, 480);
-        asInsideACommand();
-    }
-    // A closed rectangle with its box record at rows 7..11 and its rows from 12, selected with
-    // its frame on the canvas. At zoom 1 the frame lies 5 pixels outside the box, y downward.
-    void selectRectangle(float x1, float y1, float x2, float y2) {
-        qmtest::putRows(7, {{-30, 4}, {x1, y1}, {x2, y2}, {1, 255}, {1, 5}});
-        qmtest::putRows(12, {{-2, 5}, {x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    // At zoom 1 the frame lies 5 pixels outside the box, y downward.
+    static void selectRectangle(float x1, float y1, float x2, float y2) {
+        layRectangle(x1, y1, x2, y2);
         selectFigures({{12, 17}});
     }
-    // A text block at rows 7..12 naming record 1, baseline from (250, 50), 100 long.
-    void selectText(const std::string& s, float baseLength = 100) {
-        qmtest::putRows(7, {{-20, 5}, {250, 50}, {250 + baseLength, 50}, {250 + baseLength, 70}, {250, 70}, {1, 1}});
-        text::TextLineRecord& t = text::textLineAt(1);
-        t.text = s;
-        t.height = 20;
-        t.interline = 1;
-        t.widthPercent = 100;
-        t.origin = t.baseStart = {250, 50};
-        t.baseEnd = {250 + baseLength, 50};
-        t.topEnd = t.topEndSlanted = {250 + baseLength, 70};
-        t.x1 = 250, t.y1 = 70, t.x2 = 250 + baseLength, t.y2 = 50;
+    static void selectText(const std::string& s, float baseLength = 100) {
+        layText(7, s, baseLength);
         selectFigures({{7, 12}});
     }
-    static void selectFigures(std::initializer_list<edit::SelectionEntry> entries) {
-        store::recountUsedRows();
-        int16_t n = 0;
-        for (const edit::SelectionEntry& e : entries) edit::selectionList[static_cast<size_t>(n++)] = e;
-        edit::aantalfiguren = n;
-        edit::selektet = 1;
-        edit::recomputeSelectionTotals();
-        edit::updateSelectionFrameAndLabels();
-        edit::drawSelectionFrame(0);
-    }
-    // The press on handle, the scripted steps with key held (200 Ctrl, 205 Shift, 206 both), and
-    // the handle the drag gives back.
     static int16_t drag(int16_t handle, std::initializer_list<qmtest::Step> steps, int16_t key = 0) {
-        commands::mouseButton = 1;
-        commands::lastKeyCode = key;
-        qmtest::script(steps);
-        int16_t h = handle;
-        edit::dragSelectionHandle(h);
-        return h;
-    }
-    static std::vector<Row> rows(int32_t from, int32_t to) {
-        return {store::drawingRows.begin() + from, store::drawingRows.begin() + to + 1};
+        return dragWith(edit::dragSelectionHandle, handle, steps, key);
     }
 };
 

@@ -1,28 +1,20 @@
 // Turning the selection: every point and text record turned about the centre, text rotations
 // kept on whole steps, the drag on the rotate frame as a user gives it (Ctrl in 45 degree steps,
 // Esc, a click, the move and the copy inside), and its XOR preview on the canvas's pixels.
-#include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
 #include "commands/smallhelpers.h"
 #include "edit/dragpreview.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "edit/selectiondrag.h"
 #include "edit/selectionrotate.h"
-#include "platform/canvas.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
-#include "store/rowhelpers.h"
 #include "store/undoring.h"
-#include "support/canvasinput.h"
 #include "support/canvaspixels.h"
-#include "support/testenv.h"
 #include "text/textlines.h"
 
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,13 +25,6 @@ using qmtest::dragTo;
 using qmtest::releaseAt;
 using qmtest::typed;
 
-std::vector<std::string> words(const std::string& s) {
-    std::istringstream in(s);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
 // (x, y) turned by angle radians clockwise as the canvas shows it (y upward here) about (cx, cy).
 Row turned(Row p, double cx, double cy, double angle) {
     const double dx = p.x - cx, dy = p.y - cy;
@@ -47,46 +32,11 @@ Row turned(Row p, double cx, double cy, double angle) {
             static_cast<float>(cy - dx * std::sin(angle) + dy * std::cos(angle))};
 }
 
-class SelectionRotate : public qmtest::QmTest {
+class SelectionRotate : public qmtest::SelectionDragTest {
   protected:
-    void SetUp() override {
-        QmTest::SetUp();
-        store::newDrawing(0);
-        render::zoom = 1;
-        render::offX = 0;
-        render::offY = 480;
-        platform::tekening.reset(640, 480);
-        asInsideACommand();
-    }
-    // A closed rectangle (250, 50)-(290, 70) with its box record at row 7, its rows from 12.
-    static void layRectangle() {
-        qmtest::putRows(7, {{-30, 4}, {250, 50}, {290, 70}, {1, 255}, {1, 5}});
-        qmtest::putRows(12, {{-2, 5}, {250, 50}, {290, 50}, {290, 70}, {250, 70}, {250, 50}});
-    }
-    // A text block at row start naming record 1, baseline (250, 50)-(350, 50), at rotation.
-    static void layText(int32_t start, const std::string& s, float rotation = 0) {
-        qmtest::putRows(start, {{-20, 5}, {250, 50}, {350, 50}, {350, 70}, {250, 70}, {1, 1}});
-        text::TextLineRecord& t = text::textLineAt(1);
-        t.text = s;
-        t.height = 20;
-        t.interline = 1;
-        t.widthPercent = 100;
-        t.rotation = rotation;
-        t.origin = t.baseStart = {250, 50};
-        t.baseEnd = {350, 50};
-        t.topEnd = t.topEndSlanted = {350, 70};
-        t.x1 = 250, t.y1 = 70, t.x2 = 350, t.y2 = 50;
-    }
-    // The figures selected with the rotate frame on the canvas.
+    static void layRectangle() { SelectionDragTest::layRectangle(250, 50, 290, 70); }
     static void select(std::initializer_list<edit::SelectionEntry> entries, int16_t state = 2) {
-        store::recountUsedRows();
-        int16_t n = 0;
-        for (const edit::SelectionEntry& e : entries) edit::selectionList[static_cast<size_t>(n++)] = e;
-        edit::aantalfiguren = n;
-        edit::selektet = state;
-        edit::recomputeSelectionTotals();
-        edit::updateSelectionFrameAndLabels();
-        edit::drawSelectionFrame(0);
+        selectFigures(entries, state);
     }
     // The canvas pixel of the right-bottom corner turned by degrees (clockwise) about the frame.
     static qmtest::Step cornerTurnedBy(double degrees, bool release = false) {
@@ -98,15 +48,7 @@ class SelectionRotate : public qmtest::QmTest {
         return release ? releaseAt(x, y) : dragTo(x, y);
     }
     static int16_t drag(int16_t handle, std::initializer_list<qmtest::Step> steps, int16_t key = 0) {
-        commands::mouseButton = 1;
-        commands::lastKeyCode = key;
-        qmtest::script(steps);
-        int16_t h = handle;
-        edit::dragRotateSelection(h);
-        return h;
-    }
-    static std::vector<Row> rows(int32_t from, int32_t to) {
-        return {store::drawingRows.begin() + from, store::drawingRows.begin() + to + 1};
+        return dragWith(edit::dragRotateSelection, handle, steps, key);
     }
 };
 
@@ -138,7 +80,7 @@ TEST_F(SelectionRotate, TextRotationsLandOnWholeStepsAndStayWithin270) {
     for (const Case& c : {Case{0, -eighth, 45}, Case{45, -eighth, 90}, Case{0, -1.570796327f, 90},
                           Case{270, -0.5235987756f, -60}, Case{-260, 0.5235987756f, 70},
                           Case{10, 0.2f, 10 - 0.2f / 0.017453292f}}) {
-        layText(7, "AB", c.rotation);
+        layText(7, "AB", 100, c.rotation);
         select({{7, 12}}, 1);
         edit::rotateSelection(300, 60, c.angle);
         const text::TextLineRecord& t = text::textLineAt(1);
