@@ -228,10 +228,6 @@ void previewSegment(const DragMap& m, int32_t r, int16_t code, int16_t count) {
     render::drawBufferedSegment(colour);
 }
 
-} // namespace
-
-namespace {
-
 void drawPreview(const DragMap& m) {
     platform::Canvas& canvas = platform::tekening;
     const int16_t keptDrawMode = canvas.drawMode;
