@@ -7,6 +7,7 @@
 #include "edit/dragpreview.h"
 #include "edit/handledrag.h"
 #include "edit/selectiondrag.h"
+#include "edit/selectionops.h"
 #include "render/view.h"
 #include "startup/units.h"
 #include "store/drawingrows.h"
@@ -245,6 +246,29 @@ TEST_F(HandleDrag, AOneLineTextWithoutBaselineLengthIsNotBent) {
     EXPECT_EQ(text::textLineAt(1).radius, 3);
     EXPECT_EQ(store::undoNewest, newest);
     EXPECT_EQ(edit::oneTextArcAngle, 25);
+}
+
+} // namespace
+
+namespace {
+
+// The selection loop hands a corner click back as a switch of the frame, as the centre does.
+TEST_F(HandleDrag, ACornerClickOrTheCentreSwitchesBetweenTheFrames) {
+    struct Case {
+        int16_t x, y, state;
+    };
+    // Frame (195, 325)-(405, 435): the top-right corner, the rotate frame's left-top corner, the
+    // centre.
+    selectRectangle(200, 50, 400, 150);
+    for (const Case& c : {Case{405, 325, 2}, Case{195, 325, 1}, Case{300, 380, 2}, Case{300, 380, 1}}) {
+        commands::mouseButton = 1;
+        commands::mouseX = c.x, commands::mouseY = c.y;
+        qmtest::script({releaseAt(c.x, c.y)});
+        edit::selectionMouseLoop(0);
+        EXPECT_EQ(edit::selektet, c.state) << c.x << ", " << c.y;
+        EXPECT_EQ(edit::activeHandle, 0);
+    }
+    EXPECT_EQ(rows(13, 17), (std::vector<Row>{{200, 50}, {400, 50}, {400, 150}, {200, 150}, {200, 50}}));
 }
 
 } // namespace
