@@ -9,6 +9,7 @@
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
+#include "store/textframes.h"
 #include "text/textfigures.h"
 #include "text/textlines.h"
 
@@ -24,6 +25,22 @@ void resetDragPreview() {
     oneTextArcAngle = 0.0f;
 }
 
+int32_t noteOneLineTextSelection() {
+    oneTextSelected = 0;
+    if (aantalfiguren != 1) return 0;
+    const int32_t start = vb::CLng(selectionEntryAt(0).startRow);
+    const store::Row marker = store::rowAt(start);
+    if (!store::isMarker(marker) || store::markerCode(marker) != store::textBlockCode) return 0;
+    const int32_t index = vb::CLng(store::rowAt(start + 5).x);
+    const text::TextLineRecord& t = text::textLineAt(index);
+    if (t.text.find('\r') != std::string::npos) return 0;
+    oneTextSelected = -1;
+    oneTextArcAngle = t.round;
+    text::rotationSin = std::sin(t.rotation * 0.017453292f);
+    text::rotationCos = std::cos(t.rotation * 0.017453292f);
+    return index;
+}
+
 namespace {
 
 constexpr int32_t fullDetailRows = 1200;
@@ -36,14 +53,20 @@ constexpr int32_t grey = platform::rgb(100, 100, 100);
 constexpr float degree = 0.017453292f;
 constexpr double pi = 3.141593;
 
-// The map of the drag from drawing units to the moved or scaled place, still in drawing units.
+// The map of the drag from drawing units to the moved, scaled or turned place, still in drawing
+// units.
 struct DragMap {
     bool translation = true;
+    bool turning = false;
     double dxu = 0, dyu = 0;
     double ax = 0, ay = 0, sx = 1, sy = 1, ox = 0, oy = 0;
+    // Turning: the centre in drawing units and the angle, clockwise on the canvas.
+    float cx = 0, cy = 0, angle = 0;
 
     void apply(float& x, float& y) const {
-        if (translation) {
+        if (turning) {
+            store::rotatePointAboutCentre(x, y, cx, cy, -angle);
+        } else if (translation) {
             x = static_cast<float>(x + dxu);
             y = static_cast<float>(y + dyu);
         } else {
@@ -107,9 +130,9 @@ void loadTextBlockPreview(const DragMap& m, int32_t markerRow) {
     buf[5] = start;
     float pitch = line.height * line.interline * render::zoom;
     if (!m.translation) pitch = static_cast<float>(pitch * m.sy);
-    buf[6] = {line.rotation * degree, pitch};
+    buf[6] = {line.rotation * degree - m.angle, pitch};
     buf[7] = {end.x - start.x, start.y - end.y};
-    if (!m.translation) return;
+    if (!m.translation || m.turning) return;
     markPoint(start, green);
     markPoint(end, green);
     markPoint(m.toPixels(line.topEnd.x, line.topEnd.y), yellow);
@@ -140,6 +163,10 @@ void drawArcGuide(const DragMap& m) {
     m.apply(p2x, p2y);
     const double L = std::hypot(static_cast<double>(p2x) - p0x, static_cast<double>(p2y) - p0y);
     const double push = A * L / 120 / 3.75;
+    if (m.turning) {
+        text::rotationSin = std::sin(line.rotation * degree - m.angle);
+        text::rotationCos = std::cos(line.rotation * degree - m.angle);
+    }
     const double sinR = text::rotationSin, cosR = text::rotationCos;
     auto& buf = store::segmentBuf;
     buf[0] = {p0x, p0y};
@@ -152,7 +179,7 @@ void drawArcGuide(const DragMap& m) {
     double R = std::fabs(L / A * 360 / pi / 2);
     if (std::fabs(A) < 30) R = std::hypot(p2x - cx, p2y - cy);
     if (A < 0) cx -= h * sinR, cy += h * cosR;
-    const double phi = -line.rotation / 360.0 * pi * 2;
+    const double phi = m.angle - line.rotation / 360.0 * pi * 2;
     double angles[3] = {1.5707965 + phi - A / 360 * pi, 1.5707965 + phi, 1.5707965 + phi + A / 360 * pi};
     store::Row base[3], cap[3];
     for (int k = 0; k < 3; ++k) {
@@ -201,15 +228,12 @@ void previewSegment(const DragMap& m, int32_t r, int16_t code, int16_t count) {
     render::drawBufferedSegment(colour);
 }
 
-} // namespace
-
-void drawScaleDragPreview(int16_t handle, int16_t ctrlFlag, float dx, float dy) {
+void drawPreview(const DragMap& m) {
     platform::Canvas& canvas = platform::tekening;
     const int16_t keptDrawMode = canvas.drawMode;
     const int16_t keptViewMode = render::viewMode;
     canvas.drawMode = platform::drawModeXorPen;
     render::viewMode = 0;
-    const DragMap m = dragMapOf(handle, ctrlFlag, dx, dy);
     try {
         for (int32_t j = 0; j < aantalfiguren; ++j) {
             const SelectionEntry& entry = selectionEntryAt(j);
@@ -233,6 +257,21 @@ void drawScaleDragPreview(int16_t handle, int16_t ctrlFlag, float dx, float dy) 
     }
     canvas.drawMode = keptDrawMode;
     render::viewMode = keptViewMode;
+}
+
+} // namespace
+
+void drawScaleDragPreview(int16_t handle, int16_t ctrlFlag, float dx, float dy) {
+    drawPreview(dragMapOf(handle, ctrlFlag, dx, dy));
+}
+
+void drawRotateDragPreview(float centreX, float centreY, float angle) {
+    DragMap m;
+    m.turning = true;
+    m.cx = centreX;
+    m.cy = centreY;
+    m.angle = angle;
+    drawPreview(m);
 }
 
 } // namespace edit

@@ -202,20 +202,6 @@ constexpr int16_t moveCommand = 110;
 constexpr int16_t copyCommand = 95;
 constexpr int16_t colourView = 10;
 
-// When the selection is one text block of one line: the arc guide's angle and rotation.
-void noteOneLineText() {
-    if (aantalfiguren != 1) return;
-    const int32_t start = wholeRow(selectionEntryAt(0).startRow);
-    const store::Row marker = store::rowAt(start);
-    if (!store::isMarker(marker) || store::markerCode(marker) != store::textBlockCode) return;
-    const text::TextLineRecord& t = text::textLineAt(wholeRow(store::rowAt(start + 5).x));
-    if (t.text.find('\r') != std::string::npos) return;
-    oneTextSelected = -1;
-    oneTextArcAngle = t.round;
-    text::rotationSin = static_cast<float>(std::sin(t.rotation * 0.017453292f));
-    text::rotationCos = static_cast<float>(std::cos(t.rotation * 0.017453292f));
-}
-
 void showOffsetLabels(float dx, float dy) {
     const float perPixel = store::unitCm / startup::displayUnitFactor / render::zoom;
     commands::selXlabel.caption = commands::formatNumber(dx * perPixel, "##0.0#");
@@ -265,12 +251,13 @@ void dragMoveSelection() {
     commands::CanvasPointerKept pointerKept;
     oneTextSelected = 0;
     commands::tekeningPointer = commands::CanvasPointer::fourWay;
-    const FramePoint p1 = selectionFrame[0], p2 = selectionFrame[1];
+    // Every corner moves, so the drag serves the rotate frame's four as well.
+    const std::array<FramePoint, 4> savedFrame = selectionFrame;
     const int16_t x0 = mouseX, y0 = mouseY;
     int16_t lastX = mouseX, lastY = mouseY;
     float dx = 0, dy = 0;
     bool moving = false;
-    noteOneLineText();
+    noteOneLineTextSelection();
     drawScaleDragPreview(1, 0, dx, dy);
 
     enum class Ending { cancel, copy, move } ending = Ending::cancel;
@@ -311,8 +298,8 @@ void dragMoveSelection() {
             }
             commands::cursorOp(4, mouseX, mouseY);
         }
-        selectionFrame[0] = {p1.x + dx, p1.y + dy};
-        selectionFrame[1] = {p2.x + dx, p2.y + dy};
+        for (size_t k = 0; k < savedFrame.size(); ++k)
+            selectionFrame[k] = {savedFrame[k].x + dx, savedFrame[k].y + dy};
         drawSelectionFrame(3);
         drawScaleDragPreview(1, 0, dx, dy);
         showOffsetLabels(dx, dy);
@@ -322,8 +309,7 @@ void dragMoveSelection() {
     // its start again.
     drawSelectionFrame(0);
     drawScaleDragPreview(1, 0, dx, dy);
-    selectionFrame[0] = p1;
-    selectionFrame[1] = p2;
+    selectionFrame = savedFrame;
     drawSelectionFrame(0);
 
     if (ending == Ending::cancel) {

@@ -25,7 +25,8 @@ void rotateDrawing90(int16_t direction);
 void mirrorDrawing();
 // The modal selection loop on the canvas; mode 1 first selects the figure before the first
 // selected one. It starts on the whole pixel: subPixelX and subPixelY become 0. For now it is
-// recorded, and a left press inside the move and scale frame runs the move drag.
+// recorded, and a left press on the frame runs the move, handle or rotate drag, or switches
+// between the move-and-scale and the rotate frame.
 void selectionMouseLoop(int16_t mode);
 // Leaves result as it was: the delete always counts as done.
 void deleteSelection(int16_t& result);

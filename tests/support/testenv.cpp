@@ -22,6 +22,7 @@
 #include "startup/systemvariables.h"
 #include "store/drawinginfo.h"
 #include "text/defaulttextline.h"
+#include "text/textarc.h"
 #include "commands/smallhelpers.h"
 #include "commands/statusbar.h"
 #include "platform/canvas.h"
@@ -171,6 +172,7 @@ void resetAllModules() {
     plot::resetCapture();
     render::resetSmoothCurve();
     text::resetTextFigures();
+    text::resetTextArc();
     edit::resetSelectionFrame();
     edit::resetEnvelope();
     edit::resetSelectionCommand();

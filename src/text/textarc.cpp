@@ -1,0 +1,81 @@
+#include "text/textarc.h"
+
+#include "render/arcgeometry.h"
+#include "store/segmentbuffer.h"
+#include "text/textengine.h"
+#include "text/textfigures.h"
+#include "text/textlines.h"
+
+#include <cmath>
+
+namespace text {
+
+float textArcLength = 0.0f;
+float textArcStartAngle = 0.0f;
+double textArcSweep = 0.0;
+double textArcRadius = 0.0, textArcCentreX = 0.0, textArcCentreY = 0.0;
+
+void resetTextArc() {
+    textArcLength = 0.0f;
+    textArcStartAngle = 0.0f;
+    textArcSweep = 0.0;
+    textArcRadius = textArcCentreX = textArcCentreY = 0.0;
+}
+
+namespace {
+
+constexpr double pi = 3.141593;
+
+struct ArcCircle {
+    double centreX, centreY, radius;
+};
+
+// The circle through the baseline's ends and the point pushed off its middle by the round: for
+// a round of 30 degrees and more the radius on which an arc of round degrees is as long as the
+// chord, for flatter arcs the distance from the end to the centre.
+ArcCircle circleOfRound(const TextPoint& p0, const TextPoint& p2, float round) {
+    const double chord = std::hypot(static_cast<double>(p2.x) - p0.x, static_cast<double>(p2.y) - p0.y);
+    const double push = round * chord / 120 / 3.75;
+    auto& buf = store::segmentBuf;
+    buf[0] = {p0.x, p0.y};
+    buf[1] = {static_cast<float>((p0.x + static_cast<double>(p2.x)) / 2 - push * rotationSin),
+              static_cast<float>((p0.y + static_cast<double>(p2.y)) / 2 + push * rotationCos)};
+    buf[2] = {p2.x, p2.y};
+    store::curType = -3;
+    store::curCount = 2;
+    render::arcThroughThreePoints();
+    ArcCircle c{render::arcCentreX, render::arcCentreY, std::fabs(chord / round * 360 / pi / 2)};
+    if (std::fabs(round) < 30) c.radius = std::hypot(p2.x - c.centreX, p2.y - c.centreY);
+    return c;
+}
+
+} // namespace
+
+void computeArcGeometry() {
+    const TextLineRecord& t = currentTextLine;
+    if (t.round == 0.0f) return;
+    ArcCircle c = circleOfRound(t.baseStart, t.baseEnd, t.round);
+    textArcRadius = c.radius;
+    const double a0 = -t.rotation / 360.0 * pi * 2;
+    if (t.round < 0) {
+        c.centreX -= t.height * rotationSin;
+        c.centreY += t.height * rotationCos;
+    }
+    double start = a0 - t.round / 360.0 * pi + 1.5707965;
+    double end = a0 + t.round / 360.0 * pi + 1.5707965;
+    if (t.round < 0) start -= pi, end -= pi;
+    textArcSweep = end - start;
+    if (textArcSweep > 6.284) textArcSweep -= 6.283186;
+    if (textArcSweep < -6.284) textArcSweep += 6.283186;
+    textArcStartAngle = static_cast<float>(t.widthPercent < 0 ? end : start);
+    textArcCentreX = c.centreX;
+    textArcCentreY = c.centreY;
+}
+
+void radiusFromRound(int16_t source, int32_t index, float round, float& radius) {
+    const TextLineRecord& t = source == 1 ? textLineAt(index) : currentTextLine;
+    if (source != 1) round = t.round;
+    radius = round == 0.0f ? 0.0f : static_cast<float>(circleOfRound(t.baseStart, t.baseEnd, round).radius);
+}
+
+} // namespace text

@@ -1,0 +1,90 @@
+// The ground of the selection drag tests: a drawing at zoom 1 on a 640 x 480 canvas (canvas
+// y = 480 - drawing y), inside a command, with a rectangle or a text laid and selected, its frame
+// on the canvas, and a drag run from a handle with scripted steps.
+#pragma once
+
+#include "commands/inputstate.h"
+#include "edit/selection.h"
+#include "edit/selectionframe.h"
+#include "platform/canvas.h"
+#include "render/view.h"
+#include "store/drawingrows.h"
+#include "store/newdrawing.h"
+#include "store/rowhelpers.h"
+#include "support/canvasinput.h"
+#include "support/testenv.h"
+#include "text/textlines.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qmtest {
+
+class SelectionDragTest : public QmTest {
+  protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        store::newDrawing(0);
+        render::zoom = 1;
+        render::offX = 0;
+        render::offY = 480;
+        platform::tekening.reset(640, 480);
+        asInsideACommand();
+    }
+    // A closed rectangle with its box record at rows 7..11 and its rows 12..17.
+    static void layRectangle(float x1, float y1, float x2, float y2) {
+        putRows(7, {{-30, 4}, {x1, y1}, {x2, y2}, {1, 255}, {1, 5}});
+        putRows(12, {{-2, 5}, {x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+    }
+    // A text block at rows start..start + 5 naming record 1: height 20, baseline from (250, 50).
+    static void layText(int32_t start, const std::string& s, float baseLength = 100, float rotation = 0) {
+        const float end = 250 + baseLength;
+        putRows(start, {{-20, 5}, {250, 50}, {end, 50}, {end, 70}, {250, 70}, {1, 1}});
+        text::TextLineRecord& t = text::textLineAt(1);
+        t.text = s;
+        t.height = 20;
+        t.interline = 1;
+        t.widthPercent = 100;
+        t.rotation = rotation;
+        t.origin = t.baseStart = {250, 50};
+        t.baseEnd = {end, 50};
+        t.topEnd = t.topEndSlanted = {end, 70};
+        t.x1 = 250, t.y1 = 70, t.x2 = end, t.y2 = 50;
+    }
+    // The figures selected in frame state state (1 move and scale, 2 rotate), the frame drawn.
+    static void selectFigures(std::initializer_list<edit::SelectionEntry> entries, int16_t state = 1) {
+        store::recountUsedRows();
+        int16_t n = 0;
+        for (const edit::SelectionEntry& e : entries) edit::selectionList[static_cast<size_t>(n++)] = e;
+        edit::aantalfiguren = n;
+        edit::selektet = state;
+        edit::recomputeSelectionTotals();
+        edit::updateSelectionFrameAndLabels();
+        edit::drawSelectionFrame(0);
+    }
+    // The press on handle, the scripted steps with key held (200 Ctrl, 205 Shift, 206 both), and
+    // the handle the drag gives back.
+    template <class Drag>
+    static int16_t dragWith(Drag drag, int16_t handle, std::initializer_list<Step> steps, int16_t key) {
+        commands::mouseButton = 1;
+        commands::lastKeyCode = key;
+        script(steps);
+        int16_t h = handle;
+        drag(h);
+        return h;
+    }
+    static std::vector<store::Row> rows(int32_t from, int32_t to) {
+        return {store::drawingRows.begin() + from, store::drawingRows.begin() + to + 1};
+    }
+    static std::vector<std::string> words(const std::string& s) {
+        std::istringstream in(s);
+        std::vector<std::string> out;
+        for (std::string w; in >> w;) out.push_back(w);
+        return out;
+    }
+};
+
+} // namespace qmtest
