@@ -670,7 +670,12 @@ CommandEntry selectionOperation(int16_t command, bool drops = true) {
 }
 
 CommandEntry drawingTool(int16_t command, Operation operation, int16_t mode, int16_t presetKey = keyUntouched) {
-    return {.first = command, .operation = operation, .tool = ToolRule::during, .toolMode = mode, .presetKey = presetKey};
+    return {.first = command,
+            .operation = operation,
+            .tool = ToolRule::during,
+            .toolMode = mode,
+            .presetKey = presetKey,
+            .recordsOwnUndo = true};
 }
 
 std::vector<CommandEntry> buildCommandTable() {
@@ -952,7 +957,9 @@ void reportAndRecover(CommandCall& call, const platform::RuntimeError& error, co
     // have changed the drawing, that state is the one before the user's previous edit, and
     // undo would silently take that edit back.
     const bool leftAlone = call.entry == nullptr || call.entry->leavesDrawingAlone;
-    if (call.undoRecorded || !leftAlone) {
+    const bool recordsOwnUndo = call.entry != nullptr && call.entry->recordsOwnUndo;
+    const bool recorded = call.undoRecorded || store::undoStatesRecorded != call.statesBefore;
+    if (recorded || (!leftAlone && !recordsOwnUndo)) {
         // A state that fails to come back is left as it is: the error must not end the program.
         try {
             store::undo();
@@ -1026,6 +1033,7 @@ void recordUndoPoint(CommandCall& call) {
 
 void dispatchCommand(int16_t command, int16_t& result) {
     CommandCall call{command, result, findCommandEntry(command)};
+    call.statesBefore = store::undoStatesRecorded;
     bool closing = true;
     if (startup::releaseMode != 1) {
         closing = runBranch(call);

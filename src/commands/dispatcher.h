@@ -30,6 +30,7 @@ struct CommandCall {
     const CommandEntry* entry; // nullptr for a number without an entry
     int16_t report = 1;        // the operation's own report; see reportNothingDone
     bool undoRecorded = false; // this run recorded an undo point
+    long statesBefore = 0;     // store::undoStatesRecorded when the run began
 };
 
 using Operation = void (*)(CommandCall&);
@@ -104,6 +105,9 @@ struct CommandEntry {
     // Shows, views or settings only: a run-time error in it has nothing to take back, and undo
     // would take back the user's last edit instead.
     bool leavesDrawingAlone = false;
+    // A drawing tool records its undo state itself before it changes the drawing: until it has,
+    // a run-time error has nothing to take back either.
+    bool recordsOwnUndo = false;
 };
 
 // The table in the order the dispatcher tests it. A test may replace one entry's operation and

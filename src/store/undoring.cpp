@@ -30,6 +30,7 @@ std::string undoCaption, undoDetail, prevUndoCaption, prevUndoDetail, redoCaptio
 bool redoAvailable = false;
 int16_t undoDropSlot = -1;
 bool undoDropEmptiesRing = false;
+long undoStatesRecorded = 0;
 
 std::array<std::vector<Row>, undoSlotCount> undoRows;
 std::array<std::vector<Row>, undoSlotCount> undoOverlayRows;
@@ -184,6 +185,7 @@ void restoreCanvasPicture(const platform::Canvas& picture) {
 // Records the present state. A new slot is taken when the ring is empty, when asked, or when the
 // caption or detail differs from the current entry's; otherwise the current slot is written over.
 void recordState(const std::string& caption, const std::string& detail, bool takeNewSlot) {
+    ++undoStatesRecorded;
     const bool ringEmpty = undoSlot == -1;
     if (ringEmpty || takeNewSlot || caption != undoCaption || detail != undoDetail) {
         if (ringEmpty) captionsBeforeFirstPush = currentCaptions();
@@ -227,6 +229,7 @@ void copyInto(std::vector<T>& slot, const std::vector<T>& table, int32_t from, i
 } // namespace
 
 void resetUndoRing() {
+    undoStatesRecorded = 0;
     undoSlot = undoOldest = undoNewest = undoAtOldest = -1;
     setCaptions(UndoCaptions{});
     redoAvailable = false;

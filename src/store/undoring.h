@@ -86,6 +86,10 @@ extern std::array<std::vector<text::TextLineRecord>, undoSlotCount> textLineSnap
 extern std::array<UndoState, undoSlotCount> undoStates;
 extern std::vector<platform::Canvas> BakPicture;
 
+// States recorded since the start: a command's error recovery tells from it whether the command
+// recorded one of its own.
+extern long undoStatesRecorded;
+
 // Start state: an empty ring without tables, no captions.
 void resetUndoRing();
 

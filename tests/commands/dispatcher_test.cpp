@@ -84,6 +84,14 @@ void changeTheViewThenDivideByZero(CommandCall&) {
     vb::intDivide(1, 0);
 }
 
+// A drawing tool that records its own undo state before it writes, then fails.
+void recordEditThenDivideByZero(CommandCall&) {
+    std::string caption = "Box";
+    store::pushUndoState(caption, 0, 0, 0, 44);
+    store::drawingRows[9].x = 99;
+    vb::intDivide(1, 0);
+}
+
 void setResultThenDivideByZero(CommandCall& call) {
     call.result = commands::resultDialogHolds;
     vb::intDivide(1, 0);
@@ -370,6 +378,24 @@ TEST_F(Dispatcher, ErrorInACommandThatCannotChangeTheDrawingKeepsTheUsersLastEdi
         EXPECT_EQ(shownMessages[0].text, fatalErrorText(c.command));
         EXPECT_EQ(lineEnd(), c.lineEnd) << c.command;
         EXPECT_EQ(mainWindowShows, 1) << c.command;
+    }
+}
+
+TEST_F(Dispatcher, ErrorInADrawingToolTakesBackOnlyWhatTheToolRecorded) {
+    // The shape, point and new-line tools record their undo state themselves: an error before
+    // they have recorded it keeps the user's last edit; one after it takes the tool's work back.
+    for (int16_t command : {66, 20, 90, 23, 57}) {
+        for (Operation operation : {changeTheViewThenDivideByZero, recordEditThenDivideByZero}) {
+            freshDrawing();
+            earlierEdit(30);
+            store::drawingRows[9].x = 40;
+            ReplacedOperation op(command, operation);
+            dispatch(command);
+            ASSERT_EQ(shownMessages.size(), 1u) << command;
+            EXPECT_EQ(lineEnd(), 40) << command;
+            // The user's own edit is still the one undo takes back.
+            EXPECT_EQ(store::undoCaption, "earlier") << command;
+        }
     }
 }
 
