@@ -112,7 +112,7 @@ class BoxRecordWalks {
         lo_ = std::min(lo_, from);
         hi_ = std::max(hi_, to);
     }
-    // rowsWritten hears of the runs of rows the walk may have written, as in updateFigureBoxes.
+    // rowsWritten hears of the runs of rows the walk changed, as updateFigureBoxes tells them.
     void walk(const std::function<void(int32_t, int32_t)>& rowsWritten);
 
   private:
@@ -194,12 +194,16 @@ void BoxRecordWalks::walk(const std::function<void(int32_t, int32_t)>& rowsWritt
         metRecord_ = true;
         const auto a = static_cast<size_t>(std::max(first, 0));
         const auto b = static_cast<size_t>(std::min<int64_t>(last, static_cast<int64_t>(rows_.size()) - 1));
+        // Before the walk the kept rows equal the table: rows that still equal them were not
+        // changed by the walk, and who reads them need not read them again.
         if (a <= b && !sameBits(table, rows_, a, b)) {
             changedNothing_ = false;
             std::copy(table.begin() + static_cast<long>(a), table.begin() + static_cast<long>(b) + 1,
                       rows_.begin() + static_cast<long>(a));
+            if (rowsWritten) rowsWritten(first, last);
+        } else if (a > b && rowsWritten) {
+            rowsWritten(first, last);
         }
-        if (rowsWritten) rowsWritten(first, last);
     });
     searchEnd_ = store::MAXZOEK;
     left_ = Left::now();
