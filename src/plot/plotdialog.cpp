@@ -63,8 +63,7 @@ constexpr int16_t keyPlus = 43, keyMinus = 45, keyEsc = 27;
 constexpr int16_t colourViewMode = 10;
 // Where the dialog stands while it holds the main window, twips from the window's corner.
 constexpr float activeRight = 1400, activeDown = 300;
-// Where the test-plot dialog stands, twips from the main window's corner.
-constexpr float testRight = 1000, testDown = 500;
+// How to place the test figure, in the command label.
 constexpr int16_t textTestPlacing = 834;
 bool loaded = false;
 
@@ -579,17 +578,12 @@ void leespanelmaten_Click() {
 
 void naareindbutton_Click() {
     runToEndAndBack();
-    commands::showMessage(0, "");
 }
 
 void plottestbutton_Click() {
     hidePlotform();
     commands::showMessage(0, languageText(textTestPlacing));
-    testplotform.top = commands::mainWindowTop + testDown;
-    testplotform.left = commands::mainWindowLeft + testRight;
-    testplotform.visible = true;
-    testplotformPressure.Label24.caption = languageText(823);
-    showKnifePressure(testplotformPressure);
+    showTestplotform();
     commands::setMainWindowEnabled(true);
     testPlotPlacing = 1;
 }

@@ -20,8 +20,8 @@ struct PlotformState {
     float left = 0, top = 0; // twips on the screen
 };
 extern PlotformState plotform;
-// The panel choice dialog panelplotform: where it stands and whether it shows (its rows and
-// buttons come with the panel dialog).
+// The panel choice dialog panelplotform: where it stands and whether it shows (its list, box and
+// buttons are panelplot.h's).
 extern PlotformState panelplotform;
 extern int32_t refreshPlotDialogCalls;
 
@@ -44,8 +44,8 @@ struct PressureRow {
     BarControl mesdrukbar;
 };
 extern PressureRow plotformPressure, testplotformPressure;
-// The test-plot dialog as far as the plot dialog's Test needs it: where it stands and whether it
-// shows (its figure and its own buttons come with the test-plot dialog).
+// The test-plot dialog: where it stands and whether it shows (its figure and its buttons are
+// testplot.h's).
 extern PlotformState testplotform;
 
 // The plot dialog's controls (its lists plotnum and outport and its save button bewaarbutton

@@ -3,8 +3,10 @@
 #include "files/filedialogform.h"
 #include "platform/formwindows.h"
 #include "platform/textcodec.h"
+#include "plot/panelplotform.h"
 #include "plot/plotdialog.h"
 #include "plot/plottersetup.h"
+#include "plot/testplotform.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -409,9 +411,13 @@ void loadPlotformWindow() {
     if (!window) window = new PlotWindow;
     plotformHooks.showState = showState;
     window->copyState();
+    loadPanelplotformWindow();
+    loadTestplotformWindow();
 }
 
 void resetPlotformWindow() {
+    resetPanelplotformWindow();
+    resetTestplotformWindow();
     delete window.data();
     plotformHooks.showState = nullptr;
 }

@@ -8,10 +8,10 @@ class QWidget;
 
 namespace plot {
 
-// Makes the window (hidden), registers it as form 9 and lets the dialog show itself on it;
-// nothing when it is loaded.
+// Makes the window (hidden), registers it as form 9 and lets the dialog show itself on it,
+// with the panel choice and test-plot dialogs' windows; nothing when it is loaded.
 void loadPlotformWindow();
-// Unloads the window (tests start without it).
+// Unloads the windows (tests start without them).
 void resetPlotformWindow();
 // The window while it is loaded, else null.
 QWidget* plotformWindow();

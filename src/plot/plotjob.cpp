@@ -22,6 +22,7 @@
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
 #include "plot/plotdialog.h"
+#include "plot/panelplot.h"
 #include "plot/plotmoves.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
@@ -125,27 +126,6 @@ void hidePanelLabels() {
     for (commands::ControlState& label : commands::panellabel)
         label.visible = false;
 }
-
-// The canvas view and the preview view trade places: the offsets become whole pixels in the
-// preview slots.
-void exchangeViews() {
-    const float x = render::offX, y = render::offY, zoom = render::zoom;
-    render::offX = previewOffsetX;
-    render::offY = previewOffsetY;
-    render::zoom = previewScale;
-    previewOffsetX = vb::CInt(x);
-    previewOffsetY = vb::CInt(y);
-    previewScale = zoom;
-}
-
-// The views exchanged for a scope, and back however it is left.
-class ViewsExchanged {
-  public:
-    ViewsExchanged() { exchangeViews(); }
-    ~ViewsExchanged() { exchangeViews(); }
-    ViewsExchanged(const ViewsExchanged&) = delete;
-    ViewsExchanged& operator=(const ViewsExchanged&) = delete;
-};
 
 void giveWindowBack() {
     commands::setMainWindowEnabled(true);
@@ -251,6 +231,18 @@ std::string finishedMessage(const std::string& p, double seconds) {
 
 } // namespace
 
+// The canvas view and the preview view trade places: the offsets become whole pixels in the
+// preview slots.
+void exchangeViews() {
+    const float x = render::offX, y = render::offY, zoom = render::zoom;
+    render::offX = previewOffsetX;
+    render::offY = previewOffsetY;
+    render::zoom = previewScale;
+    previewOffsetX = vb::CInt(x);
+    previewOffsetY = vb::CInt(y);
+    previewScale = zoom;
+}
+
 std::string plotDurationText(double seconds) {
     double shown = seconds > 2 ? vb::roundHalfEven(seconds) : vb::roundHalfEven(seconds * 100) / 100;
     if (shown < 0) shown = 0;
@@ -344,10 +336,9 @@ void preparePlot(std::string path) {
     if (DISKPLOT == 0 && startup::upperCaseText(THISPLOTDEVICE).find("FILE") != std::string::npos)
         DISKPLOT = 1;
     if (chosenPanel < 0) {
-        commands::setMainWindowEnabled(false);
         panelplotform.left = commands::mainWindowLeft + twipsRight;
         panelplotform.top = commands::mainWindowTop + twipsDown;
-        panelplotform.visible = true;
+        showPanelplotform();
         commands::showMainWindowState();
         return;
     }
@@ -370,6 +361,7 @@ void runPlotJob(std::string path) {
     const commands::CanvasPointerKept pointer;
     commands::tekeningPointer = commands::CanvasPointer::arrow;
     panelplotform.visible = false;
+    showPanelplotState();
     giveWindowBack();
     platform::tekening.drawMode = platform::drawModeCopyPen;
     bool finished = false;
@@ -454,6 +446,7 @@ void resetAfterPlot() {
     plotform.visible = false;
     showPlotformState();
     panelplotform.visible = false;
+    showPanelplotState();
     plottingActive = 0;
     giveWindowBack();
     DISKPLOT = 0;

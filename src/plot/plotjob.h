@@ -69,6 +69,18 @@ void plotFiguresOfPanel();
 // other mode paints the same lines white and hides the labels.
 void drawPanelDivision(int16_t mode);
 
+// The canvas view and the preview view trade places: the offsets become whole pixels in the
+// preview slots.
+void exchangeViews();
+// The views exchanged for a scope, and back however it is left.
+class ViewsExchanged {
+  public:
+    ViewsExchanged() { exchangeViews(); }
+    ~ViewsExchanged() { exchangeViews(); }
+    ViewsExchanged(const ViewsExchanged&) = delete;
+    ViewsExchanged& operator=(const ViewsExchanged&) = delete;
+};
+
 // The closing message's duration: above 2 seconds whole seconds, else hundredths, with the
 // number text's leading blank and " sec." (" 1.23 sec.").
 std::string plotDurationText(double seconds);

@@ -21,6 +21,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "plotdialogonx.h"
 #include "setupfiles.h"
 
 #include <QComboBox>
@@ -120,20 +121,9 @@ int plotformProbe() {
     copyPlotterFixture("setup-panelform.ini", folder.path() + "/qlosetu1.ini");
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
-    store::unitCm = 0.1f;
-    store::workAreaLength = 200;
-    store::workAreaWidth = 150;
-    layOutline(200, 150);
-    putRows(7, {{-2, 5}, {20, 20}, {60, 20}, {60, 60}, {20, 60}, {20, 20}});
-    store::recountUsedRows();
-    commands::refreshMenuState();
-    form.showState();
-
-    // File > Plot.
-    QWidget* dialog = plot::plotformWindow();
-    if (!dialog || !clickThroughMenus(form.menuBar(), {form.filemenuitem[9]}) ||
-        !pumpUntil([&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); }))
-        return 4;
+    showSquareOnPlate(form);
+    QWidget* dialog = userOpensPlotDialog(form);
+    if (!dialog) return 4;
     const QPoint place(commands::pixelsOfTwips(plot::plotform.left), commands::pixelsOfTwips(plot::plotform.top));
     const QPoint at = dialog->pos();
     if (!form.isEnabled() && std::abs(at.x() - place.x()) <= 2 && std::abs(at.y() - place.y()) <= 2)

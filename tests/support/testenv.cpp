@@ -2,6 +2,7 @@
 
 #include "commands/inputstate.h"
 #include "commands/windowinput.h"
+#include "plot/panelplot.h"
 #include "plot/testplot.h"
 #include "commands/mainwindowstate.h"
 #include "commands/menufile.h"
@@ -145,6 +146,7 @@ void resetAllModules() {
     commands::resetInputState();
     commands::resetWindowInput();
     plot::resetTestPlot();
+    plot::resetPanelplot();
     files::resetOutfileLists();
     trace::resetScanWindow();
     commands::resetMessages();
