@@ -5,7 +5,9 @@
 #include "commands/messages.h"
 #include "commands/statusbar.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/vbrules.h"
 #include "pointedit/lineendindex.h"
 #include "render/pens.h"
@@ -61,6 +63,10 @@ constexpr Row parkedPlace{32000.0f, 32000.0f};
 constexpr int16_t escKey = 27;
 constexpr float infoPauseTenths = 10;
 constexpr int32_t timedNote = 0; // the message dialog's layout that closes by itself
+// Pumping the program's events costs more than chaining a figure, so the walk over every
+// figure pumps at most this often (seconds), and at once when scripted input waits; an Esc
+// typed meanwhile is seen at a later figure.
+constexpr double pumpInterval = 0.01;
 
 Row& row(int32_t r) { return store::rowAt(r); }
 bool same(const Row& a, const Row& b) { return a.x == b.x && a.y == b.y; }
@@ -666,6 +672,13 @@ void chainAllFigures(int32_t mode) {
     int32_t b = firstFigureRow;
     const int32_t end = MAXZOEK;
     Chainer chainer(useLineEndIndex);
+    double lastPump = -1.0;
+    const auto poll = [&lastPump] {
+        const double now = platform::monotonicSeconds();
+        if (now - lastPump < pumpInterval && !platform::scriptedInputWaiting()) return;
+        lastPump = now;
+        commands::pollInput(1);
+    };
     const auto showRow = [](int text, const std::string& gap) {
         commands::showMessage(0, startup::languageText(text) + gap + vb::strDouble(curRow));
     };
@@ -697,13 +710,13 @@ void chainAllFigures(int32_t mode) {
         if (searchFrom == 0) break;
         curRow = searchFrom;
         showRow(textChainingFigure, "     ");
-        commands::pollInput(1);
+        poll();
         // lastLineRow follows the first line wherever the chaining moves it.
         lastLineRow = curRow;
         chainer.chainFigure();
         const int32_t chained = lastLineRow;
         lastLineRow = 0;
-        commands::pollInput(1);
+        poll();
         if (commands::lastKeyCode == escKey) {
             commands::lastKeyCode = 0;
             std::string first, second;

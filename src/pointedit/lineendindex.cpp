@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace pointedit {
@@ -43,6 +44,8 @@ int32_t clampedFloor(double v) {
     if (!(f < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(f);
 }
+
+bool sameBits(const Row& a, const Row& b) { return std::memcmp(&a, &b, sizeof(Row)) == 0; }
 
 // The distance the scan measures, in single precision as it does.
 float distance(float x, float y, const Row& p) { return std::fabs(x - p.x) + std::fabs(y - p.y); }
@@ -185,7 +188,8 @@ void LineEndIndex::removeEnd(Node* n, const Row& at, bool last) {
     if (it == ends.end()) return;
     *it = ends.back();
     ends.pop_back();
-    if (ends.empty()) cells_.erase(cell);
+    // An emptied cell stays, with its room: chaining takes ends out and puts them back in the
+    // same cells over and over.
 }
 
 void LineEndIndex::removeEnds(Node* n) {
@@ -194,6 +198,10 @@ void LineEndIndex::removeEnds(Node* n) {
 }
 
 // ---- Building and keeping up
+
+bool LineEndIndex::sameLine(const Line& a, const Line& b) {
+    return a.code == b.code && a.count == b.count && sameBits(a.first, b.first) && sameBits(a.last, b.last);
+}
 
 bool LineEndIndex::build() {
     cells_.clear();
@@ -242,18 +250,23 @@ void LineEndIndex::dropLine(int32_t marker) {
 
 void LineEndIndex::refreshLine(int32_t marker) {
     Node* n = nodeAt(marker);
-    if (n) removeEnds(n);
     Line line;
     if (!readLine(marker, line.code, line.count)) {
-        if (n) erase(n);
+        if (n) {
+            removeEnds(n);
+            erase(n);
+        }
         return;
     }
     line.first = store::rowAt(marker + 1);
     line.last = store::rowAt(marker + line.count);
-    if (n)
+    if (n && sameLine(n->line, line)) return; // most lines read again are as they were
+    if (n) {
+        removeEnds(n);
         n->line = line;
-    else
+    } else {
         n = insert(marker, line);
+    }
     addEnds(n);
 }
 

@@ -66,6 +66,8 @@ class LineEndIndex {
         bool last; // the line's last point (else its first)
     };
 
+    // The same code, count and end rows, bit for bit.
+    static bool sameLine(const Line& a, const Line& b);
     static uint64_t cellOf(double x, double y);
     void addEnds(Node* n);
     void removeEnds(Node* n);
