@@ -497,7 +497,8 @@ int16_t Chainer::copyLine(int32_t from, int32_t to) {
     const int16_t n = vb::CInt(head.y);
     store::checkRowRange(std::min(from, to), std::max(from, to) + std::max<int32_t>(n, 0));
     touched(std::min(from, to), std::max(from, to) + std::max<int32_t>(n, 0));
-    if (index_) index_->dropLine(from);
+    // A line copied onto itself keeps its place in the index; it is only read again.
+    if (index_ && from != to) index_->dropLine(from);
     row(to) = head;
     if (to != from) {
         if (lastLineRow == from) lastLineRow = to;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace pointedit {
@@ -66,6 +65,25 @@ class LineEndIndex {
         bool last; // the line's last point (else its first)
     };
 
+    // The ends by cell, in open addressing on the cell's key. A cell once made stays (empty when
+    // its ends have gone), so no slot is ever freed and a probe stops at the first unused slot.
+    class CellTable {
+      public:
+        std::vector<End>& at(uint64_t key); // made when missing
+        std::vector<End>* find(uint64_t key);
+        void clear();
+
+      private:
+        struct Slot {
+            uint64_t key = 0;
+            bool used = false;
+            std::vector<End> ends;
+        };
+        size_t slotOf(uint64_t key) const;
+        std::vector<Slot> slots_;
+        size_t used_ = 0;
+    };
+
     // The same code, count and end rows, bit for bit.
     static bool sameLine(const Line& a, const Line& b);
     static uint64_t cellOf(double x, double y);
@@ -91,7 +109,7 @@ class LineEndIndex {
     std::deque<Node> nodes_;
     std::vector<Node*> freeNodes_;
     uint32_t seed_ = 2463534242u;
-    std::unordered_map<uint64_t, std::vector<End>> cells_;
+    CellTable cells_;
 };
 
 } // namespace pointedit
