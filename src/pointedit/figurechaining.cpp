@@ -29,6 +29,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <utility>
@@ -58,8 +59,6 @@ constexpr int textFiguresClosed = 605;
 constexpr int textStopped = 859;
 
 constexpr float searchStart = 32000.0f;
-// While a search runs, the open end's row waits here, where no search from the drawing finds it.
-constexpr Row parkedPlace{32000.0f, 32000.0f};
 constexpr int16_t escKey = 27;
 constexpr float infoPauseTenths = 10;
 constexpr int32_t timedNote = 0; // the message dialog's layout that closes by itself
@@ -248,6 +247,7 @@ class Chainer {
         Row before;
         Row raised;
     };
+    using Marks = std::pmr::map<int32_t, Mark>;
 
     void find(int16_t mode, const Row& at) {
         if (index_)
@@ -278,7 +278,9 @@ class Chainer {
 
     bool hasBoxRecords_;
     std::optional<LineEndIndex> index_;
-    std::map<int32_t, Mark> marks_;
+    // The marks come and go by the thousand in a save's walk: their nodes are kept in a pool.
+    std::pmr::unsynchronized_pool_resource markNodes_;
+    Marks marks_{&markNodes_};
     float offset_ = 0;
     BoxRecordWalks boxWalks_;
 };
@@ -294,6 +296,7 @@ bool Chainer::accepted(const Row& at) {
 bool Chainer::linkFrom(int32_t end, int32_t line, int16_t mode) {
     const Row at = row(end);
     touched(end, end);
+    if (index_ && index_->findParked(mode, at.x, at.y, line, end)) return accepted(at);
     row(end) = parkedPlace;
     refresh(line);
     find(mode, at);
@@ -308,7 +311,7 @@ void Chainer::reverseFound() {
     touched(r, r + 1 + count);
     reverseLine();
     // The marks go with their points.
-    std::map<int32_t, Mark> moved;
+    Marks moved(marks_.get_allocator());
     for (int32_t k = 0; k <= count; ++k) {
         const auto it = marks_.find(r + 1 + k);
         if (it == marks_.end()) continue;
@@ -525,7 +528,7 @@ bool Chainer::openRoom(int32_t at, int16_t need, int32_t& line) {
     if (!store::openOrCloseGap(need)) return false;
     if (shift.by > 0) {
         touched(shift.from, shift.to + shift.by + 1);
-        std::map<int32_t, Mark> moved;
+        Marks moved(marks_.get_allocator());
         for (auto it = marks_.lower_bound(shift.from); it != marks_.end() && it->first <= shift.to;) {
             moved.emplace(it->first + shift.by, it->second);
             it = marks_.erase(it);

@@ -344,7 +344,29 @@ int32_t LineEndIndex::lineHolding(int32_t row) {
 
 // ---- The search
 
-void LineEndIndex::find(int16_t mode, float x, float y) {
+void LineEndIndex::find(int16_t mode, float x, float y) { search(mode, x, y, Parked{}); }
+
+bool LineEndIndex::findParked(int16_t mode, float x, float y, int32_t marker, int32_t endRow) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    Node* n = nodeAt(marker);
+    if (!n) return false;
+    Line now;
+    if (!readLine(marker, now.code, now.count)) return false;
+    now.first = store::rowAt(marker + 1);
+    now.last = store::rowAt(marker + now.count);
+    if (!sameLine(n->line, now)) return false;
+    Parked parked{n, endRow == marker + 1, n->line.count > 1 && endRow == marker + n->line.count};
+    if (!parked.first && !parked.last) return false;
+    // A search near the parked place would meet the parked end in its cell.
+    const uint64_t parkedCell = cellOf(searchStart, searchStart);
+    for (double cx : {x - searchReach, x + searchReach})
+        for (double cy : {y - searchReach, y + searchReach})
+            if (cellOf(cx, cy) == parkedCell) return false;
+    search(mode, x, y, parked);
+    return true;
+}
+
+void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) {
     // The scan meets the lines by their marker rows and tries one end of each line before the
     // other; of ends nearer than chainDistance the first it meets wins, else the nearest, the
     // first met of equals.
@@ -362,6 +384,7 @@ void LineEndIndex::find(int16_t mode, float x, float y) {
                                                        static_cast<uint32_t>(cy));
             if (!cell) continue;
             for (const End& e : *cell) {
+                if (e.node == parked.node && (e.last ? parked.last : parked.first)) continue;
                 const float d = distance(x, y, Row{e.x, e.y});
                 if (!(d < searchStart)) continue;
                 const bool triedSecond = (mode == 1) != e.last;
@@ -381,9 +404,12 @@ void LineEndIndex::find(int16_t mode, float x, float y) {
         // Only whether any end lies nearer than 32000 matters now: the search then finds a line
         // that chaining refuses, else it finds nothing and beeps.
         visit(root_, [&](Node* n) {
-            if (distance(x, y, n->line.first) < searchStart) {
+            const bool passed = n == parked.node;
+            const Row& first = passed && parked.first ? parkedPlace : n->line.first;
+            const Row& lastEnd = passed && parked.last ? parkedPlace : n->line.last;
+            if (distance(x, y, first) < searchStart) {
                 line = n;
-            } else if (n->line.count > 1 && distance(x, y, n->line.last) < searchStart) {
+            } else if (n->line.count > 1 && distance(x, y, lastEnd) < searchStart) {
                 line = n;
                 last = true;
             }

@@ -12,6 +12,10 @@
 
 namespace pointedit {
 
+// While chaining searches from an open end, the end's row waits here, where no search from the
+// drawing finds it.
+constexpr store::Row parkedPlace{32000.0f, 32000.0f};
+
 class LineEndIndex {
   public:
     LineEndIndex() = default;
@@ -43,6 +47,11 @@ class LineEndIndex {
     // never sees: a search whose nearest end lies too far for chaining (0.0024 or more) leaves
     // the cursor on some line within 32000 rather than on the nearest.
     void find(int16_t mode, float x, float y);
+    // As find, with row endRow (an end of the line at marker) standing at (32000, 32000), where
+    // chaining parks the end it searches from, while the index still holds it where it is.
+    // False, having done nothing, when it cannot tell (the line is not indexed as it stands, or
+    // the search reaches the parked place): the caller then parks the end itself.
+    bool findParked(int16_t mode, float x, float y, int32_t marker, int32_t endRow);
 
   private:
     struct Line {
@@ -64,6 +73,12 @@ class LineEndIndex {
         float x, y;
         bool last; // the line's last point (else its first)
     };
+    // The ends of one line that a search takes as parked.
+    struct Parked {
+        const Node* node = nullptr;
+        bool first = false, last = false;
+    };
+    void search(int16_t mode, float x, float y, const Parked& parked);
 
     // The ends by cell, in open addressing on the cell's key. A cell once made stays (empty when
     // its ends have gone), so no slot is ever freed and a probe stops at the first unused slot.
