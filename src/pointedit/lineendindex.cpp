@@ -165,45 +165,6 @@ bool LineEndIndex::visit(Node* t, const std::function<bool(Node*)>& stop) {
 
 // ---- The ends by place
 
-size_t LineEndIndex::CellTable::slotOf(uint64_t key) const {
-    // Neighbouring cells spread over the table: the product's high half, where both the cell's
-    // x and y have been mixed in, folded onto its low half.
-    const uint64_t h = key * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h ^ (h >> 32)) & (slots_.size() - 1);
-}
-
-std::vector<LineEndIndex::End>* LineEndIndex::CellTable::find(uint64_t key) {
-    if (slots_.empty()) return nullptr;
-    for (size_t i = slotOf(key);; i = (i + 1) & (slots_.size() - 1)) {
-        Slot& slot = slots_[i];
-        if (!slot.used) return nullptr;
-        if (slot.key == key) return &slot.ends;
-    }
-}
-
-std::vector<LineEndIndex::End>& LineEndIndex::CellTable::at(uint64_t key) {
-    if (std::vector<End>* ends = find(key)) return *ends;
-    // At most half the slots in use keeps the probes short.
-    if (2 * (used_ + 1) > slots_.size()) {
-        std::vector<Slot> old(std::max<size_t>(1024, 2 * slots_.size()));
-        old.swap(slots_);
-        used_ = 0;
-        for (Slot& slot : old)
-            if (slot.used) at(slot.key).swap(slot.ends);
-    }
-    size_t i = slotOf(key);
-    while (slots_[i].used) i = (i + 1) & (slots_.size() - 1);
-    slots_[i].used = true;
-    slots_[i].key = key;
-    ++used_;
-    return slots_[i].ends;
-}
-
-void LineEndIndex::CellTable::clear() {
-    slots_.clear();
-    used_ = 0;
-}
-
 uint64_t LineEndIndex::cellOf(double x, double y) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(clampedFloor(x))) << 32) |
            static_cast<uint32_t>(clampedFloor(y));
@@ -212,7 +173,7 @@ uint64_t LineEndIndex::cellOf(double x, double y) {
 void LineEndIndex::addEnds(Node* n) {
     const auto add = [&](const Row& at, bool last) {
         if (std::isnan(at.x) || std::isnan(at.y)) return; // no search ever comes nearer than 32000
-        cells_.at(cellOf(at.x, at.y)).push_back(End{n, at.x, at.y, last});
+        cells_[cellOf(at.x, at.y)].push_back(End{n, at.x, at.y, last});
     };
     add(n->line.first, false);
     if (n->line.count > 1) add(n->line.last, true);
@@ -220,9 +181,9 @@ void LineEndIndex::addEnds(Node* n) {
 
 void LineEndIndex::removeEnd(Node* n, const Row& at, bool last) {
     if (std::isnan(at.x) || std::isnan(at.y)) return;
-    std::vector<End>* cell = cells_.find(cellOf(at.x, at.y));
-    if (!cell) return;
-    std::vector<End>& ends = *cell;
+    const auto cell = cells_.find(cellOf(at.x, at.y));
+    if (cell == cells_.end()) return;
+    std::vector<End>& ends = cell->second;
     const auto it = std::find_if(ends.begin(), ends.end(), [&](const End& e) { return e.node == n && e.last == last; });
     if (it == ends.end()) return;
     *it = ends.back();
@@ -237,6 +198,13 @@ void LineEndIndex::removeEnds(Node* n) {
 }
 
 // ---- Building and keeping up
+
+bool LineEndIndex::lineAt(int32_t marker, Line& line) {
+    if (!readLine(marker, line.code, line.count)) return false;
+    line.first = store::rowAt(marker + 1);
+    line.last = store::rowAt(marker + line.count);
+    return true;
+}
 
 bool LineEndIndex::sameLine(const Line& a, const Line& b) {
     return a.code == b.code && a.count == b.count && sameBits(a.first, b.first) && sameBits(a.last, b.last);
@@ -290,15 +258,13 @@ void LineEndIndex::dropLine(int32_t marker) {
 void LineEndIndex::refreshLine(int32_t marker) {
     Node* n = nodeAt(marker);
     Line line;
-    if (!readLine(marker, line.code, line.count)) {
+    if (!lineAt(marker, line)) {
         if (n) {
             removeEnds(n);
             erase(n);
         }
         return;
     }
-    line.first = store::rowAt(marker + 1);
-    line.last = store::rowAt(marker + line.count);
     if (n && sameLine(n->line, line)) return; // most lines read again are as they were
     if (n) {
         removeEnds(n);
@@ -351,10 +317,7 @@ bool LineEndIndex::findParked(int16_t mode, float x, float y, int32_t marker, in
     Node* n = nodeAt(marker);
     if (!n) return false;
     Line now;
-    if (!readLine(marker, now.code, now.count)) return false;
-    now.first = store::rowAt(marker + 1);
-    now.last = store::rowAt(marker + now.count);
-    if (!sameLine(n->line, now)) return false;
+    if (!lineAt(marker, now) || !sameLine(n->line, now)) return false;
     Parked parked{n, endRow == marker + 1, n->line.count > 1 && endRow == marker + n->line.count};
     if (!parked.first && !parked.last) return false;
     // A search near the parked place would meet the parked end in its cell.
@@ -380,10 +343,10 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
     const int64_t y0 = clampedFloor(y - searchReach), y1 = clampedFloor(y + searchReach);
     for (int64_t cx = x0; cx <= x1; ++cx) {
         for (int64_t cy = y0; cy <= y1; ++cy) {
-            const std::vector<End>* cell = cells_.find((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) |
-                                                       static_cast<uint32_t>(cy));
-            if (!cell) continue;
-            for (const End& e : *cell) {
+            const auto cell = cells_.find((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) |
+                                          static_cast<uint32_t>(cy));
+            if (cell == cells_.end()) continue;
+            for (const End& e : cell->second) {
                 if (e.node == parked.node && (e.last ? parked.last : parked.first)) continue;
                 const float d = distance(x, y, Row{e.x, e.y});
                 if (!(d < searchStart)) continue;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace pointedit {
@@ -80,25 +81,8 @@ class LineEndIndex {
     };
     void search(int16_t mode, float x, float y, const Parked& parked);
 
-    // The ends by cell, in open addressing on the cell's key. A cell once made stays (empty when
-    // its ends have gone), so no slot is ever freed and a probe stops at the first unused slot.
-    class CellTable {
-      public:
-        std::vector<End>& at(uint64_t key); // made when missing
-        std::vector<End>* find(uint64_t key);
-        void clear();
-
-      private:
-        struct Slot {
-            uint64_t key = 0;
-            bool used = false;
-            std::vector<End> ends;
-        };
-        size_t slotOf(uint64_t key) const;
-        std::vector<Slot> slots_;
-        size_t used_ = 0;
-    };
-
+    // The line at marker as the rows hold it now; false when the row is no line marker.
+    static bool lineAt(int32_t marker, Line& line);
     // The same code, count and end rows, bit for bit.
     static bool sameLine(const Line& a, const Line& b);
     static uint64_t cellOf(double x, double y);
@@ -124,7 +108,7 @@ class LineEndIndex {
     std::deque<Node> nodes_;
     std::vector<Node*> freeNodes_;
     uint32_t seed_ = 2463534242u;
-    CellTable cells_;
+    std::unordered_map<uint64_t, std::vector<End>> cells_;
 };
 
 } // namespace pointedit
