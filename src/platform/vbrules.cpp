@@ -100,7 +100,14 @@ std::string numberText(double v, int maxDigits, bool asFloat) {
 } // namespace
 
 std::string strSingle(float v) { return numberText(static_cast<double>(v), 7, true); }
-std::string strDouble(double v) { return numberText(v, 15, false); }
+std::string strDouble(double v) {
+    // A whole number below 10^15 reads as its digits: no need to search for its shortest form.
+    if (std::fabs(v) < 1e15 && v == std::trunc(v) && v != 0) {
+        const auto n = static_cast<int64_t>(v);
+        return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);
+    }
+    return numberText(v, 15, false);
+}
 
 double val(const std::string& text) {
     size_t i = 0;

@@ -46,14 +46,16 @@ void capturePoint(const PlotCommand& word, double x, double y) {
         const double dx = x - prevMoveX;
         const double dy = y - prevMoveY;
         if (dx == 0.0 && dy == 0.0) return;
-        const double a = captureDirection(dx, dy);
         prevMoveX = static_cast<float>(x);
         prevMoveY = static_cast<float>(y);
+        // Only the modes that pass over moves in nearly the same direction need it.
         if (captureMode == 1) {
+            const double a = captureDirection(dx, dy);
             if (word == "PD" && std::fabs(a - lastSegmentAngle) < 0.017) return;
             lastSegmentAngle = static_cast<float>(a);
             if (x == lastPlotX && y == lastPlotY) return;
         } else if (captureMode == 7) {
+            const double a = captureDirection(dx, dy);
             if (word == "PD" && std::fabs(a - lastSegmentAngle) < 0.15) return;
             lastSegmentAngle = static_cast<float>(a);
         }

@@ -5,7 +5,9 @@
 #include "commands/messages.h"
 #include "commands/statusbar.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/vbrules.h"
 #include "pointedit/lineendindex.h"
 #include "render/pens.h"
@@ -27,6 +29,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <utility>
@@ -56,11 +59,13 @@ constexpr int textFiguresClosed = 605;
 constexpr int textStopped = 859;
 
 constexpr float searchStart = 32000.0f;
-// While a search runs, the open end's row waits here, where no search from the drawing finds it.
-constexpr Row parkedPlace{32000.0f, 32000.0f};
 constexpr int16_t escKey = 27;
 constexpr float infoPauseTenths = 10;
 constexpr int32_t timedNote = 0; // the message dialog's layout that closes by itself
+// Pumping the program's events costs more than chaining a figure, so the walk over every
+// figure pumps at most this often (seconds), and at once when scripted input waits; an Esc
+// typed meanwhile is seen at a later figure.
+constexpr double pumpInterval = 0.01;
 
 Row& row(int32_t r) { return store::rowAt(r); }
 bool same(const Row& a, const Row& b) { return a.x == b.x && a.y == b.y; }
@@ -112,7 +117,7 @@ class BoxRecordWalks {
         lo_ = std::min(lo_, from);
         hi_ = std::max(hi_, to);
     }
-    // rowsWritten hears of the runs of rows the walk may have written, as in updateFigureBoxes.
+    // rowsWritten hears of the runs of rows the walk changed, as updateFigureBoxes tells them.
     void walk(const std::function<void(int32_t, int32_t)>& rowsWritten);
 
   private:
@@ -194,12 +199,16 @@ void BoxRecordWalks::walk(const std::function<void(int32_t, int32_t)>& rowsWritt
         metRecord_ = true;
         const auto a = static_cast<size_t>(std::max(first, 0));
         const auto b = static_cast<size_t>(std::min<int64_t>(last, static_cast<int64_t>(rows_.size()) - 1));
+        // Before the walk the kept rows equal the table: rows that still equal them were not
+        // changed by the walk, and who reads them need not read them again.
         if (a <= b && !sameBits(table, rows_, a, b)) {
             changedNothing_ = false;
             std::copy(table.begin() + static_cast<long>(a), table.begin() + static_cast<long>(b) + 1,
                       rows_.begin() + static_cast<long>(a));
+            if (rowsWritten) rowsWritten(first, last);
+        } else if (a > b && rowsWritten) {
+            rowsWritten(first, last);
         }
-        if (rowsWritten) rowsWritten(first, last);
     });
     searchEnd_ = store::MAXZOEK;
     left_ = Left::now();
@@ -238,6 +247,7 @@ class Chainer {
         Row before;
         Row raised;
     };
+    using Marks = std::pmr::map<int32_t, Mark>;
 
     void find(int16_t mode, const Row& at) {
         if (index_)
@@ -268,7 +278,9 @@ class Chainer {
 
     bool hasBoxRecords_;
     std::optional<LineEndIndex> index_;
-    std::map<int32_t, Mark> marks_;
+    // The marks come and go by the thousand in a save's walk: their nodes are kept in a pool.
+    std::pmr::unsynchronized_pool_resource markNodes_;
+    Marks marks_{&markNodes_};
     float offset_ = 0;
     BoxRecordWalks boxWalks_;
 };
@@ -284,6 +296,7 @@ bool Chainer::accepted(const Row& at) {
 bool Chainer::linkFrom(int32_t end, int32_t line, int16_t mode) {
     const Row at = row(end);
     touched(end, end);
+    if (index_ && index_->findParked(mode, at.x, at.y, line, end)) return accepted(at);
     row(end) = parkedPlace;
     refresh(line);
     find(mode, at);
@@ -298,7 +311,7 @@ void Chainer::reverseFound() {
     touched(r, r + 1 + count);
     reverseLine();
     // The marks go with their points.
-    std::map<int32_t, Mark> moved;
+    Marks moved(marks_.get_allocator());
     for (int32_t k = 0; k <= count; ++k) {
         const auto it = marks_.find(r + 1 + k);
         if (it == marks_.end()) continue;
@@ -487,7 +500,8 @@ int16_t Chainer::copyLine(int32_t from, int32_t to) {
     const int16_t n = vb::CInt(head.y);
     store::checkRowRange(std::min(from, to), std::max(from, to) + std::max<int32_t>(n, 0));
     touched(std::min(from, to), std::max(from, to) + std::max<int32_t>(n, 0));
-    if (index_) index_->dropLine(from);
+    // A line copied onto itself keeps its place in the index; it is only read again.
+    if (index_ && from != to) index_->dropLine(from);
     row(to) = head;
     if (to != from) {
         if (lastLineRow == from) lastLineRow = to;
@@ -514,7 +528,7 @@ bool Chainer::openRoom(int32_t at, int16_t need, int32_t& line) {
     if (!store::openOrCloseGap(need)) return false;
     if (shift.by > 0) {
         touched(shift.from, shift.to + shift.by + 1);
-        std::map<int32_t, Mark> moved;
+        Marks moved(marks_.get_allocator());
         for (auto it = marks_.lower_bound(shift.from); it != marks_.end() && it->first <= shift.to;) {
             moved.emplace(it->first + shift.by, it->second);
             it = marks_.erase(it);
@@ -662,6 +676,13 @@ void chainAllFigures(int32_t mode) {
     int32_t b = firstFigureRow;
     const int32_t end = MAXZOEK;
     Chainer chainer(useLineEndIndex);
+    double lastPump = -1.0;
+    const auto poll = [&lastPump] {
+        const double now = platform::monotonicSeconds();
+        if (now - lastPump < pumpInterval && !platform::scriptedInputWaiting()) return;
+        lastPump = now;
+        commands::pollInput(1);
+    };
     const auto showRow = [](int text, const std::string& gap) {
         commands::showMessage(0, startup::languageText(text) + gap + vb::strDouble(curRow));
     };
@@ -693,13 +714,13 @@ void chainAllFigures(int32_t mode) {
         if (searchFrom == 0) break;
         curRow = searchFrom;
         showRow(textChainingFigure, "     ");
-        commands::pollInput(1);
+        poll();
         // lastLineRow follows the first line wherever the chaining moves it.
         lastLineRow = curRow;
         chainer.chainFigure();
         const int32_t chained = lastLineRow;
         lastLineRow = 0;
-        commands::pollInput(1);
+        poll();
         if (commands::lastKeyCode == escKey) {
             commands::lastKeyCode = 0;
             std::string first, second;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace pointedit {
@@ -43,6 +44,8 @@ int32_t clampedFloor(double v) {
     if (!(f < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     return static_cast<int32_t>(f);
 }
+
+bool sameBits(const Row& a, const Row& b) { return std::memcmp(&a, &b, sizeof(Row)) == 0; }
 
 // The distance the scan measures, in single precision as it does.
 float distance(float x, float y, const Row& p) { return std::fabs(x - p.x) + std::fabs(y - p.y); }
@@ -185,7 +188,8 @@ void LineEndIndex::removeEnd(Node* n, const Row& at, bool last) {
     if (it == ends.end()) return;
     *it = ends.back();
     ends.pop_back();
-    if (ends.empty()) cells_.erase(cell);
+    // An emptied cell stays, with its room: chaining takes ends out and puts them back in the
+    // same cells over and over.
 }
 
 void LineEndIndex::removeEnds(Node* n) {
@@ -194,6 +198,17 @@ void LineEndIndex::removeEnds(Node* n) {
 }
 
 // ---- Building and keeping up
+
+bool LineEndIndex::lineAt(int32_t marker, Line& line) {
+    if (!readLine(marker, line.code, line.count)) return false;
+    line.first = store::rowAt(marker + 1);
+    line.last = store::rowAt(marker + line.count);
+    return true;
+}
+
+bool LineEndIndex::sameLine(const Line& a, const Line& b) {
+    return a.code == b.code && a.count == b.count && sameBits(a.first, b.first) && sameBits(a.last, b.last);
+}
 
 bool LineEndIndex::build() {
     cells_.clear();
@@ -242,18 +257,21 @@ void LineEndIndex::dropLine(int32_t marker) {
 
 void LineEndIndex::refreshLine(int32_t marker) {
     Node* n = nodeAt(marker);
-    if (n) removeEnds(n);
     Line line;
-    if (!readLine(marker, line.code, line.count)) {
-        if (n) erase(n);
+    if (!lineAt(marker, line)) {
+        if (n) {
+            removeEnds(n);
+            erase(n);
+        }
         return;
     }
-    line.first = store::rowAt(marker + 1);
-    line.last = store::rowAt(marker + line.count);
-    if (n)
+    if (n && sameLine(n->line, line)) return; // most lines read again are as they were
+    if (n) {
+        removeEnds(n);
         n->line = line;
-    else
+    } else {
         n = insert(marker, line);
+    }
     addEnds(n);
 }
 
@@ -292,7 +310,26 @@ int32_t LineEndIndex::lineHolding(int32_t row) {
 
 // ---- The search
 
-void LineEndIndex::find(int16_t mode, float x, float y) {
+void LineEndIndex::find(int16_t mode, float x, float y) { search(mode, x, y, Parked{}); }
+
+bool LineEndIndex::findParked(int16_t mode, float x, float y, int32_t marker, int32_t endRow) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    Node* n = nodeAt(marker);
+    if (!n) return false;
+    Line now;
+    if (!lineAt(marker, now) || !sameLine(n->line, now)) return false;
+    Parked parked{n, endRow == marker + 1, n->line.count > 1 && endRow == marker + n->line.count};
+    if (!parked.first && !parked.last) return false;
+    // A search near the parked place would meet the parked end in its cell.
+    const uint64_t parkedCell = cellOf(searchStart, searchStart);
+    for (double cx : {x - searchReach, x + searchReach})
+        for (double cy : {y - searchReach, y + searchReach})
+            if (cellOf(cx, cy) == parkedCell) return false;
+    search(mode, x, y, parked);
+    return true;
+}
+
+void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) {
     // The scan meets the lines by their marker rows and tries one end of each line before the
     // other; of ends nearer than chainDistance the first it meets wins, else the nearest, the
     // first met of equals.
@@ -310,6 +347,7 @@ void LineEndIndex::find(int16_t mode, float x, float y) {
                                           static_cast<uint32_t>(cy));
             if (cell == cells_.end()) continue;
             for (const End& e : cell->second) {
+                if (e.node == parked.node && (e.last ? parked.last : parked.first)) continue;
                 const float d = distance(x, y, Row{e.x, e.y});
                 if (!(d < searchStart)) continue;
                 const bool triedSecond = (mode == 1) != e.last;
@@ -329,9 +367,12 @@ void LineEndIndex::find(int16_t mode, float x, float y) {
         // Only whether any end lies nearer than 32000 matters now: the search then finds a line
         // that chaining refuses, else it finds nothing and beeps.
         visit(root_, [&](Node* n) {
-            if (distance(x, y, n->line.first) < searchStart) {
+            const bool passed = n == parked.node;
+            const Row& first = passed && parked.first ? parkedPlace : n->line.first;
+            const Row& lastEnd = passed && parked.last ? parkedPlace : n->line.last;
+            if (distance(x, y, first) < searchStart) {
                 line = n;
-            } else if (n->line.count > 1 && distance(x, y, n->line.last) < searchStart) {
+            } else if (n->line.count > 1 && distance(x, y, lastEnd) < searchStart) {
                 line = n;
                 last = true;
             }

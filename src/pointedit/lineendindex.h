@@ -13,6 +13,10 @@
 
 namespace pointedit {
 
+// While chaining searches from an open end, the end's row waits here, where no search from the
+// drawing finds it.
+constexpr store::Row parkedPlace{32000.0f, 32000.0f};
+
 class LineEndIndex {
   public:
     LineEndIndex() = default;
@@ -44,6 +48,11 @@ class LineEndIndex {
     // never sees: a search whose nearest end lies too far for chaining (0.0024 or more) leaves
     // the cursor on some line within 32000 rather than on the nearest.
     void find(int16_t mode, float x, float y);
+    // As find, with row endRow (an end of the line at marker) standing at (32000, 32000), where
+    // chaining parks the end it searches from, while the index still holds it where it is.
+    // False, having done nothing, when it cannot tell (the line is not indexed as it stands, or
+    // the search reaches the parked place): the caller then parks the end itself.
+    bool findParked(int16_t mode, float x, float y, int32_t marker, int32_t endRow);
 
   private:
     struct Line {
@@ -65,7 +74,17 @@ class LineEndIndex {
         float x, y;
         bool last; // the line's last point (else its first)
     };
+    // The ends of one line that a search takes as parked.
+    struct Parked {
+        const Node* node = nullptr;
+        bool first = false, last = false;
+    };
+    void search(int16_t mode, float x, float y, const Parked& parked);
 
+    // The line at marker as the rows hold it now; false when the row is no line marker.
+    static bool lineAt(int32_t marker, Line& line);
+    // The same code, count and end rows, bit for bit.
+    static bool sameLine(const Line& a, const Line& b);
     static uint64_t cellOf(double x, double y);
     void addEnds(Node* n);
     void removeEnds(Node* n);

@@ -1,5 +1,6 @@
 #include "store/figureboxrefresh.h"
 
+#include "platform/vbrules.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/figurebox.h"
@@ -20,6 +21,25 @@ namespace {
 
 constexpr float noFill = -1.0f;
 constexpr int32_t recordRows = 5;
+
+// The first marker row from r on, as advanceToNextMarker finds it. The rows are read here
+// directly; a marker whose code or count is out of the ordinary, and the end of the search,
+// go through advanceToNextMarker itself, so that they raise what it raises.
+int32_t nextMarkerRow(int32_t r) {
+    const int32_t top = static_cast<int32_t>(std::min<int64_t>(MAXZOEK, static_cast<int64_t>(drawingRows.size()) - 1));
+    for (int32_t i = r; r >= 0 && i <= top; ++i) {
+        const Row& row = drawingRows[static_cast<size_t>(i)];
+        if (!(row.x < 0.0f) || row.x != static_cast<float>(vb::roundHalfEven(row.x))) continue;
+        const float count = row.y - 1.0f;
+        if (row.x >= -32768.0f && count > -1.25f && count < 32767.0f) return i;
+        curRow = i;
+        advanceToNextMarker();
+        return curRow;
+    }
+    curRow = r;
+    advanceToNextMarker();
+    return curRow;
+}
 
 } // namespace
 
@@ -50,9 +70,7 @@ void updateFigureBoxes(int32_t mode, const std::function<void(int32_t from, int3
     updateFigureBoxesCalls.push_back(mode);
     int32_t r = firstFigureRow;
     while (r <= MAXZOEK) {
-        curRow = r;
-        advanceToNextMarker();
-        r = curRow;
+        r = curRow = nextMarkerRow(r);
         if (r == 0) break;
         if (rowAt(r).x == static_cast<float>(figureBoxCode)) {
             int32_t remembered = r;

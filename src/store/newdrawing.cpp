@@ -48,6 +48,8 @@ void newDrawing(int16_t keepUndo) {
     platform::tekening.refresh();
 
     createRowTables();
+    // The tables are empty: the recount below need not look for rows of the drawing before.
+    MAXPOINTER = 0;
 
     text::glyphOffsetPoints.fill(text::SeedPoint{});
     text::glyphOffsetCount = 0;

@@ -276,7 +276,8 @@ bool openOrCloseGap(int16_t count) {
             if (pointedit::joinLineRow >= h && pointedit::joinLineRow <= b - 1) pointedit::joinLineRow += remaining;
             if (pointedit::lastLineRow >= h && pointedit::lastLineRow <= b - 1) pointedit::lastLineRow += remaining;
             commands::showMessage(0, startup::languageText(textOpenGap) + vb::strDouble(remaining));
-            for (int32_t r = b; r >= h + remaining; --r) row(r) = row(r - remaining);
+            std::copy_backward(drawingRows.begin() + h, drawingRows.begin() + b - remaining + 1,
+                               drawingRows.begin() + b + 1);
             std::fill(drawingRows.begin() + h, drawingRows.begin() + h + remaining, Row{});
         }
         MAXPOINTER = std::min(std::max(MAXPOINTER, b), MAXPUNT - 1);

@@ -96,6 +96,14 @@ TEST(VbRules, NumberTexts) {
     EXPECT_EQ(vb::strDouble(1.0 / 3.0), " .333333333333333");
     EXPECT_EQ(vb::strDouble(123.45), " 123.45");
     EXPECT_EQ(vb::strDouble(-1e15), "-1E+15");
+    // Whole numbers up to the last below 10^15 read as their digits; from 10^15 on, in E form.
+    struct WholeCase { double in; const char* out; };
+    for (WholeCase c : {WholeCase{7, " 7"}, {-7, "-7"}, {-0.0, " 0"}, {100, " 100"}, {128174, " 128174"},
+                        {-2147483648.0, "-2147483648"}, {999999999999999.0, " 999999999999999"},
+                        {-999999999999999.0, "-999999999999999"}, {1e15, " 1E+15"}, {1234567890123456.0, " 1.23456789012346E+15"},
+                        {2.5, " 2.5"}}) {
+        EXPECT_EQ(vb::strDouble(c.in), c.out) << c.in;
+    }
 }
 
 TEST(VbRules, LeadingNumberOfAText) {
