@@ -23,15 +23,12 @@ void record(const std::string& name) {
 }
 } // namespace
 
-void rotateDrawing90(int16_t direction) { record("rotateDrawing90", direction); }
-void mirrorDrawing() { record("mirrorDrawing"); }
 void selectionMouseLoop(int16_t mode) {
     commands::subPixelX = 0;
     commands::subPixelY = 0;
     record("selectionMouseLoop", mode);
 }
 void deleteSelection(int16_t&) { record("deleteSelection"); }
-void envelopeDeformCommand() { record("envelopeDeformCommand"); }
 void alignSelection(int16_t code) { record("alignSelection", code); }
 
 } // namespace edit
