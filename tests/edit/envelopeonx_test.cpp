@@ -1,0 +1,128 @@
+// The envelope and the turn of the whole drawing as a user does them on a real X server (Xvfb
+// started by the test, the mouse and keys through xdotool): a square opened from the
+// recent-files list and selected, Selection > Envelope deform, corner 3 dragged out and Enter;
+// Drawing > Rotate drawing right; Selection > Undo takes each back.
+#include "commands/commandrunner.h"
+#include "commands/quillomarkform.h"
+#include "edit/envelope.h"
+#include "edit/selection.h"
+#include "files/drawingfilebuilder.h"
+#include "platform/canvaswidget.h"
+#include "render/view.h"
+#include "store/drawingrows.h"
+#include "store/workarea.h"
+#include "support/childprobe.h"
+#include "support/shippedfolder.h"
+#include "support/testenv.h"
+#include "support/userinput.h"
+#include "support/virtualdisplay.h"
+
+#include <QMenuBar>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class EnvelopeOnX : public qmtest::QmTest {};
+
+TEST_F(EnvelopeOnX, DraggingACornerDeformsTheSquareAndTurningTurnsThePlateBothUndone) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("envelope"), "selected 1 figures\n"
+                                           "the envelope is on the canvas\n"
+                                           "the top-right point followed the corner, the bottom edge stayed\n"
+                                           "undo: the square is back\n"
+                                           "turned: length and width changed places, one unit added\n"
+                                           "undo: the plate is back\n");
+}
+
+} // namespace
+
+namespace qmtest {
+
+namespace {
+
+bool runFromMenu(commands::QuillomarkForm& form, const std::vector<QAction*>& path, int16_t command) {
+    commands::lastCommand = 0;
+    if (clickThroughMenus(form.menuBar(), path) &&
+        pumpUntil([&] { return commands::lastCommand == command && commands::commandRunning == 0; }))
+        return true;
+    std::fprintf(stderr, "command %d did not run (last command %d)\n", command, commands::lastCommand);
+    return false;
+}
+
+// Rows 7.. of the square as they stand.
+std::vector<store::Row> squareRows() {
+    return {store::drawingRows.begin() + 7, store::drawingRows.begin() + 17};
+}
+
+} // namespace
+
+int envelopeProbe() {
+    const ShippedProgramFolder folder;
+    DrawingFileParts square;
+    square.name = "square.qlo";
+    square.foreground = outlineRows(786, 563);
+    append(square.foreground, {{-2, 9}, {200, 150}, {300, 150}, {400, 150}, {400, 250}, {400, 350}, {300, 350},
+                               {200, 350}, {200, 250}, {200, 150}});
+    putInRecentFiles(square.name, buildDrawingFile(square));
+
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 3;
+    if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
+    if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
+    std::printf("selected %d figures\n", edit::aantalfiguren);
+    const std::vector<store::Row> before = squareRows();
+
+    commands::lastCommand = 0;
+    if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[14]}) ||
+        !pumpUntil([] { return commands::lastCommand == 68 && edit::selektet == 9; })) {
+        std::fprintf(stderr, "the envelope did not start (last command %d)\n", commands::lastCommand);
+        return 6;
+    }
+    std::printf("the envelope is on the canvas\n");
+    const auto& c3 = edit::envelopeFrame.corners[3];
+    const QPoint from(static_cast<int>(std::lround(c3[0])), static_cast<int>(std::lround(c3[1])));
+    const QPoint to = from + QPoint(60, -20);
+    if (!userInputDone(dragOnWidget(form.tekening, {from, from + QPoint(20, -5), to}))) return 7;
+    pumpUntil([] { return false; }, 300);
+    if (!userDoes({"key", "Return"})) return 8;
+    float x = static_cast<float>(to.x()), y = static_cast<float>(to.y());
+    render::screenToWorld(x, y);
+    const std::vector<store::Row> after = squareRows();
+    const bool cornerFollowed = std::fabs(after[5].x - x) < 1e-2f && std::fabs(after[5].y - y) < 1e-2f;
+    bool bottomStayed = true;
+    for (int i : {1, 2, 3, 9}) bottomStayed = bottomStayed && after[static_cast<size_t>(i)].x == before[static_cast<size_t>(i)].x &&
+                                               after[static_cast<size_t>(i)].y == before[static_cast<size_t>(i)].y;
+    if (cornerFollowed && bottomStayed)
+        std::printf("the top-right point followed the corner, the bottom edge stayed\n");
+    else
+        std::printf("top-right point at (%g, %g), the corner at (%g, %g); bottom edge %s\n", after[5].x, after[5].y, x, y,
+                    bottomStayed ? "stayed" : "moved");
+
+    if (!runFromMenu(form, {form.figuurmenuItem[0]}, 140)) return 9;
+    const std::vector<store::Row> undone = squareRows();
+    bool same = true;
+    for (size_t i = 0; i < before.size(); ++i) same = same && undone[i].x == before[i].x && undone[i].y == before[i].y;
+    std::printf("undo: %s\n", same ? "the square is back" : "the square is not back");
+
+    const float length = store::workAreaLength, width = store::workAreaWidth;
+    if (!runFromMenu(form, {form.tekenmenuitem[5]}, 7)) return 10;
+    std::printf("turned: %s\n", store::workAreaLength == width && store::workAreaWidth == length + 1
+                                    ? "length and width changed places, one unit added"
+                                    : "the plate did not turn");
+    if (!runFromMenu(form, {form.figuurmenuItem[0]}, 140)) return 11;
+    std::printf("undo: %s\n", store::workAreaLength == length && store::workAreaWidth == width
+                                  ? "the plate is back"
+                                  : "the plate is not back");
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("envelope", qmtest::envelopeProbe);
