@@ -202,7 +202,9 @@ TEST_F(WholeDrawing, ATurnTurnsTheTextsRotationWithinAHalfCircleAndAQuarter) {
         const std::string what = (c.overlay ? "overlay, " : "") + std::to_string(c.rotation) + " turned " + std::to_string(c.direction);
         EXPECT_FLOAT_EQ(line.rotation, c.want) << what;
         // The origin turned with the drawing: (100, 120) clockwise to (120, L - 99).
-        if (c.direction == 1) EXPECT_EQ((Row{line.origin.x, line.origin.y}), (Row{120, plateLength - 99})) << what;
+        if (c.direction == 1) {
+            EXPECT_EQ((Row{line.origin.x, line.origin.y}), (Row{120, plateLength - 99})) << what;
+        }
         // The block's corners are the record's box, measured again.
         const int32_t b = c.overlay ? 1 : 10;
         EXPECT_EQ(table[static_cast<size_t>(b + 1)], (Row{line.x1, line.y2})) << what;
