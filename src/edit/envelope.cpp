@@ -7,6 +7,7 @@
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/vbrules.h"
 #include "render/arcgeometry.h"
@@ -416,6 +417,11 @@ void envelopeExtents(float& minX, float& minY, float& maxX, float& maxY) {
 }
 
 void envelopeDeformCommand() {
+    // Without a selection there is no box to deform.
+    if (aantalfiguren == 0 || selektet == 0) {
+        platform::beep();
+        return;
+    }
     const int16_t keptDrawMode = tekening.drawMode;
     tekening.drawMode = platform::drawModeXorPen;
     const int16_t keptViewMode = render::viewMode;

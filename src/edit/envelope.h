@@ -27,7 +27,8 @@ void resetEnvelope();
 
 // The command: the selection frame becomes the envelope (selektet 9, both edges straight on the
 // selection box), the user drags its handles, Enter writes the mapping into the drawing and Esc
-// leaves it; either way the selection ends in state 1 with its box measured again.
+// leaves it; either way the selection ends in state 1 with its box measured again. Without a
+// selection it only beeps.
 void envelopeDeformCommand();
 // XOR-draws the envelope (twice leaves the canvas as it was); a curved edge's midpoint handle
 // becomes the curve's midpoint. scratch is set to 2.
