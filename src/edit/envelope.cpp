@@ -280,15 +280,17 @@ class EnvelopeMap {
     Edge bottom_, top_;
 };
 
+// The view mode goes back before the frame is drawn: the frame was taken off in it, and its
+// start marks are larger in wire-frame view.
 void finish(int16_t keptViewMode, int16_t keptDrawMode) {
     activeHandle = 0;
     selektet = 1;
+    render::viewMode = keptViewMode;
+    tekening.drawMode = keptDrawMode;
     recomputeSelectionTotals();
     updateSelectionFrameAndLabels();
     drawSelectionFrame(0);
     commands::lastKeyCode = 0;
-    render::viewMode = keptViewMode;
-    tekening.drawMode = keptDrawMode;
 }
 
 // After Enter: the deformed figures drawn again, in colour view with automatic redraw by

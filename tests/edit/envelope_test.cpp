@@ -218,20 +218,26 @@ TEST_F(Envelope, TheFrameAndThePreviewDrawnTwiceLeaveTheCanvasAsItWas) {
 }
 
 TEST_F(Envelope, EscLeavesRowsAndCanvasAndTheCommandsUndoPointStays) {
-    selectSquareAndLine();
-    const std::vector<Row> before = rows(0, 30);
-    const std::vector<int32_t> canvas = canvasPixels();
-    commands::commandRunning = -1;
-    for (const auto& g : {grab(70, 340, 90, 330), grab(50, 380, 50, 390), grab(60, 335, 60, 325)})
-        for (const Step& s : g) platform::inputScript.push_back(s);
-    platform::inputScript.push_back(qmtest::typed(27));
-    int16_t result = 0;
-    commands::dispatchCommand(68, result);
-    EXPECT_EQ(rows(0, 30) == before, true);
-    EXPECT_EQ(canvasPixels() == canvas, true);
-    EXPECT_EQ(edit::selektet, 1);
-    EXPECT_NE(store::undoSlot, -1);
-    EXPECT_EQ(platform::tekening.drawMode, platform::drawModeCopyPen);
+    for (int16_t view : {0, 1}) { // wire-frame view draws the frame's start marks larger
+        qmtest::resetAllModules();
+        SetUp();
+        render::viewMode = view;
+        selectSquareAndLine();
+        const std::vector<Row> before = rows(0, 30);
+        const std::vector<int32_t> canvas = canvasPixels();
+        commands::commandRunning = -1;
+        for (const auto& g : {grab(70, 340, 90, 330), grab(50, 380, 50, 390), grab(60, 335, 60, 325)})
+            for (const Step& s : g) platform::inputScript.push_back(s);
+        platform::inputScript.push_back(qmtest::typed(27));
+        int16_t result = 0;
+        commands::dispatchCommand(68, result);
+        EXPECT_EQ(rows(0, 30) == before, true) << "view " << view;
+        EXPECT_EQ(canvasPixels() == canvas, true) << "view " << view;
+        EXPECT_EQ(edit::selektet, 1) << "view " << view;
+        EXPECT_EQ(render::viewMode, view);
+        EXPECT_NE(store::undoSlot, -1) << "view " << view;
+        EXPECT_EQ(platform::tekening.drawMode, platform::drawModeCopyPen) << "view " << view;
+    }
 }
 
 TEST_F(Envelope, ATextIsLeftWithOneWarningAndABoxRecordIsMeasuredAgain) {
