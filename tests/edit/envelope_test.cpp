@@ -41,6 +41,14 @@ class Envelope : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
+        prepare();
+    }
+    // A fresh start for each case of a table.
+    static void restart() {
+        qmtest::resetAllModules();
+        prepare();
+    }
+    static void prepare() {
         qmtest::layOutline(400, 300);
         store::workAreaLength = 400;
         store::workAreaWidth = 300;
@@ -129,8 +137,7 @@ TEST_F(Envelope, StraightEdgesMapTheBoxBilinearlyOntoTheDraggedCorners) {
         {"corners 3 and 0", {grab(70, 340, 84, 330), grab(30, 380, 24, 386)}, {24, 386}, {70, 380}, {30, 340}, {84, 330}},
     };
     for (const Case& c : cases) {
-        qmtest::resetAllModules();
-        SetUp();
+        restart();
         selectSquareAndLine();
         const std::vector<Row> before = rows(7, 19);
         run(c.grabs, 13);
@@ -146,8 +153,7 @@ TEST_F(Envelope, StraightEdgesMapTheBoxBilinearlyOntoTheDraggedCorners) {
         expectNear(rows(7, 19), want, 1e-3f, c.what);
     }
     // Only corner 3 moved: the bottom edge's points (v = 0) stay where they were.
-    qmtest::resetAllModules();
-    SetUp();
+    restart();
     selectSquareAndLine();
     run({grab(70, 340, 90, 330)}, 13);
     for (int32_t r : {8, 9, 10, 16}) EXPECT_EQ(store::rowAt(r), square[static_cast<size_t>(r - 7)]) << "row " << r;
@@ -219,8 +225,7 @@ TEST_F(Envelope, TheFrameAndThePreviewDrawnTwiceLeaveTheCanvasAsItWas) {
 
 TEST_F(Envelope, EscLeavesRowsAndCanvasAndTheCommandsUndoPointStays) {
     for (int16_t view : {0, 1}) { // wire-frame view draws the frame's start marks larger
-        qmtest::resetAllModules();
-        SetUp();
+        restart();
         render::viewMode = view;
         selectSquareAndLine();
         const std::vector<Row> before = rows(0, 30);
