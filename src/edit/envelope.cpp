@@ -115,18 +115,6 @@ void drawEdge(const EdgeHandles& e, int16_t& scratch) {
     squareAround(e.handle(1), e.curved == 0 ? grey125 : yellow);
 }
 
-// Draws with the XOR pen and gives the canvas its draw mode back.
-class XorPen {
-  public:
-    XorPen() : saved_(tekening.drawMode) { tekening.drawMode = platform::drawModeXorPen; }
-    ~XorPen() { tekening.drawMode = saved_; }
-    XorPen(const XorPen&) = delete;
-    XorPen& operator=(const XorPen&) = delete;
-
-  private:
-    int16_t saved_;
-};
-
 Pixel mouse() {
     return {static_cast<float>(commands::mouseX), static_cast<float>(commands::mouseY)};
 }

@@ -2,6 +2,8 @@
 // mapping it writes, what each handle does to the envelope, the canvas it leaves, texts and
 // figure box records.
 #include "commands/dispatcher.h"
+#include "commands/inputstate.h"
+#include "commands/commandrunner.h"
 #include "commands/windowsettings.h"
 #include "edit/envelope.h"
 #include "edit/selection.h"

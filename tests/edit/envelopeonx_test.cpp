@@ -46,15 +46,6 @@ namespace qmtest {
 
 namespace {
 
-bool runFromMenu(commands::QuillomarkForm& form, const std::vector<QAction*>& path, int16_t command) {
-    commands::lastCommand = 0;
-    if (clickThroughMenus(form.menuBar(), path) &&
-        pumpUntil([&] { return commands::lastCommand == command && commands::commandRunning == 0; }))
-        return true;
-    std::fprintf(stderr, "command %d did not run (last command %d)\n", command, commands::lastCommand);
-    return false;
-}
-
 // Rows 7.. of the square as they stand.
 std::vector<store::Row> squareRows() {
     return {store::drawingRows.begin() + 7, store::drawingRows.begin() + 17};
