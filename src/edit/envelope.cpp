@@ -445,10 +445,17 @@ void envelopeDeformCommand() {
                                  startup::languageText(248), b1, b2, 1);
     }
 
+    // The handle is the one under the press; a press where the mouse rests is no move, so the
+    // remembered place follows the mouse while no button is held.
+    bool held = false;
     for (;;) {
         commands::pollInput(0);
         if (commands::mouseButton == 1) {
             const Pixel m = mouse();
+            if (!held) {
+                held = true;
+                activeHandle = hitTestSelectionFrame();
+            }
             if (m.x == last.x && m.y == last.y) {
                 platform::waitForInput(idleWaitMilliseconds);
                 continue;
@@ -460,8 +467,7 @@ void envelopeDeformCommand() {
             drawFrameAndPreview(textSkipped);
             continue;
         }
-        // A press where the mouse rests is no move: the remembered place follows the mouse while
-        // no button is held.
+        held = false;
         activeHandle = 0;
         last = mouse();
         if (commands::lastKeyCode == 27) {
