@@ -1,14 +1,15 @@
 // The envelope deform driven as a user drives it (scripted mouse and keys on the canvas): the
 // mapping it writes, what each handle does to the envelope, the canvas it leaves, texts and
 // figure box records.
+#include "commands/commandrunner.h"
 #include "commands/dispatcher.h"
 #include "commands/inputstate.h"
-#include "commands/commandrunner.h"
 #include "commands/windowsettings.h"
 #include "edit/envelope.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/events.h"
 #include "render/redraw.h"
 #include "render/view.h"
@@ -45,9 +46,12 @@ class Envelope : public qmtest::QmTest {
         QmTest::SetUp();
         prepare();
     }
-    // A fresh start for each case of a table.
+    // A fresh start for each case of a table, as the fixture gives one.
     static void restart() {
         qmtest::resetAllModules();
+        startup::languageTexts.assign(881, std::string());
+        platform::headlessDialogs = true;
+        platform::scriptedInput = true;
         prepare();
     }
     static void prepare() {
@@ -83,12 +87,12 @@ class Envelope : public qmtest::QmTest {
     static std::vector<Step> grab(double x0, double y0, double x1, double y1) {
         return {qmtest::dragTo(x0, y0, 0), qmtest::pressAt(x0, y0), qmtest::dragTo(x1, y1), qmtest::releaseAt(x1, y1)};
     }
-    // Runs the envelope with the steps and then the key (13 Enter, 27 Esc).
+    // Runs the envelope with the steps and then the key (13 Enter, 27 Esc, 0 none).
     static void run(std::vector<std::vector<Step>> grabs, int key) {
         asInsideACommand();
         for (const auto& g : grabs)
             for (const Step& s : g) platform::inputScript.push_back(s);
-        platform::inputScript.push_back(qmtest::typed(key));
+        if (key != 0) platform::inputScript.push_back(qmtest::typed(key));
         edit::envelopeDeformCommand();
     }
     static std::vector<Row> rows(int32_t from, int32_t to) {
@@ -259,7 +263,14 @@ TEST_F(Envelope, ATextIsLeftWithOneWarningAndABoxRecordIsMeasuredAgain) {
     put(25, {{-20, 5}, {14, 14}, {18, 14}, {18, 18}, {14, 18}, {1, 1}});
     select({{12, 21}, {22, 24}, {25, 30}});
     const std::vector<Row> text = rows(25, 30);
-    run({grab(70, 340, 90, 340)}, 13);
+    // The warning waits for the scripted keys to run out, so the drag follows its answer.
+    startup::ScriptedUserAnswer ok = startup::userClicks(1);
+    ok.meanwhile = [] {
+        for (const Step& s : grab(70, 340, 90, 340)) platform::inputScript.push_back(s);
+        platform::inputScript.push_back(qmtest::typed(13));
+    };
+    startup::scriptedUserAnswers.push_back(ok);
+    run({}, 0);
 
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
     EXPECT_EQ(startup::userMessageCalls[0].text, startup::languageText(488) + "\r\n" + startup::languageText(490));
