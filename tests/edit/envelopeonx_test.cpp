@@ -1,6 +1,7 @@
 // The envelope and the turn of the whole drawing as a user does them on a real X server (Xvfb
 // started by the test, the mouse and keys through xdotool): a square opened from the
-// recent-files list and selected, Selection > Envelope deform, corner 3 dragged out and Enter;
+// recent-files list and selected with Select all, Selection > Envelope deform, corner 3 dragged
+// out and Enter;
 // Drawing > Rotate drawing right; Selection > Undo takes each back.
 #include "commands/commandrunner.h"
 #include "commands/quillomarkform.h"
@@ -8,6 +9,7 @@
 #include "edit/selection.h"
 #include "files/drawingfilebuilder.h"
 #include "platform/canvaswidget.h"
+#include "platform/canvas.h"
 #include "render/view.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
@@ -17,6 +19,8 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <cmath>
@@ -33,7 +37,7 @@ TEST_F(EnvelopeOnX, DraggingACornerDeformsTheSquareAndTurningTurnsThePlateBothUn
     qmtest::VirtualDisplay screen;
     if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
     EXPECT_EQ(screen.runProbe("envelope"), "selected 1 figures\n"
-                                           "the envelope is on the canvas\n"
+                                           "the envelope ran\n"
                                            "the top-right point followed the corner, the bottom edge stayed\n"
                                            "undo: the square is back\n"
                                            "turned: length and width changed places, one unit added\n"
@@ -66,22 +70,37 @@ int envelopeProbe() {
     if (!showMainWindow(form)) return 3;
     if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
     if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
-    std::printf("selected %d figures\n", edit::aantalfiguren);
+    std::printf("selected %d figures\n", edit::aantalfiguren), std::fflush(stdout);
     const std::vector<store::Row> before = squareRows();
 
-    commands::lastCommand = 0;
-    if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[14]}) ||
-        !pumpUntil([] { return commands::lastCommand == 68 && edit::selektet == 9; })) {
-        std::fprintf(stderr, "the envelope did not start (last command %d)\n", commands::lastCommand);
-        return 6;
-    }
-    std::printf("the envelope is on the canvas\n");
-    const auto& c3 = edit::envelopeFrame.corners[3];
-    const QPoint from(static_cast<int>(std::lround(c3[0])), static_cast<int>(std::lround(c3[1])));
+    // Corner 3 of the envelope is the right-top corner of the selection box.
+    float cx = edit::selectionBox.xmax, cy = edit::selectionBox.ymax;
+    render::worldToScreen(cx, cy);
+    const QPoint from(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)));
     const QPoint to = from + QPoint(60, -20);
-    if (!userInputDone(dragOnWidget(form.tekening, {from, from + QPoint(20, -5), to}))) return 7;
-    pumpUntil([] { return false; }, 300);
-    if (!userDoes({"key", "Return"})) return 8;
+
+    // The envelope's loop holds the window from the menu click on: the menu item, the drag and
+    // Enter go as one run of xdotool.
+    QAction* item = form.figuurmenuItem[14];
+    QMenuBar* bar = form.menuBar();
+    QAction* title = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->menu() && a->menu()->actions().contains(item)) title = a;
+    if (!title || !userDoesUntil(mouseTo(bar->mapToGlobal(bar->actionGeometry(title).center())) + QStringList{"click", "1"},
+                                 [&] { return title->menu()->isVisible(); }))
+        return 6;
+    QWidget* canvas = form.tekening;
+    const QStringList deform = mouseTo(title->menu()->mapToGlobal(title->menu()->actionGeometry(item).center())) +
+                               QStringList{"click", "1", "sleep", "1"} + mouseTo(canvas->mapToGlobal(from)) +
+                               QStringList{"sleep", "0.5", "mousedown", "1", "sleep", "0.3"} +
+                               mouseTo(canvas->mapToGlobal(from + QPoint(20, -5))) + QStringList{"sleep", "0.3"} +
+                               mouseTo(canvas->mapToGlobal(to)) + QStringList{"sleep", "0.3", "mouseup", "1", "sleep", "0.5", "key", "Return"};
+    commands::lastCommand = 0;
+    if (!userDoesUntil(deform, [] { return commands::lastCommand == 68 && commands::commandRunning == 0; })) {
+        std::fprintf(stderr, "the envelope did not run (last command %d)\n", commands::lastCommand);
+        return 7;
+    }
+    std::printf("the envelope ran\n");
     float x = static_cast<float>(to.x()), y = static_cast<float>(to.y());
     render::screenToWorld(x, y);
     const std::vector<store::Row> after = squareRows();
@@ -90,7 +109,7 @@ int envelopeProbe() {
     for (int i : {1, 2, 3, 9}) bottomStayed = bottomStayed && after[static_cast<size_t>(i)].x == before[static_cast<size_t>(i)].x &&
                                                after[static_cast<size_t>(i)].y == before[static_cast<size_t>(i)].y;
     if (cornerFollowed && bottomStayed)
-        std::printf("the top-right point followed the corner, the bottom edge stayed\n");
+        std::printf("the top-right point followed the corner, the bottom edge stayed\n"), std::fflush(stdout);
     else
         std::printf("top-right point at (%g, %g), the corner at (%g, %g); bottom edge %s\n", after[5].x, after[5].y, x, y,
                     bottomStayed ? "stayed" : "moved");
@@ -99,7 +118,7 @@ int envelopeProbe() {
     const std::vector<store::Row> undone = squareRows();
     bool same = true;
     for (size_t i = 0; i < before.size(); ++i) same = same && undone[i].x == before[i].x && undone[i].y == before[i].y;
-    std::printf("undo: %s\n", same ? "the square is back" : "the square is not back");
+    std::printf("undo: %s\n", same ? "the square is back" : "the square is not back"), std::fflush(stdout);
 
     const float length = store::workAreaLength, width = store::workAreaWidth;
     if (!runFromMenu(form, {form.tekenmenuitem[5]}, 7)) return 10;
