@@ -69,9 +69,11 @@ template <class Command, class Floor> void measure(benchmark::State& state, Comm
     Saved saved;
     saved.save();
     double work = 0, floor = 0, redraw = 0;
+    bool changedPlate = true;
     for (auto _ : state) {
         work += timed(command);
         state.PauseTiming();
+        changedPlate = changedPlate && store::workAreaLength != saved.length;
         redraw += timed([] { render::redrawCanvas(); });
         saved.restore();
         state.ResumeTiming();
@@ -80,6 +82,7 @@ template <class Command, class Floor> void measure(benchmark::State& state, Comm
         saved.restore();
         state.ResumeTiming();
     }
+    if (!changedPlate) state.SkipWithError("the command left the plate as it was");
     const auto n = static_cast<double>(state.iterations());
     state.counters["command_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
