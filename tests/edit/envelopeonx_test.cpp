@@ -22,6 +22,8 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -79,8 +81,9 @@ int envelopeProbe() {
     const QPoint from(static_cast<int>(std::lround(cx)), static_cast<int>(std::lround(cy)));
     const QPoint to = from + QPoint(60, -20);
 
-    // The envelope's loop holds the window from the menu click on: the menu item, the drag and
-    // Enter go as one run of xdotool.
+    // The envelope's loop holds the window from the menu click on, so the drag and Enter are
+    // started from inside it, by a timer, once the envelope is on the canvas; Enter goes to the
+    // main window, which a closed menu may have left without the keyboard.
     QAction* item = form.figuurmenuItem[14];
     QMenuBar* bar = form.menuBar();
     QAction* title = nullptr;
@@ -90,16 +93,26 @@ int envelopeProbe() {
                                  [&] { return title->menu()->isVisible(); }))
         return 6;
     QWidget* canvas = form.tekening;
-    const QStringList deform = mouseTo(title->menu()->mapToGlobal(title->menu()->actionGeometry(item).center())) +
-                               QStringList{"click", "1", "sleep", "1"} + mouseTo(canvas->mapToGlobal(from)) +
-                               QStringList{"sleep", "0.5", "mousedown", "1", "sleep", "0.3"} +
-                               mouseTo(canvas->mapToGlobal(from + QPoint(20, -5))) + QStringList{"sleep", "0.3"} +
-                               mouseTo(canvas->mapToGlobal(to)) + QStringList{"sleep", "0.3", "mouseup", "1", "sleep", "0.5", "key", "Return"};
+    const QStringList drag = QStringList{"sleep", "1"} + mouseTo(canvas->mapToGlobal(from)) +
+                             QStringList{"sleep", "0.5", "mousedown", "1", "sleep", "0.3"} +
+                             mouseTo(canvas->mapToGlobal(from + QPoint(20, -5))) + QStringList{"sleep", "0.3"} +
+                             mouseTo(canvas->mapToGlobal(to)) + QStringList{"sleep", "0.3", "mouseup", "1", "sleep", "0.5", "windowfocus", "--sync",
+                                         QString::number(form.winId()), "key", "Return"};
+    bool dragStarted = false;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (dragStarted || edit::selektet != 9 || commands::commandRunning == 0) return;
+        dragStarted = true;
+        QProcess::startDetached("xdotool", drag);
+    });
+    driver.start(200);
     commands::lastCommand = 0;
-    if (!userDoesUntil(deform, [] { return commands::lastCommand == 68 && commands::commandRunning == 0; })) {
+    if (!userDoesUntil(mouseTo(title->menu()->mapToGlobal(title->menu()->actionGeometry(item).center())) + QStringList{"click", "1"},
+                       [] { return commands::lastCommand == 68 && commands::commandRunning == 0; })) {
         std::fprintf(stderr, "the envelope did not run (last command %d)\n", commands::lastCommand);
         return 7;
     }
+    driver.stop();
     std::printf("the envelope ran\n");
     float x = static_cast<float>(to.x()), y = static_cast<float>(to.y());
     render::screenToWorld(x, y);
