@@ -165,37 +165,39 @@ void normaliseSelectionDirection(int16_t& mode) {
     platform::tekening.refresh();
 }
 
-void reverseFigureDirection(int32_t index) {
-    if (figStart < store::firstFigureRow || figEnd < figStart) return;
-    const Row first = store::rowAt(figStart);
-    if (store::isMarker(first) && store::markerCode(first) < store::lastSegmentCode) return;
-    if (index != callerKeepsFigure) render::eraseFigure();
-    store::checkRowRange(figStart, figEnd);
-    std::vector<Row>& rows = store::drawingRows;
-
+int32_t reverseFigureRows(std::vector<Row>& rows, int32_t start, int32_t end) {
+    store::checkTableRange(rows, start, end);
     // Each segment reversed in place; the rows it holds are collected in a buffer of their own,
     // so a reversal never depends on free room elsewhere.
     std::vector<std::pair<int32_t, int32_t>> segments; // marker row, last row
-    for (int32_t r = figStart; r <= figEnd;) {
+    for (int32_t r = start; r <= end;) {
         if (!store::isMarker(rows[static_cast<size_t>(r)])) {
             ++r;
             continue;
         }
         const int16_t code = store::markerCode(rows[static_cast<size_t>(r)]);
         const int32_t n = store::markerCount(rows[static_cast<size_t>(r)]) + 1;
-        const int32_t last = std::min(r + n, figEnd);
+        const int32_t last = std::min(r + n, end);
         std::reverse(rows.begin() + r + 1, rows.begin() + last + 1);
         if (code == -3 && n == 4 && last == r + 4) std::swap(rows[static_cast<size_t>(r + 2)], rows[static_cast<size_t>(r + 3)]);
         segments.emplace_back(r, last);
         r = last + 1;
     }
-    std::vector<Row> copy(rows.begin() + figStart, rows.begin() + figEnd + 1);
-    int32_t write = figStart;
+    std::vector<Row> copy(rows.begin() + start, rows.begin() + end + 1);
+    int32_t write = start;
     for (auto s = segments.rbegin(); s != segments.rend(); ++s) {
-        for (int32_t r = s->first; r <= s->second; ++r) rows[static_cast<size_t>(write++)] = copy[static_cast<size_t>(r - figStart)];
+        for (int32_t r = s->first; r <= s->second; ++r) rows[static_cast<size_t>(write++)] = copy[static_cast<size_t>(r - start)];
     }
-    std::fill(rows.begin() + write, rows.begin() + figEnd + 1, Row{});
-    figEnd = write - 1;
+    std::fill(rows.begin() + write, rows.begin() + end + 1, Row{});
+    return write - 1;
+}
+
+void reverseFigureDirection(int32_t index) {
+    if (figStart < store::firstFigureRow || figEnd < figStart) return;
+    const Row first = store::rowAt(figStart);
+    if (store::isMarker(first) && store::markerCode(first) < store::lastSegmentCode) return;
+    if (index != callerKeepsFigure) render::eraseFigure();
+    figEnd = reverseFigureRows(store::drawingRows, figStart, figEnd);
 
     if (index == callerKeepsFigure) return;
     recordFigureLength();

@@ -3,7 +3,10 @@
 // moving filled figures in front of or behind the figures they overlap.
 #pragma once
 
+#include "store/drawingrows.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace edit {
 
@@ -22,6 +25,9 @@ void reverseSelectionDirection();
 // selection entry, whose end row follows along with the box record's length; -11 leaves erasing,
 // drawing and the box record to the caller.
 void reverseFigureDirection(int32_t index);
+// The reversal itself on rows start..end of a row table (the drawing's or the overlay's): returns
+// the last row written; the rows after it up to end become free.
+int32_t reverseFigureRows(std::vector<store::Row>& rows, int32_t start, int32_t end);
 
 // Mode 1 front, 2 back: each selected figure with a box record, and each selected text with a
 // colour, moves just after the last (or before the first) figure overlapping it.

@@ -78,18 +78,6 @@ bool oneSingleLineText() {
     return line != nullptr && line->text.find('\r') == std::string::npos;
 }
 
-// Draws with the XOR pen and gives the canvas its draw mode back, whatever happens between.
-class XorPen {
-  public:
-    XorPen() : saved_(tekening.drawMode) { tekening.drawMode = platform::drawModeXorPen; }
-    ~XorPen() { tekening.drawMode = saved_; }
-    XorPen(const XorPen&) = delete;
-    XorPen& operator=(const XorPen&) = delete;
-
-  private:
-    int16_t saved_;
-};
-
 // A handle at (hx, hy) with half-size s lies under the mouse strictly inside its square.
 bool hits(double hx, double hy, double s) {
     const double mx = commands::mouseX, my = commands::mouseY;

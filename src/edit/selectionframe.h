@@ -3,6 +3,8 @@
 // bitmap corner lies under the mouse.
 #pragma once
 
+#include "platform/canvas.h"
+
 #include <array>
 #include <cstdint>
 
@@ -21,6 +23,18 @@ extern std::array<FramePoint, 4> selectionFrame;
 extern int16_t activeHandle;
 
 void resetSelectionFrame();
+
+// Draws on the canvas with the XOR pen and gives it its draw mode back, whatever happens between.
+class XorPen {
+  public:
+    XorPen() : saved_(platform::tekening.drawMode) { platform::tekening.drawMode = platform::drawModeXorPen; }
+    ~XorPen() { platform::tekening.drawMode = saved_; }
+    XorPen(const XorPen&) = delete;
+    XorPen& operator=(const XorPen&) = delete;
+
+  private:
+    int16_t saved_;
+};
 
 // selectionFrame from selectionBox for the current selektet (state 1 and 2 with a margin of 5
 // pixels, other states on the box), and the box's width and height in the display unit in the

@@ -28,8 +28,6 @@ void record(const std::string& name) {
 }
 } // namespace
 
-void rotateDrawing90(int16_t direction) { record("rotateDrawing90", direction); }
-void mirrorDrawing() { record("mirrorDrawing"); }
 void selectionMouseLoop(int16_t mode) {
     commands::subPixelX = 0;
     commands::subPixelY = 0;
@@ -60,7 +58,6 @@ void selectionMouseLoop(int16_t mode) {
     drawSelectionFrame(0);
 }
 void deleteSelection(int16_t&) { record("deleteSelection"); }
-void envelopeDeformCommand() { record("envelopeDeformCommand"); }
 void alignSelection(int16_t code) { record("alignSelection", code); }
 
 } // namespace edit

@@ -145,9 +145,6 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {2122, none, {"kleurform.show"}},
         {7008, none, {"scanform.show"}},
         // editing
-        {7, none, {"rotateDrawing90(1)"}},
-        {59, none, {"rotateDrawing90(2)"}},
-        {93, none, {"mirrorDrawing()"}},
         {110, none, {"runSelectionCommand(209)"}},
         {53, none, {"runSelectionCommand(204)"}},
         {108, none, {"runSelectionCommand(208)"}},
@@ -157,7 +154,6 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {350, none, {"runSelectionCommand(350)"}},
         {111, none, {"runSelectionCommand(211)"}},
         {62, none, {"deleteSelection()"}},
-        {68, none, {"envelopeDeformCommand()"}},
         {401, none, {"alignSelection(101)"}},
         {402, none, {"alignSelection(102)"}},
         {403, none, {"alignSelection(103)"}},

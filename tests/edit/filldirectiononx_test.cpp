@@ -50,15 +50,6 @@ namespace qmtest {
 
 namespace {
 
-bool runFromMenu(commands::QuillomarkForm& form, const std::vector<QAction*>& path, int16_t command) {
-    commands::lastCommand = 0;
-    if (clickThroughMenus(form.menuBar(), path) &&
-        pumpUntil([&] { return commands::lastCommand == command && commands::commandRunning == 0; }))
-        return true;
-    std::fprintf(stderr, "command %d did not run (last command %d)\n", command, commands::lastCommand);
-    return false;
-}
-
 // The sense of the square, the drawing's one segment, from its rows.
 const char* senseOfSquare() {
     store::searchFrom = store::firstFigureRow;

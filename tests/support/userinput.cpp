@@ -56,6 +56,15 @@ bool userInputDone(const QStringList& args) {
     return userDoesUntil(args, [] { return true; });
 }
 
+bool runFromMenu(commands::QuillomarkForm& form, const std::vector<QAction*>& path, int16_t command) {
+    commands::lastCommand = 0;
+    if (clickThroughMenus(form.menuBar(), path) &&
+        pumpUntil([&] { return commands::lastCommand == command && commands::commandRunning == 0; }))
+        return true;
+    std::fprintf(stderr, "command %d did not run (last command %d)\n", command, commands::lastCommand);
+    return false;
+}
+
 bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path) {
     auto* menu = qobject_cast<QMenu*>(path.front()->parent());
     if (!menu || !userInputDone(mouseTo(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center())) << "click"

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ bool userInputDone(const QStringList& args);
 // the menu that the one before opened; false (with the reason on standard error) when a menu
 // does not open. Returns when the last click is done, not when its command has ended.
 bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path);
+// Clicks through the menus of the window's menu bar and waits until the command has run and
+// ended; false (with the reason on standard error) when it did not.
+bool runFromMenu(commands::QuillomarkForm& form, const std::vector<QAction*>& path, int16_t command);
 
 // xdotool's arguments that move the mouse to the screen point.
 QStringList mouseTo(const QPoint& p);
