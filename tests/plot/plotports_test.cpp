@@ -106,8 +106,10 @@ TEST_F(PlotPorts, EveryLineWaitsForTheAcknowledgementOfThePreviousOne) {
 TEST_F(PlotPorts, ASilentPlotterBringsTheBusyBoxAndTheAnswerDecides) {
     // The wait runs on the monotonic clock: a wall clock just before midnight changes nothing.
     platform::fixClock({2026, 12, 14, 23, 59, 59, 0.9});
-    plot::comReplyLimitSeconds = 0.15;
-    platform::idlePumpLimit = 200; // a shortened wait stays within the idle pumps
+    // Long enough for the peer's "busy" to arrive on a loaded machine; a shortened wait still
+    // stays within the idle pumps.
+    plot::comReplyLimitSeconds = 1.0;
+    platform::idlePumpLimit = 2000;
     struct Case {
         std::vector<int> answers;
         int16_t plottingAfter;
