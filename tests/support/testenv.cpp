@@ -101,6 +101,7 @@
 #include "import/cad/importcommand.h"
 #include "edit/selectionops.h"
 #include "edit/outline.h"
+#include "pointedit/pointeditor.h"
 #include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
 #include "text/textcommands.h"
@@ -227,6 +228,7 @@ void resetAllModules() {
     edit::resetSelectionOps();
     edit::resetOutline();
     pointedit::resetPointTools();
+    pointedit::resetPointEditor();
     pointedit::resetShapeDrag();
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
