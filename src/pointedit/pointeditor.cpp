@@ -328,6 +328,7 @@ void EditorLoop::afterStep() {
 // The view moved so that the current point stands in the middle of the canvas; the edited line
 // keeps what was not stored.
 void EditorLoop::panTo() {
+    const int32_t row = curRow;
     const int16_t type = curType, count = curCount, point = curPoint;
     swapSegmentBuffers(count);
     r.eraseMarker();
@@ -335,7 +336,8 @@ void EditorLoop::panTo() {
     const float dy = vb::CInt(r.pointPosition.y - render::canvasHeight * 0.5);
     render::offX -= dx;
     render::offY -= dy;
-    render::redrawCanvas();
+    render::redrawCanvas(); // walks the rows with the shared row cursor
+    curRow = row;
     commands::showMessage(0, r.editorMessage);
     store::loadCurrentSegment();
     PointEditRun::drawLine();
@@ -443,8 +445,11 @@ void PointEditRun::moveCurrentPoint() {
     const Row oldFirst = b.at(0), oldLast = b.at(curCount);
     drawLine();
     if (curType == arcCode && curCount == 4 && curPoint == 2) {
-        // The Bezier's controls go with its midpoint, so that the curve passes through it.
-        const float dx = 1.33f * (mouseX - pointPosition.x), dy = 1.33f * (mouseY - pointPosition.y);
+        // The Bezier's controls go with its midpoint, so that the curve passes through it. They
+        // move by the midpoint's own move: measured from the whole-pixel cursor, the fraction the
+        // point keeps would shift them a little at every move, and the curve would creep away.
+        const float dx = 1.33f * (mouseX + commands::subPixelX - pointPosition.x);
+        const float dy = 1.33f * (mouseY + commands::subPixelY - pointPosition.y);
         for (int i : {1, 3}) {
             b[i].x += dx;
             b[i].y += dy;
