@@ -1,6 +1,6 @@
 // The point editor as a user works it on a real X server (Xvfb started by the test, the mouse
-// and keys by xdotool): Points > Edit points, a click beside a vertex of a polyline, the mouse
-// moved 20 pixels and Enter move the vertex by 20 pixels; one undo puts it back.
+// and keys by xdotool): the key of Points > Edit points, a click beside a vertex of a polyline,
+// the mouse moved 20 pixels and Enter move the vertex by 20 pixels; one undo puts it back.
 #include "commands/commandrunner.h"
 #include "commands/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
@@ -13,7 +13,9 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
-#include <QMenuBar>
+#include <QAction>
+#include <QGuiApplication>
+#include <QWindow>
 #include <QPoint>
 
 #include <cmath>
@@ -28,7 +30,7 @@ TEST_F(PointEditorOnX, AVertexDraggedAndStoredMovesItsRowAndUndoPutsItBack) {
     std::string why;
     qmtest::VirtualDisplay screen;
     if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
-    EXPECT_EQ(screen.runProbe("pointeditor"), "editing points\n"
+    EXPECT_EQ(screen.runProbe("pointeditor"), "Edit points\n"
                                               "the vertex moved 20 pixels right, 0 up\n"
                                               "after undo: 0 pixels right, 0 up\n");
 }
@@ -55,16 +57,17 @@ int pointEditorProbe() {
     const QPoint beside = form.tekening->mapToGlobal(QPoint(int(std::lround(x)) + 3, int(std::lround(y)) + 2));
     const QPoint moved = form.tekening->mapToGlobal(QPoint(int(std::lround(x)) + 20, int(std::lround(y))));
 
+    // One run of xdotool: the key of Points > Edit points, whose loop then runs inside this
+    // window's event handling, and the mouse and keys on the canvas while it waits.
+    QAction* editPoints = form.editmenuItem[0];
+    std::printf("%s\n", qPrintable(editPoints->text().section("  ", 0, 0)));
+    form.activateWindow();
     commands::lastCommand = 0;
-    if (!clickThroughMenus(form.menuBar(), {form.editmenuItem[0]}) ||
-        !pumpUntil([] { return commands::lastCommand == 23 && commands::commandRunning != 0; })) {
-        std::fprintf(stderr, "Edit points did not start (last command %d)\n", commands::lastCommand);
-        return 5;
-    }
-    std::printf("editing points\n");
-    if (!userDoes(mouseTo(beside) << "click" << "1" << "sleep" << "0.5" << mouseTo(moved) << "sleep" << "0.5"
-                                  << "key" << "Return")) {
-        std::fprintf(stderr, "the point editor did not end\n");
+    if (!pumpUntil([&] { return QGuiApplication::focusWindow() == form.windowHandle(); }) ||
+        !userDoes(QStringList{"key", "e", "sleep", "1"} << mouseTo(beside) << "click" << "1" << "sleep" << "0.5"
+                                                        << mouseTo(moved) << "sleep" << "0.5" << "key" << "Return") ||
+        commands::lastCommand != 23) {
+        std::fprintf(stderr, "the point editor did not run (last command %d)\n", commands::lastCommand);
         return 6;
     }
     const auto report = [&vertex](const char* when) {
