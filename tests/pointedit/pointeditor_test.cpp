@@ -22,6 +22,7 @@
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "store/undoring.h"
+#include "store/workarea.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
@@ -167,8 +168,13 @@ TEST_F(PointEditor, ThePointFollowsTheMouseOnceItMovedThreePixels) {
         runSteps(join({press(199, 103), quiet(), c.moves, {typed(keyEnter)}}));
         expectRows({{-2, 3}, {100, 100}, {c.x, 100}, {300, 100}}, c.what);
         expectCanvasAsRedrawn(c.what);
+        // The end: the labels emptied, the plate fitted, one blanked row counted for storage.
         EXPECT_EQ(commands::selXlabel.caption, "") << c.what;
         EXPECT_EQ(commands::selYlabel.caption, "") << c.what;
+        ASSERT_FALSE(store::workAreaFitCalls.empty());
+        EXPECT_EQ(store::workAreaFitCalls.back().fromRow, 0) << c.what;
+        EXPECT_EQ(store::workAreaFitCalls.back().redrawFlag, 1) << c.what;
+        EXPECT_EQ(store::MINDERPUNT, -1) << c.what;
     }
 }
 
@@ -279,6 +285,27 @@ TEST_F(PointEditor, StepsRunAlongTheLineAndAcrossItsJoints) {
         EXPECT_EQ(platform::beepCount, c.beeps) << c.what;
         expectCanvasAsRedrawn(c.what);
     }
+}
+
+TEST_F(PointEditor, ALineWithoutRoomToGrowStaysInTheEditor) {
+    // A small table used up to beyond the last row room can be opened below.
+    store::MAXPUNT = 260;
+    store::createRowTables();
+    qmtest::layOutline();
+    Rows rows;
+    for (int32_t r = 7; r < 257; r += 3) rows.insert(rows.end(), {{-2, 2}, {float(r), 20}, {float(r + 1), 30}});
+    lay(rows);
+    const std::vector<Row> before(store::drawingRows.begin(), store::drawingRows.end());
+    // Insert grows the line, Enter cannot store it (the capacity warning beeps): the run goes on
+    // until Esc.
+    platform::beepCount = 0;
+    runSteps(join({press(100, 20), quiet(), {{platform::pressedKey(platform::vkInsert)},
+                                             {platform::releasedKey(platform::vkInsert)}, nothingHappens(),
+                                             typed(keyEnter), nothingHappens(), typed(keyEsc)}}));
+    EXPECT_TRUE(platform::inputScript.empty());
+    EXPECT_GE(platform::beepCount, 1);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), store::drawingRows.begin(), qmtest::sameRow));
+    expectCanvasAsRedrawn("no room");
 }
 
 TEST_F(PointEditor, AStepOffTheCanvasAsksToPan) {
