@@ -109,8 +109,7 @@ class EditorLoop {
   private:
     PointEditRun& r;
 
-    bool stepForward();
-    bool stepBack();
+    bool step(int16_t direction);
     bool stepIntoLine(int32_t row, bool forward);
     void afterStep();
     void panTo();
@@ -202,9 +201,9 @@ bool EditorLoop::pass() {
     if (key == keyDelete) r.deletePoint();
     bool stepped = false;
     if (key == keyPlus || mouseButton == 1)
-        stepped = stepForward();
+        stepped = step(1);
     else if (key == keyMinus || mouseButton == 2)
-        stepped = stepBack();
+        stepped = step(-1);
     if (stepped) afterStep();
     if (key == keyEsc) {
         leaveWithoutStoring();
@@ -231,42 +230,23 @@ bool EditorLoop::pass() {
     return true;
 }
 
-bool EditorLoop::stepForward() {
-    r.stepDirection = 1;
+// One step along the line: +1 forward, -1 back; true when the current point changed.
+bool EditorLoop::step(int16_t direction) {
+    const bool forward = direction == 1;
+    r.stepDirection = direction;
     r.dragState = 0;
-    if (lastKeyCode == keyPlus) lastKeyCode = 0;
+    if (lastKeyCode == (forward ? keyPlus : keyMinus)) lastKeyCode = 0;
     bool moved = true;
-    if (curPoint < curCount) {
+    const int32_t joinedRow = forward ? r.nextLineRow : r.previousLineRow;
+    if (curPoint != (forward ? curCount : 0)) {
         r.referencePoint = segmentBuf.at(curPoint);
-        ++curPoint;
+        curPoint = static_cast<int16_t>(curPoint + direction);
     } else if (r.lineClosed == 1) {
-        r.referencePoint = segmentBuf.at(0);
-        curPoint = 1;
-    } else if (r.nextLineRow != 0) {
-        moved = stepIntoLine(r.nextLineRow, true);
-    } else {
-        platform::beep();
-        commands::waitMouseUp();
-        moved = false;
-    }
-    commands::showMessage(0, r.editorMessage);
-    commands::showLineInfo();
-    return moved;
-}
-
-bool EditorLoop::stepBack() {
-    r.stepDirection = -1;
-    r.dragState = 0;
-    if (lastKeyCode == keyMinus) lastKeyCode = 0;
-    bool moved = true;
-    if (curPoint >= 1) {
-        r.referencePoint = segmentBuf.at(curPoint);
-        --curPoint;
-    } else if (r.lineClosed == 1) {
-        r.referencePoint = segmentBuf.at(curCount);
-        curPoint = static_cast<int16_t>(curCount - 1);
-    } else if (r.previousLineRow != 0) {
-        moved = stepIntoLine(r.previousLineRow, false);
+        // The first and the last point coincide: the step goes on past them.
+        r.referencePoint = segmentBuf.at(forward ? 0 : curCount);
+        curPoint = static_cast<int16_t>(forward ? 1 : curCount - 1);
+    } else if (joinedRow != 0) {
+        moved = stepIntoLine(joinedRow, forward);
     } else {
         platform::beep();
         commands::waitMouseUp();
