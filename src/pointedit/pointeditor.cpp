@@ -83,10 +83,6 @@ bool isLineOperation(int16_t key) {
     return false;
 }
 
-bool onCanvas(float x, float y) {
-    return x >= 0 && x <= render::canvasWidth && y >= 0 && y <= render::canvasHeight;
-}
-
 int16_t clockStep() {
     return vb::CInt(platform::secondsSinceMidnight() / 3.0);
 }

@@ -2,6 +2,7 @@
 // (pointeditor.cpp) and its point operations (pointoperations.cpp).
 #pragma once
 
+#include "render/view.h"
 #include "store/drawingrows.h"
 
 #include <cstdint>
@@ -14,6 +15,11 @@ namespace pointedit {
 constexpr int16_t smoothCurveCode = -1, polylineCode = -2, arcCode = -3, multiArcCode = -4;
 // A line in the editor holds at most this many points.
 constexpr int16_t mostEditedPoints = 200;
+
+// A canvas position on the visible canvas, its edges included.
+inline bool onCanvas(float x, float y) {
+    return x >= 0 && x <= render::canvasWidth && y >= 0 && y <= render::canvasHeight;
+}
 
 struct PointEditRun {
     int16_t presetKey = 0;

@@ -187,8 +187,7 @@ void PointEditRun::snapPoint() {
         foundPlace = segmentBuf.at(curPoint);
         foundDrawingPoint = store::rowAt(curRow + 1 + curPoint);
         placeCursorOnPoint(foundPlace.x, foundPlace.y);
-        found = commands::mouseX >= 0 && commands::mouseX <= render::canvasWidth && commands::mouseY >= 0 &&
-                commands::mouseY <= render::canvasHeight;
+        found = onCanvas(commands::mouseX, commands::mouseY);
         if (!found) platform::beep();
     }
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) store::rowAt(it->first) = it->second;

@@ -145,6 +145,12 @@ TEST_F(PointEditor, WithoutAPickTheRunEndsWithTheDrawingAndUndoRingAsBefore) {
         expectRows(before, c.what);
         EXPECT_EQ(store::undoSlot, slot + (c.refused ? 1 : 0)) << c.what;
         EXPECT_EQ(store::undoNewest, newest + (c.refused ? 1 : 0)) << c.what;
+        if (c.refused) {
+            // The pass's state: its prompt, the clock in 3-second steps (10:00:00 is 12000), 44.
+            EXPECT_EQ(store::undoCaption, "edit points") << c.what;
+            EXPECT_EQ(store::undoDetail.substr(0, 7), " 12000 ") << c.what;
+            EXPECT_EQ(store::undoDetail.substr(store::undoDetail.size() - 3), " 44") << c.what;
+        }
         EXPECT_EQ(platform::beepCount, c.beeps) << c.what;
         EXPECT_TRUE(canvas == qmtest::paintedPixels()) << c.what;
         EXPECT_TRUE(platform::inputScript.empty()) << c.what;
