@@ -29,6 +29,7 @@
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
 #include "plot/plotorder.h"
+#include "pointedit/pointeditor.h"
 #include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
 #include "render/arcgeometry.h"

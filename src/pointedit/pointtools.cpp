@@ -1,7 +1,5 @@
 #include "pointedit/pointtools.h"
 
-#include "commands/inputstate.h"
-
 namespace pointedit {
 
 std::vector<std::string> pointToolCalls;
@@ -10,10 +8,6 @@ int16_t measureDistanceReport = 0;
 void resetPointTools() {
     pointToolCalls.clear();
     measureDistanceReport = 0;
-}
-
-void pointEditor() {
-    pointToolCalls.push_back("pointEditor(" + std::to_string(commands::lastKeyCode) + ")");
 }
 
 void newLineTool(int16_t mode) {

@@ -22,6 +22,7 @@
 #include "platform/vbrules.h"
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
+#include "pointedit/pointeditor.h"
 #include "pointedit/pointtools.h"
 #include "render/view.h"
 #include "platform/systeminfo.h"
@@ -66,6 +67,8 @@ Calls serviceCalls() {
     for (int16_t code : edit::selectionCommandCalls)
         calls.push_back("runSelectionCommand(" + std::to_string(code) + ")");
     calls.insert(calls.end(), pointedit::pointToolCalls.begin(), pointedit::pointToolCalls.end());
+    for (int16_t key : pointedit::lineOperationKeys)
+        calls.push_back("lineOperation(" + std::string(1, static_cast<char>(key)) + ")");
     for (const std::string& c : text::textCommandCalls)
         calls.push_back(c + "()");
     for (const cad::ImportCall& c : cad::importCalls)
@@ -129,6 +132,15 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
     const auto none = [] {};
     const auto escPressed = [] { asInsideACommand(), script({typed(27)}); };
     const auto answerEsc = [] { startup::scriptedUserAnswers.push_back(startup::userPressesEsc()); };
+    const auto pickALineThenEnter = [] {
+        asInsideACommand();
+        someContent();
+        render::zoom = 1, render::offX = 0, render::offY = 400;
+        // The editor's own waits pump a few times before its first pass.
+        script({qmtest::pressAt(12, 390), qmtest::releaseAt(12, 390)});
+        for (int i = 0; i < 8; ++i) script({qmtest::nothingHappens()});
+        script({typed(13)});
+    };
     const Case cases[] = {
         // files, program and dialogs
         {1, none, {"filehaalform.show"}},
@@ -170,14 +182,15 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5)}); }, {"selectionMouseLoop(0)"}},
         {97, none, {"windowCutCommand()"}},
         {48, none, {"measureDistance()"}},
-        {23, none, {"pointEditor(0)"}},
-        {24, none, {"pointEditor(98)"}},
-        {25, none, {"pointEditor(106)"}},
-        {26, none, {"pointEditor(108)"}},
-        {27, none, {"pointEditor(99)"}},
-        {28, none, {"pointEditor(97)"}},
-        {29, none, {"pointEditor(100)"}},
-        {64, none, {"pointEditor(109)"}},
+        // the point editor: a line picked, its operation on the first pass, Enter
+        {23, pickALineThenEnter, {}},
+        {24, pickALineThenEnter, {"lineOperation(b)"}},
+        {25, pickALineThenEnter, {"lineOperation(j)"}},
+        {26, pickALineThenEnter, {"lineOperation(l)"}},
+        {27, pickALineThenEnter, {"lineOperation(c)"}},
+        {28, pickALineThenEnter, {"lineOperation(a)"}},
+        {29, pickALineThenEnter, {"lineOperation(d)"}},
+        {64, pickALineThenEnter, {"lineOperation(m)"}},
         {57, none, {"newLineTool(1)"}},
         {69, none, {"typeTextInDrawing()"}},
         // typed settings (the measuring line and the ruler origin have loops of their own)

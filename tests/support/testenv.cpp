@@ -104,6 +104,7 @@
 #include "import/cad/importcommand.h"
 #include "edit/selectionops.h"
 #include "edit/outline.h"
+#include "pointedit/pointeditor.h"
 #include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
 #include "text/textcommands.h"
@@ -232,6 +233,7 @@ void resetAllModules() {
     edit::resetSelectionOps();
     edit::resetOutline();
     pointedit::resetPointTools();
+    pointedit::resetPointEditor();
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
