@@ -172,7 +172,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {300, none, {"selectionMouseLoop(0)"}},
         {301, none, {"selectionMouseLoop(1)"}},
         {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5)}); }, {"selectionMouseLoop(0)"}},
-        {97, none, {"windowCutCommand()"}},
+        {97, escPressed, {}},
         {48, none, {"measureDistance()"}},
         {23, none, {"pointEditor(0)"}},
         {24, none, {"pointEditor(98)"}},

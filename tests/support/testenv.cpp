@@ -104,6 +104,7 @@
 #include "import/cad/importcommand.h"
 #include "edit/selectionops.h"
 #include "edit/outline.h"
+#include "edit/windowcut.h"
 #include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
 #include "text/textcommands.h"
@@ -231,6 +232,7 @@ void resetAllModules() {
     commands::resetMainWindowLayout();
     edit::resetSelectionOps();
     edit::resetOutline();
+    edit::resetWindowCut();
     pointedit::resetPointTools();
     text::resetTextCommands();
     text::multilineform::resetMultilineform();

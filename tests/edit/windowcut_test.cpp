@@ -1,0 +1,244 @@
+// The window cut over small drawings: straight lines split exactly at the window's edges, what
+// lies inside deleted with its figure box record, text blocks kept, the capacity refusals, the
+// line without a marker, and the command as the user runs it: Esc, one undo state, the label.
+#include "edit/windowcut.h"
+
+#include "commands/messages.h"
+#include "commands/rubberband.h"
+#include "edit/selection.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "render/view.h"
+#include "startup/languagetexts.h"
+#include "startup/pointlimit.h"
+#include "store/drawingrows.h"
+#include "store/newdrawing.h"
+#include "store/rowhelpers.h"
+#include "store/undoring.h"
+#include "support/canvasinput.h"
+#include "support/testenv.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using store::Row;
+using Rows = std::vector<Row>;
+
+struct Line {
+    int16_t code;
+    Rows points;
+    bool operator==(const Line&) const = default;
+};
+
+std::string text(const std::vector<Line>& lines) {
+    std::string s;
+    for (const Line& l : lines) {
+        s += std::to_string(l.code) + ":";
+        for (const Row& p : l.points)
+            s += " (" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+        s += "\n";
+    }
+    return s;
+}
+
+bool operator==(const Row& a, const Row& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+class WindowCut : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        asInsideACommand();
+        store::newDrawing(0);
+        platform::tekening.reset(640, 480);
+        render::canvasWidth = 640;
+        render::canvasHeight = 480;
+        render::zoom = 1;
+        render::offX = 0;
+        render::offY = 480;
+        render::viewMode = 0;
+        for (int t : {250, 342, 343, 494})
+            startup::languageTexts[t] = "text " + std::to_string(t);
+        startup::pointLimitPauseTenths = 0;
+    }
+    // Lines one after another from row 7 on.
+    static void putLines(const std::vector<Line>& lines) {
+        int32_t r = store::firstFigureRow;
+        for (const Line& l : lines) {
+            store::drawingRows[r++] = {static_cast<float>(l.code), static_cast<float>(l.points.size())};
+            for (const Row& p : l.points)
+                store::drawingRows[r++] = p;
+        }
+        store::recountUsedRows();
+    }
+    // Every record from row 7 on, free rows passed over.
+    static std::vector<Line> lines() {
+        std::vector<Line> got;
+        for (int32_t r = store::firstFigureRow; r <= store::MAXPOINTER;) {
+            const Row m = store::drawingRows[r];
+            if (!store::isMarker(m)) {
+                EXPECT_EQ(m.x, 0.0f) << "a point row outside any record at " << r;
+                ++r;
+                continue;
+            }
+            Line l{store::markerCode(m), {}};
+            for (int32_t i = 1; i <= static_cast<int32_t>(m.y); ++i)
+                l.points.push_back(store::drawingRows[r + i]);
+            got.push_back(l);
+            r += static_cast<int32_t>(m.y) + 1;
+        }
+        return got;
+    }
+    // Cuts and deletes along the window left..right, bottom..top in drawing units.
+    static edit::CutOutcome cut(float left, float bottom, float right, float top) {
+        commands::windowRect = {left, top, right, bottom};
+        const edit::CutOutcome outcome = edit::cutDrawingAtWindow();
+        edit::deleteSegmentsInsideWindow();
+        return outcome;
+    }
+};
+
+TEST_F(WindowCut, StraightLinesSplitExactlyAtTheEdgesAndLoseWhatIsInside) {
+    struct Case {
+        const char* what;
+        Rows line;
+        std::vector<Line> want;
+    };
+    // The window is x 10..20, y 10..20.
+    const std::vector<Case> cases = {
+        {"in through the left edge, out through the right",
+         {{0, 15}, {5, 16}, {25, 14}, {30, 15}},
+         {{-2, {{0, 15}, {5, 16}, {10, 15.5f}}}, {-2, {{20, 14.5f}, {25, 14}, {30, 15}}}}},
+        {"a vertex on the top edge",
+         {{5, 25}, {15, 20}, {25, 25}},
+         {{-2, {{5, 25}, {15, 20}}}, {-2, {{15, 20}, {25, 25}}}}},
+        {"starting on the top edge", {{15, 20}, {15, 30}}, {{-2, {{15, 20}, {15, 30}}}}},
+        {"ending on the top edge", {{15, 30}, {15, 20}}, {{-2, {{15, 30}, {15, 20}}}}},
+        {"running along the top edge: only the right edge cuts it",
+         {{12, 20}, {25, 20}},
+         {{-2, {{20, 20}, {25, 20}}}}},
+        {"down through the top and the bottom edge",
+         {{14, 30}, {16, 0}},
+         {{-2, {{14, 30}, {14 + 2.0f * 10 / 30, 20}}}, {-2, {{14 + 2.0f * 20 / 30, 10}, {16, 0}}}}},
+        {"passing by", {{0, 0}, {30, 5}}, {{-2, {{0, 0}, {30, 5}}}}},
+        {"wholly inside", {{11, 11}, {19, 19}}, {}},
+    };
+    for (const Case& c : cases) {
+        store::newDrawing(0);
+        putLines({{-2, c.line}});
+        EXPECT_EQ(cut(10, 10, 20, 20), edit::CutOutcome::finished) << c.what;
+        const std::vector<Line> got = lines();
+        EXPECT_EQ(got, c.want) << c.what << "\n" << text(got);
+    }
+}
+
+TEST_F(WindowCut, DeletionTakesTheFigureBoxRecordAndKeepsTextBlocks) {
+    // A figure with its box record at 7 whose first line lies inside, its second outside;
+    // then a text block inside.
+    qmtest::putRows(7, {{-30, 4}, {11, 11}, {40, 19}, {1, 1}, {1, 2}, {-2, 2}, {11, 11}, {19, 19}, {-2, 2}, {19, 19},
+                        {40, 15}});
+    qmtest::putRows(18, {{-20, 5}, {12, 12}, {18, 12}, {18, 18}, {12, 18}, {3, 0}});
+    store::recountUsedRows();
+    store::MINDERPUNT = 0;
+    cut(10, 10, 20, 20);
+    for (int32_t r = 7; r <= 13; ++r)
+        EXPECT_EQ(store::drawingRows[r], (Row{0, 0})) << r;
+    EXPECT_EQ(store::MINDERPUNT, -2);
+    EXPECT_EQ(store::drawingRows[14], (Row{-2, 2})); // the second line, split at the right edge
+    EXPECT_EQ(store::drawingRows[15], (Row{20, 19 - 4.0f / 21}));
+    EXPECT_EQ(store::drawingRows[18 + 3], (Row{-20, 5})) << "the text block moved up 3 rows and stays";
+    // The window is left grown.
+    EXPECT_FLOAT_EQ(commands::windowRect.x1, 9.999f);
+    EXPECT_FLOAT_EQ(commands::windowRect.y2, 20.001f);
+}
+
+TEST_F(WindowCut, ALineWithoutMarkerAbandonsTheCommandAndPutsTheDrawingBack) {
+    // Point rows at 7 and 8 with no marker before them, crossing the window; a good line after.
+    qmtest::putRows(7, {{100, 150}, {300, 150}, {-2, 2}, {150, 100}, {150, 300}});
+    store::recountUsedRows();
+    const Rows before(store::drawingRows.begin(), store::drawingRows.begin() + 20);
+    platform::inputScript.assign({qmtest::pressAt(120, 260), qmtest::dragTo(140, 250), qmtest::dragTo(200, 350),
+                                  qmtest::releaseAt(200, 350)});
+    edit::windowCutCommand();
+    EXPECT_EQ(Rows(store::drawingRows.begin(), store::drawingRows.begin() + 20), before);
+    ASSERT_FALSE(platform::shownMessages.empty());
+    EXPECT_EQ(platform::shownMessages.back().text, "text 343");
+}
+
+TEST_F(WindowCut, TheCommandCutsWithOneUndoStateAndEscChangesNothing) {
+    // Drawing y = 480 - pixel y: the window is x 100..200, y 130..220.
+    putLines({{-2, {{50, 180}, {250, 180}}}});
+    const Rows before(store::drawingRows.begin(), store::drawingRows.begin() + 20);
+    const long recorded = store::undoStatesRecorded;
+
+    platform::inputScript.assign({qmtest::typed(27)});
+    edit::windowCutCommand();
+    EXPECT_EQ(store::undoStatesRecorded, recorded);
+    EXPECT_EQ(Rows(store::drawingRows.begin(), store::drawingRows.begin() + 20), before);
+
+    edit::selektet = 1;
+    edit::aantalfiguren = 1;
+    commands::commandTexts.clear();
+    platform::inputScript.assign({qmtest::pressAt(100, 350), qmtest::dragTo(110, 340), qmtest::dragTo(200, 260),
+                                  qmtest::releaseAt(200, 260)});
+    edit::windowCutCommand();
+    EXPECT_EQ(edit::selektet, 0);
+    EXPECT_EQ(edit::aantalfiguren, 0);
+    EXPECT_EQ(store::undoStatesRecorded, recorded + 1);
+    EXPECT_EQ(store::undoCaption, "text 250");
+    const std::vector<Line> want = {{-2, {{50, 180}, {100, 180}}}, {-2, {{200, 180}, {250, 180}}}};
+    EXPECT_EQ(lines(), want) << text(lines());
+    std::vector<std::string> edges;
+    for (const std::string& t : commands::commandTexts)
+        if (t.starts_with("text 342")) edges.push_back(t);
+    EXPECT_EQ(edges, (std::vector<std::string>{"text 342 1", "text 342 2", "text 342 3", "text 342 4"}));
+
+    store::undo();
+    EXPECT_EQ(Rows(store::drawingRows.begin(), store::drawingRows.begin() + 20), before);
+}
+
+TEST_F(WindowCut, SplitsStopAtTheCapacityMarginAndTheDeletionStillRuns) {
+    store::MAXPUNT = 1000;
+    store::createRowTables();
+    store::newDrawing(0);
+    // A zigzag crossing the top edge (y 20) on every pair: 300 splits want 900 rows.
+    Rows zigzag;
+    for (int i = 0; i < 300; ++i)
+        zigzag.push_back({5.0f + i, i % 2 == 1 ? 25.0f : 15.0f});
+    putLines({{-2, zigzag}});
+    startup::pointLimitWarnings.clear();
+    EXPECT_EQ(cut(1, 1, 400, 20), edit::CutOutcome::outOfRows);
+    EXPECT_EQ(startup::pointLimitWarnings.size(), 1u);
+    for (int32_t r = store::MAXPUNT - 200; r <= store::MAXPUNT; ++r)
+        ASSERT_EQ(store::drawingRows[r].x, 0.0f) << "row " << r << " written past the margin";
+    // Every record stays whole; the dips below the edge that were cut off are gone, and the
+    // line's points above the edge are all still there.
+    const std::vector<Line> got = lines();
+    ASSERT_GT(got.size(), 2u);
+    size_t above = 0;
+    for (const Line& l : got) {
+        EXPECT_EQ(l.code, -2);
+        for (const Row& p : l.points) {
+            EXPECT_GE(p.y, 15.0f);
+            if (p.y == 25.0f) ++above;
+        }
+    }
+    EXPECT_EQ(above, 150u);
+    EXPECT_LT(got.front().points.front().y, 20.0f + 1) << text(got);
+
+    // A drawing already within 400 rows of its capacity is not cut at all.
+    store::newDrawing(0);
+    putLines({{-2, {{0, 15}, {30, 15}}}});
+    store::drawingRows[store::MAXPUNT - 399] = {1, 1};
+    store::recountUsedRows();
+    startup::pointLimitWarnings.clear();
+    cut(10, 10, 20, 20);
+    EXPECT_EQ(lines().front(), (Line{-2, {{0, 15}, {30, 15}}}));
+    EXPECT_EQ(startup::pointLimitWarnings.size(), 1u);
+}
+
+} // namespace
