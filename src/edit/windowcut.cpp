@@ -117,9 +117,14 @@ CutOutcome splitLineAt(int32_t r, float X, float Y, int32_t& endRow, int32_t& ma
 
     const bool onVertex = samePoint(store::rowAt(r + 1), X, Y);
     const int16_t added = onVertex ? 2 : 3;
+    // Each split tests its own room: the cut stops at the first one refused, with one warning
+    // and nothing of that split written.
     store::recountUsedRows();
+    const int32_t limit = store::MAXPUNT - freeRowsNeeded;
+    bool roomy = store::MAXPOINTER + added <= limit;
+    if (!roomy) startup::reportPointLimit(1, 0, limit);
     store::curRow = r + 1;
-    if (!store::openOrCloseGap(added)) {
+    if (!roomy || !store::openOrCloseGap(added)) {
         drawRecord(marker, false);
         return CutOutcome::outOfRows;
     }

@@ -145,12 +145,17 @@ TEST_F(WindowCut, DeletionTakesTheFigureBoxRecordAndKeepsTextBlocks) {
     store::recountUsedRows();
     store::MINDERPUNT = 0;
     cut(10, 10, 20, 20);
-    for (int32_t r = 7; r <= 13; ++r)
+    // The second line's piece inside the window goes as well; the text block moved up by the
+    // 3 rows its split opened.
+    for (int32_t r = 7; r <= 17; ++r)
         EXPECT_EQ(store::drawingRows[r], (Row{0, 0})) << r;
-    EXPECT_EQ(store::MINDERPUNT, -2);
-    EXPECT_EQ(store::drawingRows[14], (Row{-2, 2})); // the second line, split at the right edge
-    EXPECT_EQ(store::drawingRows[15], (Row{20, 19 - 4.0f / 21}));
-    EXPECT_EQ(store::drawingRows[18 + 3], (Row{-20, 5})) << "the text block moved up 3 rows and stays";
+    EXPECT_EQ(store::MINDERPUNT, -4);
+    EXPECT_EQ(store::drawingRows[18], (Row{-2, 2}));
+    EXPECT_EQ(store::drawingRows[19].x, 20.0f);
+    EXPECT_NEAR(store::drawingRows[19].y, 19 - 4.0 / 21, 1e-5);
+    EXPECT_EQ(store::drawingRows[20], (Row{40, 15}));
+    EXPECT_EQ(store::drawingRows[21], (Row{-20, 5}));
+    EXPECT_EQ(store::drawingRows[26], (Row{3, 0}));
     // The window is left grown.
     EXPECT_FLOAT_EQ(commands::windowRect.x1, 9.999f);
     EXPECT_FLOAT_EQ(commands::windowRect.y2, 20.001f);
@@ -162,7 +167,7 @@ TEST_F(WindowCut, ALineWithoutMarkerAbandonsTheCommandAndPutsTheDrawingBack) {
     store::recountUsedRows();
     const Rows before(store::drawingRows.begin(), store::drawingRows.begin() + 20);
     platform::inputScript.assign({qmtest::pressAt(120, 260), qmtest::dragTo(140, 250), qmtest::dragTo(200, 350),
-                                  qmtest::releaseAt(200, 350)});
+                                  qmtest::nothingHappens(), qmtest::releaseAt(200, 350)});
     edit::windowCutCommand();
     EXPECT_EQ(Rows(store::drawingRows.begin(), store::drawingRows.begin() + 20), before);
     ASSERT_FALSE(platform::shownMessages.empty());
@@ -184,7 +189,7 @@ TEST_F(WindowCut, TheCommandCutsWithOneUndoStateAndEscChangesNothing) {
     edit::aantalfiguren = 1;
     commands::commandTexts.clear();
     platform::inputScript.assign({qmtest::pressAt(100, 350), qmtest::dragTo(110, 340), qmtest::dragTo(200, 260),
-                                  qmtest::releaseAt(200, 260)});
+                                  qmtest::nothingHappens(), qmtest::releaseAt(200, 260)});
     edit::windowCutCommand();
     EXPECT_EQ(edit::selektet, 0);
     EXPECT_EQ(edit::aantalfiguren, 0);
