@@ -22,6 +22,7 @@
 #include "store/undoring.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace edit {
@@ -150,11 +151,11 @@ CutOutcome cutAlongEdge(int n, int32_t startRow, int32_t& endRow) {
     for (int32_t r = startRow; r < endRow;) {
         const Row& row = store::rowAt(r);
         if (row.x <= 0.0f) {
-            const int16_t code = vb::CInt(std::trunc(row.x));
-            if (code >= 0 || !store::isMarker(row)) {
+            if (!store::isMarker(row)) { // a free row
                 ++r;
                 continue;
             }
+            const int16_t code = store::markerCode(row);
             first = r + 1;
             last = r + store::markerCount(row) + 1;
             // Curves and blocks are passed whole: the curves are not split yet.
