@@ -9,12 +9,17 @@
 #include "edit/selectionframe.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
+#include "plot/commandwriter.h"
+#include "plot/cutpathfilter.h"
+#include "plot/plotmoves.h"
 #include "pointedit/shapedrag.h"
+#include "render/pathwalker.h"
 #include "render/segmentrenderer.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
 #include "store/drawingrows.h"
+#include "store/extents.h"
 #include "store/figureboxrefresh.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
@@ -24,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace edit {
 
@@ -38,7 +44,10 @@ namespace {
 using store::Row;
 
 constexpr int16_t windowCutMode = 97;
-constexpr int16_t polylineCode = -2;
+constexpr int16_t smoothCode = -1, polylineCode = -2, arcCode = -3, multiArcCode = -4;
+constexpr int16_t traceColour = 20;
+constexpr int32_t scratchGap = 301; // the scratch record's marker stands this far above the used end
+constexpr float farAway = -500.0f;
 constexpr int16_t eraseColour = -7;
 constexpr int16_t ownColourOffset = -100;
 constexpr int16_t wireFrameView = 1, colourView = 10;
@@ -144,7 +153,225 @@ CutOutcome splitLineAt(int32_t r, float X, float Y, int32_t& endRow, int32_t& ma
     return CutOutcome::finished;
 }
 
-CutOutcome cutAlongEdge(int n, int32_t startRow, int32_t& endRow) {
+CutOutcome cutAlongEdge(int n, int32_t startRow, int32_t& endRow, int16_t& outOfRoom);
+
+using Points = std::vector<Row>;
+
+// Puts the plot state back and zeroes the scratch rows however the split ends, an error raised
+// inside the trace included.
+class ScratchKept {
+  public:
+    explicit ScratchKept(int32_t usedEnd) : usedEnd_(usedEnd) {}
+    ScratchKept(const ScratchKept&) = delete;
+    ScratchKept& operator=(const ScratchKept&) = delete;
+    ~ScratchKept() {
+        plot::captureMode = 0;
+        plot::plottingActive = 0;
+        windowCutNested = 0;
+        const int32_t from = usedEnd_ + scratchGap;
+        const int32_t to = std::min(std::max(store::captureCount, highest_), store::MAXPUNT);
+        if (to > from) std::fill(store::drawingRows.begin() + from, store::drawingRows.begin() + to + 1, Row{});
+        store::MAXPOINTER = usedEnd_;
+    }
+    void reached(int32_t row) { highest_ = std::max(highest_, row); }
+
+  private:
+    int32_t usedEnd_;
+    int32_t highest_ = 0;
+};
+
+// The middle row of a piece of g points whose first point stands at row first, a half going
+// to the even row.
+int32_t middleRow(int32_t g, int32_t first) {
+    return static_cast<int32_t>(std::nearbyint((g + 1) / 2.0 + first - 1));
+}
+
+// The line one piece of a cut curve becomes: its points, the code in code.
+Points curvePiece(int16_t curveCode, int32_t curveCount, const Points& p, int32_t firstRow, int16_t& code) {
+    const auto g = static_cast<int32_t>(p.size());
+    Points out{p.front()};
+    const Row& mid = p[static_cast<size_t>(middleRow(g, firstRow) - firstRow)];
+    code = curveCode;
+    if (curveCode == smoothCode || curveCode == multiArcCode) {
+        if (g > 2) out.push_back(p[g == 3 ? 1 : 2]);
+        // The through-points the curve had: the walker passes each twice.
+        for (int32_t i = 4; i <= g - 4; ++i) {
+            const Row &a = p[static_cast<size_t>(i - 1)], &b = p[static_cast<size_t>(i)];
+            if (samePoint(a, b.x, b.y) && !samePoint(out.back(), a.x, a.y)) out.push_back(a);
+        }
+        if (g > 5) {
+            const Row& q = p[static_cast<size_t>(g == 6 ? g - 2 : g - 3)];
+            if (!samePoint(out.back(), q.x, q.y)) out.push_back(q);
+        }
+    } else if (curveCode == arcCode && curveCount == 5) {
+        if (g > 2) {
+            const Row &f = p.front(), &l = p.back();
+            const float dAx = mid.x - f.x, dAy = mid.y - f.y, dBx = mid.x - l.x, dBy = mid.y - l.y;
+            float o1x = 0.94f * dAx + 0.39f * dBx, o1y = 0.94f * dAy + 0.39f * dBy;
+            float o2x = 0.94f * dBx + 0.39f * dAx, o2y = 0.94f * dBy + 0.39f * dAy;
+            if (g < 5) {
+                const auto sign = [](float v) { return (v > 0) - (v < 0); };
+                if (sign(o1x) != sign(dAx)) o1x = dAx;
+                if (sign(o1y) != sign(dAy)) o1y = dAy;
+                if (sign(o2x) != sign(dBx)) o2x = dBx;
+                if (sign(o2y) != sign(dBy)) o2y = dBy;
+            }
+            out.push_back({f.x + o1x, f.y + o1y});
+            out.push_back(mid);
+            out.push_back({l.x + o2x, l.y + o2y});
+        }
+    } else if (curveCode == arcCode && curveCount == 4) {
+        code = polylineCode;
+        for (int32_t i = 1; i <= g - 2; ++i) {
+            const Row& q = p[static_cast<size_t>(i)];
+            if (!samePoint(out.back(), q.x, q.y)) out.push_back(q);
+        }
+    } else if (g > 2) {
+        out.push_back(mid);
+    }
+    out.push_back(p.back());
+    if (out.size() <= 2) code = polylineCode;
+    return out;
+}
+
+} // namespace
+
+CutOutcome splitSegmentAtEdge(int32_t firstRow, int32_t& lastRow, int32_t& endRow, int16_t& outOfRoom) {
+    const int32_t limit = store::MAXPUNT - freeRowsNeeded;
+    store::recountUsedRows();
+    if (store::MAXPOINTER + scratchGap - 1 > limit) {
+        outOfRoom = 1;
+        return CutOutcome::finished;
+    }
+    const int32_t marker = firstRow - 1;
+    const int16_t curveCode = store::markerCode(store::rowAt(marker));
+    const int32_t curveCount = store::markerCount(store::rowAt(marker)) + 1;
+    const int32_t usedEnd = store::MAXPOINTER, scratch = usedEnd + scratchGap;
+
+    std::vector<std::pair<int32_t, Points>> pieces; // first point's row, points
+    {
+        ScratchKept kept(usedEnd);
+        plot::captureMode = 3;
+        plot::plottingActive = 1;
+        store::captureCount = scratch;
+        plot::lastPlotX = plot::prevMoveX = farAway;
+        plot::previewOffsetX = plot::previewOffsetY = 0;
+        plot::previewScale = 1;
+        const render::SavedView view = render::setIdentityView();
+        store::curRow = marker;
+        store::loadCurrentSegment();
+        int16_t colour = traceColour;
+        try {
+            render::traceSegment(colour);
+        } catch (...) {
+            render::restoreView(view);
+            throw;
+        }
+        render::restoreView(view);
+        plot::captureMode = 0;
+        plot::plottingActive = 0;
+        kept.reached(store::captureCount);
+
+        // A junction of two traced spans comes three times: one of them goes.
+        Points thinned(store::drawingRows.begin() + scratch, store::drawingRows.begin() + store::captureCount);
+        for (size_t k = 0; k + 2 < thinned.size(); ++k) {
+            const Row& q = thinned[k + 2];
+            if (samePoint(thinned[k], q.x, q.y) && samePoint(thinned[k + 1], q.x, q.y))
+                thinned.erase(thinned.begin() + static_cast<std::ptrdiff_t>(k + 2));
+        }
+        std::fill(store::drawingRows.begin() + scratch, store::drawingRows.begin() + store::captureCount, Row{});
+        store::captureCount = scratch + static_cast<int32_t>(thinned.size());
+        if (store::captureCount >= limit) {
+            startup::reportPointLimit(1, 0, limit);
+            commands::showMessage(0, "");
+            return CutOutcome::finished;
+        }
+        if (thinned.size() < 3) return CutOutcome::finished;
+        // The start point, captured twice, gives its row to the scratch record's marker.
+        std::copy(thinned.begin(), thinned.end(), store::drawingRows.begin() + scratch);
+        store::drawingRows[static_cast<size_t>(scratch)] = {static_cast<float>(polylineCode),
+                                                            static_cast<float>(thinned.size() - 1)};
+        int32_t start = scratch, end = store::captureCount;
+        windowCutNested = 1;
+        CutOutcome nested = CutOutcome::finished;
+        for (int n = 1; n <= 4 && nested == CutOutcome::finished; ++n)
+            nested = cutAlongEdge(n, start, end, outOfRoom);
+        windowCutNested = 0;
+        kept.reached(end);
+        store::captureCount = end;
+        if (nested != CutOutcome::finished) {
+            outOfRoom = 1;
+            return CutOutcome::finished;
+        }
+        if (end == scratch + static_cast<int32_t>(thinned.size())) return CutOutcome::finished;
+        for (int32_t r = scratch; r < end;) {
+            const Row m = store::drawingRows[static_cast<size_t>(r)];
+            if (!store::isMarker(m)) {
+                ++r;
+                continue;
+            }
+            const auto g = static_cast<int32_t>(m.y);
+            pieces.emplace_back(r + 1, Points(store::drawingRows.begin() + r + 1, store::drawingRows.begin() + r + 1 + g));
+            r += g + 1;
+        }
+    }
+
+    // The pieces are built first, and exactly the rows they need are opened.
+    std::vector<std::pair<int16_t, Points>> lines;
+    int32_t needed = 0;
+    for (const auto& [first, points] : pieces) {
+        int16_t code = 0;
+        Points line = curvePiece(curveCode, curveCount, points, first, code);
+        needed += static_cast<int32_t>(line.size()) + 1;
+        lines.emplace_back(code, std::move(line));
+    }
+    const int32_t oldRows = lastRow - marker + 1, added = std::max(0, needed - oldRows);
+    if (added > 0) {
+        store::recountUsedRows();
+        store::curRow = marker;
+        if (store::MAXPOINTER + added > limit || !store::openOrCloseGap(static_cast<int16_t>(added))) {
+            outOfRoom = 1;
+            return CutOutcome::finished;
+        }
+    }
+    int32_t r = marker;
+    for (const auto& [code, line] : lines) {
+        store::rowAt(r++) = {static_cast<float>(code), static_cast<float>(line.size())};
+        for (const Row& q : line)
+            store::rowAt(r++) = q;
+    }
+    const int32_t newLast = lastRow + added;
+    if (r <= newLast) std::fill(store::drawingRows.begin() + r, store::drawingRows.begin() + newLast + 1, Row{});
+    lastRow = newLast;
+    endRow += added;
+    store::recountUsedRows();
+    return CutOutcome::finished;
+}
+
+namespace {
+
+// True when the box of some pair of the curve's points overlaps the window; an arc's pair box is
+// widened to take in the bulge between its points.
+bool curveMeetsWindow(int16_t code, int32_t first, int32_t last) {
+    const commands::WindowRect& w = commands::windowRect;
+    const bool arc = code == arcCode && last - first + 1 < 5;
+    store::checkRowRange(first, last);
+    for (int32_t r = first; r < last; ++r) {
+        const Row &p = store::drawingRows[static_cast<size_t>(r)], &q = store::drawingRows[static_cast<size_t>(r + 1)];
+        float xmin = std::min(p.x, q.x), xmax = std::max(p.x, q.x), ymin = std::min(p.y, q.y), ymax = std::max(p.y, q.y);
+        if (arc) {
+            const float halfWidth = (xmax - xmin) / 2, halfHeight = (ymax - ymin) / 2;
+            xmin -= halfHeight;
+            xmax += halfHeight;
+            ymin -= halfWidth;
+            ymax += halfWidth;
+        }
+        if (xmin <= w.x2 && xmax >= w.x1 && ymin <= w.y1 && ymax >= w.y2) return true;
+    }
+    return false;
+}
+
+CutOutcome cutAlongEdge(int n, int32_t startRow, int32_t& endRow, int16_t& outOfRoom) {
     commands::showMessage(0, startup::languageText(textCuttingEdge) + " " + std::to_string(n));
     const Edge e = windowEdge(n);
     int32_t first = 0, last = 0;
@@ -158,7 +385,14 @@ CutOutcome cutAlongEdge(int n, int32_t startRow, int32_t& endRow) {
             const int16_t code = store::markerCode(row);
             first = r + 1;
             last = r + store::markerCount(row) + 1;
-            // Curves and blocks are passed whole: the curves are not split yet.
+            // A curve is cut at all four edges while the top edge runs.
+            if (n == 1 && code < 0 && code >= store::lastSegmentCode && code != polylineCode &&
+                curveMeetsWindow(code, first, last)) {
+                const int32_t marker = r;
+                drawRecord(marker, true);
+                splitSegmentAtEdge(first, last, endRow, outOfRoom);
+                if (windowCutNested == 0 && render::viewMode != colourView) redrawFigureRange(marker, last);
+            }
             r = code == polylineCode ? r + 1 : last + 1;
             continue;
         }
@@ -180,9 +414,8 @@ CutOutcome cutAlongEdge(int n, int32_t startRow, int32_t& endRow) {
 } // namespace
 
 CutOutcome cutAlongWindowEdges(int32_t& startRow, int32_t& endRow, int16_t& outOfRoom) {
-    (void)outOfRoom;
     for (int n = 1; n <= 4; ++n) {
-        const CutOutcome outcome = cutAlongEdge(n, startRow, endRow);
+        const CutOutcome outcome = cutAlongEdge(n, startRow, endRow, outOfRoom);
         if (outcome != CutOutcome::finished) return outcome;
     }
     return CutOutcome::finished;

@@ -30,8 +30,15 @@ CutOutcome cutDrawingAtWindow();
 
 // Cuts every line in startRow..endRow - 1 along the edges in the order top, right, bottom,
 // left; endRow grows by the rows added. Straight lines are split exactly at their crossings;
-// curves are left whole for now. outOfRoom becomes 1 when a curve could not be split.
+// curves are cut through their flattened points while the top edge runs. outOfRoom becomes 1
+// when a curve could not be split.
 CutOutcome cutAlongWindowEdges(int32_t& startRow, int32_t& endRow, int16_t& outOfRoom);
+
+// Cuts the curve whose points stand in rows firstRow..lastRow along all four edges: the path
+// walker's points are cut as a straight line beyond the used rows, and each piece becomes a line
+// of the curve's kind in the curve's place. lastRow and endRow grow by the rows added. A curve
+// without room is left whole with outOfRoom 1; so is one whose points cross no edge.
+CutOutcome splitSegmentAtEdge(int32_t firstRow, int32_t& lastRow, int32_t& endRow, int16_t& outOfRoom);
 
 // Deletes every line whose points all lie inside windowRect grown by 0.001 on every side
 // (windowRect keeps that grown form, y1 <= y2), with the figure box record 5 rows before it.

@@ -9,16 +9,22 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/runtimeerror.h"
+#include "plot/plotmoves.h"
+#include "render/pathwalker.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
 #include "store/rowhelpers.h"
+#include "store/extents.h"
+#include "store/segmentbuffer.h"
 #include "store/undoring.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,10 +48,6 @@ std::string text(const std::vector<Line>& lines) {
         s += "\n";
     }
     return s;
-}
-
-bool operator==(const Row& a, const Row& b) {
-    return a.x == b.x && a.y == b.y;
 }
 
 class WindowCut : public qmtest::QmTest {
@@ -93,6 +95,32 @@ class WindowCut : public qmtest::QmTest {
         }
         return got;
     }
+    // The path walker's points of the record at marker, in drawing units.
+    static Rows flattened(int32_t marker) {
+        const int32_t at = store::MAXPUNT - 2000;
+        store::captureCount = at;
+        plot::captureMode = 3;
+        plot::plottingActive = 1;
+        const render::SavedView view = render::setIdentityView();
+        store::curRow = marker;
+        store::loadCurrentSegment();
+        int16_t colour = 20;
+        render::traceSegment(colour);
+        render::restoreView(view);
+        plot::captureMode = 0;
+        plot::plottingActive = 0;
+        Rows points(store::drawingRows.begin() + at, store::drawingRows.begin() + store::captureCount);
+        std::fill(store::drawingRows.begin() + at, store::drawingRows.begin() + store::captureCount, Row{});
+        return points;
+    }
+    static bool among(const Row& p, const Rows& points) {
+        return std::any_of(points.begin(), points.end(), [&](const Row& q) { return p == q; });
+    }
+    static bool scratchClear() {
+        return std::all_of(store::drawingRows.begin() + store::MAXPOINTER + 1, store::drawingRows.end(),
+                           [](const Row& r) { return r.x == 0 && r.y == 0; }) &&
+               plot::captureMode == 0 && plot::plottingActive == 0 && edit::windowCutNested == 0;
+    }
     // Cuts and deletes along the window left..right, bottom..top in drawing units.
     static edit::CutOutcome cut(float left, float bottom, float right, float top) {
         commands::windowRect = {left, top, right, bottom};
@@ -134,6 +162,89 @@ TEST_F(WindowCut, StraightLinesSplitExactlyAtTheEdgesAndLoseWhatIsInside) {
         const std::vector<Line> got = lines();
         EXPECT_EQ(got, c.want) << c.what << "\n" << text(got);
     }
+}
+
+TEST_F(WindowCut, CurvesAreCutThroughTheirFlattenedPointsIntoLinesOfTheirKind) {
+    struct Case {
+        const char* what;
+        Line curve;
+        size_t pieces;
+        int16_t pieceCode;
+        size_t piecePoints; // 0: any number
+    };
+    // The window is x 10..20, y 10..20; only the cut runs, nothing is deleted.
+    const std::vector<Case> cases = {
+        {"smooth curve across the window", {-1, {{0, 14}, {3, 16}, {6, 14}, {15, 16}, {24, 14}, {27, 16}, {30, 14}}}, 3, -1, 0},
+        {"Bezier out through the right edge", {-3, {{12, 15}, {16, 19}, {22, 16}, {26, 12}, {30, 15}}}, 2, -3, 5},
+        {"4-point arc", {-3, {{0, 15}, {10, 24}, {20, 24}, {30, 15}}}, 3, -2, 0},
+        {"3-point arc", {-3, {{0, 15}, {15, 25}, {30, 15}}}, 3, -3, 3},
+    };
+    for (const Case& c : cases) {
+        store::newDrawing(0);
+        putLines({c.curve});
+        const Rows points = flattened(store::firstFigureRow);
+        commands::windowRect = {10, 20, 20, 10};
+        EXPECT_EQ(edit::cutDrawingAtWindow(), edit::CutOutcome::finished) << c.what;
+        const std::vector<Line> got = lines();
+        ASSERT_EQ(got.size(), c.pieces) << c.what << "\n" << text(got);
+        EXPECT_EQ(got.front().points.front(), c.curve.points.front()) << c.what;
+        EXPECT_EQ(got.back().points.back(), c.curve.points.back()) << c.what;
+        for (size_t k = 0; k < got.size(); ++k) {
+            const Line& l = got[k];
+            if (k + 1 < got.size()) {
+                EXPECT_EQ(l.points.back(), got[k + 1].points.front()) << c.what << " piece " << k;
+            }
+            const bool twoPoints = l.points.size() == 2;
+            EXPECT_EQ(l.code, twoPoints ? -2 : c.pieceCode) << c.what << " piece " << k << "\n" << text(got);
+            if (c.piecePoints != 0 && !twoPoints) {
+                EXPECT_EQ(l.points.size(), c.piecePoints) << c.what;
+            }
+            // Polylines and arcs take their points from the flattened curve; a Bezier its middle.
+            for (size_t i = 0; i < l.points.size(); ++i) {
+                const bool onCurve = c.curve.code != -3 || c.curve.points.size() != 5 || i == 2;
+                if (onCurve && i > 0 && i + 1 < l.points.size()) {
+                    EXPECT_TRUE(among(l.points[i], points)) << c.what << " piece " << k << " point " << i;
+                }
+            }
+        }
+        EXPECT_TRUE(scratchClear()) << c.what;
+    }
+
+    // The smooth curve keeps its through-points in the outer pieces.
+    store::newDrawing(0);
+    putLines({{-1, {{0, 14}, {3, 16}, {6, 14}, {15, 16}, {24, 14}, {27, 16}, {30, 14}}}});
+    cut(10, 10, 20, 20);
+    const std::vector<Line> outer = lines();
+    ASSERT_EQ(outer.size(), 2u) << text(outer);
+    EXPECT_TRUE(among({3, 16}, outer[0].points)) << text(outer);
+    EXPECT_TRUE(among({27, 16}, outer[1].points)) << text(outer);
+    EXPECT_EQ(outer[0].points.back().x, 10.0f);
+    EXPECT_EQ(outer[1].points.front().x, 20.0f);
+}
+
+TEST_F(WindowCut, CurvesThatCrossNoEdgeStayAndTheScratchIsClearedAfterAnError) {
+    const std::vector<Line> cases = {
+        // Its box overlaps the window; the curve passes below it.
+        {-1, {{0, 5}, {15, 9}, {30, 5}}},
+        // Inside the window with a control point outside: neither split nor deleted.
+        {-3, {{12, 12}, {12, 30}, {15, 15}, {18, 12}, {18, 14}}},
+    };
+    for (const Line& curve : cases) {
+        store::newDrawing(0);
+        putLines({curve});
+        cut(10, 10, 20, 20);
+        EXPECT_EQ(lines(), std::vector<Line>{curve}) << text(lines());
+        EXPECT_TRUE(scratchClear());
+    }
+    // A curve of more points than a segment holds raises an error inside the split.
+    store::newDrawing(0);
+    Rows many;
+    for (int i = 0; i < 320; ++i)
+        many.push_back({static_cast<float>(i) / 10, 15.0f + static_cast<float>(i % 2)});
+    putLines({{-1, many}});
+    commands::windowRect = {10, 20, 20, 10};
+    EXPECT_THROW(edit::cutDrawingAtWindow(), platform::RuntimeError);
+    EXPECT_TRUE(scratchClear());
 }
 
 TEST_F(WindowCut, DeletionTakesTheFigureBoxRecordAndKeepsTextBlocks) {
