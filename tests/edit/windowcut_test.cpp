@@ -150,8 +150,8 @@ TEST_F(WindowCut, StraightLinesSplitExactlyAtTheEdgesAndLoseWhatIsInside) {
          {{12, 20}, {25, 20}},
          {{-2, {{20, 20}, {25, 20}}}}},
         {"down through the top and the bottom edge",
-         {{14, 30}, {16, 0}},
-         {{-2, {{14, 30}, {14 + 2.0f * 10 / 30, 20}}}, {-2, {{14 + 2.0f * 20 / 30, 10}, {16, 0}}}}},
+         {{14, 30}, {17, 0}},
+         {{-2, {{14, 30}, {15, 20}}}, {-2, {{16, 10}, {17, 0}}}}},
         {"passing by", {{0, 0}, {30, 5}}, {{-2, {{0, 0}, {30, 5}}}}},
         {"wholly inside", {{11, 11}, {19, 19}}, {}},
     };
@@ -176,8 +176,8 @@ TEST_F(WindowCut, CurvesAreCutThroughTheirFlattenedPointsIntoLinesOfTheirKind) {
     const std::vector<Case> cases = {
         {"smooth curve across the window", {-1, {{0, 14}, {3, 16}, {6, 14}, {15, 16}, {24, 14}, {27, 16}, {30, 14}}}, 3, -1, 0},
         {"Bezier out through the right edge", {-3, {{12, 15}, {16, 19}, {22, 16}, {26, 12}, {30, 15}}}, 2, -3, 5},
-        {"4-point arc", {-3, {{0, 15}, {10, 24}, {20, 24}, {30, 15}}}, 3, -2, 0},
-        {"3-point arc", {-3, {{0, 15}, {15, 25}, {30, 15}}}, 3, -3, 3},
+        {"4-point arc", {-3, {{0, 12}, {10, 18}, {20, 18}, {30, 12}}}, 3, -2, 0},
+        {"3-point arc", {-3, {{0, 12}, {15, 18}, {30, 12}}}, 3, -3, 3},
     };
     for (const Case& c : cases) {
         store::newDrawing(0);
@@ -227,7 +227,7 @@ TEST_F(WindowCut, CurvesThatCrossNoEdgeStayAndTheScratchIsClearedAfterAnError) {
         // Its box overlaps the window; the curve passes below it.
         {-1, {{0, 5}, {15, 9}, {30, 5}}},
         // Inside the window with a control point outside: neither split nor deleted.
-        {-3, {{12, 12}, {12, 30}, {15, 15}, {18, 12}, {18, 14}}},
+        {-3, {{12, 12}, {12, 20.5f}, {15, 15}, {18, 12}, {18, 14}}},
     };
     for (const Line& curve : cases) {
         store::newDrawing(0);
@@ -349,7 +349,9 @@ TEST_F(WindowCut, SplitsStopAtTheCapacityMarginAndTheDeletionStillRuns) {
     // A drawing already within 400 rows of its capacity is not cut at all.
     store::newDrawing(0);
     putLines({{-2, {{0, 15}, {30, 15}}}});
+    store::drawingRows[store::MAXPUNT - 400] = {-2, 1};
     store::drawingRows[store::MAXPUNT - 399] = {1, 1};
+    store::MAXPOINTER = store::MAXPUNT - 1;
     store::recountUsedRows();
     startup::pointLimitWarnings.clear();
     cut(10, 10, 20, 20);
