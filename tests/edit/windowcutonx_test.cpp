@@ -16,6 +16,8 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QPoint>
 
 #include <cmath>
@@ -86,8 +88,18 @@ int windowCutProbe() {
 
     commands::lastCommand = 0;
     const QPoint a = onCanvas(300, 150), b = onCanvas(500, 350);
-    if (!clickThroughMenus(form.menuBar(), {form.lijnmenuItem[7]}) ||
-        !userDoes(dragOnWidget(form.tekening, {a, a + QPoint(5, -5), (a + b) / 2, b})) ||
+    // The item's click starts the command, whose own loop takes the drag: one run of xdotool
+    // does both.
+    QAction* item = form.lijnmenuItem[7];
+    auto* menu = qobject_cast<QMenu*>(item->parent());
+    QMenuBar* bar = form.menuBar();
+    if (menu == nullptr ||
+        !userInputDone(mouseTo(bar->mapToGlobal(bar->actionGeometry(menu->menuAction()).center())) << "click"
+                                                                                                  << "1") ||
+        !pumpUntil([&] { return menu->isVisible() && !menu->actionGeometry(item).isEmpty(); }, 10000) ||
+        !userDoes(mouseTo(menu->mapToGlobal(menu->actionGeometry(item).center())) +
+                  QStringList{"click", "1", "sleep", "0.5"} +
+                  dragOnWidget(form.tekening, {a, a + QPoint(5, -5), (a + b) / 2, b})) ||
         !pumpUntil([] { return commands::lastCommand == 97 && commands::commandRunning == 0; })) {
         std::fprintf(stderr, "the window cut did not run (last command %d)\n", commands::lastCommand);
         return 5;
