@@ -12,6 +12,7 @@
 #include "platform/runtimeerror.h"
 #include "plot/plotmoves.h"
 #include "render/pathwalker.h"
+#include "render/redraw.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
 #include "startup/pointlimit.h"
@@ -23,6 +24,8 @@
 #include "store/undoring.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <string>
@@ -245,6 +248,27 @@ TEST_F(WindowCut, CurvesThatCrossNoEdgeStayAndTheScratchIsClearedAfterAnError) {
     commands::windowRect = {10, 20, 20, 10};
     EXPECT_THROW(edit::cutDrawingAtWindow(), platform::RuntimeError);
     EXPECT_TRUE(scratchClear());
+}
+
+TEST_F(WindowCut, TheCanvasFollowsInWireFrameAndStaysForTheAreaRedrawsInColourView) {
+    for (const int16_t view : {1, 10}) {
+        store::newDrawing(0);
+        render::viewMode = view;
+        putLines({{-2, {{50, 100}, {150, 200}, {300, 180}}},
+                  {-1, {{40, 150}, {120, 170}, {200, 140}, {280, 160}}},
+                  {-2, {{110, 110}, {190, 190}}}});
+        render::redrawCanvas();
+        const QImage before = platform::tekening.image().copy();
+        cut(100, 100, 200, 200);
+        const QImage cutCanvas = platform::tekening.image().copy();
+        if (view == 10) {
+            EXPECT_TRUE(cutCanvas == before) << "colour view: the cut drew on the canvas";
+            continue;
+        }
+        EXPECT_FALSE(cutCanvas == before);
+        render::redrawCanvas();
+        EXPECT_TRUE(cutCanvas == platform::tekening.image()) << "wire-frame view differs from a full redraw";
+    }
 }
 
 TEST_F(WindowCut, DeletionTakesTheFigureBoxRecordAndKeepsTextBlocks) {
