@@ -428,13 +428,15 @@ CutOutcome cutDrawingAtWindow() {
         startup::reportPointLimit(1, 0, limit);
         return CutOutcome::finished;
     }
-    store::figStart = store::firstFigureRow;
-    store::figEnd = store::MAXPOINTER;
+    // The range lives here: the drawing of the pieces on the way may move the figure cursors.
+    int32_t start = store::firstFigureRow, end = store::MAXPOINTER;
     const commands::CanvasPointerKept pointerKept;
     commands::tekeningPointer = commands::CanvasPointer::hourglass;
     platform::tekening.refresh();
     int16_t outOfRoom = 0;
-    const CutOutcome outcome = cutAlongWindowEdges(store::figStart, store::figEnd, outOfRoom);
+    const CutOutcome outcome = cutAlongWindowEdges(start, end, outOfRoom);
+    store::figStart = start;
+    store::figEnd = end;
     if (outOfRoom == 1) startup::reportPointLimit(1, 0, limit);
     return outcome;
 }
