@@ -10,8 +10,7 @@
 
 namespace edit {
 
-// Every call of these operations, of the outline (outline.h) and of the window cut (windowcut.h),
-// oldest first.
+// Every call of these operations and of the outline (outline.h), oldest first.
 extern std::vector<std::string> selectionOpCalls;
 
 void resetSelectionOps();

@@ -180,7 +180,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {300, none, {"selectionMouseLoop(0)"}},
         {301, none, {"selectionMouseLoop(1)"}},
         {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5)}); }, {"selectionMouseLoop(0)"}},
-        {97, none, {"windowCutCommand()"}},
+        {97, escPressed, {}},
         {48, none, {"measureDistance()"}},
         // the point editor: a line picked, its operation on the first pass, Enter
         {23, pickALineThenEnter, {}},

@@ -104,6 +104,7 @@
 #include "import/cad/importcommand.h"
 #include "edit/selectionops.h"
 #include "edit/outline.h"
+#include "edit/windowcut.h"
 #include "pointedit/pointeditor.h"
 #include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
@@ -232,6 +233,7 @@ void resetAllModules() {
     commands::resetMainWindowLayout();
     edit::resetSelectionOps();
     edit::resetOutline();
+    edit::resetWindowCut();
     pointedit::resetPointTools();
     pointedit::resetPointEditor();
     text::resetTextCommands();
