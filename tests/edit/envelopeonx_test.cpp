@@ -7,7 +7,6 @@
 #include "commands/quillomarkform.h"
 #include "edit/envelope.h"
 #include "edit/selection.h"
-#include "files/drawingfilebuilder.h"
 #include "platform/canvaswidget.h"
 #include "platform/canvas.h"
 #include "render/view.h"
@@ -61,16 +60,10 @@ std::vector<store::Row> squareRows() {
 
 int envelopeProbe() {
     const ShippedProgramFolder folder;
-    DrawingFileParts square;
-    square.name = "square.qlo";
-    square.foreground = outlineRows(786, 563);
-    append(square.foreground, {{-2, 9}, {200, 150}, {300, 150}, {400, 150}, {400, 250}, {400, 350}, {300, 350},
-                               {200, 350}, {200, 250}, {200, 150}});
-    putInRecentFiles(square.name, buildDrawingFile(square));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
+    const std::vector<store::Row> figures = {{-2, 9},    {200, 150}, {300, 150}, {400, 150}, {400, 250},
+                                             {400, 350}, {300, 350}, {200, 350}, {200, 250}, {200, 150}};
+    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", figures)) return failed;
     if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
     std::printf("selected %d figures\n", edit::aantalfiguren), std::fflush(stdout);
     const std::vector<store::Row> before = squareRows();

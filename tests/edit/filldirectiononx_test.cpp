@@ -6,7 +6,6 @@
 #include "commands/palette.h"
 #include "commands/quillomarkform.h"
 #include "edit/selection.h"
-#include "files/drawingfilebuilder.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "render/figuredrawing.h"
@@ -69,15 +68,10 @@ const char* senseOfSquare() {
 
 int fillDirectionProbe() {
     const ShippedProgramFolder folder;
-    DrawingFileParts square;
-    square.name = "square.qlo";
-    square.foreground = outlineRows(786, 563);
-    append(square.foreground, {{-2, 5}, {200, 150}, {200, 350}, {400, 350}, {400, 150}, {200, 150}});
-    putInRecentFiles(square.name, buildDrawingFile(square));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
+    const std::vector<store::Row> figures = {{-2, 5},    {200, 150}, {200, 350},
+                                             {400, 350}, {400, 150}, {200, 150}};
+    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", figures)) return failed;
     std::printf("opened, %s\n", senseOfSquare());
     if (!runFromMenu(form, {form.schermmenuItem[0]}, 121)) return 5;
     if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 6;

@@ -5,7 +5,6 @@
 #include "commands/quillomarkform.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
-#include "files/drawingfilebuilder.h"
 #include "files/drawingname.h"
 #include "platform/canvaswidget.h"
 #include "platform/vbrules.h"
@@ -68,20 +67,12 @@ double heightOf(const std::vector<store::Row>& p) {
 
 int handleDragProbe() {
     const ShippedProgramFolder folder;
-    DrawingFileParts square;
-    square.name = "square.qlo";
-    square.foreground = outlineRows(786, 563);
-    append(square.foreground, {{-2, 5}, {200, 150}, {400, 150}, {400, 350}, {200, 350}, {200, 150}});
-    putInRecentFiles(square.name, buildDrawingFile(square));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
+    const std::vector<store::Row> figures = {{-2, 5},    {200, 150}, {400, 150},
+                                             {400, 350}, {200, 350}, {200, 150}};
+    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", figures)) return failed;
     std::printf("opened %s\n", files::drawingFileName.c_str());
-    commands::lastCommand = 0;
-    if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[4]}) ||
-        !pumpUntil([] { return commands::lastCommand == 111 && commands::commandRunning == 0; }))
-        return 5;
+    if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
     std::printf("selected %d figures\n", edit::aantalfiguren);
 
     const int32_t first = static_cast<int32_t>(edit::selectionList[0].startRow) + 1;

@@ -5,7 +5,6 @@
 #include "commands/quillomarkform.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
-#include "files/drawingfilebuilder.h"
 #include "files/drawingname.h"
 #include "platform/canvaswidget.h"
 #include "platform/vbrules.h"
@@ -56,24 +55,17 @@ std::string shiftOf(int32_t row, double x, double y) {
 }
 
 bool selectAll(commands::QuillomarkForm& form) {
-    commands::lastCommand = 0;
-    return clickThroughMenus(form.menuBar(), {form.figuurmenuItem[4]}) &&
-           pumpUntil([] { return commands::lastCommand == 111 && commands::commandRunning == 0; });
+    return runFromMenu(form, {form.figuurmenuItem[4]}, 111);
 }
 
 } // namespace
 
 int moveDragProbe() {
     const ShippedProgramFolder folder;
-    DrawingFileParts square;
-    square.name = "square.qlo";
-    square.foreground = outlineRows(786, 563);
-    append(square.foreground, {{-2, 5}, {200, 150}, {400, 150}, {400, 350}, {200, 350}, {200, 150}});
-    putInRecentFiles(square.name, buildDrawingFile(square));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
+    const std::vector<store::Row> figures = {{-2, 5},    {200, 150}, {400, 150},
+                                             {400, 350}, {200, 350}, {200, 150}};
+    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", figures)) return failed;
     std::printf("opened %s\n", files::drawingFileName.c_str());
     if (!selectAll(form)) return 5;
     std::printf("selected %d figures\n", edit::aantalfiguren);

@@ -5,7 +5,6 @@
 #include "commands/commandrunner.h"
 #include "commands/quillomarkform.h"
 #include "edit/selection.h"
-#include "files/drawingfilebuilder.h"
 #include "platform/canvas.h"
 #include "render/view.h"
 #include "store/drawingrows.h"
@@ -53,19 +52,11 @@ bool typeKeys(const QStringList& keys, int16_t command) {
 
 int outlineProbe() {
     const ShippedProgramFolder folder;
-    DrawingFileParts square;
-    square.name = "square.qlo";
-    square.foreground = outlineRows(786, 563);
-    append(square.foreground, {{-2, 5}, {200, 150}, {400, 150}, {400, 350}, {200, 350}, {200, 150}});
-    putInRecentFiles(square.name, buildDrawingFile(square));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
-    commands::lastCommand = 0;
-    if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[4]}) ||
-        !pumpUntil([] { return commands::lastCommand == 111 && commands::commandRunning == 0; }))
-        return 5;
+    const std::vector<store::Row> figures = {{-2, 5},    {200, 150}, {400, 150},
+                                             {400, 350}, {200, 350}, {200, 150}};
+    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", figures)) return failed;
+    if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
     std::printf("selected %d figures\n", edit::aantalfiguren);
 
     const int32_t end = store::MAXPOINTER;

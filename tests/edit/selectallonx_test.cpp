@@ -5,7 +5,6 @@
 #include "commands/quillomarkform.h"
 #include "edit/selection.h"
 #include "edit/selectionframe.h"
-#include "files/drawingfilebuilder.h"
 #include "files/drawingname.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
@@ -86,33 +85,14 @@ void reportPointerAt(commands::QuillomarkForm& form, const char* where, int32_t 
 int selectAllProbe() {
     const ShippedProgramFolder folder;
     // A square and a triangle on the standard plate.
-    DrawingFileParts square;
-    square.name = "square.qlo";
-    square.foreground = outlineRows(786, 563);
-    append(square.foreground, {{-2, 5},
-                               {200, 150},
-                               {400, 150},
-                               {400, 350},
-                               {200, 350},
-                               {200, 150},
-                               {-2, 4},
-                               {450, 200},
-                               {600, 200},
-                               {525, 320},
-                               {450, 200}});
-    putInRecentFiles(square.name, buildDrawingFile(square));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, "square.qlo")) return 4;
+    const std::vector<store::Row> figures = {{-2, 5},    {200, 150}, {400, 150}, {400, 350},
+                                             {200, 350}, {200, 150}, {-2, 4},    {450, 200},
+                                             {600, 200}, {525, 320}, {450, 200}};
+    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", figures)) return failed;
     std::printf("opened %s\n", files::drawingFileName.c_str());
 
-    commands::lastCommand = 0;
-    if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[4]}) ||
-        !pumpUntil([] { return commands::lastCommand == 111 && commands::commandRunning == 0; })) {
-        std::fprintf(stderr, "Select all did not run (last command %d)\n", commands::lastCommand);
-        return 5;
-    }
+    if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
     std::printf("selected %d figures\n", edit::aantalfiguren);
 
     // The screen over the canvas: the handles inverted white on white, black; and every pixel

@@ -2,11 +2,11 @@
 // clicks by xdotool): on a drawing opened from the recent-files list, a click on the box where
 // the rulers meet and a right click a few pixels beside a point make the rulers count from it.
 #include "commands/quillomarkform.h"
-#include "files/drawingfilebuilder.h"
 #include "platform/dialogs.h"
 #include "platform/canvaswidget.h"
 #include "render/rulers.h"
 #include "render/view.h"
+#include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
@@ -39,15 +39,9 @@ namespace qmtest {
 int pickingProbe() {
     const ShippedProgramFolder folder;
     platform::headlessDialogs = false;
-    DrawingFileParts drawing;
-    drawing.name = "points.qlo";
-    drawing.foreground = outlineRows(786, 563);
-    append(drawing.foreground, {{-2, 3}, {200, 200}, {300, 250}, {400, 200}});
-    putInRecentFiles(drawing.name, buildDrawingFile(drawing));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, "points.qlo")) return 4;
+    const std::vector<store::Row> figures = {{-2, 3}, {200, 200}, {300, 250}, {400, 200}};
+    if (const int failed = userOpensDrawingOnStandardPlate(form, "points.qlo", figures)) return failed;
 
     // The point (300, 250) on the canvas, and the right click 3 pixels right and 2 below it.
     const int x = static_cast<int>(std::lround(render::zoom * 300 + render::offX)) + 3;

@@ -3,7 +3,6 @@
 // the mouse moved 20 pixels and Enter move the vertex by 20 pixels; one undo puts it back.
 #include "commands/commandrunner.h"
 #include "commands/quillomarkform.h"
-#include "files/drawingfilebuilder.h"
 #include "platform/canvaswidget.h"
 #include "render/view.h"
 #include "store/drawingrows.h"
@@ -41,15 +40,9 @@ namespace qmtest {
 
 int pointEditorProbe() {
     const ShippedProgramFolder folder;
-    DrawingFileParts drawing;
-    drawing.name = "zigzag.qlo";
-    drawing.foreground = outlineRows(786, 563);
-    append(drawing.foreground, {{-2, 3}, {200, 200}, {300, 250}, {400, 200}});
-    putInRecentFiles(drawing.name, buildDrawingFile(drawing));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, "zigzag.qlo")) return 4;
+    const std::vector<store::Row> figures = {{-2, 3}, {200, 200}, {300, 250}, {400, 200}};
+    if (const int failed = userOpensDrawingOnStandardPlate(form, "zigzag.qlo", figures)) return failed;
 
     // The vertex (300, 250) is row 9 (the outline takes rows 1 to 6, the line's marker row 7).
     const store::Row vertex = store::rowAt(9);

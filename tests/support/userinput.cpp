@@ -3,6 +3,7 @@
 #include "commands/commandrunner.h"
 #include "commands/mainwindowstate.h"
 #include "commands/quillomarkform.h"
+#include "files/drawingfilebuilder.h"
 #include "files/drawingname.h"
 #include "platform/files.h"
 #include "support/virtualdisplay.h"
@@ -142,6 +143,18 @@ void putInRecentFiles(const std::string& name, const std::string& bytes) {
     const std::string path = platform::currentFolder() + "/" + name;
     platform::writeFileAtomically(path, bytes);
     platform::writeTextLines("recent.ini", {path + "' 0", "", "", "", "", "", "", "", "", ""});
+}
+
+int userOpensDrawingOnStandardPlate(commands::QuillomarkForm& form, const std::string& name,
+                                    const std::vector<store::Row>& rows) {
+    DrawingFileParts drawing;
+    drawing.name = name;
+    drawing.foreground = outlineRows(786, 563);
+    append(drawing.foreground, rows);
+    putInRecentFiles(drawing.name, buildDrawingFile(drawing));
+    if (!showMainWindow(form)) return 3;
+    if (!userOpensFirstRecentFile(form, name)) return 4;
+    return 0;
 }
 
 bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string& name) {

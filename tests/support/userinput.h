@@ -16,6 +16,9 @@ class QWidget;
 namespace commands {
 class QuillomarkForm;
 }
+namespace store {
+struct Row;
+}
 
 namespace qmtest {
 
@@ -68,5 +71,10 @@ void putInRecentFiles(const std::string& name, const std::string& bytes);
 // Opens the first recent file through the File menu and waits until it is open under the name;
 // false (with the reason on standard error) when it does not open.
 bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string& name);
+// Saves a drawing of the rows on the standard plate (786 x 563) under the name, shows the main
+// window and opens the drawing from the recent-files list: 0 once it is open, else the probes'
+// exit code (3 the window did not show, 4 the drawing did not open).
+int userOpensDrawingOnStandardPlate(commands::QuillomarkForm& form, const std::string& name,
+                                    const std::vector<store::Row>& rows);
 
 } // namespace qmtest
