@@ -20,6 +20,7 @@
 #include "edit/selectioncommand.h"
 #include "edit/selectionframe.h"
 #include "edit/selectionops.h"
+#include "edit/selecttool.h"
 #include "edit/windowcut.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importform.h"

@@ -1,8 +1,6 @@
 // The operations the commands run on the selection and on the whole drawing: turning and
-// mirroring the drawing, the selection loop on the canvas, deleting, the envelope deform and
-// aligning. For now each call is only recorded, as "name(argument)", and changes nothing (the
-// selection loop already hands a press inside the frame to the move drag); the operations
-// follow with the selection tools.
+// mirroring the drawing, the envelope deform and aligning. For now each call is only recorded,
+// as "name(argument)", and changes nothing; the operations follow with the selection tools.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +21,6 @@ void recordSelectionOp(const std::string& name, const std::string& argument = ""
 // direction 1 right, 2 left: every figure of the drawing and the overlay a quarter turn.
 void rotateDrawing90(int16_t direction);
 void mirrorDrawing();
-// The modal selection loop on the canvas; mode 1 first selects the figure before the first
-// selected one. It starts on the whole pixel: subPixelX and subPixelY become 0. For now it is
-// recorded, and a left press on the frame runs the move, handle or rotate drag, or switches
-// between the move-and-scale and the rotate frame.
-void selectionMouseLoop(int16_t mode);
-// Leaves result as it was: the delete always counts as done.
-void deleteSelection(int16_t& result);
 void envelopeDeformCommand();
 // 101 left, 102 centre, 103 right, 105 top, 106 middle, 107 bottom, 110 and 111 spread.
 void alignSelection(int16_t code);

@@ -156,7 +156,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {112, none, {"runSelectionCommand(207)"}},
         {350, none, {"runSelectionCommand(350)"}},
         {111, none, {"runSelectionCommand(211)"}},
-        {62, none, {"deleteSelection()"}},
+        {62, none, {}}, // nothing selected: nothing to delete
         {68, none, {"envelopeDeformCommand()"}},
         {401, none, {"alignSelection(101)"}},
         {402, none, {"alignSelection(102)"}},
@@ -169,9 +169,10 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {5005, none, {"runSelectionCommand(211)"}},
         {119, none, {"convertTextToFigures()"}},
         // tools and selection loops
-        {300, none, {"selectionMouseLoop(0)"}},
-        {301, none, {"selectionMouseLoop(1)"}},
-        {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5)}); }, {"selectionMouseLoop(0)"}},
+        // the select tool on an empty drawing: Esc, no last selection, a pick that finds nothing
+        {300, [] { script({typed(27)}); }, {}},
+        {301, none, {}},
+        {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5)}); }, {}},
         {97, none, {"windowCutCommand()"}},
         {48, none, {"measureDistance()"}},
         {23, none, {"pointEditor(0)"}},
