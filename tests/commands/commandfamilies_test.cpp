@@ -170,9 +170,9 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {119, none, {"convertTextToFigures()"}},
         // tools and selection loops
         // the select tool on an empty drawing: Esc, no last selection, a pick that finds nothing
-        {300, [] { script({typed(27)}); }, {}},
+        {300, [] { asInsideACommand(), script({typed(27)}); }, {}},
         {301, none, {}},
-        {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5)}); }, {}},
+        {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5), qmtest::releaseAt(5, 5)}); }, {}},
         {97, none, {"windowCutCommand()"}},
         {48, none, {"measureDistance()"}},
         {23, none, {"pointEditor(0)"}},

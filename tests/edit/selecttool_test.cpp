@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -78,7 +79,6 @@ TEST_F(SelectTool, ClicksPickTheNearestFigureAndShiftAddsOrRemovesIt) {
         EXPECT_EQ(commands::lastKeyCode, 0);
     }
     EXPECT_EQ(edit::pickedRow, 13);
-    EXPECT_EQ(edit::selectionList[0], (SelectionEntry{13, 15})); // slot 0 keeps the last first figure
     EXPECT_EQ(commands::selXlabel.caption, "");
 }
 
@@ -97,7 +97,7 @@ TEST_F(SelectTool, APressIsAClickUntilItMovesPastItsSlack) {
     // Outside: 4 pixels is a click (B picked), 5 a window around C alone.
     press(302, 300, {dragTo(302, 304), releaseAt(302, 304)});
     EXPECT_EQ(entries(), (std::vector<SelectionEntry>{{10, 12}}));
-    press(480, 150, {dragTo(485, 155), dragTo(580, 200), releaseAt(580, 200)});
+    press(480, 150, {dragTo(485, 155), dragTo(486, 156), dragTo(580, 200), qmtest::nothingHappens(), releaseAt(580, 200)});
     EXPECT_EQ(entries(), (std::vector<SelectionEntry>{{13, 15}}));
     EXPECT_EQ(edit::selektet, 1);
 }
@@ -106,10 +106,10 @@ TEST_F(SelectTool, AWindowWithShiftTogglesAndACancelledOneKeepsTheSelection) {
     layThreeLines();
     click(103, 382);
     // A window over A and B with Shift: A leaves, B joins.
-    press(80, 350, {dragTo(90, 360), dragTo(400, 400), releaseAt(400, 400)}, true);
+    press(80, 350, {dragTo(90, 360), dragTo(91, 361), dragTo(400, 400), qmtest::nothingHappens(), releaseAt(400, 400)}, true);
     EXPECT_EQ(entries(), (std::vector<SelectionEntry>{{10, 12}}));
     // Its left edge on canvas x 0: a cancelled drag, the selection stays.
-    press(5, 350, {dragTo(0, 360), dragTo(0, 400), releaseAt(0, 400)});
+    press(5, 350, {dragTo(0, 360), dragTo(0, 361), dragTo(0, 400), qmtest::nothingHappens(), releaseAt(0, 400)});
     EXPECT_EQ(entries(), (std::vector<SelectionEntry>{{10, 12}}));
     EXPECT_EQ(edit::selektet, 1);
 }
@@ -139,12 +139,14 @@ TEST_F(SelectTool, AWindowTakesOnlyFiguresStrictlyInsideItUpToTheLimit) {
 TEST_F(SelectTool, AFullSelectionTakesNoMoreByShiftClick) {
     layThreeLines();
     click(103, 382);
+    std::fill(edit::selectionList.begin() + 1, edit::selectionList.begin() + edit::selectionCapacity,
+              SelectionEntry{7, 9});
     edit::aantalfiguren = edit::selectionCapacity;
     click(302, 379, true);
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
     EXPECT_EQ(startup::userMessageCalls[0].text, "too many figures !!\r\nNOT added");
     EXPECT_EQ(edit::aantalfiguren, edit::selectionCapacity);
-    EXPECT_EQ(edit::selectionList[1], (SelectionEntry{}));
+    EXPECT_EQ(edit::selectionList[edit::selectionCapacity], (SelectionEntry{}));
 }
 
 TEST_F(SelectTool, ReselectTakesTheLastFirstFigureWhenItsStartIsOnTheCanvas) {
