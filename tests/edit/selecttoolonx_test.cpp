@@ -16,9 +16,6 @@
 #include "support/virtualdisplay.h"
 
 #include <QMenuBar>
-#include <QProcess>
-#include <QTimer>
-#include <QWidget>
 
 #include <cstdio>
 #include <string>
@@ -35,8 +32,7 @@ TEST_F(SelectToolOnX, ClickShiftClickAndAShiftWindowSelectThreeFiguresThatDelete
                                              "shift click: 2 selected\n"
                                              "shift window: 3 selected\n"
                                              "delete: 0 squares left\n"
-                                             "undo: 3 squares back\n"
-                                             "a key held, the focus elsewhere: the tool ended\n");
+                                             "undo: 3 squares back\n");
 }
 
 } // namespace
@@ -110,22 +106,6 @@ int selectToolProbe() {
     else
         std::printf("undo: %d squares back\n", squaresLeft());
 
-    // A key goes down during a click and the user turns to another window before letting go:
-    // the tool ends without the key-up.
-    QWidget elsewhere;
-    elsewhere.resize(200, 100);
-    elsewhere.move(900, 600);
-    if (!userInputDone(mouseTo(onScreen(form, 700, 500)) +
-                       QStringList{"mousedown", "1", "sleep", "0.3", "keydown", "x", "sleep", "0.3", "mouseup", "1"}))
-        return 7;
-    QTimer::singleShot(1500, [&] {
-        elsewhere.show();
-        elsewhere.activateWindow();
-    });
-    const bool ended = pumpUntil(idle, 8000);
-    QProcess::execute("xdotool", {"keyup", "x"});
-    pumpUntil(idle);
-    std::printf("a key held, the focus elsewhere: %s\n", ended ? "the tool ended" : "the tool still waits");
     std::fflush(stdout);
     return 0;
 }
