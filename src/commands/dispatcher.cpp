@@ -22,6 +22,7 @@
 #include "edit/selectionframe.h"
 #include "edit/selectionops.h"
 #include "edit/wholedrawing.h"
+#include "edit/selecttool.h"
 #include "edit/windowcut.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importform.h"

@@ -571,7 +571,12 @@ void QuillomarkForm::moveEvent(QMoveEvent* event) {
 void QuillomarkForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) layOutFromWindow();
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            Form_Activate();
+        else
+            Form_Deactivate();
+    }
 }
 
 void QuillomarkForm::showEvent(QShowEvent* event) {

@@ -428,6 +428,10 @@ void Form_Activate() {
     activeFormId = mainFormId;
 }
 
+void Form_Deactivate() {
+    recordKeyRelease();
+}
+
 bool Form_Unload() {
     if (activeFormId == exitingFormId) return false;
     // Straight to the dispatcher: closing is no command of its own (no busy state, Enter keeps

@@ -71,6 +71,9 @@ void outsideCanvas_Click();
 void lineaalmovebox_MouseDown();
 // The window became active or got the focus.
 void Form_Activate();
+// The window lost the keyboard focus: no key-up will come for a key held now, so its code is
+// cleared as a key-up would (a loop waiting for the release ends).
+void Form_Deactivate();
 // The window is being closed; true when the close is to be cancelled (the user stayed).
 bool Form_Unload();
 

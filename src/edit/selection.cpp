@@ -41,6 +41,19 @@ SelectionEntry& selectionEntryAt(int32_t j) {
     return selectionList[static_cast<size_t>(j)];
 }
 
+int32_t selectionEntryStartingAt(int32_t start) {
+    for (int32_t j = 0; j < aantalfiguren; ++j)
+        if (vb::CLng(selectionList[static_cast<size_t>(j)].startRow) == start) return j;
+    return -1;
+}
+
+void removeSelectionEntry(int32_t j) {
+    for (int32_t i = j; i < aantalfiguren - 1; ++i)
+        selectionEntryAt(i) = selectionEntryAt(i + 1);
+    selectionEntryAt(aantalfiguren - 1) = SelectionEntry{};
+    --aantalfiguren;
+}
+
 namespace {
 
 // The selection box before anything is added to it.

@@ -17,6 +17,8 @@ struct SelectionEntry {
 };
 
 constexpr int32_t selectionListLast = 32002;
+// At most this many entries are in use.
+constexpr int16_t selectionCapacity = 32000;
 // Entries 0..aantalfiguren - 1 are the selection, in the order the figures were added.
 extern std::array<SelectionEntry, selectionListLast + 1> selectionList;
 extern int16_t aantalfiguren;     // number of selected figures
@@ -44,6 +46,11 @@ void widenFlatSides(SelectionBox& b);
 
 // Checked access: an entry outside 0..32002 raises error 9.
 SelectionEntry& selectionEntryAt(int32_t j);
+// The index of the entry whose start row is start, -1 none.
+int32_t selectionEntryStartingAt(int32_t start);
+// Takes entry j out: the later entries move down one place, the freed last slot becomes (0, 0),
+// aantalfiguren counts one less.
+void removeSelectionEntry(int32_t j);
 
 // Recounts selRowTotal and tekstgeselekteerd, describes the first selected text block in
 // selectedTextInfo (face name, a blank, the index with its leading blank) and rebuilds

@@ -9,26 +9,59 @@
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 
+#include <algorithm>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace edit {
 
 namespace {
 
-constexpr int16_t selectionCapacity = 32000;
+// The window's changes to the selection, made in one go at the end: the entries it takes out
+// are marked (found by their start rows), the new ones kept aside; finish leaves the list as
+// taking out and appending one by one would, the kept entries in their order, then the new
+// ones, the slots that would have been freed set to (0, 0).
+class SelectionToggle {
+  public:
+    explicit SelectionToggle(bool lookUp) : before_(aantalfiguren), removed_(static_cast<size_t>(aantalfiguren)) {
+        if (!lookUp) return;
+        startIndex_.reserve(static_cast<size_t>(before_));
+        for (int32_t j = 0; j < before_; ++j)
+            startIndex_.try_emplace(vb::CLng(selectionList[static_cast<size_t>(j)].startRow), j);
+    }
+    int32_t count() const { return before_ - removedCount_ + static_cast<int32_t>(added_.size()); }
+    // True when an entry starts at start: it is taken out.
+    bool remove(int32_t start) {
+        const auto it = startIndex_.find(start);
+        if (it == startIndex_.end() || removed_[static_cast<size_t>(it->second)]) return false;
+        removed_[static_cast<size_t>(it->second)] = true;
+        ++removedCount_;
+        return true;
+    }
+    void add(int32_t start, int32_t end) {
+        added_.push_back({static_cast<float>(start), static_cast<float>(end)});
+        peak_ = std::max(peak_, count());
+    }
+    void finish() {
+        int32_t n = 0;
+        for (int32_t j = 0; j < before_; ++j)
+            if (!removed_[static_cast<size_t>(j)]) selectionEntryAt(n++) = selectionList[static_cast<size_t>(j)];
+        for (const SelectionEntry& e : added_)
+            selectionEntryAt(n++) = e;
+        for (int32_t j = n; j < peak_; ++j)
+            selectionEntryAt(j) = SelectionEntry{};
+        aantalfiguren = static_cast<int16_t>(n);
+    }
 
-int32_t entryWithStart(int32_t start) {
-    for (int32_t j = 0; j < aantalfiguren; ++j)
-        if (vb::CLng(selectionEntryAt(j).startRow) == start) return j;
-    return -1;
-}
-
-void removeEntry(int32_t j) {
-    for (int32_t i = j; i < aantalfiguren - 1; ++i)
-        selectionEntryAt(i) = selectionEntryAt(i + 1);
-    selectionEntryAt(aantalfiguren - 1) = SelectionEntry{};
-    --aantalfiguren;
-}
+  private:
+    int32_t before_;
+    int32_t peak_ = before_;
+    int32_t removedCount_ = 0;
+    std::vector<bool> removed_;
+    std::vector<SelectionEntry> added_;
+    std::unordered_map<int32_t, int32_t> startIndex_;
+};
 
 } // namespace
 
@@ -40,6 +73,7 @@ void selectFiguresInWindow(int16_t mode) {
         render::screenToWorld(w.x2, w.y2);
         std::swap(w.y1, w.y2);
     }
+    SelectionToggle toggle(selektet != 0);
     store::curRow = store::firstFigureRow;
     for (;;) {
         store::searchFrom = store::curRow;
@@ -58,23 +92,21 @@ void selectFiguresInWindow(int16_t mode) {
             computeFigureBox(0, start, end);
             const SelectionBox& b = selectionBox;
             if (b.xmin > w.x1 && b.xmax < w.x2 && b.ymin > w.y1 && b.ymax < w.y2) {
-                const int32_t j = selektet != 0 ? entryWithStart(start) : -1;
-                if (j >= 0) {
+                if (toggle.remove(start)) {
                     selRowTotal -= end - start;
-                    removeEntry(j);
-                } else if (aantalfiguren >= selectionCapacity) {
+                } else if (toggle.count() >= selectionCapacity) {
                     std::string one, two;
                     startup::showUserMessage("too many figures !!\r\nnot all selected", 1, "", one, two, 0);
                     break;
                 } else {
-                    selectionEntryAt(aantalfiguren) = {static_cast<float>(start), static_cast<float>(end)};
+                    toggle.add(start, end);
                     selRowTotal += end - start;
-                    ++aantalfiguren;
                 }
             }
         }
         store::curRow = end + 1;
     }
+    toggle.finish();
     selectionBox = saved;
 }
 

@@ -165,7 +165,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {112, none, {"runSelectionCommand(207)"}},
         {350, none, {"runSelectionCommand(350)"}},
         {111, none, {"runSelectionCommand(211)"}},
-        {62, none, {"deleteSelection()"}},
+        {62, none, {}}, // nothing selected: nothing to delete
         {401, none, {"alignSelection(101)"}},
         {402, none, {"alignSelection(102)"}},
         {403, none, {"alignSelection(103)"}},
@@ -177,9 +177,10 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {5005, none, {"runSelectionCommand(211)"}},
         {119, none, {"convertTextToFigures()"}},
         // tools and selection loops
-        {300, none, {"selectionMouseLoop(0)"}},
-        {301, none, {"selectionMouseLoop(1)"}},
-        {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5)}); }, {"selectionMouseLoop(0)"}},
+        // the select tool on an empty drawing: Esc, no last selection, a pick that finds nothing
+        {300, [] { asInsideACommand(), script({typed(27)}); }, {}},
+        {301, none, {}},
+        {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5), qmtest::releaseAt(5, 5)}); }, {}},
         {97, escPressed, {}},
         {48, none, {"measureDistance()"}},
         // the point editor: a line picked, its operation on the first pass, Enter

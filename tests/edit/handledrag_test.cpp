@@ -8,6 +8,7 @@
 #include "edit/handledrag.h"
 #include "edit/selectiondrag.h"
 #include "edit/selectionops.h"
+#include "edit/selecttool.h"
 #include "render/view.h"
 #include "startup/units.h"
 #include "store/drawingrows.h"

@@ -103,6 +103,7 @@
 #include "startup/backuppreview.h"
 #include "import/cad/importcommand.h"
 #include "edit/selectionops.h"
+#include "edit/selecttool.h"
 #include "edit/outline.h"
 #include "edit/windowcut.h"
 #include "pointedit/pointeditor.h"
@@ -232,6 +233,7 @@ void resetAllModules() {
     // Last: puts every control of the window at its design place.
     commands::resetMainWindowLayout();
     edit::resetSelectionOps();
+    edit::resetSelectTool();
     edit::resetOutline();
     edit::resetWindowCut();
     pointedit::resetPointTools();
