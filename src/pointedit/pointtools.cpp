@@ -16,10 +16,6 @@ void pointEditor() {
     pointToolCalls.push_back("pointEditor(" + std::to_string(commands::lastKeyCode) + ")");
 }
 
-void newLineTool(int16_t mode) {
-    pointToolCalls.push_back("newLineTool(" + std::to_string(mode) + ")");
-}
-
 void measureDistance(int16_t& result) {
     pointToolCalls.push_back("measureDistance()");
     if (measureDistanceReport != 0) result = measureDistanceReport;

@@ -1,6 +1,5 @@
-// The point editor and the drawing tools as the commands start them: the point editor on one
-// line, the new-line tool and the measuring tool. For now each call is recorded as
-// "name(argument)". The tools follow with the point editor.
+// The point editor and the measuring tool as the commands start them. For now each call is
+// recorded as "name(argument)". The tools follow with the point editor.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +17,6 @@ void resetPointTools();
 
 // Starts with the preset key in lastKeyCode (0 none).
 void pointEditor();
-void newLineTool(int16_t mode);
 void measureDistance(int16_t& result);
 
 } // namespace pointedit
