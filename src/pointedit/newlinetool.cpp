@@ -221,13 +221,13 @@ struct Run {
         for (;;) {
             commands::pollInput(0);
             const int16_t keyAtStart = lastKeyCode;
-            const int16_t buttonAtStart = mouseButton;
             const Row pointAtStart = currentPoint;
             Outcome o = onePass();
             lastKeyCode = 0;
             if (o != Outcome::editing) return o;
-            if (keyAtStart == 0 && buttonAtStart == 0 && pointAtStart.x == currentPoint.x &&
-                pointAtStart.y == currentPoint.y)
+            // A pass that changed nothing (a button held on the previous point included) waits
+            // for input rather than spinning.
+            if (keyAtStart == 0 && pointAtStart.x == currentPoint.x && pointAtStart.y == currentPoint.y)
                 platform::waitForInput(idleWaitMilliseconds);
         }
     }
