@@ -62,19 +62,23 @@ class NewLineTool : public qmtest::QmTest {
     void SetUp() override {
         QmTest::SetUp();
         asInsideACommand();
-        store::newDrawing(0);
+        freshDrawing();
         qmtest::layHatchedCanvas();
         render::canvasWidth = 640;
         render::canvasHeight = 480;
-        render::zoom = 1;
-        render::offX = 0;
-        render::offY = 480;
-        render::viewMode = 0;
         for (int t : {248, 291, 453, 638})
             startup::languageTexts[t] = "text " + std::to_string(t);
         commands::editmenuItem.resize(14);
         commands::editmenuItem[13].caption = "New line L";
         commands::editMode = commands::editNewLine;
+    }
+    // An empty drawing under the view of canvas pixels: x as it is, y from 480 down.
+    static void freshDrawing() {
+        store::newDrawing(0);
+        render::zoom = 1;
+        render::offX = 0;
+        render::offY = 480;
+        render::viewMode = 0;
     }
     // The tool as the canvas press in its mode runs it: the button is still down at (x, y).
     static void runFromPress(double x, double y, const Script& steps, int button = 1) {
@@ -144,9 +148,10 @@ TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
          -3, {}, 3},
     };
     for (const Case& c : cases) {
-        store::newDrawing(0);
+        freshDrawing();
         commands::mouseButton = 0;
         const float drawMode = platform::tekening.drawMode;
+        const commands::CanvasPointer pointer = commands::tekeningPointer;
         runFromPress(A.x, A.y, [&] {
             Script s{releaseAt(A.x, A.y)};
             s.insert(s.end(), c.steps.begin(), c.steps.end());
@@ -163,7 +168,7 @@ TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
         }
         EXPECT_EQ(render::viewMode, 0) << c.what;
         EXPECT_EQ(platform::tekening.drawMode, drawMode) << c.what;
-        EXPECT_EQ(commands::tekeningPointer, commands::CanvasPointer::crossHair) << c.what;
+        EXPECT_EQ(commands::tekeningPointer, pointer) << c.what;
     }
 }
 
@@ -229,7 +234,7 @@ TEST_F(NewLineTool, JoinsSnapsAndContinuationsWriteTheirLinesInPlace) {
          {A, B}, {B, C}, 0},
     };
     for (const Case& c : cases) {
-        store::newDrawing(0);
+        freshDrawing();
         commands::mouseButton = 0;
         if (c.firstLine) drawFirstLine();
         ASSERT_TRUE(!c.firstLine || segmentAt(11) == (Points{A, B})) << c.what;
@@ -259,7 +264,7 @@ TEST_F(NewLineTool, ArcsWrittenOnTheWayKeepTheirEnds) {
     EXPECT_EQ(pointedit::lastLineRow, 15);
 
     // "a" on five points: the arc C, D, E after the polyline A, B, C, the cursor on E.
-    store::newDrawing(0);
+    freshDrawing();
     runFromPress(A.x, A.y, {releaseAt(A.x, A.y), moveTo(B.x, B.y), pressAt(B.x, B.y), releaseAt(B.x, B.y), moveTo(C.x, C.y),
                             pressAt(C.x, C.y), releaseAt(C.x, C.y), moveTo(D.x, D.y), pressAt(D.x, D.y), releaseAt(D.x, D.y), moveTo(350, 260), typed('a'),
                             typed(13)});
@@ -288,7 +293,7 @@ TEST_F(NewLineTool, StartsThatCannotBeTakenWaitForANewPress) {
     EXPECT_EQ(lastLine(), (Points{A, B}));
 
     // "v" on the start point and the point under the mouse writes nothing and waits again.
-    store::newDrawing(0);
+    freshDrawing();
     pointedit::lastLineRow = 0;
     platform::beepCount = 0;
     runFromPress(A.x, A.y, {releaseAt(A.x, A.y), typed('v'), nothingHappens(), typed(27)});
