@@ -26,6 +26,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -104,6 +105,21 @@ class NewLineTool : public qmtest::QmTest {
     }
     static float codeAt(int32_t row) { return store::drawingRows[row].x; }
     static Points lastLine() { return segmentAt(pointedit::lastLineRow); }
+    // The marker rows of the drawing's lines in row order (chaining may move a figure's lines
+    // down to the first free row).
+    static std::vector<int32_t> lineRows() {
+        std::vector<int32_t> rows;
+        store::recountUsedRows();
+        for (int32_t r = 7; r < store::MAXPOINTER;) {
+            if (store::drawingRows[r].x < 0) {
+                rows.push_back(r);
+                r += static_cast<int32_t>(store::drawingRows[r].y) + 1;
+            } else {
+                ++r;
+            }
+        }
+        return rows;
+    }
     // A polyline from (100, 200) to (200, 200), written by the tool itself.
     static void drawFirstLine() {
         runFromPress(100, 200, {releaseAt(100, 200), moveTo(200, 200), pressAt(200, 200), releaseAt(200, 200), moveTo(300, 300), typed(13)});
@@ -116,6 +132,8 @@ const Row A{100, 200}, B{200, 200}, C{250, 150}, D{300, 220};
 TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
     const Step toB = moveTo(B.x, B.y), atB = pressAt(B.x, B.y), upB = releaseAt(B.x, B.y), toC = moveTo(C.x, C.y), atC = pressAt(C.x, C.y), upC = releaseAt(C.x, C.y),
                toD = moveTo(D.x, D.y), enter = typed(13), minus = typed('-');
+    // A step back waits for the mouse button to be up, which takes the next step's input.
+    const Step idle = nothingHappens();
     struct Case {
         const char* what;
         Script steps;
@@ -124,18 +142,18 @@ TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
         size_t count = 0;
     } cases[] = {
         {"Enter drops the point under the mouse", {toB, atB, upB, toC, enter}, -2, {A, B}},
-        {"Enter after a step back keeps every point", {toB, atB, upB, toC, minus, enter}, -2, {A, B, C}},
+        {"Enter after a step back keeps every point", {toB, atB, upB, toC, minus, idle, enter}, -2, {A, B, C}},
         {"Esc drops the last point", {toB, atB, upB, toC, atC, upC, toD, typed(27), enter}, -2, {A, B}},
-        {"Insert before the current point", {toB, atB, upB, toC, atC, upC, toD, minus, keyDown(platform::vkInsert), enter},
+        {"Insert before the current point", {toB, atB, upB, toC, atC, upC, toD, minus, idle, keyDown(platform::vkInsert), enter},
          -2, {A, B, {225, 175}, C, D}},
-        {"Delete the current point", {toB, atB, upB, toC, atC, upC, toD, minus, keyDown(platform::vkDelete), enter}, -2,
+        {"Delete the current point", {toB, atB, upB, toC, atC, upC, toD, minus, idle, keyDown(platform::vkDelete), enter}, -2,
          {A, B, D}},
         // Ctrl on a last point 40 right of and 3 below the previous one makes the step level; "+"
         // fixes it where the cursor went.
         {"Ctrl levels the last step", {moveTo(140, 203), keyDown(platform::vkControl, 2), typed('+'), enter}, -2,
          {A, {140, 200}}},
         // B straight below A, C 30 right of B: B takes C's y.
-        {"Ctrl aligns a middle point", {moveTo(100, 300), pressAt(100, 300), releaseAt(100, 300), moveTo(130, 280), minus,
+        {"Ctrl aligns a middle point", {moveTo(100, 300), pressAt(100, 300), releaseAt(100, 300), moveTo(130, 280), minus, idle,
                                          keyDown(platform::vkControl, 2), enter},
          -2, {A, {100, 280}, {130, 280}}},
         {"c on a 4-point arc", {toB, atB, upB, toC, typed('a'), keyDown(platform::vkInsert), typed('c'), enter},
@@ -196,7 +214,7 @@ TEST_F(NewLineTool, PointsAppearAndFollowTheMouse) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1/1 120,180", "1/1 124,177", "2/2 124,177", "2/2 128,180",
                                               "2/2 129,180", "1/1 124,177", "1/0 100,200"}));
     EXPECT_EQ(platform::beepCount, 1);
-    EXPECT_EQ(store::drawingRows[11].x, 0) << "nothing was written";
+    EXPECT_TRUE(lineRows().empty()) << "nothing was written";
     EXPECT_TRUE(platform::tekening.image() == before) << "the line was left on the canvas";
 }
 
@@ -213,7 +231,7 @@ TEST_F(NewLineTool, JoinsSnapsAndContinuationsWriteTheirLinesInPlace) {
     } cases[] = {
         // Joined to the first line's end, "-" cannot make point 0 current.
         {"right start on a line end", true, {201, 201}, true,
-         {typed('-'), moveTo(250, 250), pressAt(250, 250), releaseAt(250, 250), moveTo(300, 300), enter}, {A, B}, {B, {250, 250}}, 1},
+         {typed('-'), nothingHappens(), moveTo(250, 250), pressAt(250, 250), releaseAt(250, 250), moveTo(300, 300), enter}, {A, B}, {B, {250, 250}}, 1},
         {"snap onto another line's last point", true, {300, 100}, false,
          {releaseAt(300, 100), moveTo(250, 150), pressAt(250, 150), releaseAt(250, 150), moveTo(203, 198), typed(',')}, {A, B},
          {B, {250, 150}, {300, 100}}, 0},
@@ -225,7 +243,7 @@ TEST_F(NewLineTool, JoinsSnapsAndContinuationsWriteTheirLinesInPlace) {
           moveTo(103, 103), typed(',')},
          {}, {{100, 100}, {200, 100}, {200, 200}, {100, 100}}, 0},
         {"snap refused on a line of 3 points", false, {100, 100}, false,
-         {releaseAt(100, 100), moveTo(200, 100), pressAt(200, 100), releaseAt(200, 100), moveTo(103, 103), typed(','), enter}, {},
+         {releaseAt(100, 100), moveTo(200, 100), pressAt(200, 100), releaseAt(200, 100), moveTo(103, 103), typed(','), nothingHappens(), enter}, {},
          {{100, 100}, {200, 100}}, 1},
         // "v" writes A, B and goes on from B with C, where the current point was.
         {"v continues from the end", false, A, false,
@@ -237,31 +255,41 @@ TEST_F(NewLineTool, JoinsSnapsAndContinuationsWriteTheirLinesInPlace) {
         freshDrawing();
         commands::mouseButton = 0;
         if (c.firstLine) drawFirstLine();
-        ASSERT_TRUE(!c.firstLine || segmentAt(11) == (Points{A, B})) << c.what;
+        ASSERT_TRUE(!c.firstLine || lastLine() == (Points{A, B})) << c.what;
         platform::beepCount = 0;
         Script steps = c.steps;
-        if (c.right) steps.insert(steps.begin(), releaseAt(c.press.x, c.press.y, 2));
+        if (c.right) steps.insert(steps.begin(), {releaseAt(c.press.x, c.press.y, 2), nothingHappens()});
         runFromPress(c.press.x, c.press.y, steps, c.right ? 2 : 1);
         const int32_t last = pointedit::lastLineRow;
-        ASSERT_GE(last, 11) << c.what;
+        ASSERT_GE(last, 7) << c.what;
         if (!c.written.empty()) EXPECT_EQ(lastLine(), c.written) << c.what << ": " << text(lastLine());
         // The line written before lies directly before it: joined, behind or in front.
-        if (!c.before.empty()) EXPECT_EQ(segmentAt(11), c.before) << c.what << ": " << text(segmentAt(11));
+        const std::vector<int32_t> rows = lineRows();
+        if (!c.before.empty()) {
+            ASSERT_EQ(rows.size(), 2u) << c.what;
+            EXPECT_EQ(rows[1], last) << c.what;
+            EXPECT_EQ(segmentAt(rows[0]), c.before) << c.what << ": " << text(segmentAt(rows[0]));
+        }
         EXPECT_EQ(platform::beepCount, c.beeps) << c.what;
     }
 }
 
 TEST_F(NewLineTool, ArcsWrittenOnTheWayKeepTheirEnds) {
-    // The arc of "a" on A, B ends one fifth of the step further on and 1 pixel lower.
-    runFromPress(A.x, A.y, {releaseAt(A.x, A.y), moveTo(B.x, B.y), typed('a'), pressAt(220, 201), releaseAt(220, 201), moveTo(300, 300),
-                            pressAt(300, 300), releaseAt(300, 300), moveTo(D.x, D.y), typed(13)});
-    EXPECT_EQ(codeAt(11), -3);
-    const Points arc = segmentAt(11);
-    ASSERT_EQ(arc.size(), 3u);
-    EXPECT_EQ(arc.front(), A);
-    EXPECT_EQ(arc.back(), (Row{220, 201}));
-    // The polyline after it starts exactly on the arc's end.
-    EXPECT_EQ(pointedit::lastLineRow, 15);
+    // The arc of "a" on A, B ends one fifth of the step further on and 1 pixel lower, at L; a
+    // click there writes it and goes on with a polyline from L, joined to it.
+    const Row L{220, 201};
+    runFromPress(A.x, A.y, {releaseAt(A.x, A.y), moveTo(B.x, B.y), typed('a'), pressAt(L.x, L.y), releaseAt(L.x, L.y),
+                            moveTo(300, 300), pressAt(300, 300), releaseAt(300, 300), moveTo(D.x, D.y), typed(13)});
+    // The figure's lines in the rows, whichever way chaining ordered them.
+    std::vector<std::string> lines;
+    for (int32_t r : lineRows()) {
+        Points p = segmentAt(r);
+        if (p.back().x < p.front().x) std::swap(p.front(), p.back());
+        lines.push_back(std::to_string(static_cast<int>(codeAt(r))) + " " + std::to_string(p.size()) + " " +
+                        text({p.front(), p.back()}));
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<std::string>{"-2 2 " + text({L, {300, 300}}), "-3 3 " + text({A, L})}));
 
     // "a" on five points: the arc C, D, E after the polyline A, B, C, the cursor on E.
     freshDrawing();
@@ -279,11 +307,10 @@ TEST_F(NewLineTool, OneUndoTakesTheCyclesLineAway) {
     runFromPress(A.x, A.y, {releaseAt(A.x, A.y), moveTo(B.x, B.y), pressAt(B.x, B.y), releaseAt(B.x, B.y), moveTo(C.x, C.y),
                             typed('a'), pressAt(C.x, C.y), releaseAt(C.x, C.y), moveTo(D.x, D.y),
                             pressAt(D.x, D.y), releaseAt(D.x, D.y), moveTo(400, 400), typed(13)});
-    ASSERT_NE(store::drawingRows[11].x, 0);
+    ASSERT_EQ(lineRows().size(), 2u);
     EXPECT_EQ(store::undoCaption, "New line");
     store::undo();
-    EXPECT_EQ(store::drawingRows[11].x, 0);
-    EXPECT_EQ(store::drawingRows[pointedit::lastLineRow].x, 0);
+    EXPECT_TRUE(lineRows().empty());
 }
 
 TEST_F(NewLineTool, StartsThatCannotBeTakenWaitForANewPress) {
@@ -297,7 +324,7 @@ TEST_F(NewLineTool, StartsThatCannotBeTakenWaitForANewPress) {
     pointedit::lastLineRow = 0;
     platform::beepCount = 0;
     runFromPress(A.x, A.y, {releaseAt(A.x, A.y), typed('v'), nothingHappens(), typed(27)});
-    EXPECT_EQ(store::drawingRows[11].x, 0);
+    EXPECT_TRUE(lineRows().empty());
     EXPECT_EQ(pointedit::lastLineRow, 0);
 }
 
@@ -306,7 +333,7 @@ TEST_F(NewLineTool, ASnapOntoAMiddlePointShowsANoteAndEditingGoesOn) {
                             pressAt(200, 300), releaseAt(200, 300), moveTo(300, 300), typed(13)});
     platform::beepCount = 0;
     startup::userMessageCalls.clear();
-    runFromPress(300, 100, {releaseAt(300, 100), moveTo(203, 203), typed(','), moveTo(250, 150), typed('+'),
+    runFromPress(300, 100, {releaseAt(300, 100), moveTo(203, 203), typed(','), nothingHappens(), moveTo(250, 150), typed('+'),
                             moveTo(260, 100), typed(13)});
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
     EXPECT_EQ(startup::userMessageCalls[0].text, "text 291");
@@ -328,7 +355,8 @@ TEST_F(NewLineTool, ASnapWithoutRoomLeavesTheLineAndTheRows) {
     EXPECT_GE(platform::beepCount, 1);
     store::recountUsedRows();
     EXPECT_EQ(store::MAXPOINTER, used);
-    EXPECT_EQ(segmentAt(11), (Points{A, B}));
+    ASSERT_EQ(lineRows().size(), 1u);
+    EXPECT_EQ(segmentAt(lineRows()[0]), (Points{A, B}));
 }
 
 } // namespace
