@@ -247,7 +247,7 @@ TEST_F(NewLineTool, JoinsSnapsAndContinuationsWriteTheirLinesInPlace) {
          {{100, 100}, {200, 100}}, 1},
         // "v" writes A, B and goes on from B with C, where the current point was.
         {"v continues from the end", false, A, false,
-         {releaseAt(A.x, A.y), moveTo(B.x, B.y), pressAt(B.x, B.y), releaseAt(B.x, B.y), moveTo(C.x, C.y), typed('v'), pressAt(C.x, C.y), releaseAt(C.x, C.y),
+         {releaseAt(A.x, A.y), moveTo(B.x, B.y), pressAt(B.x, B.y), releaseAt(B.x, B.y), moveTo(C.x, C.y), typed('v'), nothingHappens(), nothingHappens(), pressAt(C.x, C.y), releaseAt(C.x, C.y),
           moveTo(D.x, D.y), enter},
          {A, B}, {B, C}, 0},
     };
