@@ -31,6 +31,7 @@
 #include "plot/plotjob.h"
 #include "plot/plotorder.h"
 #include "pointedit/pointeditor.h"
+#include "pointedit/newlinetool.h"
 #include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
 #include "render/arcgeometry.h"
@@ -546,7 +547,8 @@ void editPointsOfLine(CommandCall&) {
 }
 
 void drawNewLine(CommandCall&) {
-    pointedit::newLineTool(1);
+    int16_t mode = 1;
+    pointedit::newLineTool(mode);
 }
 
 template <int16_t mode> void dragAShape(CommandCall&) {

@@ -10,10 +10,6 @@ void resetPointTools() {
     measureDistanceReport = 0;
 }
 
-void newLineTool(int16_t mode) {
-    pointToolCalls.push_back("newLineTool(" + std::to_string(mode) + ")");
-}
-
 void measureDistance(int16_t& result) {
     pointToolCalls.push_back("measureDistance()");
     if (measureDistanceReport != 0) result = measureDistanceReport;

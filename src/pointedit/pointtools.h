@@ -1,5 +1,5 @@
-// The drawing tools as the commands start them: the new-line tool and the measuring tool. For
-// now each call is recorded as "name(argument)".
+// The measuring tool as the commands start it. For now each call is recorded as
+// "name(argument)".
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,6 @@ extern int16_t measureDistanceReport;
 
 void resetPointTools();
 
-void newLineTool(int16_t mode);
 void measureDistance(int16_t& result);
 
 } // namespace pointedit

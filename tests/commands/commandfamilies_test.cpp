@@ -192,7 +192,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {28, pickALineThenEnter, {"lineOperation(a)"}},
         {29, pickALineThenEnter, {"lineOperation(d)"}},
         {64, pickALineThenEnter, {"lineOperation(m)"}},
-        {57, none, {"newLineTool(1)"}},
+        {57, escPressed, {}}, // the new-line tool ends on Esc before a first point
         {69, none, {"typeTextInDrawing()"}},
         // typed settings (the measuring line and the ruler origin have loops of their own)
         {3005, answerEsc, {"showUserMessage(100)"}},

@@ -29,6 +29,8 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {858, "File output stopped"},
                      {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},
                      {600, "Joining the lines of figures"}, {605, "Every figure is closed."},
+                     {291, "This point is not the end of a line: the line is not joined here"},
+                     {638, "Click the next point of the line"},
                      {705, "drawing "}, {851, " - drag a corner to rotate"}, {860, " at the limit of"},
                      {4, "New Open Import Save Plot Zoom Out All Pan"}, {197, "Margin"}, {208, "Outline distance"},
                      {210, "Max. angle for flattening"}, {212, "degrees"}, {535, "Height in cm."}, {540, "Radius"},
