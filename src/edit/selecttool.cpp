@@ -279,9 +279,11 @@ void endLoop() {
         commands::selXlabel.caption = "";
         commands::selYlabel.caption = "";
     }
+    // The events are pumped directly: a poll keeps a key it saw across its own pump, and would
+    // so undo the key-up this wait is for.
     while (lastKeyCode != 0 && lastKeyCode < firstHeldCode && lastKeyCode != keyEsc) {
         commands::showMessage(0, "please release key");
-        commands::pollInput(1);
+        platform::pumpEvents();
         if (lastKeyCode != 0 && lastKeyCode < firstHeldCode) platform::waitForInput(waitSliceMs);
     }
     lastKeyCode = 0;

@@ -89,7 +89,9 @@ TEST_F(MainWindowLoad, TheWindowComesUpWithTheEnglishMenusTipsAndPaletteLaidOut)
     EXPECT_EQ(render::offY - 6, offY);
     EXPECT_EQ(store::workAreaLength - 6, length);
     EXPECT_EQ(store::workAreaWidth - 6, width);
-    // The window's canvas mouse reaches the mailbox the commands poll.
+    // The window's canvas mouse reaches the mailbox the commands poll (while a command runs, so
+    // the press starts no tool of its own).
+    asInsideACommand();
     platform::deliverInput(platform::mouseAt(platform::InputEvent::mouseDown, 1, 30, 40));
     EXPECT_EQ(mouseButton, 1);
     EXPECT_EQ(mouseX, 30);

@@ -17,6 +17,9 @@
 #include "store/rowhelpers.h"
 #include "text/textlines.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,6 +83,32 @@ TEST_F(SelectTool, ClicksPickTheNearestFigureAndShiftAddsOrRemovesIt) {
     }
     EXPECT_EQ(edit::pickedRow, 13);
     EXPECT_EQ(commands::selXlabel.caption, "");
+}
+
+TEST_F(SelectTool, TheReleaseWaitEndsAtTheKeyUpOrWhenTheMainWindowLosesTheFocus) {
+    // A key held at the end of a click: the tool waits for its key-up. When the window loses the
+    // focus (another window took it) the key-up goes there, and the loss of focus ends the wait.
+    platform::idlePumpLimit = 50;
+    for (bool focusLost : {false, true}) {
+        layThreeLines();
+        int16_t seenInTheWait = 0;
+        QTimer keyGoes;
+        QObject::connect(&keyGoes, &QTimer::timeout, [&] {
+            if (!platform::inputScript.empty() || seenInTheWait != 0) return;
+            seenInTheWait = commands::lastKeyCode;
+            if (focusLost)
+                commands::Form_Deactivate();
+            else
+                platform::deliverInput(platform::releasedKey('A'));
+        });
+        keyGoes.start(0);
+        press(103, 382,
+              {{qmtest::cursorOnCanvas(103, 382), platform::pressedKey('A'), platform::typedKey('a')},
+               releaseAt(103, 382)});
+        EXPECT_EQ(seenInTheWait, 'a') << focusLost;
+        EXPECT_EQ(entries(), (std::vector<SelectionEntry>{{7, 9}})) << focusLost;
+        EXPECT_EQ(commands::lastKeyCode, 0) << focusLost;
+    }
 }
 
 TEST_F(SelectTool, APressIsAClickUntilItMovesPastItsSlack) {
@@ -243,3 +272,4 @@ TEST_F(SelectTool, DeleteZeroesTheFiguresAndEmptiesTheirTextLines) {
 }
 
 } // namespace
+

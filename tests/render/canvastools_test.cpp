@@ -98,7 +98,9 @@ TEST_F(CanvasTools, TheMagnifierEnlargesTheDraggedPixelsIntoTheLowerRightCorner)
     platform::inputScript.assign(drag.begin(), drag.end());
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     const int64_t atStart = platform::tekening.refreshCount;
+    asInsideACommand(); // the press is the drag's, not one that starts the select tool
     commands::getDragRect(10, x1, y1, x2, y2);
+    commands::commandRunning = 0;
     const int64_t dragRefreshes = platform::tekening.refreshCount - atStart;
 
     paintPattern();
