@@ -30,7 +30,7 @@ int idlePumps = 0;
 long runningPump = 0; // the innermost pump or wait in progress, 0 none
 long pumpsStarted = 0;
 bool pressInPump = false;
-bool waiting = false;       // the running pump is a wait that went on after a look
+bool waiting = false;     // the running pump is a wait that went on after a look
 bool pressInWait = false; // the press of the running pump came while it waited
 long heldBy = 0;
 std::deque<InputEvent> heldInput;

@@ -76,7 +76,8 @@ int newLineProbe() {
     for (const QPoint& p : {QPoint(200, 300), QPoint(300, 300), QPoint(300, 200)})
         steps += mouseTo(canvas->mapToGlobal(p)) + QStringList{"sleep", "0.3", "click", "1", "sleep", "0.3"};
     steps += mouseTo(canvas->mapToGlobal(QPoint(350, 150))) + QStringList{"sleep", "0.3", "key", "Return"};
-    if (!userDoes(steps) || !pumpUntil([] { return commands::lastCommand == 57 && commands::commandRunning == 0; })) {
+    if (!userDoes(steps) ||
+        !pumpUntil([] { return commands::lastCommand == 57 && commands::commandRunning == 0; })) {
         std::fprintf(stderr, "the line was not drawn (last command %d)\n", commands::lastCommand);
         return 4;
     }
