@@ -23,11 +23,15 @@ int idlePumps = 0;
 // A button's or key's release that comes in the same pump as a press is held back until that
 // pump has returned, so the loop that pumped sees the press (a quick click or key otherwise came
 // and went between two looks: the release clears the key the loop was to read, and a loop waiting
-// for a press waited on). Input after a held release waits behind it, in order. The held input goes out at the next pump, before any input delivered once that
-// pump is over, or from a timer when no pump follows.
+// for a press waited on). Input after a held release waits behind it, in order. The held input
+// goes out at the next pump, before any input delivered once that pump is over, or from a timer
+// when no pump follows. A press that came while the loop waited after its look is only seen once
+// the next pump has returned: it counts as a press of that pump, whose release waits.
 long runningPump = 0; // the innermost pump or wait in progress, 0 none
 long pumpsStarted = 0;
 bool pressInPump = false;
+bool waiting = false;     // the running pump is a wait that went on after a look
+bool pressInWait = false; // the press of the running pump came while it waited
 long heldBy = 0;
 std::deque<InputEvent> heldInput;
 constexpr int heldInputTimerMs = 20;
@@ -67,7 +71,10 @@ void deliverOrHold(const InputEvent& event) {
     }
     const bool press = event.kind == InputEvent::mouseDown || event.kind == InputEvent::keyDown ||
                        event.kind == InputEvent::keyPress;
-    if (runningPump != 0 && press) pressInPump = true;
+    if (runningPump != 0 && press && !pressInPump) {
+        pressInPump = true;
+        pressInWait = waiting;
+    }
     receive(event);
 }
 
@@ -76,17 +83,30 @@ void deliverOrHold(const InputEvent& event) {
 long lastPump = 0;
 struct LookAtInput {
     long outer = runningPump;
+    bool outerWaiting = waiting;
     explicit LookAtInput(bool waitAfterPump) {
+        waiting = waitAfterPump;
         if (waitAfterPump && lastPump != 0) {
             runningPump = lastPump;
             return;
         }
+        const long previous = lastPump;
         runningPump = lastPump = ++pumpsStarted;
-        pressInPump = false;
+        // A press that came in the wait after the last look counts as one of this pump.
+        const bool pressCarried = pressInWait && runningPump == previous + 1;
+        pressInPump = pressCarried;
+        pressInWait = false;
+        if (pressCarried) {
+            if (!heldInput.empty()) heldBy = runningPump;
+            return;
+        }
         for (std::deque<InputEvent> held = std::exchange(heldInput, {}); !held.empty(); held.pop_front())
             deliverOrHold(held.front());
     }
-    ~LookAtInput() { runningPump = outer; }
+    ~LookAtInput() {
+        runningPump = outer;
+        waiting = outerWaiting;
+    }
     LookAtInput(const LookAtInput&) = delete;
     LookAtInput& operator=(const LookAtInput&) = delete;
 };
@@ -100,7 +120,7 @@ void resetEvents() {
     eventPumpCount = 0;
     idlePumps = 0;
     heldInput.clear();
-    pressInPump = false;
+    pressInPump = pressInWait = waiting = false;
     heldBy = 0;
 }
 

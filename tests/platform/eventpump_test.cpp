@@ -74,6 +74,31 @@ TEST_F(EventPump, AKeyTypedBetweenTwoLooksIsSeenBeforeItsRelease) {
     EXPECT_EQ(received, "key char keyup move ");
 }
 
+// A loop looks after each pump and then waits: a press that comes during the wait is seen after
+// the next pump, and its release, whether it came in the wait too or comes in that pump, only at
+// the pump after that.
+TEST_F(EventPump, APressThatComesWhileTheLoopWaitsIsSeenAfterTheNextPump) {
+    using Events = std::vector<InputEvent>;
+    const InputEvent down = mouseAt(InputEvent::mouseDown, 1, 5, 5), up = mouseAt(InputEvent::mouseUp, 1, 5, 5),
+                     move = mouseAt(InputEvent::mouseMove, 0, 6, 6);
+    const struct {
+        Events inWait, inNextPump;
+    } cases[] = {{{down, up, move}, {}}, {{down}, {up, move}}};
+    for (const auto& c : cases) {
+        received.clear();
+        platform::pumpEvents();
+        windowSends(c.inWait);
+        for (int i = 0; i < 100 && received.empty(); ++i)
+            platform::waitForInput(10);
+        ASSERT_EQ(received, "down1 ");
+        windowSends(c.inNextPump);
+        platform::pumpEvents();
+        EXPECT_EQ(received, "down1 ");
+        platform::pumpEvents();
+        EXPECT_EQ(received, "down1 up1 move ");
+    }
+}
+
 TEST_F(EventPump, HeldInputGoesOutWhenNoPumpFollows) {
     windowSends({mouseAt(InputEvent::mouseDown, 1, 5, 5), mouseAt(InputEvent::mouseUp, 1, 5, 5)});
     ASSERT_TRUE(pumpUntilReceived());

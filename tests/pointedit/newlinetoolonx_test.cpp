@@ -1,0 +1,97 @@
+// Drawing a line as a new user does on a real X server (Xvfb started by the test, mouse and keys
+// by xdotool): the new-line tool's button, clicks at three points and Enter write the polyline through
+// them; Selection > Undo takes it away again. The clicks come whole (press and release together)
+// while the tool waits between its looks, and each still adds its point.
+#include "commands/commandrunner.h"
+#include "commands/quillomarkform.h"
+#include "platform/canvaswidget.h"
+#include "pointedit/figurechaining.h"
+#include "render/view.h"
+#include "store/drawingrows.h"
+#include "support/childprobe.h"
+#include "support/shippedfolder.h"
+#include "support/testenv.h"
+#include "support/userinput.h"
+#include "support/virtualdisplay.h"
+
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QWindow>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+class NewLineOnX : public qmtest::QmTest {};
+
+TEST_F(NewLineOnX, TheToolButtonAndThreeClicksDrawThePolylineThatUndoTakesAway) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("newline"), "new line: -2 of 3 points: (200, 300) (300, 300) (300, 200)\n"
+                                          "undo: the line is gone\n");
+}
+
+} // namespace
+
+namespace qmtest {
+
+namespace {
+
+// The line the tool wrote last: its code, count and points in canvas pixels.
+std::string lastLine() {
+    const int32_t row = pointedit::lastLineRow;
+    const store::Row marker = store::drawingRows[static_cast<size_t>(row)];
+    char text[80];
+    std::snprintf(text, sizeof text, "%g of %g points:", marker.x, marker.y);
+    std::string s = text;
+    for (int32_t i = 1; i <= static_cast<int32_t>(marker.y); ++i) {
+        store::Row p = store::drawingRows[static_cast<size_t>(row + i)];
+        render::worldToScreen(p.x, p.y);
+        std::snprintf(text, sizeof text, " (%ld, %ld)", std::lround(p.x), std::lround(p.y));
+        s += text;
+    }
+    return s;
+}
+
+} // namespace
+
+int newLineProbe() {
+    const ShippedProgramFolder folder;
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 3;
+    QWidget* canvas = form.tekening;
+
+    // The new-line tool's button, then clicks at three points of the canvas (the first press
+    // runs the tool) and Enter with the mouse further on.
+    commands::lastCommand = 0;
+    form.activateWindow();
+    if (!pumpUntil([&] { return QGuiApplication::focusWindow() == form.windowHandle(); })) {
+        std::fprintf(stderr, "the window did not get the keyboard\n");
+        return 5;
+    }
+    QStringList steps = clickThen(form.controlWidget("Picture52"), {"sleep", "0.3"});
+    for (const QPoint& p : {QPoint(200, 300), QPoint(300, 300), QPoint(300, 200)})
+        steps += mouseTo(canvas->mapToGlobal(p)) + QStringList{"sleep", "0.3", "click", "1", "sleep", "0.3"};
+    steps += mouseTo(canvas->mapToGlobal(QPoint(350, 150))) + QStringList{"sleep", "0.3", "key", "Return"};
+    if (!userDoes(steps) ||
+        !pumpUntil([] { return commands::lastCommand == 57 && commands::commandRunning == 0; })) {
+        std::fprintf(stderr, "the line was not drawn (last command %d)\n", commands::lastCommand);
+        return 4;
+    }
+    std::printf("new line: %s\n", lastLine().c_str());
+    const int32_t row = pointedit::lastLineRow;
+    commands::lastCommand = 0;
+    if (clickThroughMenus(form.menuBar(), {form.figuurmenuItem[0]}) &&
+        pumpUntil([] { return commands::lastCommand == 140 && commands::commandRunning == 0; }) &&
+        store::drawingRows[static_cast<size_t>(row)].x == 0)
+        std::printf("undo: the line is gone\n");
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("newline", qmtest::newLineProbe);
