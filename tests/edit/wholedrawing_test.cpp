@@ -38,10 +38,7 @@ class WholeDrawing : public qmtest::QmTest {
     }
     // A fresh start for each case of a table, as the fixture gives one.
     static void restart() {
-        qmtest::resetAllModules();
-        startup::languageTexts.assign(881, std::string());
-        platform::headlessDialogs = true;
-        platform::scriptedInput = true;
+        startState();
         prepare();
     }
     static void prepare() {

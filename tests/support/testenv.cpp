@@ -245,6 +245,19 @@ void resetAllModules() {
 }
 
 void QmTest::SetUp() {
+    startState();
+    std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
+    dir = buf.data();
+    oldCwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir);
+    platform::driveRoot = dir;
+    platform::programFolder = dir;
+}
+
+void QmTest::startState() {
     resetAllModules();
     // As after the main window's load: the language table spans its first 880 texts (empty
     // unless a test loads a file), so any text number the program uses can be read.
@@ -257,15 +270,6 @@ void QmTest::SetUp() {
     startup::menustartPauseTenths = 0;
     // So is the open dialog's wait after it has built its client list.
     files::filehaalform::clientListPauseTenths = 0;
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qmtest-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back(0);
-    ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-    dir = buf.data();
-    oldCwd = std::filesystem::current_path().string();
-    std::filesystem::current_path(dir);
-    platform::driveRoot = dir;
-    platform::programFolder = dir;
 }
 
 void QmTest::TearDown() {

@@ -22,6 +22,9 @@ protected:
     // For tests that run a command's loop directly: the window is busy as under runCommand, so its
     // handlers only record the scripted input and start nothing.
     static void asInsideACommand();
+    // The module state every test starts from (without a new folder): for the cases of a table
+    // that each want a fresh start.
+    static void startState();
 
 private:
     std::string oldCwd;
