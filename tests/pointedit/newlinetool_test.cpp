@@ -165,10 +165,12 @@ TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
         {"Delete the current point", {toB, atB, upB, toC, atC, upC, toD, minus, idle, keyDown(platform::vkDelete), enter}, -2,
          {A, B, D}},
         {"Insert at point 0 does nothing",
-         {toB, atB, upB, toC, atC, upC, toD, minus, idle, minus, idle, minus, idle, keyDown(platform::vkInsert), enter}, -2,
-         {A, B, C, D}},
+         {toB, atB, upB, toC, atC, upC, toD, minus, idle, minus, idle, minus, idle, keyDown(platform::vkInsert),
+          enter},
+         -2, {A, B, C, D}},
         // The second point stays and follows the mouse to B.
-        {"Delete on a 2-point line beeps", {keyDown(platform::vkDelete), toB, typed('+'), toD, enter}, -2, {A, B}, 0, 1},
+        {"Delete on a 2-point line beeps", {keyDown(platform::vkDelete), toB, typed('+'), toD, enter}, -2, {A, B}, 0,
+         1},
         // Points 0 to 199 are there; two more clicks beep and only move the last point, which a
         // step back keeps.
         {"a line of 200 points takes no more", clicksThrough(200, {minus, idle, enter}), -2,
@@ -192,8 +194,9 @@ TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
          -1, {}, 4},
         // A third Insert on the Bezier, and a third Delete on the 3-point arc, only beep.
         {"Insert makes the arc a Bezier",
-         {toB, typed('a'), keyDown(platform::vkInsert), keyDown(platform::vkInsert), keyDown(platform::vkInsert), enter}, -3,
-         {}, 5, 1},
+         {toB, typed('a'), keyDown(platform::vkInsert), keyDown(platform::vkInsert), keyDown(platform::vkInsert),
+          enter},
+         -3, {}, 5, 1},
         {"Delete takes the Bezier back to the arc",
          {toB, typed('a'), keyDown(platform::vkInsert), keyDown(platform::vkInsert), keyDown(platform::vkDelete),
           keyDown(platform::vkDelete), keyDown(platform::vkDelete), enter},
@@ -283,8 +286,8 @@ TEST_F(NewLineTool, JoinsSnapsAndContinuationsWriteTheirLinesInPlace) {
          {{100, 100}, {200, 100}}, 1},
         // The refused snap leaves the last point where it was, and "+" fixes it there.
         {"snap refused onto the line's own neighbour", false, {100, 100}, false,
-         {releaseAt(100, 100), moveTo(200, 100), pressAt(200, 100), releaseAt(200, 100), moveTo(200, 200), pressAt(200, 200), releaseAt(200, 200),
-          moveTo(200, 180), typed(','), nothingHappens(), typed('+'), enter},
+         {releaseAt(100, 100), moveTo(200, 100), pressAt(200, 100), releaseAt(200, 100), moveTo(200, 200),
+          pressAt(200, 200), releaseAt(200, 200), moveTo(200, 180), typed(','), nothingHappens(), typed('+'), enter},
          {}, {{100, 100}, {200, 100}, {200, 200}, {200, 180}}, 1},
         // "v" writes A, B and goes on from B with C, where the current point was.
         {"v continues from the end", false, A, false,
@@ -346,7 +349,8 @@ TEST_F(NewLineTool, ArcsWrittenOnTheWayKeepTheirEnds) {
 
 TEST_F(NewLineTool, CMakesTheFourPointArcASmoothCurveThroughItsPoints) {
     // The 4-point arc of "a" and Insert on A, B, its third point dragged to D.
-    const Script arc{releaseAt(A.x, A.y), moveTo(B.x, B.y), typed('a'), keyDown(platform::vkInsert), moveTo(D.x, D.y)};
+    const Script arc{releaseAt(A.x, A.y), moveTo(B.x, B.y), typed('a'), keyDown(platform::vkInsert),
+                     moveTo(D.x, D.y)};
     Script steps = arc;
     steps.push_back(typed(13));
     runFromPress(A.x, A.y, steps);
