@@ -129,6 +129,21 @@ class NewLineTool : public qmtest::QmTest {
 // A to C along the way the user clicks; the line starts on the press at A.
 const Row A{100, 200}, B{200, 200}, C{250, 150}, D{300, 220};
 
+// The i-th of a long run of clicks: 5 pixels apart along rows of 120.
+Row clickPoint(int i) {
+    return {static_cast<float>(20 + 5 * (i % 120)), static_cast<float>(50 + 60 * (i / 120))};
+}
+// Clicks at points 1 to n of clickPoint after the press at A, then the rest.
+Script clicksThrough(int n, const Script& rest) {
+    Script s;
+    for (int i = 1; i <= n; ++i) {
+        const Row p = clickPoint(i);
+        s.insert(s.end(), {moveTo(p.x, p.y), pressAt(p.x, p.y), releaseAt(p.x, p.y)});
+    }
+    s.insert(s.end(), rest.begin(), rest.end());
+    return s;
+}
+
 TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
     const Step toB = moveTo(B.x, B.y), atB = pressAt(B.x, B.y), upB = releaseAt(B.x, B.y), toC = moveTo(C.x, C.y), atC = pressAt(C.x, C.y), upC = releaseAt(C.x, C.y),
                toD = moveTo(D.x, D.y), enter = typed(13), minus = typed('-');
@@ -140,6 +155,7 @@ TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
         float code;
         Points want; // empty: compare only the count and the ends
         size_t count = 0;
+        int beeps = 0;
     } cases[] = {
         {"Enter drops the point under the mouse", {toB, atB, upB, toC, enter}, -2, {A, B}},
         {"Enter after a step back keeps every point", {toB, atB, upB, toC, minus, idle, enter}, -2, {A, B, C}},
@@ -148,6 +164,24 @@ TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
          -2, {A, B, {225, 175}, C, D}},
         {"Delete the current point", {toB, atB, upB, toC, atC, upC, toD, minus, idle, keyDown(platform::vkDelete), enter}, -2,
          {A, B, D}},
+        {"Insert at point 0 does nothing",
+         {toB, atB, upB, toC, atC, upC, toD, minus, idle, minus, idle, minus, idle, keyDown(platform::vkInsert),
+          enter},
+         -2, {A, B, C, D}},
+        // The second point stays and follows the mouse to B.
+        {"Delete on a 2-point line beeps", {keyDown(platform::vkDelete), toB, typed('+'), toD, enter}, -2, {A, B}, 0,
+         1},
+        // Points 0 to 199 are there; two more clicks beep and only move the last point, which a
+        // step back keeps.
+        {"a line of 200 points takes no more", clicksThrough(200, {minus, idle, enter}), -2,
+         [] {
+             Points p{A};
+             for (int i = 1; i <= 198; ++i)
+                 p.push_back(clickPoint(i));
+             p.push_back(clickPoint(200));
+             return p;
+         }(),
+         0, 2},
         // Ctrl on a last point 40 right of and 3 below the previous one makes the step level; "+"
         // fixes it where the cursor went.
         {"Ctrl levels the last step", {moveTo(140, 203), keyDown(platform::vkControl, 2), typed('+'), enter}, -2,
@@ -158,16 +192,20 @@ TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
          -2, {A, {100, 280}, {130, 280}}},
         {"c on a 4-point arc", {toB, atB, upB, toC, typed('a'), keyDown(platform::vkInsert), typed('c'), enter},
          -1, {}, 4},
-        {"Insert makes the arc a Bezier", {toB, typed('a'), keyDown(platform::vkInsert), keyDown(platform::vkInsert), enter},
-         -3, {}, 5},
+        // A third Insert on the Bezier, and a third Delete on the 3-point arc, only beep.
+        {"Insert makes the arc a Bezier",
+         {toB, typed('a'), keyDown(platform::vkInsert), keyDown(platform::vkInsert), keyDown(platform::vkInsert),
+          enter},
+         -3, {}, 5, 1},
         {"Delete takes the Bezier back to the arc",
          {toB, typed('a'), keyDown(platform::vkInsert), keyDown(platform::vkInsert), keyDown(platform::vkDelete),
-          keyDown(platform::vkDelete), enter},
-         -3, {}, 3},
+          keyDown(platform::vkDelete), keyDown(platform::vkDelete), enter},
+         -3, {}, 3, 1},
     };
     for (const Case& c : cases) {
         freshDrawing();
         commands::mouseButton = 0;
+        platform::beepCount = 0;
         const float drawMode = platform::tekening.drawMode;
         const commands::CanvasPointer pointer = commands::tekeningPointer;
         runFromPress(A.x, A.y, [&] {
@@ -184,6 +222,7 @@ TEST_F(NewLineTool, ClicksKeysAndOperationsGiveTheLineWritten) {
             EXPECT_EQ(got.size(), c.count) << c.what << ": " << text(got);
             EXPECT_TRUE(!got.empty() && got.front() == A) << c.what << ": " << text(got);
         }
+        EXPECT_EQ(platform::beepCount, c.beeps) << c.what;
         EXPECT_EQ(render::viewMode, 0) << c.what;
         EXPECT_EQ(platform::tekening.drawMode, drawMode) << c.what;
         EXPECT_EQ(commands::tekeningPointer, pointer) << c.what;
@@ -245,6 +284,11 @@ TEST_F(NewLineTool, JoinsSnapsAndContinuationsWriteTheirLinesInPlace) {
         {"snap refused on a line of 3 points", false, {100, 100}, false,
          {releaseAt(100, 100), moveTo(200, 100), pressAt(200, 100), releaseAt(200, 100), moveTo(103, 103), typed(','), nothingHappens(), enter}, {},
          {{100, 100}, {200, 100}}, 1},
+        // The refused snap leaves the last point where it was, and "+" fixes it there.
+        {"snap refused onto the line's own neighbour", false, {100, 100}, false,
+         {releaseAt(100, 100), moveTo(200, 100), pressAt(200, 100), releaseAt(200, 100), moveTo(200, 200),
+          pressAt(200, 200), releaseAt(200, 200), moveTo(200, 180), typed(','), nothingHappens(), typed('+'), enter},
+         {}, {{100, 100}, {200, 100}, {200, 200}, {200, 180}}, 1},
         // "v" writes A, B and goes on from B with C, where the current point was.
         {"v continues from the end", false, A, false,
          {releaseAt(A.x, A.y), moveTo(B.x, B.y), pressAt(B.x, B.y), releaseAt(B.x, B.y), moveTo(C.x, C.y), typed('v'), nothingHappens(), nothingHappens(), pressAt(C.x, C.y), releaseAt(C.x, C.y),
@@ -301,6 +345,26 @@ TEST_F(NewLineTool, ArcsWrittenOnTheWayKeepTheirEnds) {
     ASSERT_EQ(last.size(), 3u);
     EXPECT_EQ(last.front(), C);
     EXPECT_EQ(last.back(), (Row{350, 260}));
+}
+
+TEST_F(NewLineTool, CMakesTheFourPointArcASmoothCurveThroughItsPoints) {
+    // The 4-point arc of "a" and Insert on A, B, its third point dragged to D.
+    const Script arc{releaseAt(A.x, A.y), moveTo(B.x, B.y), typed('a'), keyDown(platform::vkInsert),
+                     moveTo(D.x, D.y)};
+    Script steps = arc;
+    steps.push_back(typed(13));
+    runFromPress(A.x, A.y, steps);
+    ASSERT_EQ(codeAt(pointedit::lastLineRow), -3);
+    const Points arcPoints = lastLine();
+    ASSERT_EQ(arcPoints.size(), 4u);
+    EXPECT_EQ(arcPoints[2], D);
+
+    freshDrawing();
+    steps = arc;
+    steps.insert(steps.end(), {typed('c'), typed(13)});
+    runFromPress(A.x, A.y, steps);
+    EXPECT_EQ(codeAt(pointedit::lastLineRow), -1);
+    EXPECT_EQ(lastLine(), arcPoints) << text(lastLine());
 }
 
 TEST_F(NewLineTool, OneUndoTakesTheCyclesLineAway) {
