@@ -445,7 +445,7 @@ TEST_F(CommandFamilies, PickFiguresWithASelectionOnlySelectsTheToolAndPrompts) {
 TEST_F(CommandFamilies, MeasuringRecordsItsUndoPointBeforeTheToolStartsAndKeepsIt) {
     commands::commandNames[48][0] = "Measure ";
     // Left with Esc before a first point, the tool reports nothing: the undo point stays (a
-    // dropped first point would leave the ring empty, slot -1).
+    // dropped undo point would leave the ring empty, slot -1).
     asInsideACommand();
     script({typed(27)});
     dispatch(48);
