@@ -32,7 +32,7 @@
 #include "plot/plotorder.h"
 #include "pointedit/pointeditor.h"
 #include "pointedit/newlinetool.h"
-#include "pointedit/pointtools.h"
+#include "pointedit/measure.h"
 #include "pointedit/shapedrag.h"
 #include "render/arcgeometry.h"
 #include "startup/exitprogram.h"
@@ -538,8 +538,8 @@ void outlineSelection(CommandCall& call) {
     platform::tekening.refresh();
 }
 
-void measure(CommandCall& call) {
-    pointedit::measureDistance(call.report);
+void measure(CommandCall&) {
+    pointedit::measureDistance();
 }
 
 void editPointsOfLine(CommandCall&) {
@@ -821,7 +821,7 @@ std::vector<CommandEntry> buildCommandTable() {
         {.first = 97, .operation = cutAlongWindow, .tool = ToolRule::selectKept}, // the window cut records its own undo point
         // Outline: the undo point once a distance is given.
         {.first = 52, .operation = outlineSelection, .undo = recordedByOperation(undoCaptionFromText(205)), .tool = ToolRule::selectKept},
-        {.first = 48, .operation = measure, .undo = standardUndo(), .dropsOnNothingDone = true},
+        {.first = 48, .operation = measure, .undo = standardUndo()},
         drawingTool(23, editPointsOfLine, editPoints),
         drawingTool(24, editPointsOfLine, editPoints, 'b'),
         drawingTool(25, editPointsOfLine, editPoints, 'j'),

@@ -9,7 +9,6 @@
 #include "platform/events.h"
 #include "platform/vbrules.h"
 #include "pointedit/picking.h"
-#include "pointedit/pointtools.h"
 #include "render/arcgeometry.h"
 #include "render/rulers.h"
 #include "render/view.h"

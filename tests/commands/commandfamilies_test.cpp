@@ -23,7 +23,6 @@
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
 #include "pointedit/pointeditor.h"
-#include "pointedit/pointtools.h"
 #include "render/view.h"
 #include "platform/systeminfo.h"
 #include "startup/exitprogram.h"
@@ -66,7 +65,6 @@ Calls serviceCalls() {
     Calls calls = edit::selectionOpCalls;
     for (int16_t code : edit::selectionCommandCalls)
         calls.push_back("runSelectionCommand(" + std::to_string(code) + ")");
-    calls.insert(calls.end(), pointedit::pointToolCalls.begin(), pointedit::pointToolCalls.end());
     for (int16_t key : pointedit::lineOperationKeys)
         calls.push_back("lineOperation(" + std::string(1, static_cast<char>(key)) + ")");
     for (const std::string& c : text::textCommandCalls)
@@ -182,7 +180,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {301, none, {}},
         {96, [] { asInsideACommand(), script({qmtest::pressAt(5, 5), qmtest::releaseAt(5, 5)}); }, {}},
         {97, escPressed, {}},
-        {48, none, {"measureDistance()"}},
+        {48, escPressed, {}}, // the measuring tool ends on Esc before a first point
         // the point editor: a line picked, its operation on the first pass, Enter
         {23, pickALineThenEnter, {}},
         {24, pickALineThenEnter, {"lineOperation(b)"}},
@@ -444,12 +442,14 @@ TEST_F(CommandFamilies, PickFiguresWithASelectionOnlySelectsTheToolAndPrompts) {
     EXPECT_EQ(serviceCalls(), Calls{});
 }
 
-TEST_F(CommandFamilies, MeasuringRecordsItsUndoPointBeforeTheToolStarts) {
+TEST_F(CommandFamilies, MeasuringRecordsItsUndoPointBeforeTheToolStartsAndKeepsIt) {
     commands::commandNames[48][0] = "Measure ";
+    // Left with Esc before a first point, the tool reports nothing: the undo point stays (a
+    // dropped undo point would leave the ring empty, slot -1).
+    asInsideACommand();
+    script({typed(27)});
     dispatch(48);
     EXPECT_EQ(store::undoCaption, "Measure ");
-    pointedit::measureDistanceReport = -1; // left without a measure
-    dispatch(48);
     EXPECT_EQ(store::undoSlot, 0);
 }
 

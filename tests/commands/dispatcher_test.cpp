@@ -256,7 +256,7 @@ TEST_F(Dispatcher, NothingDoneDropsTheUndoPointOfTheDroppingCommandsOnly) {
     };
     const Case cases[] = {
         {110, reportNothingDone, "earlier"}, // the move's dialog left empty
-        {48, reportNothingDone, "earlier"},  // the measuring tool left without a measure
+        {48, reportNothingDone, "Measure "}, // the measuring tool keeps its point, measured or not
         {110, doItsWork, "Move "},
         {350, reportNothingDone, "Move "}, // the nudge never drops
         {1010, reportNothingDone, "earlier"},

@@ -9,7 +9,6 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "pointedit/pointtools.h"
 #include "render/rulers.h"
 #include "render/view.h"
 #include "store/drawingrows.h"

@@ -25,6 +25,8 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {95, "Storage management"}, {104, "Measuring the drawing"}, {211, "writing file"}, {251, "No colour: the fill is taken away"}, {269, "Own colour"},
                      {289, "Black"}, {290, "White"},
                      {297, "Pen-up travel before:"}, {308, "Pen-up travel after:"}, {309, "Saved:"},
+                     {298, "Measure: click the first point (right button: the nearest drawing point)"},
+                     {304, "   (type the true length to rescale the drawing)"},
                      {216, "The disk is full: the file was not written."}, {672, "File written "},
                      {858, "File output stopped"},
                      {463, "The current drawing will be lost. Go on?"}, {472, "Backup interval in minutes"},

@@ -107,7 +107,6 @@
 #include "edit/outline.h"
 #include "edit/windowcut.h"
 #include "pointedit/pointeditor.h"
-#include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
 #include "text/textcommands.h"
 #include "text/multilineform.h"
@@ -236,7 +235,6 @@ void resetAllModules() {
     edit::resetSelectTool();
     edit::resetOutline();
     edit::resetWindowCut();
-    pointedit::resetPointTools();
     pointedit::resetPointEditor();
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
