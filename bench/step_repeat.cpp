@@ -13,9 +13,11 @@
 #include "benchprogram.h"
 #include "threadtime.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -95,4 +97,12 @@ void BM_StepAndRepeat200FiguresTenByTen(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_StepAndRepeat200FiguresTenByTen)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv); // the dialog measures its text with the program's font
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
