@@ -36,8 +36,8 @@ void laySelectedFigures() {
     for (int32_t i = 0; i < figures; ++i) {
         const float x = 5.0f + 3.4f * static_cast<float>(i % columns),
                     y = 5.0f + 4.8f * static_cast<float>(i / columns);
-        const store::Row rows[rowsPerFigure] = {{-30, 4},    {x, y},         {x + 3, y + 4}, {1, -1},
-                                                {1, 5},      {-2, 5},        {x, y},         {x + 3, y},
+        const store::Row rows[rowsPerFigure] = {{-30, 4},       {x, y},     {x + 3, y + 4}, {1, -1},
+                                                {1, 5},         {-2, 5},    {x, y},         {x + 3, y},
                                                 {x + 3, y + 4}, {x, y + 4}, {x, y}};
         std::copy(std::begin(rows), std::end(rows), store::drawingRows.begin() + r);
         edit::selectionList[static_cast<size_t>(i)] = {static_cast<float>(r + 5), static_cast<float>(r + 10)};
@@ -52,8 +52,10 @@ void laySelectedFigures() {
 // The dialog's answers: 10 columns 7 cm apart, 10 rows 5 cm apart.
 void answerTenByTen() {
     using startup::DialogFocus;
-    for (const auto& [box, text] : {std::pair{DialogFocus::repeatxbox, "10"}, {DialogFocus::repeatybox, "10"},
-                                    {DialogFocus::xbox, "7"}, {DialogFocus::ybox, "5"}})
+    for (const auto& [box, text] : {std::pair{DialogFocus::repeatxbox, "10"},
+                                    {DialogFocus::repeatybox, "10"},
+                                    {DialogFocus::xbox, "7"},
+                                    {DialogFocus::ybox, "5"}})
         startup::scriptedUserAnswers.push_back(startup::userEdits(box, text));
     startup::scriptedUserAnswers.push_back(startup::userClicks(1));
 }
@@ -76,8 +78,10 @@ void BM_StepAndRepeat200FiguresTenByTen(benchmark::State& state) {
             auto out = plain.begin();
             for (int32_t k = 1; k < cells; ++k) {
                 const auto dx = static_cast<float>(70 * (k % 10)), dy = static_cast<float>(50 * (k / 10));
-                out = std::transform(store::drawingRows.begin() + store::firstFigureRow, store::drawingRows.begin() + end,
-                                     out, [&](const store::Row& r) { return store::Row{r.x + dx, r.y + dy}; });
+                out = std::transform(store::drawingRows.begin() + store::firstFigureRow,
+                                     store::drawingRows.begin() + end, out, [&](const store::Row& r) {
+                                         return store::Row{r.x + dx, r.y + dy};
+                                     });
             }
             benchmark::DoNotOptimize(plain.data());
         });

@@ -57,8 +57,8 @@ enum class Redraw : uint8_t { nothing, selection, copies, changed };
 struct Run {
     int16_t code = 0;
     SelectionBox oldBox;
-    double x = 0, y = 0;        // typed, in the display unit (degrees for the angle)
-    float argX = 0, argY = 0;   // the transform's arguments, drawing units
+    double x = 0, y = 0;      // typed, in the display unit (degrees for the angle)
+    float argX = 0, argY = 0; // the transform's arguments, drawing units
     Redraw redraw = Redraw::nothing;
     int32_t firstCopy = 0, copyEnd = 0; // step and repeat: the copy list's slots in use
 };
@@ -73,16 +73,18 @@ std::string sideText(float units) {
     return vb::strSingle(static_cast<float>(units * store::unitCm / startup::displayUnitFactor));
 }
 
-// The Edit Selection item that titles each command's dialog.
-int figureMenuItemOf(int16_t code) {
-    switch (code) {
-    case moveBy: return 8;
-    case sizeTo: return 9;
-    case mirror: return 10;
-    case copyOffset: return 11;
-    case stepRepeat: return 12;
-    default: return 13; // rotate
-    }
+// The commands that ask their values, each with the Edit Selection item that titles its dialog.
+struct DialogTitle {
+    int16_t code;
+    int item;
+};
+constexpr DialogTitle dialogTitles[] = {{moveBy, 8},      {sizeTo, 9},      {mirror, 10},
+                                        {copyOffset, 11}, {stepRepeat, 12}, {rotateBy, 13}};
+
+const DialogTitle* dialogTitleOf(int16_t code) {
+    const auto* t = std::find_if(std::begin(dialogTitles), std::end(dialogTitles),
+                                 [code](const DialogTitle& d) { return d.code == code; });
+    return t == std::end(dialogTitles) ? nullptr : t;
 }
 
 // Asks the values in the dialog laid out for the code; false when the user did not confirm or
@@ -100,8 +102,10 @@ bool askValues(Run& run) {
     }
     f.Label2.caption = "X " + startup::unitNameShort;
     f.Label3.caption = "Y " + startup::unitNameShort;
-    const std::string title = commands::menuItemAt(commands::figuurmenuItem, figureMenuItemOf(run.code)).caption;
-    const int16_t answer = startup::showUserMessage(startup::languageText(textValues), run.code, title, first, second, 1);
+    const std::string title =
+        commands::menuItemAt(commands::figuurmenuItem, dialogTitleOf(run.code)->item).caption;
+    const int16_t answer =
+        startup::showUserMessage(startup::languageText(textValues), run.code, title, first, second, 1);
     if (answer != startup::answerFirstButton && answer != startup::answerValueGiven) return false;
     if (run.code == mirror) return true;
     startup::firstCommaToPoint(first);
@@ -173,7 +177,8 @@ void transformSelection(Run& run) {
         run.argX = static_cast<float>(unitsOf(run.x));
         run.argY = static_cast<float>(-unitsOf(run.y));
     }
-    if (run.code == mirror) mode = startup::dialogCountX == mirrorTopBottom ? transformMirrorTopBottom : transformMirrorLeftRight;
+    if (run.code == mirror)
+        mode = startup::dialogCountX == mirrorTopBottom ? transformMirrorTopBottom : transformMirrorLeftRight;
     if (run.code == moveBy) mode = transformMove;
     if (run.code == nudge) {
         mode = transformMove;
@@ -196,7 +201,8 @@ void transformSelection(Run& run) {
 void rotateAboutCentre(Run& run) {
     run.redraw = Redraw::changed;
     const SelectionBox& b = selectionBox;
-    rotateSelection((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2, static_cast<float>(run.x / degreesPerRadian));
+    rotateSelection((b.xmin + b.xmax) / 2, (b.ymin + b.ymax) / 2,
+                    static_cast<float>(run.x / degreesPerRadian));
     recomputeSelectionTotals();
 }
 
@@ -271,10 +277,17 @@ void finishSelectionCommand(const Run& run) {
     if (flag == -1 && selektet > 0) drawSelectionFrame(0);
     if (flag == 1) {
         switch (run.redraw) {
-        case Redraw::selection: render::drawSelection(); break;
-        case Redraw::copies: drawCopies(run); break;
-        case Redraw::changed: drawChanged(run); break;
-        case Redraw::nothing: break;
+        case Redraw::selection:
+            render::drawSelection();
+            break;
+        case Redraw::copies:
+            drawCopies(run);
+            break;
+        case Redraw::changed:
+            drawChanged(run);
+            break;
+        case Redraw::nothing:
+            break;
         }
     }
     platform::tekening.refresh();
@@ -291,11 +304,6 @@ void finishSelectionCommand(const Run& run) {
     drawSelectionFrame(1);
     updateSelectionFrameAndLabels();
     drawSelectionFrame(0);
-}
-
-bool asksValues(int16_t code) {
-    return code == copyOffset || code == stepRepeat || code == sizeTo || code == rotateBy || code == mirror ||
-           code == moveBy;
 }
 
 } // namespace
@@ -315,21 +323,30 @@ void runSelectionCommand(int16_t& code) {
     };
     if (selektet == 0) return cancel();
     run.oldBox = selectionBox;
-    if (asksValues(code) && !askValues(run)) return cancel();
+    if (dialogTitleOf(code) && !askValues(run)) return cancel();
     commands::tekeningPointer = commands::CanvasPointer::hourglass;
     if (code == stepRepeat && !gridRepeats(run)) return cancel();
 
     drawSelectionFrame(0);
     store::recountUsedRows();
     switch (code) {
-    case copyOffset: copyByOffset(run); break;
-    case stepRepeat: stepAndRepeat(run); break;
-    case rotateBy: rotateAboutCentre(run); break;
+    case copyOffset:
+        copyByOffset(run);
+        break;
+    case stepRepeat:
+        stepAndRepeat(run);
+        break;
+    case rotateBy:
+        rotateAboutCentre(run);
+        break;
     case sizeTo:
     case mirror:
     case moveBy:
-    case nudge: transformSelection(run); break;
-    default: break;
+    case nudge:
+        transformSelection(run);
+        break;
+    default:
+        break;
     }
     finishSelectionCommand(run);
 }

@@ -60,7 +60,8 @@ int selectionCommandProbe() {
     using commands::commandRunning;
     const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
-    const std::vector<store::Row> square = {{-2, 5}, {200, 150}, {400, 150}, {400, 350}, {200, 350}, {200, 150}};
+    const std::vector<store::Row> square = {{-2, 5},    {200, 150}, {400, 150},
+                                            {400, 350}, {200, 350}, {200, 150}};
     if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", square)) return failed;
     platform::headlessDialogs = false;
     if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
@@ -80,11 +81,13 @@ int selectionCommandProbe() {
     QTimer typing;
     QObject::connect(&typing, &QTimer::timeout, [&] {
         QWidget* dialog = startup::usermsgWindow();
-        if (typed || !dialog || !dialog->isVisible() || !dialog->windowHandle()->isExposed() || !dialog->isActiveWindow())
+        if (typed || !dialog || !dialog->isVisible() || !dialog->windowHandle()->isExposed() ||
+            !dialog->isActiveWindow())
             return;
         typed = true;
         QProcess::execute("xdotool", clickThen(inDialog("xbox"), {"key", "ctrl+a", "2"}) +
-                                         clickThen(inDialog("ybox"), {"key", "ctrl+a", "1"}) + clickThen(okButton(), {}));
+                                         clickThen(inDialog("ybox"), {"key", "ctrl+a", "1"}) +
+                                         clickThen(okButton(), {}));
     });
     typing.start(50);
     if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[8]}) ||
@@ -121,7 +124,8 @@ int selectionCommandProbe() {
     else
         std::printf("step and repeat: %d copies, the square %s selected\n",
                     static_cast<int>(edit::selectionCopies.size()) - edit::aantalfiguren,
-                    edit::aantalfiguren == 1 && static_cast<int32_t>(edit::selectionList[0].startRow) + 1 == first
+                    edit::aantalfiguren == 1 &&
+                            static_cast<int32_t>(edit::selectionList[0].startRow) + 1 == first
                         ? "still"
                         : "not");
     typing.stop();
@@ -129,8 +133,9 @@ int selectionCommandProbe() {
     for (int i = 0; i < 3; ++i) {
         const store::Row before = store::rowAt(first);
         const int32_t used = store::MAXPOINTER;
-        if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[0]}) ||
-            !pumpUntil([&] { return idle() && (store::rowAt(first) != before || store::MAXPOINTER != used); }))
+        if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[0]}) || !pumpUntil([&] {
+                return idle() && (store::rowAt(first) != before || store::MAXPOINTER != used);
+            }))
             break;
     }
     const bool back = store::rowAt(first) == start && store::MAXPOINTER == usedAtStart;
