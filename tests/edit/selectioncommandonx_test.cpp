@@ -27,7 +27,9 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -76,26 +78,28 @@ int selectionCommandProbe() {
     };
     const auto okButton = [] { return startup::usermsgWindow()->findChild<QPushButton*>("continue"); };
 
-    // Move: the values typed into the dialog's boxes once it is up and has the focus.
-    bool typed = false;
-    QTimer typing;
-    QObject::connect(&typing, &QTimer::timeout, [&] {
+    // The user's answer, given once the dialog is up and has the focus (its controls are found then).
+    std::function<QStringList()> answer;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
         QWidget* dialog = startup::usermsgWindow();
-        if (typed || !dialog || !dialog->isVisible() || !dialog->windowHandle()->isExposed() ||
+        if (!answer || !dialog || !dialog->isVisible() || !dialog->windowHandle()->isExposed() ||
             !dialog->isActiveWindow())
             return;
-        typed = true;
-        QProcess::execute("xdotool", clickThen(inDialog("xbox"), {"key", "ctrl+a", "2"}) +
-                                         clickThen(inDialog("ybox"), {"key", "ctrl+a", "1"}) +
-                                         clickThen(okButton(), {}));
+        QProcess::execute("xdotool", std::exchange(answer, nullptr)());
     });
-    typing.start(50);
+    answering.start(50);
+
+    // Move: 2 and 1 typed into the dialog's boxes.
+    answer = [&] {
+        return clickThen(inDialog("xbox"), {"key", "ctrl+a", "2"}) +
+               clickThen(inDialog("ybox"), {"key", "ctrl+a", "1"}) + clickThen(okButton(), {});
+    };
     if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[8]}) ||
-        !pumpUntil([&] { return typed && idle() && store::rowAt(first).x != start.x; })) {
+        !pumpUntil([&] { return !answer && idle() && store::rowAt(first).x != start.x; })) {
         std::printf("Move: the square stayed\n");
         return 6;
     }
-    typing.stop();
     const store::Row moved = store::rowAt(first);
     std::printf("typed 2 and 1: the square moved by %s x %s cm\n", cmText(moved.x - start.x).c_str(),
                 cmText(moved.y - start.y).c_str());
@@ -106,20 +110,10 @@ int selectionCommandProbe() {
                 static_cast<int>(vb::roundHalfEven((store::rowAt(first).x - moved.x) * render::zoom)));
 
     // Step and repeat: OK takes the two columns and three rows it offers.
-    bool confirmed = false;
-    QObject::disconnect(&typing, nullptr, nullptr, nullptr);
-    QObject::connect(&typing, &QTimer::timeout, [&] {
-        QWidget* dialog = startup::usermsgWindow();
-        if (confirmed || !dialog || !dialog->isVisible() || !dialog->windowHandle()->isExposed() ||
-            !dialog->isActiveWindow())
-            return;
-        confirmed = true;
-        QProcess::execute("xdotool", clickThen(okButton(), {}));
-    });
-    typing.start(50);
+    answer = [&] { return clickThen(okButton(), {}); };
     const int32_t usedBefore = store::MAXPOINTER;
     if (!clickThroughMenus(form.menuBar(), {form.figuurmenuItem[12]}) ||
-        !pumpUntil([&] { return confirmed && idle() && store::MAXPOINTER > usedBefore; }))
+        !pumpUntil([&] { return !answer && idle() && store::MAXPOINTER > usedBefore; }))
         std::printf("Step and repeat: no copies\n");
     else
         std::printf("step and repeat: %d copies, the square %s selected\n",
@@ -128,7 +122,6 @@ int selectionCommandProbe() {
                             static_cast<int32_t>(edit::selectionList[0].startRow) + 1 == first
                         ? "still"
                         : "not");
-    typing.stop();
 
     for (int i = 0; i < 3; ++i) {
         const store::Row before = store::rowAt(first);
