@@ -10,7 +10,6 @@
 #include "commands/windowsettings.h"
 #include "edit/outline.h"
 #include "edit/selection.h"
-#include "edit/selectioncommand.h"
 #include "edit/selectionops.h"
 #include "files/opendialog.h"
 #include "files/opendrawing.h"
@@ -63,8 +62,6 @@ int16_t dispatch(int16_t command) {
 // modules (each module's calls in their own order).
 Calls serviceCalls() {
     Calls calls = edit::selectionOpCalls;
-    for (int16_t code : edit::selectionCommandCalls)
-        calls.push_back("runSelectionCommand(" + std::to_string(code) + ")");
     for (int16_t key : pointedit::lineOperationKeys)
         calls.push_back("lineOperation(" + std::string(1, static_cast<char>(key)) + ")");
     for (const std::string& c : text::textCommandCalls)
@@ -130,6 +127,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
     const auto none = [] {};
     const auto escPressed = [] { asInsideACommand(), script({typed(27)}); };
     const auto answerEsc = [] { startup::scriptedUserAnswers.push_back(startup::userPressesEsc()); };
+    const auto squareThenEsc = [&] { selectSquare(), answerEsc(); };
     const auto pickALineThenEnter = [] {
         asInsideACommand();
         someContent();
@@ -155,14 +153,13 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {2122, none, {"kleurform.show"}},
         {7008, none, {"scanform.show"}},
         // editing
-        {110, none, {"runSelectionCommand(209)"}},
-        {53, none, {"runSelectionCommand(204)"}},
-        {108, none, {"runSelectionCommand(208)"}},
-        {95, none, {"runSelectionCommand(200)"}},
-        {19, none, {"runSelectionCommand(202)"}},
-        {112, none, {"runSelectionCommand(207)"}},
-        {350, none, {"runSelectionCommand(350)"}},
-        {111, none, {"runSelectionCommand(211)"}},
+        // the numeric selection commands ask in the dialog laid out for their code
+        {110, squareThenEsc, {"showUserMessage(209)"}},
+        {53, squareThenEsc, {"showUserMessage(204)"}},
+        {108, squareThenEsc, {"showUserMessage(208)"}},
+        {95, squareThenEsc, {"showUserMessage(200)"}},
+        {19, squareThenEsc, {"showUserMessage(202)"}},
+        {112, squareThenEsc, {"showUserMessage(207)"}},
         {62, none, {}}, // nothing selected: nothing to delete
         {401, none, {"alignSelection(101)"}},
         {402, none, {"alignSelection(102)"}},
@@ -172,7 +169,6 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {407, none, {"alignSelection(107)"}},
         {410, none, {"alignSelection(110)"}},
         {411, none, {"alignSelection(111)"}},
-        {5005, none, {"runSelectionCommand(211)"}},
         {119, none, {"convertTextToFigures()"}},
         // tools and selection loops
         // the select tool on an empty drawing: Esc, no last selection, a pick that finds nothing

@@ -4,7 +4,6 @@
 #include "commands/mainwindowstate.h"
 #include "commands/windowsettings.h"
 #include "edit/selection.h"
-#include "edit/selectioncommand.h"
 #include "edit/selectionframe.h"
 #include "platform/canvas.h"
 #include "render/redraw.h"
@@ -19,7 +18,6 @@
 #include <QImage>
 
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -53,7 +51,6 @@ TEST_F(SelectAll, FiguresInsideThePlateAreSelectedAndFramedOthersNot) {
     EXPECT_EQ(edit::selektet, 1);
     EXPECT_EQ(edit::selRowTotal, 2 + 3);
     EXPECT_EQ(edit::selectionBox.xmax, l - 50);
-    EXPECT_EQ(edit::selectionCommandCalls, std::vector<int16_t>{211});
     EXPECT_EQ(commands::editMode, commands::editSelect);
     EXPECT_EQ(store::undoSlot, undoSlot); // no undo point
     // The frame and its start marks stand once over the drawing; the search window's is gone.

@@ -41,6 +41,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
                      {146, "Bitmap placement"},
                      {160, "Rotate"},
+                     {302, "Measurement"},
                      {254, "Colour of the selection"}, {418, "OK"}, {758, "Angle in degrees"},
                      {111, "Spread vertically"}, {247, "Click the figures to select"},
                      {454, "Drag a box"}, {494, "Drag a window across the figures to cut them"},

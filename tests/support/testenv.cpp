@@ -177,7 +177,6 @@ void resetAllModules() {
     text::resetTextArc();
     edit::resetSelectionFrame();
     edit::resetEnvelope();
-    edit::resetSelectionCommand();
     plot::resetPlotterSetup();
     render::resetFillPaint();
     render::resetRedraw();
