@@ -150,9 +150,6 @@ void findNearestCapturedPoint(int16_t lastIndex, int16_t& index) {
 }
 
 void drawOutlinePreview(float distance, int16_t lastIndex) {
-    // A figure that flattened to a single point has no step to shift: a polyline of one point
-    // (a count of -1) is nothing to draw.
-    if (lastIndex < 1) return;
     for (int16_t i = 0; i < lastIndex; ++i) {
         const PreviewPoint& p = previewPoint(i);
         const PreviewPoint& q = previewPoint(i + 1);

@@ -4,6 +4,7 @@
 #include "commands/windowsettings.h"
 #include "edit/align.h"
 #include "edit/selection.h"
+#include "edit/selectiondrag.h"
 #include "edit/selectionframe.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -43,18 +44,11 @@ Extent extentOf(int16_t j) {
     return {store::extMinX, store::extMaxX, store::extMinY, store::extMaxY};
 }
 
-class Align : public qmtest::QmTest {
+// At zoom 1 on a 640 x 480 canvas, inside a command.
+class Align : public qmtest::SelectionDragTest {
   protected:
-    void SetUp() override {
-        QmTest::SetUp();
-        store::newDrawing(0);
-        render::zoom = 2;
-        render::offX = 0;
-        render::offY = 480;
-        platform::tekening.reset(640, 480);
-    }
-    // Figures of n rows each from row 7 on, all selected with the frame drawn.
-    static void selectFigures(int16_t n, int32_t rowsEach = 6) {
+    // Figures of rowsEach rows each from row 7 on, all selected with the frame drawn.
+    static void selectFirst(int16_t n, int32_t rowsEach = 6) {
         store::recountUsedRows();
         for (int16_t j = 0; j < n; ++j)
             edit::selectionList[static_cast<size_t>(j)] = {static_cast<float>(7 + rowsEach * j),
@@ -110,12 +104,8 @@ TEST_F(Align, EachCommandMovesTheFiguresOntoItsLineOfTheOldBox) {
         {411, {{10, 30, 10, 20}, {20, 50, 30, 40}, {35, 90, 50, 60}}, {10, 90, 10, 60}},
     };
     for (const Case& c : cases) {
-        startState();
-        store::newDrawing(0);
-        render::zoom = 2, render::offX = 0, render::offY = 480;
-        platform::tekening.reset(640, 480);
         layRectangles(start);
-        selectFigures(3);
+        selectFirst(3);
         run(c.command);
         expectExtents(c.figures, c.command);
         const edit::SelectionBox& b = edit::selectionBox;
@@ -131,14 +121,14 @@ TEST_F(Align, EachFigureIsDrawnAtItsNewPlaceAndTheFrameAroundTheNewBox) {
     layRectangles({{10, 30, 10, 20}, {20, 50, 22, 32}, {35, 90, 50, 60}});
     store::recountUsedRows();
     render::redrawCanvas();
-    selectFigures(3);
+    selectFirst(3);
     run(401);
     EXPECT_TRUE(showsTheDrawingAsRedrawn());
 }
 
 TEST_F(Align, TwoFiguresSpanningTheBoxStayWhenSpread) {
     layRectangles({{10, 30, 10, 20}, {60, 90, 40, 60}});
-    selectFigures(2);
+    selectFirst(2);
     const std::vector<store::Row> before(store::drawingRows.begin() + 7, store::drawingRows.begin() + 19);
     run(410);
     run(411);
@@ -147,15 +137,12 @@ TEST_F(Align, TwoFiguresSpanningTheBoxStayWhenSpread) {
 
 TEST_F(Align, SpreadingTakesAtMost299Figures) {
     // Short slanted lines at uneven places, three rows each.
-    for (int32_t n : {300, 299}) {
-        startState();
-        store::newDrawing(0);
-        platform::tekening.reset(640, 480);
+    for (int32_t n : {299, 300}) {
         for (int32_t j = 0; j < n; ++j) {
             const float x = 10.0f + 2.0f * static_cast<float>(j) + static_cast<float>(j % 3);
             qmtest::putRows(7 + 3 * j, {{-2, 2}, {x, 10}, {x + 1, 12}});
         }
-        selectFigures(static_cast<int16_t>(n), 3);
+        selectFirst(static_cast<int16_t>(n), 3);
         const std::vector<store::Row> before(store::drawingRows.begin() + 7, store::drawingRows.begin() + 7 + 3 * n);
         const int beeps = platform::beepCount;
         run(410);
@@ -195,10 +182,10 @@ TEST_F(Align, InColourViewTheOldBoxIsDrawnAgainAroundTheMovedFigures) {
     render::viewMode = 10;
     commands::autoRedraw = -1;
     render::redrawCanvas();
-    selectFigures(3);
+    selectFirst(3);
     run(403);
     // Where the moved figure's old right edge crossed the line.
-    EXPECT_NE(platform::tekening.getPixel(2 * 30, 480 - 2 * 15), platform::tekening.backColour);
+    EXPECT_NE(platform::tekening.getPixel(30, 480 - 15), platform::tekening.backColour);
     EXPECT_TRUE(showsTheDrawingAsRedrawn());
 }
 

@@ -6,6 +6,7 @@
 #include "edit/outline.h"
 #include "edit/outlinedistance.h"
 #include "edit/selection.h"
+#include "edit/selectiondrag.h"
 #include "edit/selecttool.h"
 #include "platform/canvas.h"
 #include "render/arcgeometry.h"
@@ -34,23 +35,19 @@ using qmtest::typed;
 
 // A square of side 50 drawn anticlockwise from (50, 50), at zoom 2 on a 640 x 480 canvas:
 // canvas (100, 380) to (200, 280). The default distance is 0.3 cm: 3 units, 6 pixels.
-class OutlineDistance : public qmtest::QmTest {
+class OutlineDistance : public qmtest::SelectionDragTest {
   protected:
     void SetUp() override {
-        QmTest::SetUp();
-        store::newDrawing(0);
+        SelectionDragTest::SetUp();
         render::zoom = 2;
-        render::offX = 0;
-        render::offY = 480;
         qmtest::layHatchedCanvas();
         platform::tekening.drawMode = platform::drawModeXorPen;
         edit::outlineDistance = 0.3f;
         qmtest::putRows(7, {{-2, 5}, {50, 50}, {100, 50}, {100, 100}, {50, 100}, {50, 50}});
-        select(7, 12);
+        selectOnly(7, 12);
         render::pickX = 110, render::pickY = 390; // nearest to the first corner
-        asInsideACommand();
     }
-    static void select(int32_t from, int32_t to) {
+    static void selectOnly(int32_t from, int32_t to) {
         store::recountUsedRows();
         edit::selectionList[0] = {static_cast<float>(from), static_cast<float>(to)};
         edit::aantalfiguren = 1;
@@ -102,7 +99,7 @@ TEST_F(OutlineDistance, EnterTypedValuesAndEscGiveTheDistanceInDrawingUnits) {
 TEST_F(OutlineDistance, ATextBlockFirstTakesTheDefaultOutward) {
     qmtest::putRows(20, {{-20, 5}, {250, 50}, {300, 50}, {300, 70}, {250, 70}, {1, 1}});
     text::textLineAt(1).height = 20;
-    select(20, 25);
+    selectOnly(20, 25);
     script({typed(13)});
     EXPECT_NEAR(ask(), 3, 1e-3);
     // A typed value is inward for texts too.
@@ -136,6 +133,15 @@ TEST_F(OutlineDistance, TheMouseChoosesTheDistanceAlongTheNormalOnItsOwnSide) {
         script({qmtest::releaseAt(commands::mouseX, commands::mouseY)});
         commands::waitMouseUp();
     }
+}
+
+TEST_F(OutlineDistance, AFigureOfOnePointHasNoPreviewAndTakesTheDefault) {
+    qmtest::putRows(20, {{-2, 2}, {60, 60}, {60, 60}});
+    selectOnly(20, 22);
+    const std::vector<int32_t> before = qmtest::canvasPicture();
+    script({qmtest::dragTo(130, 400, 0), typed(13)});
+    EXPECT_NEAR(ask(), -3, 1e-3);
+    EXPECT_TRUE(qmtest::canvasPicture() == before);
 }
 
 TEST_F(OutlineDistance, ThePreviewIsGoneWhenTheEntryEndsWhateverTheMouseDid) {
@@ -181,7 +187,7 @@ TEST_F(OutlineDistance, ThePreviewHoldsAtMost150PointsFromTheSegmentLastPicked) 
     for (size_t k = 0; k < rows.size(); ++k)
         store::drawingRows[7 + k] = rows[k];
     const int32_t second = 7 + 201;
-    select(7, second + 10);
+    selectOnly(7, second + 10);
     struct Case {
         int32_t picked;
         int16_t lastIndex;
