@@ -1,11 +1,9 @@
 #include "edit/outline.h"
 
-#include "commands/inputstate.h"
 #include "commands/messages.h"
 #include "commands/smallhelpers.h"
 #include "edit/selection.h"
 #include "platform/dialogs.h"
-#include "platform/events.h"
 #include "platform/vbrules.h"
 #include "plot/capture.h"
 #include "plot/cutpathfilter.h"
@@ -27,12 +25,6 @@
 
 namespace edit {
 
-std::optional<float> outlineDistanceAnswer;
-
-void resetOutline() {
-    outlineDistanceAnswer.reset();
-}
-
 namespace {
 
 using store::Row;
@@ -43,7 +35,6 @@ constexpr int32_t recordPoints = 200;
 constexpr int32_t cutPoints = 198;
 constexpr int32_t workCopyGap = 30;
 constexpr int32_t restGap = 35;
-constexpr int16_t keyEnter = 13, keyEsc = 27;
 
 int sgn(float v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
@@ -414,26 +405,6 @@ void outlineFigure(OutlineRun& run) {
 }
 
 } // namespace
-
-void askOutlineDistance(float& distance) {
-    const float shown = outlineDistance / startup::displayUnitFactor;
-    commands::showMessage(0, startup::languageText(203) + "[ENTER = " + commands::formatNumber(shown, "###0.#####") +
-                                 "  " + startup::unitNameShort + " ]");
-    const int32_t first = vb::CLng(selectionEntryAt(0).startRow);
-    const bool text = store::rowAt(first).x == static_cast<float>(store::textBlockCode);
-    const float d0 = text ? outlineDistance : -outlineDistance;
-    if (outlineDistanceAnswer) {
-        distance = *outlineDistanceAnswer;
-        return;
-    }
-    commands::lastKeyCode = 0;
-    while (commands::lastKeyCode != keyEnter && commands::lastKeyCode != keyEsc) {
-        platform::pumpEvents();
-        platform::waitForInput(10);
-    }
-    distance = commands::lastKeyCode == keyEnter ? d0 / store::unitCm : 0.0f;
-    commands::lastKeyCode = 0;
-}
 
 void makeOutlineOfSelection(float& distance) {
     OutlineRun run{std::fabs(distance), static_cast<int16_t>(-sgn(distance)), {}, false};

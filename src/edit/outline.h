@@ -12,16 +12,6 @@
 
 namespace edit {
 
-// The distance the prompt gives until the interactive entry is built, drawing units, signed;
-// unset: Enter takes the default from outlineDistance.
-extern std::optional<float> outlineDistanceAnswer;
-
-void resetOutline();
-
-// The prompt for the distance: Enter takes -outlineDistance / unitCm (+ for a single text
-// block), Esc leaves 0.
-void askOutlineDistance(float& distance);
-
 // Builds the outlines of all selected figures at the signed distance (negative: to the right of
 // the direction of travel). The figures and the selection are left as they are.
 void makeOutlineOfSelection(float& distance);

@@ -10,7 +10,6 @@
 #include "commands/windowsettings.h"
 #include "edit/outline.h"
 #include "edit/selection.h"
-#include "edit/selectionops.h"
 #include "files/opendialog.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
@@ -61,7 +60,7 @@ int16_t dispatch(int16_t command) {
 // Every service the commands' operations reach, as "name(argument)", in the order of the
 // modules (each module's calls in their own order).
 Calls serviceCalls() {
-    Calls calls = edit::selectionOpCalls;
+    Calls calls;
     for (int16_t key : pointedit::lineOperationKeys)
         calls.push_back("lineOperation(" + std::string(1, static_cast<char>(key)) + ")");
     for (const std::string& c : text::textCommandCalls)
@@ -161,14 +160,6 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {19, squareThenEsc, {"showUserMessage(202)"}},
         {112, squareThenEsc, {"showUserMessage(207)"}},
         {62, none, {}}, // nothing selected: nothing to delete
-        {401, none, {"alignSelection(101)"}},
-        {402, none, {"alignSelection(102)"}},
-        {403, none, {"alignSelection(103)"}},
-        {405, none, {"alignSelection(105)"}},
-        {406, none, {"alignSelection(106)"}},
-        {407, none, {"alignSelection(107)"}},
-        {410, none, {"alignSelection(110)"}},
-        {411, none, {"alignSelection(111)"}},
         {119, none, {"convertTextToFigures()"}},
         // tools and selection loops
         // the select tool on an empty drawing: Esc, no last selection, a pick that finds nothing
@@ -399,7 +390,10 @@ TEST_F(CommandFamilies, OutlineRecordsItsUndoPointOnlyForADistanceOnTheMoveFrame
     const Case cases[] = {
         {"Esc before any press", [] { asInsideACommand(), script({typed(27)}); }, {}},
         {"a rotate frame", [] { selectOneFigure(2); }, {}},
-        {"Esc in the distance prompt", [] { selectSquare(), asInsideACommand(), script({typed(27)}); }, {}},
+        // The entry's first pump only waits for the buttons to be up.
+        {"Esc in the distance prompt",
+         [] { selectSquare(), asInsideACommand(), script({qmtest::nothingHappens(), typed(27)}); },
+         {}},
     };
     for (const Case& c : cases) {
         fresh();
@@ -418,7 +412,7 @@ TEST_F(CommandFamilies, OutlineRecordsItsUndoPointOnlyForADistanceOnTheMoveFrame
     selectSquare();
     render::viewMode = 1;
     asInsideACommand();
-    script({typed(13)});
+    script({qmtest::nothingHappens(), typed(13)});
     const int32_t outline = store::MAXPOINTER;
     dispatch(52);
     EXPECT_EQ(store::undoCaption, "Outline");

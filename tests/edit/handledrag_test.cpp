@@ -7,7 +7,6 @@
 #include "edit/dragpreview.h"
 #include "edit/handledrag.h"
 #include "edit/selectiondrag.h"
-#include "edit/selectionops.h"
 #include "edit/selecttool.h"
 #include "render/view.h"
 #include "startup/units.h"

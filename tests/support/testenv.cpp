@@ -102,9 +102,8 @@
 #include "import/cad/importform.h"
 #include "startup/backuppreview.h"
 #include "import/cad/importcommand.h"
-#include "edit/selectionops.h"
 #include "edit/selecttool.h"
-#include "edit/outline.h"
+#include "edit/outlinedistance.h"
 #include "edit/windowcut.h"
 #include "pointedit/pointeditor.h"
 #include "pointedit/shapedrag.h"
@@ -230,9 +229,8 @@ void resetAllModules() {
     text::fontsubstituteform::resetFontsubstituteform();
     // Last: puts every control of the window at its design place.
     commands::resetMainWindowLayout();
-    edit::resetSelectionOps();
     edit::resetSelectTool();
-    edit::resetOutline();
+    edit::resetOutlineDistance();
     edit::resetWindowCut();
     pointedit::resetPointEditor();
     text::resetTextCommands();
