@@ -1,5 +1,6 @@
 // The state of one run of the point editor and its steps, shared by the editor's loop
-// (pointeditor.cpp) and its point operations (pointoperations.cpp).
+// (pointeditor.cpp), its point operations (pointoperations.cpp) and its line operations
+// (lineops.cpp).
 #pragma once
 
 #include "render/view.h"
@@ -61,6 +62,15 @@ struct PointEditRun {
     void insertPoint();
     void deletePoint();
     void snapPoint();
+
+    // Line operations.
+    void changeLineCode(int16_t code);
+    void makeArc();
+    void joinLine();
+    void breakLine();
+    bool splitAtCurrentPoint(int32_t& figureRow);
+    void deleteLine();
+    void arcRadius();
 
     // The end steps of every way out.
     static void finish();

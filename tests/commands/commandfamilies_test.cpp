@@ -67,8 +67,6 @@ Calls serviceCalls() {
     for (int16_t code : edit::selectionCommandCalls)
         calls.push_back("runSelectionCommand(" + std::to_string(code) + ")");
     calls.insert(calls.end(), pointedit::pointToolCalls.begin(), pointedit::pointToolCalls.end());
-    for (int16_t key : pointedit::lineOperationKeys)
-        calls.push_back("lineOperation(" + std::string(1, static_cast<char>(key)) + ")");
     for (const std::string& c : text::textCommandCalls)
         calls.push_back(c + "()");
     for (const cad::ImportCall& c : cad::importCalls)

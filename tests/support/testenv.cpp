@@ -106,7 +106,6 @@
 #include "edit/selecttool.h"
 #include "edit/outline.h"
 #include "edit/windowcut.h"
-#include "pointedit/pointeditor.h"
 #include "pointedit/pointtools.h"
 #include "pointedit/shapedrag.h"
 #include "text/textcommands.h"
@@ -237,7 +236,6 @@ void resetAllModules() {
     edit::resetOutline();
     edit::resetWindowCut();
     pointedit::resetPointTools();
-    pointedit::resetPointEditor();
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
