@@ -4,6 +4,7 @@
 
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
+#include "commands/menustate.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/keytranslation.h"
