@@ -437,10 +437,12 @@ void PointEditRun::deleteLine() {
     } else if (previous == 0 && next == 0) {
         // A figure of this line alone: its box record goes too, and the run ends.
         int32_t b = row - 1;
-        while (b > store::firstFigureRow && rowAt(b).x == 0) --b;
-        if (b >= store::firstFigureRow && store::isMarker(rowAt(b)) &&
-            store::markerCode(rowAt(b)) == store::figureBoxCode)
-            clearLineRows(b, b + boxRecordRows - 1);
+        while (b > store::firstFigureRow && !store::isMarker(rowAt(b))) --b;
+        const bool boxBefore = b >= store::firstFigureRow && store::isMarker(rowAt(b)) &&
+                               store::markerCode(rowAt(b)) == store::figureBoxCode && b + boxRecordRows <= row;
+        bool onlyFreeBetween = boxBefore;
+        for (int32_t r = b + boxRecordRows; onlyFreeBetween && r < row; ++r) onlyFreeBetween = rowAt(r).x == 0;
+        if (onlyFreeBetween) clearLineRows(b, b + boxRecordRows - 1);
         curRow = row;
         ended = true;
         finish();

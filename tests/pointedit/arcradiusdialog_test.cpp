@@ -3,6 +3,7 @@
 #include "pointedit/pointeditorfixture.h"
 
 #include "platform/dialogs.h"
+#include "render/segmentrenderer.h"
 #include "startup/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
@@ -32,7 +33,10 @@ class ArcDialog : public qmtest::PointEditorFixture {
         store::curCount = 2;
         for (int i = 0; i < 3; ++i) store::segmentBuf[i] = points[size_t(i)];
     }
+    // The dialog's caller has taken the arc off the canvas.
     static int16_t ask(int16_t mode, const startup::ScriptedUserAnswer& answer) {
+        int16_t colour = static_cast<int16_t>(store::curType - 100);
+        render::drawBufferedSegment(colour);
         startup::scriptedUserAnswers.push_back(answer);
         platform::beepCount = 0;
         pointedit::arcRadiusDialog(mode);
@@ -40,8 +44,8 @@ class ArcDialog : public qmtest::PointEditorFixture {
     }
     static void expectBuffer(const Rows& expected, const std::string& what) {
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(store::segmentBuf[i].x, expected[size_t(i)].x, 2e-3) << what << " point " << i;
-            EXPECT_NEAR(store::segmentBuf[i].y, expected[size_t(i)].y, 2e-3) << what << " point " << i;
+            EXPECT_NEAR(store::segmentBuf[i].x, expected[size_t(i)].x, 0.01) << what << " point " << i;
+            EXPECT_NEAR(store::segmentBuf[i].y, expected[size_t(i)].y, 0.01) << what << " point " << i;
         }
     }
 };

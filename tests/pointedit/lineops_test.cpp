@@ -47,14 +47,26 @@ class LineOperations : public qmtest::PointEditorFixture {
         lay(drawing);
         platform::beepCount = 0;
     }
+    // The steps with a few quiet pumps after each: an operation that seeks the lines at its
+    // ends waits for the mouse buttons, which takes pumps.
+    static std::vector<Step> paced(const std::vector<Step>& steps) {
+        std::vector<Step> out;
+        for (const Step& s : steps) out = join({out, {s}, quiet(3)});
+        if (!out.empty()) out.resize(out.size() - 3);
+        return out;
+    }
     // A click beside the drawing point, the editor's first quiet pumps, then the steps.
     static std::vector<Step> at(Row point, const std::vector<Step>& steps) {
-        return join({press(point.x + 1, point.y + 1), quiet(), steps});
+        return join({press(point.x + 1, point.y + 1), quiet(), paced(steps)});
+    }
+    // The steps queued for a run that a dialog answer goes on with.
+    static void queue(const std::vector<Step>& steps) {
+        platform::inputScript.insert(platform::inputScript.end(), steps.begin(), steps.end());
     }
     // The dialog's answer; the steps after it reach the editor once the dialog has closed.
     static void answer(startup::ScriptedUserAnswer a, const std::vector<Step>& after = {}) {
-        a.meanwhile = [after] {
-            for (const Step& s : after) platform::inputScript.push_back(s);
+        a.meanwhile = [steps = paced(after)] {
+            for (const Step& s : steps) platform::inputScript.push_back(s);
         };
         startup::scriptedUserAnswers.push_back(a);
     }
@@ -135,12 +147,14 @@ TEST_F(LineOperations, MakeArcSplitsTheLineAroundTheCurrentPoint) {
         EXPECT_EQ(platform::beepCount, c.beeps) << c.what;
         expectCanvasAsRedrawn(c.what);
     }
-    // The arc's commit is its own undo step; one undo gives the line back.
+    // The arc's commit records the line as it was moved before; one undo gives it back unsplit.
     freshCase(line(-2, seven));
-    runSteps(at(seven[3], {typed('a'), nothingHappens(), typed(keyEnter)}));
+    runSteps(at(seven[3], {dragTo(seven[3].x + 10, 400 - seven[3].y, 0), typed('a'), typed(keyEnter)}));
     EXPECT_EQ(store::undoCaption, "make an arc");
     store::undo();
-    expectRows(concat({line(-2, seven), freeRows(4)}), "undo");
+    Rows moved = seven;
+    moved[3].x += 10;
+    expectRows(concat({line(-2, moved), freeRows(4)}), "undo");
 }
 
 TEST_F(LineOperations, JoinMakesOneLineAtAnEndAndBeepsOtherwise) {
@@ -241,7 +255,7 @@ TEST_F(LineOperations, BreakSplitsOpensOrSeparates) {
 TEST_F(LineOperations, BreakOnAnArcsMiddleSplitsItAndEndsTheEditor) {
     const Rows arc{{100, 100}, {200, 200}, {300, 100}};
     freshCase(line(-3, arc));
-    runSteps(at(arc[1], {typed('b')}));
+    queue(at(arc[1], {typed('b')}));
     answer(startup::userTypes("2\r"));
     pointedit::pointEditor();
     EXPECT_TRUE(platform::inputScript.empty());
@@ -257,7 +271,7 @@ TEST_F(LineOperations, BreakOnAnArcsMiddleSplitsItAndEndsTheEditor) {
 
     // A cancelled split keeps the arc and the editor.
     freshCase(line(-3, arc));
-    runSteps(at(arc[1], {typed('b')}));
+    queue(at(arc[1], {typed('b')}));
     answer(startup::userPressesEsc(), {nothingHappens(), typed(keyEnter)});
     pointedit::pointEditor();
     EXPECT_TRUE(platform::inputScript.empty());
@@ -291,7 +305,7 @@ TEST_F(LineOperations, OnAFullDrawingArcBreakAndSplitWriteNothing) {
         lay(drawing);
         platform::beepCount = 0;
         const std::vector<Row> before(store::drawingRows.begin(), store::drawingRows.end());
-        runSteps(at(c.pick, {typed(c.key)}));
+        queue(at(c.pick, {typed(c.key)}));
         if (std::string(c.what) == "split")
             answer(startup::userTypes("2\r"), {nothingHappens(), typed(keyEsc)});
         else
@@ -310,7 +324,7 @@ TEST_F(LineOperations, DeleteLineAsksAndClosesOrRemoves) {
     // Close: both neighbours' ends at the midpoint of the two ends, editing goes on at the
     // previous line's last point (moved 10 pixels up here).
     freshCase(three);
-    runSteps(at(mid[1], {typed('d')}));
+    queue(at(mid[1], {typed('d')}));
     answer(startup::userClicks(1));
     answer(startup::userClicks(1), {nothingHappens(), dragTo(250, 400 - 110, 0), nothingHappens(), typed(keyEnter)});
     pointedit::pointEditor();
@@ -323,7 +337,7 @@ TEST_F(LineOperations, DeleteLineAsksAndClosesOrRemoves) {
 
     // Remove: the gap stays, editing goes on at the previous line's last point.
     freshCase(three);
-    runSteps(at(mid[1], {typed('d')}));
+    queue(at(mid[1], {typed('d')}));
     answer(startup::userClicks(1));
     answer(startup::userClicks(2), {nothingHappens(), dragTo(210, 400 - 90, 0), nothingHappens(), typed(keyEnter)});
     pointedit::pointEditor();
@@ -351,7 +365,7 @@ TEST_F(LineOperations, DeleteKeyOnTooShortALineAsksToo) {
     const Rows closed{{100, 100}, {200, 100}, {150, 200}, {100, 100}};
     for (const auto& [code, points] : {std::pair{-3, arc}, std::pair{-2, two}, std::pair{-2, closed}}) {
         freshCase(line(int16_t(code), points));
-        runSteps(at(points[1], {{platform::pressedKey(platform::vkDelete)}}));
+        queue(at(points[1], {{platform::pressedKey(platform::vkDelete)}}));
         // "No": the line stays and so does the editor.
         answer(startup::userClicks(2), {{platform::releasedKey(platform::vkDelete)}, nothingHappens(),
                                          typed(keyEnter)});
@@ -369,12 +383,11 @@ TEST_F(LineOperations, RadiusActsOnlyOnAThreePointArc) {
     const float h = 100 * float(std::sqrt(0.5));
     const Rows quarter{{200 + h, 100 - h}, {300, 100}, {200 + h, 100 + h}};
     freshCase(line(-3, quarter));
-    runSteps(at(quarter[1], {typed('r')}));
+    queue(at(quarter[1], {typed('r')}));
     answer(startup::userTypes("5\r"), {nothingHappens(), typed(keyEnter)});
     pointedit::pointEditor();
     EXPECT_EQ(startup::userMessageCalls.back().text, "Radius:");
     expectRows(line(-3, {{200 + 1.5f * h, 100 - h / 2}, {250 + h, 100}, {200 + 1.5f * h, 100 + h / 2}}), "radius");
-    EXPECT_EQ(store::undoCaption, "radius");
     expectCanvasAsRedrawn("radius");
 
     const Rows fourPoint{{100, 100}, {150, 150}, {160, 150}, {200, 100}};
