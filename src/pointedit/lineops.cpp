@@ -3,7 +3,6 @@
 #include "commands/inputstate.h"
 #include "commands/messages.h"
 #include "commands/statusbar.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "pointedit/arcradiusdialog.h"
@@ -20,7 +19,6 @@
 #include "store/figureboxrefresh.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
-#include "store/undoring.h"
 
 #include <algorithm>
 #include <string>
@@ -40,7 +38,6 @@ using store::segmentBuf;
 constexpr int16_t textDeleteLine = 15, textDeleteLineEdit = 129, textCloseOrRemove = 650;
 constexpr int16_t textBreak = 570, textJoin = 571, textMakeArc = 574;
 constexpr int16_t highlightColour = -110;
-constexpr int16_t undoDetailCode = 44;
 // A moved-off point leaves the one it was joined to by this many pixels right and down.
 constexpr float moveOffPixels = 4;
 constexpr int32_t boxRecordRows = 5;
@@ -65,15 +62,6 @@ void loadAndDraw(int32_t row) {
     PointEditRun::drawLine();
 }
 
-int16_t clockStep() {
-    return vb::CInt(platform::secondsSinceMidnight() / 3.0);
-}
-
-void pushUndo(const std::string& caption) {
-    std::string text = caption;
-    store::pushUndoState(text, 0, clockStep(), curRow, undoDetailCode);
-}
-
 // No marker row stands between the rows from and to.
 bool onlyPointsOrFreeRows(int32_t from, int32_t to) {
     for (int32_t r = from; r <= to; ++r)
@@ -93,6 +81,14 @@ void clearLineRows(int32_t from, int32_t to) {
 }
 
 } // namespace
+
+void PointEditRun::showCurrentPoint() {
+    takeCurrentPoint();
+    drawLine();
+    commands::showLineInfo();
+    renewMarker();
+    commands::showMessage(0, editorMessage);
+}
 
 void PointEditRun::changeLineCode(int16_t code) {
     if (curType == code) {
@@ -171,11 +167,7 @@ void PointEditRun::makeArc() {
     curType = arcCode;
     segmentBuf.at(-1) = Row{float(curType), float(curCount)};
     referencePoint = segmentBuf.at(0);
-    takeCurrentPoint();
-    drawLine();
-    commands::showLineInfo();
-    renewMarker();
-    commands::showMessage(0, editorMessage);
+    showCurrentPoint();
 }
 
 void PointEditRun::joinLine() {
@@ -258,11 +250,7 @@ void PointEditRun::joinLine() {
     findNeighbours();
     curPoint = point;
     referencePoint = segmentBuf.at(curPoint - 1);
-    takeCurrentPoint();
-    drawLine();
-    commands::showLineInfo();
-    renewMarker();
-    commands::showMessage(0, editorMessage);
+    showCurrentPoint();
 }
 
 void PointEditRun::breakLine() {
@@ -279,13 +267,13 @@ void PointEditRun::breakLine() {
     if (atLast && nextLineRow != 0) {
         rowAt(nextLineRow + 1) = p;
         moveCurrentOff();
-        pushUndo(startup::languageText(textBreak));
+        pushUndoPoint(startup::languageText(textBreak));
         nextLineRow = 0;
         figureRow = curRow;
     } else if (atFirst && previousLineRow != 0) {
         rowAt(previousLineRow + pointsOf(previousLineRow)) = p;
         moveCurrentOff();
-        pushUndo(startup::languageText(textBreak));
+        pushUndoPoint(startup::languageText(textBreak));
         figureRow = previousLineRow;
         previousLineRow = 0;
     } else if (curType == smoothCurveCode || curType == polylineCode || curType == multiArcCode) {
@@ -293,7 +281,7 @@ void PointEditRun::breakLine() {
             lineClosed = 0;
             moveCurrentOff();
             commands::showLineInfo();
-            pushUndo(startup::languageText(textBreak));
+            pushUndoPoint(startup::languageText(textBreak));
             figureRow = curRow;
         } else if (atFirst || atLast) {
             platform::beep();
@@ -321,7 +309,7 @@ void PointEditRun::breakLine() {
             int16_t mode = arcSplitMode;
             arcRadiusDialog(mode);
             if (mode != arcDialogRefused) {
-                pushUndo(startup::languageText(textBreak));
+                pushUndoPoint(startup::languageText(textBreak));
                 store::updateFigureBoxAtRow(figureRow);
                 ended = true;
                 finish();

@@ -71,10 +71,6 @@ int16_t promptTextOf(int16_t presetKey) {
     return textEditPoints;
 }
 
-int16_t clockStep() {
-    return vb::CInt(platform::secondsSinceMidnight() / 3.0);
-}
-
 class EditorLoop {
   public:
     explicit EditorLoop(PointEditRun& run) : r(run) {}
@@ -110,7 +106,7 @@ bool EditorLoop::pickLine() {
         commands::updateStatusBar();
         std::string prompt = startup::languageText(promptTextOf(r.presetKey));
         commands::showMessage(0, startup::languageText(textClickALine) + prompt);
-        store::pushUndoState(prompt, 0, clockStep(), curRow, undoDetailCode);
+        PointEditRun::pushUndoPoint(prompt);
         const int16_t startX = mouseX, startY = mouseY;
 
         for (;;) {
@@ -484,6 +480,11 @@ void PointEditRun::redrawNeighbour(int32_t row, std::optional<Row> shownFirst, s
     curCount = count;
     curPoint = point;
     swapSegmentBuffers(count);
+}
+
+void PointEditRun::pushUndoPoint(const std::string& caption) {
+    std::string text = caption;
+    store::pushUndoState(text, 0, vb::CInt(platform::secondsSinceMidnight() / 3.0), curRow, undoDetailCode);
 }
 
 void PointEditRun::finish() {

@@ -72,6 +72,13 @@ struct PointEditRun {
     void deleteLine();
     void arcRadius();
 
+    // An undo point under the caption, edits within one three-second step on the same row
+    // sharing it.
+    static void pushUndoPoint(const std::string& caption);
+    // The current point shown after a line operation: the cursor on it, the line drawn, the
+    // marker and the labels renewed.
+    void showCurrentPoint();
+
     // The end steps of every way out.
     static void finish();
 };
