@@ -109,6 +109,8 @@ TEST_F(ArcDialog, ASplitReplacesTheArcByEqualArcsInTheRows) {
     const Case cases[] = {
         {"a quarter into 2", {{200 + h, 100 - h}, {300, 100}, {200 + h, 100 + h}}, 2, -pi / 4, pi / 2},
         {"a full circle into 4", {{300, 100}, {100, 100}, {300, 100}}, 4, 0, -2 * pi},
+        // The centre moves off the end's x by thousandths: the points stay within a hundredth.
+        {"a quarter ending above its centre into 3", {{300, 100}, {200 + h, 100 + h}, {200, 200}}, 3, 0, pi / 2},
     };
     const Rows next{{-2, 2}, {500, 500}, {600, 500}};
     for (const Case& c : cases) {
