@@ -80,6 +80,14 @@ void clearLineRows(int32_t from, int32_t to) {
     store::MINDERPUNT -= to - from + 1;
 }
 
+// The box record of the figure holding row recomputed; the edited line stays in segmentBuf.
+void refreshFigureBox(int32_t row) {
+    const int16_t count = curCount;
+    swapSegmentBuffers(count);
+    store::updateFigureBoxAtRow(row);
+    swapSegmentBuffers(count);
+}
+
 } // namespace
 
 void PointEditRun::showCurrentPoint() {
@@ -319,7 +327,6 @@ void PointEditRun::breakLine() {
             store::loadCurrentSegment();
             findNeighbours();
             curPoint = 1;
-            figureRow = 0;
         } else {
             platform::beep();
         }
@@ -329,14 +336,7 @@ void PointEditRun::breakLine() {
     renewMarker();
     commands::showMessage(0, editorMessage);
     commands::showLineInfo();
-    if (figureRow != 0) {
-        const int16_t count = curCount;
-        swapSegmentBuffers(count);
-        const int32_t row = curRow;
-        store::updateFigureBoxAtRow(figureRow);
-        curRow = row;
-        swapSegmentBuffers(count);
-    }
+    if (figureRow != 0) refreshFigureBox(figureRow);
 }
 
 // Splits the line at its inner current point; editing goes on at the second part's first point,
@@ -372,7 +372,6 @@ bool PointEditRun::splitAtCurrentPoint(int32_t& figureRow) {
 }
 
 void PointEditRun::deleteLine() {
-    commands::lastKeyCode = 0;
     drawLine();
     int16_t colour = highlightColour;
     render::drawBufferedSegment(colour);
@@ -440,13 +439,7 @@ void PointEditRun::deleteLine() {
     store::loadCurrentSegment();
     curPoint = previous != 0 ? curCount : 0;
     referencePoint = segmentBuf.at(previous != 0 ? curCount - 1 : 1);
-    const int16_t count = curCount;
-    swapSegmentBuffers(count);
-    const int32_t kept = curRow;
-    store::updateFigureBoxAtRow(kept);
-    curRow = kept;
-    swapSegmentBuffers(count);
-    curCount = count;
+    refreshFigureBox(curRow);
     findNeighbours();
     takeCurrentPoint();
     renewMarker();
