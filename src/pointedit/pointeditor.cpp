@@ -34,12 +34,6 @@
 
 namespace pointedit {
 
-std::vector<int16_t> lineOperationKeys;
-
-void resetPointEditor() {
-    lineOperationKeys.clear();
-}
-
 namespace {
 
 using commands::lastKeyCode;
@@ -77,21 +71,6 @@ int16_t promptTextOf(int16_t presetKey) {
     return textEditPoints;
 }
 
-bool isLineOperation(int16_t key) {
-    for (int16_t k : {'c', 'l', 'm', 'a', 'j', 'b'})
-        if (key == k) return true;
-    return false;
-}
-
-int16_t clockStep() {
-    return vb::CInt(platform::secondsSinceMidnight() / 3.0);
-}
-
-// The line operations come later: the key is recorded and nothing changes.
-void lineOperation(int16_t key) {
-    lineOperationKeys.push_back(key);
-}
-
 class EditorLoop {
   public:
     explicit EditorLoop(PointEditRun& run) : r(run) {}
@@ -127,7 +106,7 @@ bool EditorLoop::pickLine() {
         commands::updateStatusBar();
         std::string prompt = startup::languageText(promptTextOf(r.presetKey));
         commands::showMessage(0, startup::languageText(textClickALine) + prompt);
-        store::pushUndoState(prompt, 0, clockStep(), curRow, undoDetailCode);
+        PointEditRun::pushUndoPoint(prompt);
         const int16_t startX = mouseX, startY = mouseY;
 
         for (;;) {
@@ -214,13 +193,25 @@ bool EditorLoop::pass() {
     const int16_t pending = key;
     if (std::abs(key) >= 33 && std::abs(key) <= 40) moveCursorByKey(r.dragState);
     if (key == keyCtrl) alignPointToNeighbours(r.dragState, r.lineClosed, r.previousLineRow, r.nextLineRow);
-    if (isLineOperation(key)) lineOperation(key);
+    if (key == 'c') r.changeLineCode(smoothCurveCode);
+    if (key == 'l') r.changeLineCode(polylineCode);
+    if (key == 'm') r.changeLineCode(multiArcCode);
+    if (key == 'a') r.makeArc();
+    if (key == 'j') r.joinLine();
+    if (key == 'b') {
+        r.breakLine();
+        if (r.ended) return false;
+    }
     if (key == keySnap) {
         r.snapPoint();
         if (r.ended) return false;
     }
     drag();
-    if (key == 'r' || key == 'd') lineOperation(key);
+    if (key == 'r') r.arcRadius();
+    if (key == 'd') {
+        r.deleteLine();
+        if (r.ended) return false;
+    }
     key = 0;
     if (pending == 0 && mouseButton == 0 && r.dragState != 10) platform::waitForInput(idleWaitMilliseconds);
     return true;
@@ -489,6 +480,11 @@ void PointEditRun::redrawNeighbour(int32_t row, std::optional<Row> shownFirst, s
     curCount = count;
     curPoint = point;
     swapSegmentBuffers(count);
+}
+
+void PointEditRun::pushUndoPoint(const std::string& caption) {
+    std::string text = caption;
+    store::pushUndoState(text, 0, vb::CInt(platform::secondsSinceMidnight() / 3.0), curRow, undoDetailCode);
 }
 
 void PointEditRun::finish() {

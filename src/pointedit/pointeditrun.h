@@ -1,5 +1,6 @@
 // The state of one run of the point editor and its steps, shared by the editor's loop
-// (pointeditor.cpp) and its point operations (pointoperations.cpp).
+// (pointeditor.cpp), its point operations (pointoperations.cpp) and its line operations
+// (lineops.cpp).
 #pragma once
 
 #include "render/view.h"
@@ -61,6 +62,22 @@ struct PointEditRun {
     void insertPoint();
     void deletePoint();
     void snapPoint();
+
+    // Line operations.
+    void changeLineCode(int16_t code);
+    void makeArc();
+    void joinLine();
+    void breakLine();
+    bool splitAtCurrentPoint(int32_t& figureRow);
+    void deleteLine();
+    void arcRadius();
+
+    // An undo point under the caption, edits within one three-second step on the same row
+    // sharing it.
+    static void pushUndoPoint(const std::string& caption);
+    // The current point shown after a line operation: the cursor on it, the line drawn, the
+    // marker and the labels renewed.
+    void showCurrentPoint();
 
     // The end steps of every way out.
     static void finish();

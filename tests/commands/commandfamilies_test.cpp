@@ -20,7 +20,6 @@
 #include "platform/vbrules.h"
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
-#include "pointedit/pointeditor.h"
 #include "render/view.h"
 #include "platform/systeminfo.h"
 #include "startup/exitprogram.h"
@@ -61,8 +60,6 @@ int16_t dispatch(int16_t command) {
 // modules (each module's calls in their own order).
 Calls serviceCalls() {
     Calls calls;
-    for (int16_t key : pointedit::lineOperationKeys)
-        calls.push_back("lineOperation(" + std::string(1, static_cast<char>(key)) + ")");
     for (const std::string& c : text::textCommandCalls)
         calls.push_back(c + "()");
     for (const cad::ImportCall& c : cad::importCalls)
@@ -170,13 +167,14 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {48, escPressed, {}}, // the measuring tool ends on Esc before a first point
         // the point editor: a line picked, its operation on the first pass, Enter
         {23, pickALineThenEnter, {}},
-        {24, pickALineThenEnter, {"lineOperation(b)"}},
-        {25, pickALineThenEnter, {"lineOperation(j)"}},
-        {26, pickALineThenEnter, {"lineOperation(l)"}},
-        {27, pickALineThenEnter, {"lineOperation(c)"}},
-        {28, pickALineThenEnter, {"lineOperation(a)"}},
-        {29, pickALineThenEnter, {"lineOperation(d)"}},
-        {64, pickALineThenEnter, {"lineOperation(m)"}},
+        // the line operations on a 2-point polyline ("b", "j" and "l" beep); "d" asks first
+        {24, pickALineThenEnter, {}},
+        {25, pickALineThenEnter, {}},
+        {26, pickALineThenEnter, {}},
+        {27, pickALineThenEnter, {}},
+        {28, pickALineThenEnter, {}},
+        {29, pickALineThenEnter, {"showUserMessage(2)"}},
+        {64, pickALineThenEnter, {}},
         {57, escPressed, {}}, // the new-line tool ends on Esc before a first point
         {69, none, {"typeTextInDrawing()"}},
         // typed settings (the measuring line and the ruler origin have loops of their own)

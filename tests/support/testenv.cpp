@@ -105,7 +105,6 @@
 #include "edit/selecttool.h"
 #include "edit/outlinedistance.h"
 #include "edit/windowcut.h"
-#include "pointedit/pointeditor.h"
 #include "pointedit/shapedrag.h"
 #include "text/textcommands.h"
 #include "text/multilineform.h"
@@ -232,7 +231,6 @@ void resetAllModules() {
     edit::resetSelectTool();
     edit::resetOutlineDistance();
     edit::resetWindowCut();
-    pointedit::resetPointEditor();
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
