@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#include <sys/mman.h>
 
 namespace platform {
 
@@ -255,6 +258,21 @@ template <class Op> void rasterPixel(const Surface& s, int64_t x, int64_t y, Op 
     p = op(p);
 }
 
+// A picture of the canvas's size. A large one lies on 2 MB boundaries and asks for large pages:
+// the row dots of an open and the lines of a redraw land all over it, and with 4 KB pages
+// nearly every one of them would first miss the address cache. Its bits are freed with it.
+QImage canvasPicture(int32_t width, int32_t height) {
+    constexpr size_t largePage = size_t{2} << 20;
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (bytes < largePage) return QImage(width, height, QImage::Format_RGB32);
+    const size_t rounded = (bytes + largePage - 1) / largePage * largePage;
+    void* bits = std::aligned_alloc(largePage, rounded);
+    if (bits == nullptr) return QImage(width, height, QImage::Format_RGB32);
+    ::madvise(bits, rounded, MADV_HUGEPAGE); // only a hint: without large pages the picture works the same
+    return QImage(static_cast<uchar*>(bits), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
+                  [](void* p) { std::free(p); }, bits);
+}
+
 int64_t isqrt(int64_t v) {
     if (v < 0) return -1;
     auto r = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
@@ -313,7 +331,7 @@ void Canvas::reset(int32_t width, int32_t height) {
     printedTexts.clear();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    *image_ = QImage(width_, height_, QImage::Format_RGB32);
+    *image_ = canvasPicture(width_, height_);
     image_->fill(toPixel(backColour));
 }
 
@@ -328,7 +346,7 @@ void Canvas::resize(int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == width_ && height == height_) return;
-    QImage grown(width, height, QImage::Format_RGB32);
+    QImage grown = canvasPicture(width, height);
     grown.fill(toPixel(backColour));
     const int32_t w = std::min(width, width_), h = std::min(height, height_);
     // An empty picture has no lines to copy from or to.
@@ -340,7 +358,14 @@ void Canvas::resize(int32_t width, int32_t height) {
 }
 
 void Canvas::clear() {
-    if (!image_->isNull()) image_->fill(toPixel(backColour));
+    // Plain stores: the picture stays in the cache for what is drawn on it next (a fill that
+    // streams past the cache would leave every later dot and line to wait for memory).
+    const Surface s = surfaceOf(*image_, width_, height_);
+    if (!s.empty()) {
+        const uint32_t back = toPixel(backColour);
+        for (int64_t y = 0; y < s.h; ++y)
+            std::fill_n(s.bits + y * s.stride, s.w, back);
+    }
     currentX = currentY = 0;
 }
 
