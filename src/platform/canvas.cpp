@@ -10,10 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-
-#include <sys/mman.h>
 
 namespace platform {
 
@@ -258,21 +255,6 @@ template <class Op> void rasterPixel(const Surface& s, int64_t x, int64_t y, Op 
     p = op(p);
 }
 
-// A picture of the canvas's size. A large one lies on 2 MB boundaries and asks for large pages:
-// the row dots of an open and the lines of a redraw land all over it, and with 4 KB pages
-// nearly every one of them would first miss the address cache. Its bits are freed with it.
-QImage canvasPicture(int32_t width, int32_t height) {
-    constexpr size_t largePage = size_t{2} << 20;
-    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (bytes < largePage) return QImage(width, height, QImage::Format_RGB32);
-    const size_t rounded = (bytes + largePage - 1) / largePage * largePage;
-    void* bits = std::aligned_alloc(largePage, rounded);
-    if (bits == nullptr) return QImage(width, height, QImage::Format_RGB32);
-    ::madvise(bits, rounded, MADV_HUGEPAGE); // only a hint: without large pages the picture works the same
-    return QImage(static_cast<uchar*>(bits), width, height, static_cast<qsizetype>(width) * 4, QImage::Format_RGB32,
-                  [](void* p) { std::free(p); }, bits);
-}
-
 int64_t isqrt(int64_t v) {
     if (v < 0) return -1;
     auto r = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
@@ -331,7 +313,7 @@ void Canvas::reset(int32_t width, int32_t height) {
     printedTexts.clear();
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    *image_ = canvasPicture(width_, height_);
+    *image_ = QImage(width_, height_, QImage::Format_RGB32);
     image_->fill(toPixel(backColour));
 }
 
@@ -346,7 +328,7 @@ void Canvas::resize(int32_t width, int32_t height) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == width_ && height == height_) return;
-    QImage grown = canvasPicture(width, height);
+    QImage grown(width, height, QImage::Format_RGB32);
     grown.fill(toPixel(backColour));
     const int32_t w = std::min(width, width_), h = std::min(height, height_);
     // An empty picture has no lines to copy from or to.
