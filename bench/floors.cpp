@@ -8,7 +8,8 @@
 // a plain Bresenham loop painting the redraw's own line moves into the picture ("pixel floor");
 // a plain read of the drawing file (for the whole open, for its own work without the redraw it
 // ends with, and for reading, checking and placing the rows alone); a write and fsync of the
-// saved bytes; memcpy of what the undo ring copies.
+// saved bytes (for the whole save, and for the save without its chaining of open figures);
+// memcpy of what the undo ring copies.
 #include "files/drawingfile.h"
 #include "files/drawingfilereader.h"
 #include "files/mergeplacement.h"
@@ -17,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/littleendian.h"
+#include "pointedit/figurechaining.h"
 #include "render/redraw.h"
 #include "render/view.h"
 #include "startup/languagetexts.h"
@@ -279,15 +281,28 @@ void saveDrawing(benchmark::State& state) {
         return;
     }
     const std::string bytes = platform::readWholeFile("full.qlo");
-    Pair pair;
+    Pair pair, rest;
+    double chaining = 0;
     for (auto _ : state) {
-        pair.work += timed([] {
+        const double save = timed([] {
             std::string path = "full.qlo";
             files::writeDrawingFile(path);
         });
-        pair.floor += timed([&] { plainWrite(bytes); });
+        // The save's chaining of the open figures, again on the drawing as the save left it
+        // (as the next save finds it): the save without it is the rest.
+        const double chain = timed([] { pointedit::chainAllFigures(1); });
+        const double floor = timed([&] { plainWrite(bytes); });
+        pair.work += save;
+        pair.floor += floor;
+        chaining += chain;
+        rest.work += save - chain;
+        rest.floor += floor;
     }
     pair.report(state, "save", "writeFsync");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["chaining_ms"] = chaining / n * 1e3;
+    state.counters["saveRest_ms"] = rest.work / n * 1e3;
+    state.counters["x_writeFsyncRest"] = rest.work / rest.floor;
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 

@@ -113,8 +113,16 @@ class RowStreamReader {
         f();
         holdCanvas();
     }
+    // The progress shows at every whole step of a loop's row count; a loop counts from `first`
+    // up by one.
+    void progressFrom(int32_t first) {
+        nextProgress_ = (first + progressStep - 1) / progressStep * progressStep;
+    }
     void progress(int32_t i) {
-        if (i % progressStep == 0) showProgress();
+        if (i == nextProgress_) {
+            nextProgress_ += progressStep;
+            showProgress();
+        }
     }
     void showProgress();
     void readPair(float& x, float& y) {
@@ -144,6 +152,7 @@ class RowStreamReader {
     double scale_, offsetX_, offsetY_;
     double zoom_ = 1.0, offX_ = 0.0, offY_ = 0.0;
     int textBlocksLeftOut_ = 0;
+    int32_t nextProgress_ = progressStep;
 };
 
 int RowStreamReader::run() {
@@ -211,6 +220,7 @@ void RowStreamReader::mainForeground(Stream& fg) {
     // Without any row read the used end stays where the section began: an addition must not
     // pull it back below the drawing's own rows.
     target_ = rowOffset;
+    progressFrom(first);
     for (int32_t i = first; i <= load_.rowCount; ++i) {
         target_ = i + rowOffset;
         if (i >= store::firstFigureRow && target_ > fg.limit && !fg.dropping) cutAtCapacity(fg, i, rowOffset);
@@ -227,6 +237,7 @@ void RowStreamReader::mainOverlay(Stream& ov) {
     startup::infoText = pathTitle() + startup::languageText(textOverlaySection) + crlf;
     int32_t rowOffset = load_.adding ? store::overlayEnd : 0;
     target_ = rowOffset;
+    progressFrom(1);
     for (int32_t i = 1; i <= load_.overlayRowCount; ++i) {
         target_ = i + rowOffset;
         if (target_ > ov.limit && !ov.dropping) cutAtCapacity(ov, i, rowOffset);
@@ -281,6 +292,7 @@ void RowStreamReader::block(Stream& s, int32_t count) {
     int32_t rowOffset = s.overlay ? store::overlayEnd : store::MAXPOINTER;
     target_ = rowOffset;
     bool any = false;
+    progressFrom(1);
     for (int32_t i = 1; i <= count; ++i) {
         target_ = i + rowOffset;
         if (target_ > s.limit && !s.dropping) cutAtCapacity(s, i, rowOffset);

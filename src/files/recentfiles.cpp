@@ -69,15 +69,19 @@ std::string menuCaption(const std::string& line) {
     return lowerCase(path);
 }
 
-} // namespace
-
-void loadRecentFiles() {
-    makeSureListExists();
-    const std::vector<std::string> lines = readListLines();
+// The menu's entries and their lines from the list's lines.
+void showRecentLines(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i) {
         commands::recentfileitem.at(i).caption = menuCaption(lines[i]);
         recentFileLines[i] = lines[i];
     }
+}
+
+} // namespace
+
+void loadRecentFiles() {
+    makeSureListExists();
+    showRecentLines(readListLines());
 }
 
 void addRecentFile(const std::string& path, int16_t type) {
@@ -101,8 +105,12 @@ void addRecentFile(const std::string& path, int16_t type) {
     // The drawing that already heads the list, opened again, leaves the file as it is: no
     // write and flush to disk for every reopening.
     const std::vector<std::string> list(slots.begin() + 1, slots.end());
-    if (list != stored) platform::writeTextLines(recentFileName, list);
-    loadRecentFiles();
+    if (list != stored) {
+        platform::writeTextLines(recentFileName, list);
+        loadRecentFiles();
+    } else {
+        showRecentLines(lines); // the file as just read
+    }
 }
 
 int16_t confirmDiscardDrawing(int16_t textNumber) {

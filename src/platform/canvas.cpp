@@ -340,7 +340,14 @@ void Canvas::resize(int32_t width, int32_t height) {
 }
 
 void Canvas::clear() {
-    if (!image_->isNull()) image_->fill(toPixel(backColour));
+    // Plain stores: the picture stays in the cache for what is drawn on it next (a fill that
+    // streams past the cache would leave every later dot and line to wait for memory).
+    const Surface s = surfaceOf(*image_, width_, height_);
+    if (!s.empty()) {
+        const uint32_t back = toPixel(backColour);
+        for (int64_t y = 0; y < s.h; ++y)
+            std::fill_n(s.bits + y * s.stride, s.w, back);
+    }
     currentX = currentY = 0;
 }
 

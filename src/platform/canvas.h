@@ -148,12 +148,12 @@ class Canvas {
             __builtin_prefetch(p, 1);
             uint32_t* due = pending_[next_];
             pending_[next_] = p;
-            next_ = (next_ + 1) % lag;
+            next_ = (next_ + 1) & (lag - 1);
             if (due != nullptr) paint(*due);
         }
         void flush() {
             for (int k = 0; k < lag; ++k) {
-                uint32_t* due = pending_[(next_ + k) % lag];
+                uint32_t* due = pending_[(next_ + k) & (lag - 1)];
                 if (due != nullptr) paint(*due);
             }
             pending_.fill(nullptr);
@@ -164,7 +164,8 @@ class Canvas {
         }
 
       private:
-        static constexpr int lag = 16;
+        static constexpr int lag = 16; // a power of two: the ring's index wraps by a mask
+        static_assert((lag & (lag - 1)) == 0);
         void paint(uint32_t& p) {
             switch (mode_) {
             case drawModeCopyPen:

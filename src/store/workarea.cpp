@@ -111,9 +111,11 @@ int32_t takeBlock(const std::vector<Row>& table, int32_t r, LocalExtents& e) {
 }
 
 void scanDrawing(int32_t fromRow, int32_t toRow, LocalExtents& e) {
+    const auto rows = static_cast<int64_t>(drawingRows.size());
     int32_t r = fromRow;
     do {
-        const Row& row = rowAt(r);
+        // rowAt only for a row outside the table, to raise its error.
+        const Row& row = r >= 0 && r < rows ? drawingRows[static_cast<size_t>(r)] : rowAt(r);
         if (row.x < 0.0f && row.y > 0.0f && isMarker(row))
             r = takeBlock(drawingRows, r, e);
         else
