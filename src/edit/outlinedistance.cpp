@@ -189,10 +189,12 @@ void askOutlineDistance(float& distance) {
     entry.drawPreview();
 
     int16_t lastX = commands::mouseX, lastY = commands::mouseY;
+    // A key from before the entry is forgotten; one typed while the entry waits for the buttons'
+    // release is the first answer (a quick Enter after the command's key is not lost).
+    commands::lastKeyCode = 0;
     commands::waitMouseUp();
     std::string typed;
     commands::mouseButton = 0;
-    commands::lastKeyCode = 0;
     int16_t key = 0;
     while (commands::mouseButton == 0 && key != keyEnter && key != keyEsc) {
         commands::pollInput(0);

@@ -96,6 +96,20 @@ TEST_F(OutlineDistance, EnterTypedValuesAndEscGiveTheDistanceInDrawingUnits) {
     }
 }
 
+TEST_F(OutlineDistance, AKeyFromBeforeTheEntryIsForgottenOneTypedWhileItWaitsForTheButtonsIsKept) {
+    float d = 99;
+    commands::lastKeyCode = 13; // an Enter from before the entry
+    script({qmtest::nothingHappens()});
+    keys("2\r");
+    edit::askOutlineDistance(d);
+    EXPECT_NEAR(d, -20, 1e-3);
+
+    script({typed(13)}); // arrives in the entry's first pump, a quick Enter after the command's key
+    edit::askOutlineDistance(d);
+    EXPECT_NEAR(d, -3, 1e-3);
+    EXPECT_TRUE(platform::inputScript.empty());
+}
+
 TEST_F(OutlineDistance, ATextBlockFirstTakesTheDefaultOutward) {
     qmtest::putRows(20, {{-20, 5}, {250, 50}, {300, 50}, {300, 70}, {250, 70}, {1, 1}});
     text::textLineAt(1).height = 20;
