@@ -232,6 +232,8 @@ class Chainer {
     }
 
     void chainFigure();
+    // Chains the open figure figStart..figEnd from its line at `first`, as chainFigure does.
+    void chainOpenFigure(int32_t first, int32_t figStart, int32_t figEnd);
     // After findFigureAtRow, which makes the joined ends of figStart..figEnd equal.
     void figureFound() {
         if (store::figStart > 0) {
@@ -256,6 +258,9 @@ class Chainer {
             findLineEndNear(mode, at.x, at.y);
     }
     static bool accepted(const Row& at);
+    bool chainingWritesNothing(int32_t first, int32_t figStart, int32_t figEnd);
+    static bool joinsNeighbour(int32_t first, int32_t e0, const Row& s, const Row& e);
+    void passOver();
     bool linkFrom(int32_t end, int32_t line, int16_t mode);
     void reverseFound();
     int32_t join(int32_t end, int32_t endLine, bool forward);
@@ -424,6 +429,84 @@ void Chainer::chainFigure() {
         markRows(first + 2, e0 - 1);
     }
     finishChain(chainTop);
+}
+
+// A figure of one line whose ends meet no other end leaves chaining as it came: nothing is
+// linked, no mark lasts and the line is copied onto itself. Most open figures of a save's walk
+// are such lines, and they are only looked at, where chaining them searches, marks and copies.
+// While the line is marked, its raised ends must join neither neighbour's end as its figure is
+// found again, and each search must find some line nearer than 32000 (its own ends), as
+// chaining would.
+bool Chainer::chainingWritesNothing(int32_t first, int32_t figStart, int32_t figEnd) {
+    if (!index_ || !marks_.empty()) return false;
+    const Row head = row(first);
+    if (!isLineMarker(head) || !(head.y >= 2.0f)) return false;
+    const int32_t e0 = first + vb::CInt(head.y);
+    if (figStart != first || figEnd != e0) return false;
+    // No free row before the line (it would move up) and no figure box record (it would go).
+    if (first > store::firstFigureRow && row(first - 1).x == 0.0f) return false;
+    if (row(first - 5).x == static_cast<float>(store::figureBoxCode)) return false;
+    const float offset = store::workAreaLength + 10.0f;
+    const Row s = row(first + 1), e = row(e0);
+    const double apart = std::fabs(static_cast<double>(e.x) - s.x) + std::fabs(static_cast<double>(e.y) - s.y);
+    if (!(apart + 2.0 * offset < 31000.0)) return false;
+    if (joinsNeighbour(first, e0, Row{s.x + offset, s.y + offset}, Row{e.x + offset, e.y + offset})) return false;
+    return index_->endsMeetNothing(first);
+}
+
+// Whether the line before the one at `first` (ending at row e0) ends where its start `s` lies,
+// or the line after it starts where its end `e` lies, within the distance at which the lines
+// of a figure join; or whether the rows around it are not plain lines, which it cannot tell.
+bool Chainer::joinsNeighbour(int32_t first, int32_t e0, const Row& s, const Row& e) {
+    const auto joins = [](const Row& a, const Row& b) {
+        return std::fabs(a.x - b.x) < store::figureJoinDistance && std::fabs(a.y - b.y) < store::figureJoinDistance;
+    };
+    // A marker whose line is read: its end rows lie in the table.
+    const auto line = [](int32_t m, int32_t& count) {
+        const Row& r = row(m);
+        if (!(r.y >= 1.0f && r.y <= 32767.0f) || r.y != std::floor(r.y)) return false;
+        count = static_cast<int32_t>(r.y);
+        return static_cast<size_t>(m) + static_cast<size_t>(count) < store::drawingRows.size();
+    };
+    for (int32_t r = first - 1; r >= store::firstFigureRow; --r) {
+        const Row& m = row(r);
+        if (!(m.x < 0.0f && store::isMarker(m))) continue;
+        if (m.x < static_cast<float>(store::lastSegmentCode)) break;
+        int32_t count = 0;
+        if (!line(r, count)) return true;
+        if (joins(row(r + count), s)) return true;
+        break;
+    }
+    const int32_t top = std::min<int32_t>(store::MAXZOEK, static_cast<int32_t>(store::drawingRows.size()) - 1);
+    for (int32_t r = e0 + 1; r <= top; ++r) {
+        const Row& m = row(r);
+        if (!(m.x < 0.0f && store::isMarker(m))) continue;
+        if (m.x < static_cast<float>(store::lastSegmentCode)) break;
+        int32_t count = 0;
+        if (!line(r, count)) return true;
+        return joins(row(r + 1), e);
+    }
+    return false;
+}
+
+// What chaining such a line leaves besides its rows: the values of a search for a figure box
+// record that found none, the used rows counted and the walk over the records.
+void Chainer::passOver() {
+    store::figBoxRow = -1;
+    store::readFigureBox();
+    store::recountUsedRows();
+    if (hasBoxRecords_) {
+        const int32_t keptRow = store::curRow;
+        boxWalks_.walk([&](int32_t from, int32_t to) { index_->refreshRows(from, to); });
+        store::curRow = keptRow;
+    }
+}
+
+void Chainer::chainOpenFigure(int32_t first, int32_t figStart, int32_t figEnd) {
+    if (chainingWritesNothing(first, figStart, figEnd))
+        passOver();
+    else
+        chainFigure();
 }
 
 // Rewrites the marked lines as one run of rows and takes the marks off.
@@ -717,7 +800,7 @@ void chainAllFigures(int32_t mode) {
         poll();
         // lastLineRow follows the first line wherever the chaining moves it.
         lastLineRow = curRow;
-        chainer.chainFigure();
+        chainer.chainOpenFigure(curRow, figStart, figEnd);
         const int32_t chained = lastLineRow;
         lastLineRow = 0;
         poll();

@@ -329,6 +329,28 @@ bool LineEndIndex::findParked(int16_t mode, float x, float y, int32_t marker, in
     return true;
 }
 
+bool LineEndIndex::endsMeetNothing(int32_t marker) {
+    Node* n = nodeAt(marker);
+    Line now;
+    if (!n || !lineAt(marker, now) || !sameLine(n->line, now)) return false;
+    const auto meetsNothing = [&](const Row& at, bool last) {
+        if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
+        for (int64_t cx = clampedFloor(at.x - searchReach); cx <= clampedFloor(at.x + searchReach); ++cx) {
+            for (int64_t cy = clampedFloor(at.y - searchReach); cy <= clampedFloor(at.y + searchReach); ++cy) {
+                const auto cell = cells_.find((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) |
+                                              static_cast<uint32_t>(cy));
+                if (cell == cells_.end()) continue;
+                for (const End& e : cell->second) {
+                    if (e.node == n && e.last == last) continue;
+                    if (std::fabs(e.x - at.x) < chainDistance && std::fabs(e.y - at.y) < chainDistance) return false;
+                }
+            }
+        }
+        return true;
+    };
+    return meetsNothing(n->line.first, false) && (n->line.count < 2 || meetsNothing(n->line.last, true));
+}
+
 void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) {
     // The scan meets the lines by their marker rows and tries one end of each line before the
     // other; of ends nearer than chainDistance the first it meets wins, else the nearest, the

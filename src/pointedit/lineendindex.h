@@ -54,6 +54,11 @@ class LineEndIndex {
     // the search reaches the parked place): the caller then parks the end itself.
     bool findParked(int16_t mode, float x, float y, int32_t marker, int32_t endRow);
 
+    // True when the line at marker is indexed as the rows hold it, its ends are finite and no
+    // other end (its own other end included) lies nearer than chainDistance to either of them
+    // in x and in y: no search from its ends finds an end that chaining accepts.
+    bool endsMeetNothing(int32_t marker);
+
   private:
     struct Line {
         int16_t code = 0;

@@ -31,9 +31,7 @@ void resetFinders() {
 
 namespace {
 
-// The segments of a figure join where one ends within this distance of where the next begins,
-// in x and in y.
-constexpr double joinDistance = 0.05;
+constexpr double joinDistance = figureJoinDistance;
 
 // The marker's code and count; the count is read first, so that a damaged count raises its
 // error before either result changes.

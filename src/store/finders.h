@@ -27,6 +27,10 @@ void findNextOverlayMarker();
 void findPreviousMarker();
 void findPreviousOverlayMarker();
 
+// The segments of a figure join where one ends within this distance of where the next begins,
+// in x and in y.
+constexpr double figureJoinDistance = 0.05;
+
 // figStart and figEnd of the figure holding the segment or block at curRow (overlay: at
 // overlayRow); the cursor is unchanged. A text block is a figure of its own ending at its last
 // corner row; a figure box record is no figure (figStart 0).

@@ -248,6 +248,14 @@ TEST_F(LineEndIndexing, ChainingWithTheIndexDoesWhatTheScansDo) {
         full.spareRows = 3;
         full.strays = false;
         variants.push_back({"a full table", full, mode});
+        // Mostly open paths, many of one line whose ends meet nothing: the walk passes over those.
+        Shape apart;
+        apart.outlines = 5;
+        apart.openPaths = 40;
+        variants.push_back({"open lines standing apart", apart, mode});
+        apart.spareRows = 3;
+        apart.strays = false;
+        variants.push_back({"open lines standing apart in a full table", apart, mode});
     }
     int compared = 0;
     for (const Variant& v : variants) {
@@ -277,7 +285,7 @@ TEST_F(LineEndIndexing, ChainingWithTheIndexDoesWhatTheScansDo) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 32);
+    EXPECT_EQ(compared, 48);
 }
 
 } // namespace
