@@ -19,12 +19,17 @@
 #include "text/textlines.h"
 
 #include <algorithm>
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace files {
+
+bool readPointRuns = true;
 
 namespace {
 
@@ -96,6 +101,7 @@ class RowStreamReader {
         takeOther(s, x, y, rowOffset);
     }
     void takeOther(Stream& s, float x, float y, int32_t& rowOffset);
+    int32_t plainPoints(Stream& s, int32_t i, int32_t last, int32_t rowOffset);
     void dot() {
         dots_->put(canvasPixel(zoom_ * dotX_ + offX_), canvasPixel(offY_ - zoom_ * dotY_));
     }
@@ -222,6 +228,8 @@ void RowStreamReader::mainForeground(Stream& fg) {
     target_ = rowOffset;
     progressFrom(first);
     for (int32_t i = first; i <= load_.rowCount; ++i) {
+        i = plainPoints(fg, i, load_.rowCount, rowOffset);
+        if (i > load_.rowCount) break;
         target_ = i + rowOffset;
         if (i >= store::firstFigureRow && target_ > fg.limit && !fg.dropping) cutAtCapacity(fg, i, rowOffset);
         float x, y;
@@ -239,6 +247,8 @@ void RowStreamReader::mainOverlay(Stream& ov) {
     target_ = rowOffset;
     progressFrom(1);
     for (int32_t i = 1; i <= load_.overlayRowCount; ++i) {
+        i = plainPoints(ov, i, load_.overlayRowCount, rowOffset);
+        if (i > load_.overlayRowCount) break;
         target_ = i + rowOffset;
         if (target_ > ov.limit && !ov.dropping) cutAtCapacity(ov, i, rowOffset);
         float x, y;
@@ -294,6 +304,12 @@ void RowStreamReader::block(Stream& s, int32_t count) {
     bool any = false;
     progressFrom(1);
     for (int32_t i = 1; i <= count; ++i) {
+        const int32_t next = plainPoints(s, i, count, rowOffset);
+        if (next > i) {
+            any = true;
+            i = next;
+            if (i > count) break;
+        }
         target_ = i + rowOffset;
         if (target_ > s.limit && !s.dropping) cutAtCapacity(s, i, rowOffset);
         // A block whose rows end before its count ends at the next block's mark, or at the
@@ -396,6 +412,46 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
         }
     }
     dot();
+}
+
+// Takes rows i .. last of a loop (row k landing on k + rowOffset) for as long as each is a plain
+// point, as take would, in one pass with the reader's state held in locals; stops before a
+// row that is anything else (a marker, a value that is no finite number), before the next
+// progress step, before the stream's reading limit and at the end of the bytes, so the row
+// loop reads that row its own way. Returns the first row it did not take.
+int32_t RowStreamReader::plainPoints(Stream& s, int32_t i, int32_t last, int32_t rowOffset) {
+    if constexpr (std::endian::native != std::endian::little) return i;
+    if (!readPointRuns || s.dropping || blockRowsLeft_ != 0 || store::curType == store::textBlockCode ||
+        store::curType == store::figureBoxCode || !dots_)
+        return i;
+    const int64_t inBytes = static_cast<int64_t>(in_.remaining() / rowBytes);
+    const int64_t end = std::min<int64_t>({last, nextProgress_ - 1, int64_t{s.limit} - rowOffset, i + inBytes - 1});
+    if (end < i || int64_t{i} + rowOffset < 1) return i;
+    const char* at = in_.here();
+    store::Row* const rows = s.table.data() + rowOffset;
+    platform::Canvas::Dots& dots = *dots_;
+    const double scale = scale_, offsetX = offsetX_, offsetY = offsetY_;
+    const double zoom = zoom_, offX = offX_, offY = offY_;
+    float dotX = dotX_, dotY = dotY_;
+    auto k = static_cast<int32_t>(i);
+    for (; k <= end; ++k, at += rowBytes) {
+        float x, y;
+        std::memcpy(&x, at, sizeof x);
+        std::memcpy(&y, at + sizeof x, sizeof y);
+        if (!(x > 0.0f && x <= FLT_MAX) || !std::isfinite(y)) break;
+        dotX = vb::CSng(static_cast<double>(x) * scale - offsetX);
+        dotY = vb::CSng(static_cast<double>(y) * scale - offsetY);
+        rows[k] = store::Row{dotX, dotY};
+        dots.put(canvasPixel(zoom * dotX + offX), canvasPixel(offY - zoom * dotY));
+    }
+    if (k > i) {
+        pointsSinceMarker_ += k - i;
+        dotX_ = dotX;
+        dotY_ = dotY;
+        in_.skip(static_cast<size_t>(k - i) * rowBytes);
+        target_ = k - 1 + rowOffset;
+    }
+    return k;
 }
 
 void RowStreamReader::showProgress() {

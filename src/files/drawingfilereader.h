@@ -51,6 +51,10 @@ struct RowStreamLoad {
 // slot: the file holds fewer text lines than its blocks name); their rows stay free.
 int readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load);
 
+// Runs of plain points are read in one pass each (true), or every row one at a time: the same
+// rows, dots, counters and errors either way; false only to compare the two.
+extern bool readPointRuns;
+
 // After a load: a stream that ends within 405 rows of its capacity loses its last figure,
 // with the capacity messages.
 void trimRowsToCapacity();

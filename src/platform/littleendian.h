@@ -111,6 +111,9 @@ class LittleEndianReader {
         }
         pos_ += 8;
     }
+    // The bytes from the position on, for a caller that reads many fields of its own at once
+    // (remaining() of them) and then skips them.
+    const char* here() const { return bytes_.data() + pos_; }
     std::string text(size_t n) {
         require(n);
         std::string s = bytes_.substr(pos_, n);

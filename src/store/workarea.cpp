@@ -92,22 +92,55 @@ int32_t rowAfterBlock(int32_t r, float y) {
     return std::max(vb::CLng(static_cast<double>(r) + y + 1.0), r + 1);
 }
 
+// Widens e by rows[0 .. n - 1], in two lanes (even and odd rows) joined at the end: each lane
+// keeps the least and greatest values it was given (a value that is no number is passed over in
+// both), so the join gives what one pass would; only which of two equal zeros is kept can
+// differ, and the plate's sums and tests give the same for either.
+void widenBy(const Row* rows, int32_t n, LocalExtents& e) {
+    // Widened in copies: the rows' floats could be e's, which the compiler would otherwise
+    // store and load again for every row.
+    LocalExtents a = e, b = e;
+    int32_t k = 0;
+    for (; k + 1 < n; k += 2) {
+        a.take(rows[k]);
+        b.take(rows[k + 1]);
+    }
+    if (k < n) a.take(rows[k]);
+    a.minX = std::min(a.minX, b.minX);
+    a.minY = std::min(a.minY, b.minY);
+    a.maxX = std::max(a.maxX, b.maxX);
+    a.maxY = std::max(a.maxY, b.maxY);
+    e = a;
+}
+
 // Widens e by the points of the block whose marker is row r (x = code, y = rows that follow)
 // and returns the row after it.
 int32_t takeBlock(const std::vector<Row>& table, int32_t r, LocalExtents& e) {
     const Row m = table[static_cast<size_t>(r)];
     if (m.x == static_cast<float>(figureBoxCode)) return r + 5;
+    // A whole count (every marker the program writes) gives its rows by whole-number arithmetic.
+    if (m.y >= 1.0f && m.y < 16777216.0f && m.y == static_cast<float>(static_cast<int32_t>(m.y))) {
+        const auto count = static_cast<int32_t>(m.y);
+        const int32_t n = m.x >= static_cast<float>(lastSegmentCode) ? count : count - 1;
+        if (n >= 1) {
+            if (!(static_cast<int64_t>(r) + n < static_cast<int64_t>(table.size())))
+                platform::raiseError(platform::errSubscript);
+            widenBy(table.data() + r + 1, n, e);
+        }
+        return r + count + 1;
+    }
     const double span = m.x >= static_cast<float>(lastSegmentCode) ? m.y : m.y - 1.0;
     if (span >= 1.0) {
         const int32_t last = lastRowOf(table, r, span);
-        // Widened in a copy: the rows' floats could be e's, which the compiler would otherwise
-        // store and load again for every row.
-        LocalExtents widened = e;
-        for (int32_t k = r + 1; k <= last; ++k)
-            widened.take(table[static_cast<size_t>(k)]);
-        e = widened;
+        widenBy(table.data() + r + 1, last - r, e);
     }
     return rowAfterBlock(r, m.y);
+}
+
+// isMarker without the call for a row the scan meets: from -2^23 down every Single is whole.
+inline bool markerRow(const Row& row) {
+    if (row.x > -8388608.0f) return row.x < 0.0f && static_cast<float>(static_cast<int32_t>(row.x)) == row.x;
+    return isMarker(row);
 }
 
 void scanDrawing(int32_t fromRow, int32_t toRow, LocalExtents& e) {
@@ -116,7 +149,7 @@ void scanDrawing(int32_t fromRow, int32_t toRow, LocalExtents& e) {
     do {
         // rowAt only for a row outside the table, to raise its error.
         const Row& row = r >= 0 && r < rows ? drawingRows[static_cast<size_t>(r)] : rowAt(r);
-        if (row.x < 0.0f && row.y > 0.0f && isMarker(row))
+        if (row.x < 0.0f && row.y > 0.0f && markerRow(row))
             r = takeBlock(drawingRows, r, e);
         else
             ++r;

@@ -14,7 +14,7 @@
 #include "support/testenv.h"
 
 #include "files/cadexporthelpers.h"
-#include "files/drawingfilereader.h"
+#include "files/drawingfileimage.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,7 @@
 #include "commands/statusbar.h"
 #include "files/drawingfile.h"
 #include "files/opendrawing.h"
-#include "files/drawingfilereader.h"
+#include "files/drawingfileimage.h"
 #include "files/recentfiles.h"
 #include "files/drawingname.h"
 #include "store/workarea.h"

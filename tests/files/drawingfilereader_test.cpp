@@ -1,10 +1,14 @@
 #include "files/drawingfile.h"
 #include "files/drawingfilebuilder.h"
+#include "files/drawingfileimage.h"
 #include "files/drawingfilereader.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/littleendian.h"
+#include "platform/runtimeerror.h"
 #include "render/view.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
@@ -14,9 +18,16 @@
 #include "store/rowhelpers.h"
 #include "store/undoring.h"
 #include "support/testenv.h"
+#include "text/textlines.h"
+
+#include "../../bench/fulldrawing.h"
+
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -335,6 +346,158 @@ TEST_F(RowStreams, ACutInAnAdditionNeverReachesTheDrawingsOwnRows) {
     expectRows(store::drawingRows, 496, std::vector<Row>(505, Row{}), "added rows");
     EXPECT_EQ(store::MAXPOINTER, 500);
     EXPECT_TRUE(platform::shownMessages.empty()); // and no trim
+}
+
+// What reading the rows of a file leaves: both row tables, the canvas with the rows' dots, the
+// used ends, the warnings, the messages, the info window's repaints and the error it ended with.
+struct ReadResult {
+    std::vector<Row> rows, overlay;
+    QImage canvas;
+    int32_t maxPointer = 0, maxZoek = 0, overlayEnd = 0;
+    std::vector<std::string> messages;
+    size_t warnings = 0;
+    int repaints = 0;
+    int error = 0;
+};
+
+ReadResult readRows(const std::string& path, bool adding, const std::function<void()>& prepare) {
+    prepare();
+    platform::shownMessages.clear();
+    startup::pointLimitWarnings.clear();
+    startup::infoRepaintCount = 0;
+    ReadResult r;
+    try {
+        const std::string bytes = platform::readWholeFile(path);
+        platform::LittleEndianReader in(bytes);
+        const files::DrawingFileHeader h = files::readDrawingFileHeader(in);
+        in.seek(static_cast<size_t>(h.dataStart) - 1);
+        // Points move and scale; a box record's attributes and a text block's record index do not.
+        files::RowStreamLoad load;
+        load.scale = 0.75f;
+        load.offsetX = 3.0f;
+        load.offsetY = -2.0f;
+        load.adding = adding;
+        load.rowCount = h.rowCount;
+        load.overlayRowCount = h.overlayRowCount;
+        load.blocksFollow = h.blockFlag > 0.0f;
+        files::readRowStreams(in, load);
+    } catch (const platform::RuntimeError& e) {
+        r.error = e.number();
+    }
+    r.rows = store::drawingRows;
+    r.overlay = store::overlayRows;
+    r.canvas = platform::tekening.image().copy();
+    r.maxPointer = store::MAXPOINTER;
+    r.maxZoek = store::MAXZOEK;
+    r.overlayEnd = store::overlayEnd;
+    r.messages = messageTexts();
+    r.warnings = startup::pointLimitWarnings.size();
+    r.repaints = startup::infoRepaintCount;
+    return r;
+}
+
+bool sameTable(const std::vector<Row>& a, const std::vector<Row>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameRow);
+}
+
+TEST_F(RowStreams, RunsOfPointsReadInOnePassGiveWhatReadingRowByRowGives) {
+    struct RunsOff {
+        RunsOff() { files::readPointRuns = false; }
+        ~RunsOff() { files::readPointRuns = true; }
+    };
+    platform::tekening.reset(1920, 1080);
+    render::zoom = 1.0f;
+    render::offX = 0.0f;
+    render::offY = 1075.0f;
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+
+    // The benchmark drawing: continuation blocks, box records, text blocks, a progress mark
+    // every 1000 rows. Its text lines stay for the reads.
+    layFullDrawing(store::MAXPUNT - 440);
+    std::string full = "full.qlo";
+    ASSERT_EQ(files::writeDrawingFile(full), files::DrawingWriteResult::written);
+    const std::vector<text::TextLineRecord> lines = text::textLines;
+    const int32_t lineCapacity = text::textLineCapacity;
+    auto freshDrawing = [&] {
+        store::resetDrawingRows();
+        platform::tekening.clear();
+        text::textLines = lines;
+        text::textLineCapacity = lineCapacity;
+    };
+    // An addition onto 60,000 rows of figures: it crosses the capacity inside a run.
+    auto besideFigures = [&] {
+        freshDrawing();
+        const std::vector<Row> own = figureRows(7, 60000, 37);
+        std::copy(own.begin(), own.end(), store::drawingRows.begin() + 7);
+        qmtest::layOutline();
+        store::recountUsedRows();
+        store::recountOverlayRows();
+    };
+
+    // Long polylines in the main section, the overlay and blocks: one stating more rows than
+    // it holds and ended by the next block's mark, the last one by the end of the bytes.
+    DrawingFileParts blocks;
+    blocks.foreground = qmtest::outlineRows(786, 563);
+    for (int k = 0; k < 40; ++k)
+        qmtest::append(blocks.foreground, polylineRows(97, 3.0f + static_cast<float>(k % 9), 4.0f + static_cast<float>(k)));
+    for (int k = 0; k < 15; ++k)
+        qmtest::append(blocks.overlay, polylineRows(150, 5.0f, 10.0f + static_cast<float>(k)));
+    blocks.blockFlag = 1;
+    blocks.tail = blockBytes(16, polylineRows(1500, 2.0f, 300.0f), 2000) +
+                  blockBytes(17, polylineRows(700, 2.0f, 320.0f)) +
+                  blockBytes(16, polylineRows(1200, 2.0f, 340.0f), 3000);
+    const std::string blocksPath = build(blocks);
+
+    // A value that is no number in the middle of a run, in the main section and in a block.
+    DrawingFileParts damaged = blocks;
+    damaged.foreground[1500].y = notANumber;
+    const std::string damagedMain = writeFile("damaged-main.qlo", qmtest::buildDrawingFile(damaged));
+    damaged = blocks;
+    damaged.tail = blockBytes(16, polylineRows(1500, 2.0f, 300.0f)) + pairBytes(2.0f, notANumber) +
+                   pairBytes(3.0f, 4.0f);
+    const std::string damagedBlock = writeFile("damaged-block.qlo", qmtest::buildDrawingFile(damaged));
+
+    // Small tables whose limit (600) falls inside a run of the main section.
+    DrawingFileParts small;
+    small.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(small.foreground, figureRows(7, 900, 150));
+    const std::string smallPath = writeFile("small.qlo", qmtest::buildDrawingFile(small));
+
+    const struct {
+        const char* what;
+        std::string path;
+        bool adding;
+        std::function<void()> prepare;
+        int error;
+        bool cut;
+    } cases[] = {
+        {"benchmark drawing", full, false, freshDrawing, 0, false},
+        {"addition crossing the capacity", full, true, besideFigures, 0, true},
+        {"blocks cut short", blocksPath, false, freshDrawing, 0, false},
+        {"no number in the main section", damagedMain, false, freshDrawing, platform::errBadFileName, false},
+        {"no number in a block", damagedBlock, false, freshDrawing, platform::errBadFileName, false},
+        {"limit inside a run", smallPath, false, [] { smallTables(1000); platform::tekening.clear(); }, 0, true},
+    };
+    for (const auto& c : cases) {
+        const ReadResult runs = readRows(c.path, c.adding, c.prepare);
+        ReadResult rowByRow;
+        {
+            const RunsOff off;
+            rowByRow = readRows(c.path, c.adding, c.prepare);
+        }
+        EXPECT_EQ(rowByRow.error, c.error) << c.what;
+        EXPECT_EQ(rowByRow.warnings > 0, c.cut) << c.what;
+        EXPECT_EQ(runs.error, rowByRow.error) << c.what;
+        EXPECT_TRUE(sameTable(runs.rows, rowByRow.rows)) << c.what;
+        EXPECT_TRUE(sameTable(runs.overlay, rowByRow.overlay)) << c.what;
+        EXPECT_TRUE(runs.canvas == rowByRow.canvas) << c.what;
+        EXPECT_EQ(runs.maxPointer, rowByRow.maxPointer) << c.what;
+        EXPECT_EQ(runs.maxZoek, rowByRow.maxZoek) << c.what;
+        EXPECT_EQ(runs.overlayEnd, rowByRow.overlayEnd) << c.what;
+        EXPECT_EQ(runs.messages, rowByRow.messages) << c.what;
+        EXPECT_EQ(runs.warnings, rowByRow.warnings) << c.what;
+        EXPECT_EQ(runs.repaints, rowByRow.repaints) << c.what;
+    }
 }
 
 } // namespace

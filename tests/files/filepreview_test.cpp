@@ -4,7 +4,7 @@
 #include "commands/mainwindowstate.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilebuilder.h"
-#include "files/drawingfilereader.h"
+#include "files/drawingfileimage.h"
 #include "files/filepreview.h"
 #include "files/opendialog.h"
 #include "platform/canvas.h"

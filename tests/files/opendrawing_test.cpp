@@ -3,7 +3,7 @@
 #include "edit/selectionframe.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilebuilder.h"
-#include "files/drawingfilereader.h"
+#include "files/drawingfileimage.h"
 #include "files/drawingname.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
