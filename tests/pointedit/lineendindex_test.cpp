@@ -337,7 +337,7 @@ TEST_F(LineEndIndexing, FiguresInChainOrderChainAsTheScansDo) {
          plus(two, plus(text, {{-2, 2}, {3 + raised, 1 + raised}, {9 + raised, 9 + raised}}))},
     };
     for (const Case& c : cases) {
-        Rows drawing(8, Row{});
+        Rows drawing(7, Row{}); // the figures from row 7 on, right after the plate's outline
         drawing.insert(drawing.end(), c.items.begin(), c.items.end());
         const auto capacity = static_cast<int32_t>(drawing.size()) + 400;
         drawing.resize(static_cast<size_t>(capacity) + 1, Row{});
