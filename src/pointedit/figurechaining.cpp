@@ -59,6 +59,12 @@ constexpr int textFiguresClosed = 605;
 constexpr int textStopped = 859;
 
 constexpr float searchStart = 32000.0f;
+// Ends nearer to the origin than this in x and y lie far from the place where a search parks
+// the end it searches from.
+constexpr float farFromParking = 31000.0f;
+// Figures of more lines are chained: telling that chaining leaves them as they are compares
+// every two of their ends.
+constexpr size_t maxLinesPassedOver = 64;
 constexpr int16_t escKey = 27;
 constexpr float infoPauseTenths = 10;
 constexpr int32_t timedNote = 0; // the message dialog's layout that closes by itself
@@ -283,6 +289,7 @@ class Chainer {
 
     bool hasBoxRecords_;
     std::optional<LineEndIndex> index_;
+    std::vector<int32_t> lines_; // the markers of the figure looked at by chainingWritesNothing
     // The marks come and go by the thousand in a save's walk: their nodes are kept in a pool.
     std::pmr::unsynchronized_pool_resource markNodes_;
     Marks marks_{&markNodes_};
@@ -431,32 +438,48 @@ void Chainer::chainFigure() {
     finishChain(chainTop);
 }
 
-// A figure of one line whose ends meet no other end leaves chaining as it came: nothing is
-// linked, no mark lasts and the line is copied onto itself. Most open figures of a save's walk
-// are such lines, and they are only looked at, where chaining them searches, marks and copies.
-// While the line is marked, its raised ends must join neither neighbour's end as its figure is
-// found again, and each search must find some line nearer than 32000 (its own ends), as
-// chaining would.
+// An open figure whose lines stand one after the other in chain order, each line's last point
+// the next one's first bit for bit, and whose ends meet nothing else (most often a single line)
+// leaves chaining as it came: each search finds the next line at its first point, nothing is
+// reversed or moved, and every line is copied onto itself. Most open figures of a save's walk
+// are such figures, and they are only looked at, where chaining them searches, marks and
+// copies. While the lines are marked, their raised ends must meet no other end and join
+// neither neighbour's end as the figure is found again, no search may come near the place
+// where the end searched from waits, and each search must find some line nearer than 32000
+// (the figure's own ends), as chaining would.
 bool Chainer::chainingWritesNothing(int32_t first, int32_t figStart, int32_t figEnd) {
-    if (!index_ || !marks_.empty()) return false;
-    const Row head = row(first);
-    if (!isLineMarker(head) || !(head.y >= 2.0f)) return false;
-    const int32_t e0 = first + vb::CInt(head.y);
-    if (figStart != first || figEnd != e0) return false;
-    // No free row before the line (it would move up) and no figure box record (it would go).
+    if (!index_ || !marks_.empty() || figStart != first) return false;
+    // The lines, each right after the one before, up to the figure's end.
+    lines_.clear();
+    int32_t m = first;
+    while (m < figEnd) {
+        const Row head = row(m);
+        if (!isLineMarker(head) || !(head.y >= 2.0f) || head.y > 32767.0f || head.y != std::floor(head.y))
+            return false;
+        const int32_t last = m + static_cast<int32_t>(head.y);
+        if (static_cast<size_t>(last) >= store::drawingRows.size()) return false;
+        for (const Row& end : {row(m + 1), row(last)})
+            if (!(std::fabs(end.x) < farFromParking && std::fabs(end.y) < farFromParking)) return false;
+        lines_.push_back(m);
+        if (lines_.size() > maxLinesPassedOver) return false;
+        m = last + 1;
+    }
+    if (m != figEnd + 1) return false;
+    // No free row before the figure (it would move up) and no figure box record (it would go).
     if (first > store::firstFigureRow && row(first - 1).x == 0.0f) return false;
     if (row(first - 5).x == static_cast<float>(store::figureBoxCode)) return false;
     const float offset = store::workAreaLength + 10.0f;
-    const Row s = row(first + 1), e = row(e0);
+    const Row s = row(first + 1), e = row(figEnd);
     const double apart = std::fabs(static_cast<double>(e.x) - s.x) + std::fabs(static_cast<double>(e.y) - s.y);
     if (!(apart + 2.0 * offset < 31000.0)) return false;
-    if (joinsNeighbour(first, e0, Row{s.x + offset, s.y + offset}, Row{e.x + offset, e.y + offset})) return false;
-    return index_->endsMeetNothing(first);
+    if (joinsNeighbour(first, figEnd, Row{s.x + offset, s.y + offset}, Row{e.x + offset, e.y + offset})) return false;
+    return index_->endsMeetOnlyInChain(lines_, offset);
 }
 
-// Whether the line before the one at `first` (ending at row e0) ends where its start `s` lies,
-// or the line after it starts where its end `e` lies, within the distance at which the lines
-// of a figure join; or whether the rows around it are not plain lines, which it cannot tell.
+// Whether the line before the figure from `first` to row e0 ends where the figure's start `s`
+// lies, or the line after it starts where its end `e` lies, within the distance at which the
+// lines of a figure join; or whether the rows around it are not plain lines, which it cannot
+// tell.
 bool Chainer::joinsNeighbour(int32_t first, int32_t e0, const Row& s, const Row& e) {
     const auto joins = [](const Row& a, const Row& b) {
         return std::fabs(a.x - b.x) < store::figureJoinDistance && std::fabs(a.y - b.y) < store::figureJoinDistance;

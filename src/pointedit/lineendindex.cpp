@@ -174,6 +174,8 @@ void LineEndIndex::addEnds(Node* n) {
     const auto add = [&](const Row& at, bool last) {
         if (std::isnan(at.x) || std::isnan(at.y)) return; // no search ever comes nearer than 32000
         cells_[cellOf(at.x, at.y)].push_back(End{n, at.x, at.y, last});
+        maxEndX_ = std::max(maxEndX_, at.x);
+        maxEndY_ = std::max(maxEndY_, at.y);
     };
     add(n->line.first, false);
     if (n->line.count > 1) add(n->line.last, true);
@@ -212,6 +214,7 @@ bool LineEndIndex::sameLine(const Line& a, const Line& b) {
 
 bool LineEndIndex::build() {
     cells_.clear();
+    maxEndX_ = maxEndY_ = -std::numeric_limits<float>::infinity();
     root_ = nullptr;
     nodes_.clear();
     freeNodes_.clear();
@@ -329,26 +332,60 @@ bool LineEndIndex::findParked(int16_t mode, float x, float y, int32_t marker, in
     return true;
 }
 
-bool LineEndIndex::endsMeetNothing(int32_t marker) {
-    Node* n = nodeAt(marker);
-    Line now;
-    if (!n || !lineAt(marker, now) || !sameLine(n->line, now)) return false;
-    const auto meetsNothing = [&](const Row& at, bool last) {
-        if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
+bool LineEndIndex::endsMeetOnlyInChain(const std::vector<int32_t>& markers, float raise) {
+    std::vector<ChainEnd>& ends = chainEnds_;
+    ends.clear();
+    for (int32_t marker : markers) {
+        const Node* n = nodeAt(marker);
+        Line now;
+        if (!n || !lineAt(marker, now) || !sameLine(n->line, now) || now.count < 2) return false;
+        for (const bool last : {false, true}) {
+            const Row at = last ? now.last : now.first;
+            const Row raised{at.x + raise, at.y + raise};
+            if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(raised.x) || !std::isfinite(raised.y))
+                return false;
+            ends.push_back({n, last, at, raised});
+        }
+    }
+    const auto near = [](const Row& a, float x, float y) {
+        return std::fabs(x - a.x) < chainDistance && std::fabs(y - a.y) < chainDistance;
+    };
+    // Ends k and j meet as the chain joins them: the same end, or a line's last and the next
+    // line's first.
+    const auto joined = [](size_t k, size_t j) { return k == j || (k % 2 == 1 && j == k + 1) || (j % 2 == 1 && k == j + 1); };
+    // Whether an indexed end lies near `at`, other than those the chain joins to end k.
+    const auto meetsOther = [&](const Row& at, size_t k, bool raised) {
+        // Beyond every end.
+        if (!(at.x - chainDistance <= maxEndX_ && at.y - chainDistance <= maxEndY_)) return false;
         for (int64_t cx = clampedFloor(at.x - searchReach); cx <= clampedFloor(at.x + searchReach); ++cx) {
             for (int64_t cy = clampedFloor(at.y - searchReach); cy <= clampedFloor(at.y + searchReach); ++cy) {
                 const auto cell = cells_.find((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) |
                                               static_cast<uint32_t>(cy));
                 if (cell == cells_.end()) continue;
                 for (const End& e : cell->second) {
-                    if (e.node == n && e.last == last) continue;
-                    if (std::fabs(e.x - at.x) < chainDistance && std::fabs(e.y - at.y) < chainDistance) return false;
+                    if (!near(at, e.x, e.y)) continue;
+                    if (raised) return true;
+                    bool inChain = false;
+                    for (size_t j = 0; j < ends.size() && !inChain; ++j)
+                        inChain = joined(k, j) && ends[j].node == e.node && ends[j].last == e.last;
+                    if (!inChain) return true;
                 }
             }
         }
-        return true;
+        return false;
     };
-    return meetsNothing(n->line.first, false) && (n->line.count < 2 || meetsNothing(n->line.last, true));
+    for (size_t k = 0; k < ends.size(); ++k) {
+        if (meetsOther(ends[k].at, k, false) || meetsOther(ends[k].raised, k, true)) return false;
+        // A joint's two ends are one point; raised, no two others may come near each other.
+        for (size_t j = k + 1; j < ends.size(); ++j) {
+            if (joined(k, j)) {
+                if (!sameBits(ends[k].at, ends[j].at)) return false;
+            } else if (near(ends[k].raised, ends[j].raised.x, ends[j].raised.y)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) {

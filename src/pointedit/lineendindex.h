@@ -54,10 +54,14 @@ class LineEndIndex {
     // the search reaches the parked place): the caller then parks the end itself.
     bool findParked(int16_t mode, float x, float y, int32_t marker, int32_t endRow);
 
-    // True when the line at marker is indexed as the rows hold it, its ends are finite and no
-    // other end (its own other end included) lies nearer than chainDistance to either of them
-    // in x and in y: no search from its ends finds an end that chaining accepts.
-    bool endsMeetNothing(int32_t marker);
+    // True when the lines at markers (in chain order), each of two points or more and indexed as
+    // the rows hold it, with finite ends, meet end to end and at nothing else. Nearer than
+    // chainDistance in x and in y: each line's last end lies on the next line's first end, bit
+    // for bit, and near no other end; the first line's first end and the last line's last end
+    // lie near no other end (their own lines' other ends included). Raised by `raise` in x and
+    // y, as chaining marks them, the ends lie near no indexed end, and near each other only
+    // where they meet.
+    bool endsMeetOnlyInChain(const std::vector<int32_t>& markers, float raise);
 
   private:
     struct Line {
@@ -108,6 +112,17 @@ class LineEndIndex {
     static void collect(Node* t, int32_t from, int32_t to, std::vector<int32_t>& rows);
     // The first node in row order for which stop is true, visiting nodes in order.
     static bool visit(Node* t, const std::function<bool(Node*)>& stop);
+
+    // The ends of the lines endsMeetOnlyInChain looks at, kept for the next call.
+    struct ChainEnd {
+        const Node* node;
+        bool last;
+        store::Row at, raised;
+    };
+    std::vector<ChainEnd> chainEnds_;
+    // No end lies further in x or in y than these: the largest x and y of an end ever indexed
+    // since the build.
+    float maxEndX_ = 0, maxEndY_ = 0;
 
     Node* root_ = nullptr;
     std::deque<Node> nodes_;

@@ -133,6 +133,46 @@ class LineEndIndexing : public qmtest::QmTest {
         store::MAXPOINTER = capacity - 1;
         store::recountUsedRows();
     }
+
+    // What the walk over every figure leaves: rows, counters, labels, notes, warnings and beeps.
+    struct Outcome {
+        Rows rows;
+        int32_t maxPointer = 0, maxZoek = 0, lastLine = 0;
+        int beeps = 0;
+        std::vector<std::string> labels, notes, boxes;
+        size_t warnings = 0;
+    };
+    static Outcome chainAll(const Rows& drawing, int32_t capacity, int32_t mode, bool indexed) {
+        load(drawing, capacity);
+        pointedit::useLineEndIndex = indexed;
+        pointedit::chainAllFigures(mode);
+        Outcome o;
+        o.rows = store::drawingRows;
+        o.maxPointer = store::MAXPOINTER;
+        o.maxZoek = store::MAXZOEK;
+        o.lastLine = pointedit::lastLineRow;
+        o.beeps = platform::beepCount;
+        o.labels = commands::commandTexts;
+        for (const auto& c : startup::userMessageCalls) o.notes.push_back(c.text);
+        for (const auto& m : platform::shownMessages) o.boxes.push_back(m.text);
+        o.warnings = startup::pointLimitWarnings.size();
+        return o;
+    }
+    static void expectSame(const Outcome& indexed, const Outcome& scanned, const std::string& what) {
+        ASSERT_EQ(indexed.rows.size(), scanned.rows.size()) << what;
+        for (size_t r = 0; r < scanned.rows.size(); ++r)
+            ASSERT_TRUE(qmtest::sameRow(indexed.rows[r], scanned.rows[r]))
+                << what << " row " << r << ": (" << indexed.rows[r].x << ", " << indexed.rows[r].y << ") scanned ("
+                << scanned.rows[r].x << ", " << scanned.rows[r].y << ")";
+        EXPECT_EQ(indexed.maxPointer, scanned.maxPointer) << what;
+        EXPECT_EQ(indexed.maxZoek, scanned.maxZoek) << what;
+        EXPECT_EQ(indexed.lastLine, scanned.lastLine) << what;
+        EXPECT_EQ(indexed.beeps, scanned.beeps) << what;
+        EXPECT_EQ(indexed.labels, scanned.labels) << what;
+        EXPECT_EQ(indexed.notes, scanned.notes) << what;
+        EXPECT_EQ(indexed.boxes, scanned.boxes) << what;
+        EXPECT_EQ(indexed.warnings, scanned.warnings) << what;
+    }
 };
 
 TEST_F(LineEndIndexing, FindsWhatTheRowScanFinds) {
@@ -205,33 +245,11 @@ TEST_F(LineEndIndexing, RowsTheTwoScansWouldReadDifferentlyAreLeftToTheScan) {
 // The walk over every figure, with the index and with row scans, on random drawings: the same
 // rows, counters, labels, notes, warnings and beeps.
 TEST_F(LineEndIndexing, ChainingWithTheIndexDoesWhatTheScansDo) {
-    struct Outcome {
-        Rows rows;
-        int32_t maxPointer = 0, maxZoek = 0, lastLine = 0;
-        int beeps = 0;
-        std::vector<std::string> labels, notes, boxes;
-        size_t warnings = 0;
-    };
-    const auto run = [](const Rows& drawing, int32_t capacity, int32_t mode, bool indexed) {
-        load(drawing, capacity);
-        pointedit::useLineEndIndex = indexed;
-        pointedit::chainAllFigures(mode);
-        Outcome o;
-        o.rows = store::drawingRows;
-        o.maxPointer = store::MAXPOINTER;
-        o.maxZoek = store::MAXZOEK;
-        o.lastLine = pointedit::lastLineRow;
-        o.beeps = platform::beepCount;
-        o.labels = commands::commandTexts;
-        for (const auto& c : startup::userMessageCalls) o.notes.push_back(c.text);
-        for (const auto& m : platform::shownMessages) o.boxes.push_back(m.text);
-        o.warnings = startup::pointLimitWarnings.size();
-        return o;
-    };
     struct Variant {
         const char* what;
         Shape shape;
         int32_t mode;
+        bool chainedBefore = false; // as a save leaves it: chained once already, by the scans
     };
     std::vector<Variant> variants;
     for (int32_t mode : {1, 0}) {
@@ -256,36 +274,79 @@ TEST_F(LineEndIndexing, ChainingWithTheIndexDoesWhatTheScansDo) {
         apart.spareRows = 3;
         apart.strays = false;
         variants.push_back({"open lines standing apart in a full table", apart, mode});
+        // Chained before, open paths of several lines stand in chain order: the walk passes over
+        // those whose ends meet nothing else, and chains the others.
+        Shape paths;
+        paths.outlines = 10;
+        paths.openPaths = 30;
+        paths.nearMiss = 0.3;
+        variants.push_back({"open paths chained before", paths, mode, true});
+        paths.spareRows = 3;
+        paths.strays = false;
+        variants.push_back({"open paths chained before in a full table", paths, mode, true});
+        variants.push_back({"single points and figures beyond the plate chained before", odd, mode, true});
     }
     int compared = 0;
     for (const Variant& v : variants) {
         for (uint32_t seed = 1; seed <= 4; ++seed) {
             int32_t capacity = 0;
-            const Rows drawing = RandomDrawing(seed * 7919 + static_cast<uint32_t>(v.mode), v.shape).build(capacity);
+            Rows drawing = RandomDrawing(seed * 7919 + static_cast<uint32_t>(v.mode), v.shape).build(capacity);
+            if (v.chainedBefore) {
+                load(drawing, capacity);
+                pointedit::useLineEndIndex = false;
+                pointedit::chainAllFigures(1);
+                drawing = store::drawingRows;
+            }
             load(drawing, capacity);
             pointedit::LineEndIndex check;
             ASSERT_TRUE(check.build()) << v.what << " seed " << seed; // the index is really used
-            const Outcome scanned = run(drawing, capacity, v.mode, false);
-            const Outcome indexed = run(drawing, capacity, v.mode, true);
-            const std::string what = std::string(v.what) + " mode " + std::to_string(v.mode) + " seed " +
-                                     std::to_string(seed);
-            ASSERT_EQ(indexed.rows.size(), scanned.rows.size()) << what;
-            for (size_t r = 0; r < scanned.rows.size(); ++r)
-                ASSERT_TRUE(qmtest::sameRow(indexed.rows[r], scanned.rows[r]))
-                    << what << " row " << r << ": (" << indexed.rows[r].x << ", " << indexed.rows[r].y
-                    << ") scanned (" << scanned.rows[r].x << ", " << scanned.rows[r].y << ")";
-            EXPECT_EQ(indexed.maxPointer, scanned.maxPointer) << what;
-            EXPECT_EQ(indexed.maxZoek, scanned.maxZoek) << what;
-            EXPECT_EQ(indexed.lastLine, scanned.lastLine) << what;
-            EXPECT_EQ(indexed.beeps, scanned.beeps) << what;
-            EXPECT_EQ(indexed.labels, scanned.labels) << what;
-            EXPECT_EQ(indexed.notes, scanned.notes) << what;
-            EXPECT_EQ(indexed.boxes, scanned.boxes) << what;
-            EXPECT_EQ(indexed.warnings, scanned.warnings) << what;
+            const Outcome scanned = chainAll(drawing, capacity, v.mode, false);
+            const Outcome indexed = chainAll(drawing, capacity, v.mode, true);
+            expectSame(indexed, scanned,
+                       std::string(v.what) + " mode " + std::to_string(v.mode) + " seed " + std::to_string(seed));
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 48);
+    EXPECT_EQ(compared, 72);
+}
+
+// Figures whose lines stand in chain order, as a save leaves them, beside what would make
+// chaining them write: the walk with the index does what the scans do.
+TEST_F(LineEndIndexing, FiguresInChainOrderChainAsTheScansDo) {
+    const float raised = store::workAreaLength + 10.0f; // where chaining's marks lift a point
+    const Rows one = {{-2, 3}, {1, 1}, {2, 1}, {3, 1}};
+    const Rows two = {{-2, 3}, {1, 1}, {2, 1}, {3, 1}, {-2, 2}, {3, 1}, {5, 4}};
+    const Rows text = {{-20, 5}, {20, 20}, {30, 20}, {30, 25}, {20, 25}, {1, 1}};
+    const auto plus = [](Rows a, const Rows& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* what;
+        Rows items;
+    };
+    const Case cases[] = {
+        {"two lines meeting nothing else", plus(two, plus(text, {{-2, 2}, {9, 9}, {11, 9}}))},
+        {"a third line ends at the joint", plus(two, plus(text, {{-2, 2}, {3, 1}, {8, 8}}))},
+        {"a third line ends at the figure's start", plus(two, plus(text, {{-2, 2}, {8, 8}, {1, 1}}))},
+        {"the joint a little apart", {{-2, 3}, {1, 1}, {2, 1}, {3, 1}, {-2, 2}, {3.0005f, 1}, {5, 4}}},
+        {"the second line runs the other way", {{-2, 3}, {1, 1}, {2, 1}, {3, 1}, {-2, 2}, {5, 4}, {3, 1}}},
+        {"a line beyond the plate where the end lands raised",
+         plus(one, plus(text, {{-2, 2}, {3 + raised, 1 + raised}, {9 + raised, 9 + raised}}))},
+        {"a line beyond the plate where the joint lands raised",
+         plus(two, plus(text, {{-2, 2}, {3 + raised, 1 + raised}, {9 + raised, 9 + raised}}))},
+    };
+    for (const Case& c : cases) {
+        Rows drawing(7, Row{}); // the figures from row 7 on, right after the plate's outline
+        drawing.insert(drawing.end(), c.items.begin(), c.items.end());
+        const auto capacity = static_cast<int32_t>(drawing.size()) + 400;
+        drawing.resize(static_cast<size_t>(capacity) + 1, Row{});
+        const Row outline[] = {{-2, 5}, {0.1f, 0.1f}, {786, 0.1f}, {786, 563}, {0.1f, 563}, {0.1f, 0.1f}};
+        std::copy(std::begin(outline), std::end(outline), drawing.begin() + 1);
+        for (int32_t mode : {1, 0})
+            expectSame(chainAll(drawing, capacity, mode, true), chainAll(drawing, capacity, mode, false),
+                       std::string(c.what) + " mode " + std::to_string(mode));
+    }
 }
 
 } // namespace
