@@ -52,6 +52,11 @@ constexpr size_t blockHeaderRestBytes = drawingBlockHeaderSize - rowBytes; // na
 
 const std::string layersUnavailable = " no layers available, layers are put in foreground";
 
+// Where a stored value lands in the drawing: v * scale - offset, as a Single.
+inline float landed(float v, double scale, double offset) {
+    return vb::CSng(static_cast<double>(v) * scale - offset);
+}
+
 // A canvas pixel for a fractional canvas position; positions far off the canvas are pulled in
 // to where they still lie off it.
 inline int32_t canvasPixel(double v) {
@@ -137,8 +142,8 @@ class RowStreamReader {
         finiteFileValue(y);
     }
     void point(float x, float y) {
-        dotX_ = vb::CSng(static_cast<double>(x) * scale_ - offsetX_);
-        dotY_ = vb::CSng(static_cast<double>(y) * scale_ - offsetY_);
+        dotX_ = landed(x, scale_, offsetX_);
+        dotY_ = landed(y, scale_, offsetY_);
     }
     std::string pathTitle() const {
         return startup::languageText(textReading) + crlf + selectedFilePath + crlf;
@@ -439,8 +444,8 @@ int32_t RowStreamReader::plainPoints(Stream& s, int32_t i, int32_t last, int32_t
         std::memcpy(&x, at, sizeof x);
         std::memcpy(&y, at + sizeof x, sizeof y);
         if (!(x > 0.0f && x <= FLT_MAX) || !std::isfinite(y)) break;
-        dotX = vb::CSng(static_cast<double>(x) * scale - offsetX);
-        dotY = vb::CSng(static_cast<double>(y) * scale - offsetY);
+        dotX = landed(x, scale, offsetX);
+        dotY = landed(y, scale, offsetY);
         rows[k] = store::Row{dotX, dotY};
         dots.put(canvasPixel(zoom * dotX + offX), canvasPixel(offY - zoom * dotY));
     }
