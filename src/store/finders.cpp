@@ -31,8 +31,6 @@ void resetFinders() {
 
 namespace {
 
-constexpr double joinDistance = figureJoinDistance;
-
 // The marker's code and count; the count is read first, so that a damaged count raises its
 // error before either result changes.
 void takeMarker(const Row& row, int16_t& type, int16_t& count) {
@@ -75,7 +73,7 @@ int32_t scanBackward(const std::vector<Row>& table, int32_t from, int32_t stop, 
 bool joins(const Row& a, const Row& b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
-    return std::fabs(dx) < joinDistance && std::fabs(dy) < joinDistance;
+    return std::fabs(dx) < figureJoinDistance && std::fabs(dy) < figureJoinDistance;
 }
 
 bool isBlockRow(const Row& row) { return row.x < static_cast<float>(lastSegmentCode); }
