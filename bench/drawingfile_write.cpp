@@ -1,35 +1,69 @@
 // Writing a full drawing: 128,500-row tables filled up to the append limit with polylines and
-// 200 text lines, saved to a file in a temporary folder.
+// 200 text lines, saved to a file in a temporary folder, beside its floor: a write and fsync of
+// the same bytes through a temporary file and a rename, as a save puts its file. Both are
+// processor time of the thread, taken in turn in every iteration; the ratio is a counter. The
+// program runs without a Qt application, as the program's library can: the save's note on open
+// figures is recorded, not shown, and closes at once.
 #include "files/drawingfile.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "startup/languagetexts.h"
+#include "startup/usermessage.h"
 #include "store/drawingrows.h"
 #include "text/textlines.h"
 
 #include "fulldrawing.h"
+#include "threadtime.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+void writeAndFsync(const std::string& bytes) {
+    const int fd = ::open("plain.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    ::rename("plain.tmp", "plain.qlo");
+}
 
 void BM_WriteFullDrawing(benchmark::State& state) {
     platform::headlessDialogs = true;
+    startup::timedNoteTenths = 0;
     startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
     const auto folder = std::filesystem::temp_directory_path() / "qm-bench-drawingfile";
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     layFullDrawing(store::MAXPUNT - 405); // MAXPOINTER ends on the append limit
+    double save = 0, floor = 0;
     for (auto _ : state) {
-        std::string path = "full.qlo";
-        if (files::writeDrawingFile(path) != files::DrawingWriteResult::written)
-            state.SkipWithError("write failed");
+        save += timed([&] {
+            std::string path = "full.qlo";
+            if (files::writeDrawingFile(path) != files::DrawingWriteResult::written)
+                state.SkipWithError("write failed");
+        });
+        const std::string bytes = platform::readWholeFile("full.qlo");
+        floor += timed([&] { writeAndFsync(bytes); });
     }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["save_ms"] = save / n * 1e3;
+    state.counters["writeFsync_ms"] = floor / n * 1e3;
+    state.counters["x_writeFsync"] = save / floor;
     state.counters["rows"] = store::MAXPOINTER;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder / "full.qlo"));
     state.counters["texts"] = text::textLineCapacity;
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_WriteFullDrawing)->Unit(benchmark::kMillisecond);

@@ -106,12 +106,14 @@ std::string shortenedFileName(const std::string& name) {
     return name.substr(0, 1) + ".|." + name.substr(name.size() - keptEnd);
 }
 
-// A plate length in drawing units as display units with at most two decimals.
+// A plate length in drawing units as display units with at most two decimals. Rounded without
+// the 32-bit limit: a plate fitted to a point far off (a drawing the open took) shows its length
+// instead of failing every command that ends with the status bar, a save among them.
 std::string plateLengthText(float drawingUnitsTimesUnitCm) {
     const float hundredths = drawingUnitsTimesUnitCm * 100.0f;
     const double inDisplayUnit =
         static_cast<double>(hundredths) / static_cast<double>(startup::displayUnitFactor);
-    return numberText(static_cast<double>(vb::CLng(inDisplayUnit)) / 100.0);
+    return numberText(vb::roundHalfEven(inDisplayUnit) / 100.0);
 }
 
 struct ToolPrompt {

@@ -15,6 +15,7 @@
 #include "render/bitmapoverlay.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
+#include "startup/pointlimit.h"
 #include "startup/systemvariables.h"
 #include "store/drawinginfo.h"
 #include "store/workarea.h"
@@ -164,6 +165,8 @@ DrawingWriteResult writeDrawingFile(std::string& path) {
     lastWriteError = 0;
 
     const bool backup = path == backupPath;
+    // The compaction may meet the row capacity line after line: one warning for the save.
+    const startup::OnePointLimitWarning oneWarning;
     try {
         if (files::drawingFileName.empty()) files::drawingFileName = "untiteld.qlo";
         std::string name = files::drawingFileName;

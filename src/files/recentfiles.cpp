@@ -2,7 +2,9 @@
 
 #include "commands/inputstate.h"
 #include "commands/mainwindowstate.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "startup/languagetexts.h"
 #include "startup/systemvariables.h"
@@ -14,9 +16,11 @@
 namespace files {
 
 std::array<std::string, recentFileSlots + 1> recentFileLines;
+bool recentFilesFailureTold = false;
 
 void resetRecentFiles() {
     recentFileLines.fill(std::string());
+    recentFilesFailureTold = false;
 }
 
 namespace {
@@ -77,14 +81,22 @@ void showRecentLines(const std::vector<std::string>& lines) {
     }
 }
 
-} // namespace
+// A list that cannot be read or written would otherwise stop the start (the main window's load
+// fails three times) or report a save that was written as failed: the user is told once.
+void tellListFailure(const platform::RuntimeError& e) {
+    if (recentFilesFailureTold) return;
+    recentFilesFailureTold = true;
+    platform::messageBox("The list of recent files " + recentFileName + " cannot be used (" + e.description() +
+                             "); the recent-files menu is not kept.",
+                         "Quillomark", platform::buttonsOk);
+}
 
-void loadRecentFiles() {
+void loadListLines() {
     makeSureListExists();
     showRecentLines(readListLines());
 }
 
-void addRecentFile(const std::string& path, int16_t type) {
+void addToList(const std::string& path, int16_t type) {
     makeSureListExists();
     // Slot 0 takes the new line; slots 1..10 hold the list as it stands.
     std::array<std::string, recentFileSlots + 1> slots;
@@ -107,9 +119,27 @@ void addRecentFile(const std::string& path, int16_t type) {
     const std::vector<std::string> list(slots.begin() + 1, slots.end());
     if (list != stored) {
         platform::writeTextLines(recentFileName, list);
-        loadRecentFiles();
+        loadListLines();
     } else {
         showRecentLines(lines); // the file as just read
+    }
+}
+
+} // namespace
+
+void loadRecentFiles() {
+    try {
+        loadListLines();
+    } catch (const platform::RuntimeError& e) {
+        tellListFailure(e);
+    }
+}
+
+void addRecentFile(const std::string& path, int16_t type) {
+    try {
+        addToList(path, type);
+    } catch (const platform::RuntimeError& e) {
+        tellListFailure(e);
     }
 }
 

@@ -16,16 +16,21 @@ constexpr size_t recentFileSlots = 10;
 // filled from the file.
 extern std::array<std::string, recentFileSlots + 1> recentFileLines;
 
+// Whether the user has been told that recent.ini cannot be read or written.
+extern bool recentFilesFailureTold;
+
 void resetRecentFiles();
 
 // Makes sure recent.ini exists, reads its first ten lines into recentFileLines and captions the
 // recent-files menu items from them: the path in lower case, the data folder's Drawings folder
-// cut off and a client folder shown as "..".
+// cut off and a client folder shown as "..". A list that cannot be made or read (a folder of
+// that name, no read permission) is reported once and the menu stays as it was.
 void loadRecentFiles();
 
 // Puts path with its import type (0 the program's own drawing) at the top of recent.ini; the
 // same path in any letter case moves up from where it stood. The file is rewritten as exactly
-// ten lines and the menu is rebuilt.
+// ten lines and the menu is rebuilt. A list that cannot be read or written is reported once and
+// left as it is: the open, save or import that adds to it has done its work all the same.
 void addRecentFile(const std::string& path, int16_t type);
 
 // The answer to "may the current drawing go?": 1 go on without asking when the drawing holds

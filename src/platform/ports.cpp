@@ -1,5 +1,6 @@
 #include "platform/ports.h"
 
+#include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
@@ -87,14 +88,32 @@ constexpr int portWaitSlice = 20;
 
 } // namespace
 
+bool portTableFailureTold = false;
+
+void resetPorts() { portTableFailureTold = false; }
+
 std::string portDevice(const std::string& portName) {
     const std::string key = portKey(portName);
     const auto known = defaultPorts.find(key);
     if (known == defaultPorts.end()) return {};
     std::string device = known->second;
     const std::string table = programFolder.empty() ? std::string("ports.ini") : programFolder + "/ports.ini";
-    if (::access(table.c_str(), R_OK) != 0) return device;
-    for (const std::string& line : readTextLines(table)) {
+    if (::access(table.c_str(), F_OK) != 0) return device;
+    std::vector<std::string> lines;
+    try {
+        lines = readTextLines(table);
+    } catch (const RuntimeError& e) {
+        // A table that cannot be read would otherwise fail every plot and every look at the
+        // printers: the defaults serve, and the user learns why once.
+        if (!portTableFailureTold) {
+            portTableFailureTold = true;
+            messageBox("The port table " + table + " cannot be read (" + e.description() +
+                           "); the standard devices are used.",
+                       "Quillomark", buttonsOk);
+        }
+        return device;
+    }
+    for (const std::string& line : lines) {
         const size_t eq = line.find('=');
         if (eq != std::string::npos && portKey(line.substr(0, eq)) == key && eq + 1 < line.size())
             device = line.substr(eq + 1);

@@ -14,8 +14,12 @@
 namespace platform {
 
 // The device of a port name (case ignored, "LPT1:" or "LPT1"); empty for a name the table
-// does not know.
+// does not know. A table that is there but cannot be read (a folder, no read permission) is
+// reported once in a message box and the default devices serve.
 std::string portDevice(const std::string& portName);
+// Whether the user has been told that ports.ini cannot be read.
+extern bool portTableFailureTold;
+void resetPorts();
 // The port name ("LPT1:") whose device the table gives as device; empty when none does.
 std::string portNameOfDevice(const std::string& device);
 

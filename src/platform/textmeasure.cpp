@@ -3,6 +3,9 @@
 #include "platform/textcodec.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStringList>
 #include <QFontMetrics>
 #include <QRect>
 #include <QString>
@@ -23,6 +26,20 @@ std::string labelTextUtf8(const std::string& text) {
 
 void measureLabelText(const std::string& text, double& widthPixels, double& heightPixels) {
     const QString shown = QString::fromStdString(labelTextUtf8(text));
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        // Without the application there is no window font and no window to lay out (a benchmark,
+        // a tool run from the program's library): every character counts as a cell of the
+        // window font's average size, so a form's layout stays defined instead of the fonts
+        // ending the process.
+        constexpr double cellWidth = 7, lineHeight = 16;
+        qsizetype widest = 0;
+        const QStringList lines = shown.split('\n');
+        for (const QString& line : lines)
+            widest = std::max(widest, line.size());
+        widthPixels = cellWidth * static_cast<double>(widest);
+        heightPixels = lineHeight * static_cast<double>(lines.size());
+        return;
+    }
     const QFontMetrics metrics(QApplication::font());
     const QRect box = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, shown);
     widthPixels = box.width();

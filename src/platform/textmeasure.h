@@ -7,7 +7,7 @@
 namespace platform {
 
 // The widest line and the height of all lines, in pixels, of a Windows-1252 text whose lines
-// end in CR LF.
+// end in CR LF. Without a Qt application (no window font) each character is a cell of 7 by 16.
 void measureLabelText(const std::string& text, double& widthPixels, double& heightPixels);
 
 // The text as a label shows it: Windows-1252 to UTF-8 with each CR LF one line break.

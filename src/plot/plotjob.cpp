@@ -161,11 +161,14 @@ bool cutPanels(int32_t columns, float plateEndX, float plateEndY) {
             drawPanelDivision(1);
             const int32_t c = id - 100 * chosenPanel, r = chosenPanel;
             const double f = render::zoom / store::unitCm;
-            const double right = std::min(render::offX + c * p.xCm * f, 31000.0);
-            render::drawTwoColourRectangle(
-                vb::CInt(render::offX + (c - 1) * p.xCm * f),
-                vb::CInt(render::offY - (r - 1) * (p.yCm - p.overlapCm) * f), vb::CInt(right),
-                vb::CInt(render::offY - (r * (p.yCm - p.overlapCm) + p.overlapCm) * f), 18, 18);
+            // The mark's corners are canvas pixels of 16 bits. On a plotter much wider (or longer)
+            // than the plate on the canvas a corner lies far beyond it, and held to the 16 bits
+            // it marks the same: the plot goes on instead of stopping on an overflow.
+            auto pixel = [](double v) { return vb::CInt(std::clamp(v, -31000.0, 31000.0)); };
+            render::drawTwoColourRectangle(pixel(render::offX + (c - 1) * p.xCm * f),
+                                           pixel(render::offY - (r - 1) * (p.yCm - p.overlapCm) * f),
+                                           pixel(render::offX + c * p.xCm * f),
+                                           pixel(render::offY - (r * (p.yCm - p.overlapCm) + p.overlapCm) * f), 18, 18);
         }
         penOutsidePanel = 0;
         plotFiguresOfPanel();

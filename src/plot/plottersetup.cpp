@@ -88,6 +88,19 @@ class SetupLines {
             platform::raiseError(e.number(), file_);
         }
     }
+    // A panel size in steps, kept as a Single. The plotter takes its coordinates as whole
+    // numbers of 32 bits: a size beyond them (or beyond a Single, which would read as infinite)
+    // is error 6 naming the file, as a 16-bit field out of range is.
+    float panelSize() {
+        const double v = number();
+        try {
+            const float size = vb::CSng(v);
+            vb::CLng(size);
+            return size;
+        } catch (const platform::RuntimeError& e) {
+            platform::raiseError(e.number(), file_);
+        }
+    }
 
   private:
     std::string file_;
@@ -116,52 +129,90 @@ void readPlotterSetupFile(int16_t n) {
     const bool withDialog = startup::languageTableLoadedInFull();
     SetupLines in(file);
 
-    plotterNumber = in.integer();
-    if (withDialog) {
-        const auto entry = static_cast<int16_t>(plotterNumber - 1);
-        if (entry < 0) platform::raiseError(platform::errInvalidPropertyValue, file);
-        setListEntry(plotnum, entry, std::to_string(plotterNumber));
-        selectListEntry(plotnum, entry);
-    }
+    // The whole file is read and checked before anything takes its values: a set-up that fails
+    // part-way leaves the record and the dialog's lists as they were.
+    struct Read {
+        int16_t number = 0, resolution = 0, relative = 0, output = 0;
+        std::string name, initBlock, coordinates, type;
+        float sizeX = 0, sizeY = 0;
+        std::string page, nextCopy, end, endCutOff, sizeQuery, penUp, penDown, port;
+        std::string separator, terminator, selectPen, speed, pressure;
+        int16_t skip = 0, frameOff = 0, lift = 0, correction = 0, pageOff = 0, overlapMm = 0, cuts = 0, pause = 0,
+                speedCm = 0, cutOff = 0, pressureG = 0;
+    } r;
+
+    r.number = in.integer();
+    if (withDialog && r.number - 1 < 0) platform::raiseError(platform::errInvalidPropertyValue, file);
     in.line();
     in.line();
     const std::string& header = in.line();
-    plotterName = header.size() > 4 ? header.substr(4) : std::string();
-
-    plotterInitBlock.clear();
+    r.name = header.size() > 4 ? header.substr(4) : std::string();
     for (;;) {
         const std::string& line = in.line();
         if (isSetupSeparator(line)) break;
-        plotterInitBlock += line;
+        r.initBlock += line;
     }
 
-    plotterResolution = in.integer();
-    panelSizeX = static_cast<float>(in.number());
-    panelSizeY = static_cast<float>(in.number());
-    for (std::string* s : {&pageCommand, &nextCopyCommand, &endCommand, &endCutOffCommand, &sizeQueryCommand,
-                           &penUpCommand, &penDownCommand, &plotterPort})
+    r.resolution = in.integer();
+    r.sizeX = in.panelSize();
+    r.sizeY = in.panelSize();
+    for (std::string* s : {&r.page, &r.nextCopy, &r.end, &r.endCutOff, &r.sizeQuery, &r.penUp, &r.penDown, &r.port})
         *s = in.text();
-    if (withDialog) fillOutputEntries();
-    for (std::string* s : {&coordSeparator, &commandTerminator, &selectPenCommand, &speedCommand, &knifePressureCommand})
+    for (std::string* s : {&r.separator, &r.terminator, &r.selectPen, &r.speed, &r.pressure})
         *s = in.text();
-    const std::string coordinates = in.text().substr(0, 4);
-    relativeCoordinates = coordinates == "RELA" || coordinates == "rela" ? 1 : 0;
-    plotterType = in.text();
-
-    for (int16_t* v : {&skipplot, &plotkaderuit, &penlift, &mescorr})
+    r.coordinates = in.text().substr(0, 4);
+    r.relative = r.coordinates == "RELA" || r.coordinates == "rela" ? 1 : 0;
+    r.type = in.text();
+    for (int16_t* v : {&r.skip, &r.frameOff, &r.lift, &r.correction})
         *v = in.integer();
-    const int16_t output = in.integer();
+    r.output = in.integer();
+    // The output list holds the set-up's three entries once they are filled.
+    if (withDialog && (r.output < -1 || r.output >= 3)) platform::raiseError(platform::errInvalidPropertyValue, file);
+    for (int16_t* v : {&r.pageOff, &r.overlapMm, &r.cuts, &r.pause, &r.speedCm, &r.cutOff, &r.pressureG})
+        *v = in.integer();
+
+    plotterNumber = r.number;
     if (withDialog) {
-        if (output < -1 || output >= static_cast<int>(outport.entries.size()))
-            platform::raiseError(platform::errInvalidPropertyValue, file);
-        selectListEntry(outport, output);
+        const auto entry = static_cast<int16_t>(plotterNumber - 1);
+        setListEntry(plotnum, entry, std::to_string(plotterNumber));
+        selectListEntry(plotnum, entry);
+    }
+    plotterName = r.name;
+    plotterInitBlock = r.initBlock;
+    plotterResolution = r.resolution;
+    panelSizeX = r.sizeX;
+    panelSizeY = r.sizeY;
+    pageCommand = r.page;
+    nextCopyCommand = r.nextCopy;
+    endCommand = r.end;
+    endCutOffCommand = r.endCutOff;
+    sizeQueryCommand = r.sizeQuery;
+    penUpCommand = r.penUp;
+    penDownCommand = r.penDown;
+    plotterPort = r.port;
+    if (withDialog) fillOutputEntries();
+    coordSeparator = r.separator;
+    commandTerminator = r.terminator;
+    selectPenCommand = r.selectPen;
+    speedCommand = r.speed;
+    knifePressureCommand = r.pressure;
+    relativeCoordinates = r.relative;
+    plotterType = r.type;
+    skipplot = r.skip;
+    plotkaderuit = r.frameOff;
+    penlift = r.lift;
+    mescorr = r.correction;
+    if (withDialog) {
+        selectListEntry(outport, r.output);
         THISPLOTDEVICE = selectedEntry(outport);
     }
-    for (int16_t* v : {&endpageuit, &overlap, &multiplot, &printpaus})
-        *v = in.integer();
-    velo = savedVelo = in.integer();
-    endcutoff = in.integer();
-    knifepres = savedKnifepres = in.integer();
+    endpageuit = r.pageOff;
+    overlap = r.overlapMm;
+    multiplot = r.cuts;
+    printpaus = r.pause;
+    velo = savedVelo = r.speedCm;
+    endcutoff = r.cutOff;
+    knifepres = savedKnifepres = r.pressureG;
 }
 
 void bewaarbutton_Click() {

@@ -54,8 +54,8 @@ std::string setupFileName(int16_t n);
 // full it also fills and selects the plot dialog's two lists (running their handlers) and sets
 // THISPLOTDEVICE to the chosen output entry. Raises, naming the file: 53 when it is missing,
 // 62 when it ends before the knife-pressure line (also when no line is a separator, "+++++" at
-// characters 2 to 5), 6 for a number outside 16 bits, 380 for a stored number no list entry
-// has; the fields read before the failure keep their new values.
+// characters 2 to 5), 6 for a number outside 16 bits or a panel size outside 32 bits, 380 for a
+// stored number no list entry has; a failed read changes neither the record nor the lists.
 void readPlotterSetupFile(int16_t n);
 
 // The save button: rewrites the numbered set-up of the chosen plotter number from the record,

@@ -89,14 +89,35 @@ void modalMessage(int16_t context) {
     }
 }
 
+// Whether an OnePointLimitWarning scope is open, and whether it has given its one warning.
+bool oneWarningScope = false;
+bool oneWarningGiven = false;
+
 } // namespace
 
 void resetPointLimit() {
     pointLimitWarnings.clear();
     lastPointWarningTime.reset();
+    oneWarningScope = oneWarningGiven = false;
 }
 
+OnePointLimitWarning::OnePointLimitWarning() : outermost_(!oneWarningScope) {
+    if (!outermost_) return;
+    oneWarningScope = true;
+    oneWarningGiven = false;
+}
+
+OnePointLimitWarning::~OnePointLimitWarning() {
+    if (outermost_) oneWarningScope = oneWarningGiven = false;
+}
+
+bool pointLimitWarningHeld() { return oneWarningScope && oneWarningGiven; }
+
 void reportPointLimit(int16_t kind, int16_t context, int32_t count) {
+    if (oneWarningScope) {
+        if (oneWarningGiven) return;
+        oneWarningGiven = true;
+    }
     pointLimitWarnings.push_back({kind, context, count});
     const commands::CanvasPointerKept pointer; // put back however the warning ends
     commands::tekeningPointer = commands::CanvasPointer::hourglass;

@@ -29,4 +29,21 @@ void resetPointLimit();
 // Warns about the row capacity; changes no rows, and the caller carries on.
 void reportPointLimit(int16_t kind, int16_t context, int32_t count);
 
+// While one lives, only the first warning is given: one operation that meets the capacity again
+// and again (a save's compaction opening room line after line near the limit) warns once instead
+// of beeping hundreds of times. Scopes may nest; the outermost decides.
+class OnePointLimitWarning {
+  public:
+    OnePointLimitWarning();
+    ~OnePointLimitWarning();
+    OnePointLimitWarning(const OnePointLimitWarning&) = delete;
+    OnePointLimitWarning& operator=(const OnePointLimitWarning&) = delete;
+
+  private:
+    bool outermost_;
+};
+// True while such a scope has given its warning: a caller that beeps before it warns keeps
+// quiet too.
+bool pointLimitWarningHeld();
+
 } // namespace startup

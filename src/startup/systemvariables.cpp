@@ -10,7 +10,9 @@
 #include "import/cad/importfolders.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "plot/plottersetup.h"
 #include "render/view.h"
@@ -323,13 +325,32 @@ void readStartupIni() {
     std::vector<std::pair<std::string, const StartupLine*>> keys;
     for (const StartupLine& line : lines)
         if (line.read) keys.emplace_back(readKey(line.key), &line);
-    for (const std::string& line : platform::readTextLines(startupIniName)) {
+    // A settings file that cannot be read, or a value out of range in it, would fail the main
+    // window's load three times and end the program at every start: the file is told once and the
+    // start values serve, a value that cannot be taken leaves its setting as it was.
+    std::vector<std::string> fileLines;
+    try {
+        fileLines = platform::readTextLines(startupIniName);
+    } catch (const platform::RuntimeError& e) {
+        platform::messageBox("The start-up settings " + startupIniName + " cannot be read (" + e.description() +
+                                 "); the standard settings are used.",
+                             "Quillomark", platform::buttonsOk);
+        pointGifImportAtDrawings();
+        return;
+    }
+    for (const std::string& line : fileLines) {
         std::string value;
         valueAfterEquals(line, value);
         // A key counts only where the writer puts it, at the start of the line: found anywhere,
         // a folder named after a key ("D:\formtop") would set that key's setting too.
-        for (const auto& [key, setting] : keys)
-            if (line.compare(0, key.size(), key) == 0) setting->read(value);
+        for (const auto& [key, setting] : keys) {
+            if (line.compare(0, key.size(), key) != 0) continue;
+            try {
+                setting->read(value);
+            } catch (const platform::RuntimeError&) {
+                // Out of range: the setting keeps its value.
+            }
+        }
     }
 }
 

@@ -40,7 +40,8 @@ void initSystemVariables();
 // Sets the export drive numbers to -1, then restores from "startup.ini" in the program's folder
 // the window's place and state, the unit list's entry and the import and export folders; without
 // the file the GIF import folder becomes the Drawings folder. A key counts only at the start of
-// its line; a unit entry outside the list is ignored.
+// its line; a unit entry outside the list, or a value out of range, is ignored. A file that
+// cannot be read is told in a message box and taken as missing.
 void readStartupIni();
 
 // Writes "startup.ini" in the program's folder: 62 lines of a key, "=" and the value, CR LF,

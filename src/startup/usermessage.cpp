@@ -24,6 +24,7 @@ int16_t dialogResult = 0;
 int16_t dialogMode = 0;
 int16_t dialogCountX = 0, dialogCountY = 0;
 std::string yesCaption, noCaption;
+float timedNoteTenths = 7;
 UsermsgControls usermsg;
 std::vector<std::string> backlistbox;
 std::vector<UserMessageCall> userMessageCalls;
@@ -557,7 +558,7 @@ void waitForAnswer(int32_t mode, int32_t layout, int16_t escAllowed) {
         commands::pollInput(0);
         if (layout == messageTimedNote) {
             // The note ends by itself, whatever escAllowed says.
-            commands::pause(7);
+            commands::pause(timedNoteTenths);
             dialogResult = answerCancelled;
             break;
         }
@@ -730,6 +731,7 @@ ScriptedUserAnswer userDoubleClicks(int32_t listEntry) {
 
 void resetUserMessage() {
     dialogResult = 0;
+    timedNoteTenths = 7;
     dialogMode = 0;
     dialogCountX = dialogCountY = 0;
     yesCaption.clear();

@@ -39,6 +39,9 @@ extern int16_t dialogMode;
 extern int16_t dialogCountX, dialogCountY;
 // The default captions of the two-answer layouts (language texts 10 and 11, set at start-up).
 extern std::string yesCaption, noCaption;
+// How long a timed note (layout 0) stays, in tenths of a second: 7. Benchmarks and tests that
+// save many drawings with open figures set it shorter.
+extern float timedNoteTenths;
 
 // One control of the form; places and sizes in twips, the form's own as its outer edge on the
 // screen. caption is a button's or label's caption, the text box's text, the form's title.

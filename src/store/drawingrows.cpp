@@ -95,7 +95,7 @@ void recountUsedRows() {
         MAXZOEK = std::min(MAXPOINTER + 150, MAXPUNT - 1);
         if (static_cast<int64_t>(top) - 100 >= MAXPOINTER || top >= MAXPUNT) break;
     }
-    if (MAXPOINTER > MAXPUNT - 300) {
+    if (MAXPOINTER > MAXPUNT - 300 && !startup::pointLimitWarningHeld()) {
         platform::beep();
         startup::reportPointLimit(11, 1, MAXPUNT - 300);
     }

@@ -1,9 +1,10 @@
-// Damaged drawing files never hang the open: the benchmark drawing (cut to 2,000 rows, with
-// every kind of figure and text blocks) saved once, then each header field and the rows of one
-// figure of each kind set in turn to extreme values. Every file opens, or is refused with the
-// one error report of the open, within two seconds of processor time, and no error leaves the
-// open; each open runs in a copy of the test process, so a hang fails its case and the test
-// goes on.
+// Damaged drawing files never hang the open, and what opens saves: the benchmark drawing (cut to
+// 2,000 rows, with every kind of figure and text blocks) saved once, then each header field and
+// the rows of one figure of each kind set in turn to extreme values. Every file opens, or is
+// refused with the one error report of the open, and no error leaves the open; what was opened
+// is saved over an older file, and the save is written or ends with its one report, the older
+// file whole. Open and save take at most four seconds of processor time together; each pair
+// runs in a copy of the test process, so a hang fails its case and the test goes on.
 #include "files/drawingfile.h"
 #include "files/drawingname.h"
 #include "files/opendrawing.h"
@@ -13,6 +14,7 @@
 #include "store/drawingrows.h"
 #include "store/newdrawing.h"
 #include "store/workarea.h"
+#include "startup/usermessage.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
 
@@ -37,7 +39,7 @@ struct Field {
     enum Kind { integer, long32, single } kind;
 };
 
-constexpr int limitSeconds = 2; // processor time
+constexpr int limitSeconds = 4; // processor time of the open and the save
 
 int16_t readInt16(const std::string& b, size_t at) {
     return static_cast<int16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
@@ -83,10 +85,48 @@ enum class Outcome {
     refused,       // the one error report of the open, the drawing unnamed
     badReport,     // more than one report of the open, or a report leaving the file's name
     escaped,       // a run-time error left the open
+    saveEscaped,   // a run-time error left the save of what was opened
+    saveSpoiled,   // the save failed without its one report, or lost the older file
 };
 
 bool accepted(Outcome o) {
     return o == Outcome::opened || o == Outcome::refused;
+}
+
+const std::string olderFile = "the drawing saved before";
+
+// The save of whatever the open left, over an older file: it is written, or ends with its one
+// report and the older file whole.
+Outcome saveOutcome(const std::string& path, std::string& report) {
+    platform::shownMessages.clear();
+    std::string to = path;
+    files::DrawingWriteResult result{};
+    try {
+        result = files::writeDrawingFile(to);
+    } catch (const platform::RuntimeError& e) {
+        report += "error " + std::to_string(e.number()) + " escaped the save";
+        return Outcome::saveEscaped;
+    }
+    int reports = 0;
+    for (const platform::ShownMessage& m : platform::shownMessages) {
+        report += m.text.substr(0, m.text.find('\r')) + " | ";
+        reports += m.text.find(" in writeDrawingFile ") != std::string::npos;
+    }
+    const bool olderKept = platform::readWholeFile(path) == olderFile;
+    switch (result) {
+    case files::DrawingWriteResult::written:
+        if (reports == 0 && !olderKept) return Outcome::opened;
+        break;
+    case files::DrawingWriteResult::failed:
+        if (reports == 1 && olderKept) return Outcome::opened;
+        break;
+    case files::DrawingWriteResult::nothingToWrite:
+        if (reports == 0 && olderKept) return Outcome::opened;
+        break;
+    }
+    report += "the save (result " + std::to_string(static_cast<int>(result)) + ") " +
+              (olderKept ? "kept" : "replaced") + " the older file";
+    return Outcome::saveSpoiled;
 }
 
 // What the open showed, and the messages in report.
@@ -170,13 +210,15 @@ class DamagedDrawing : public qmtest::QmTest {
         return f;
     }
 
-    // Opens each damaged file in a copy of this process.
+    // Opens each damaged file in a copy of this process, and saves what it opened over an older
+    // file.
     void openEach(const std::string& good, const std::vector<Field>& fields) {
         for (const Field& f : fields) {
             for (const auto& [text, value] : valuesFor(f.kind)) {
                 std::string bytes = good;
                 patch(bytes, f, value);
                 const std::string path = writeFile("damaged.qlo", bytes);
+                const std::string savePath = writeFile("saved.qlo", olderFile);
                 const qmtest::TimedResult r = qmtest::runWithTimeLimit(limitSeconds, [&](std::string& report) {
                     files::loadMode = 1;
                     files::selectedFilePath = path;
@@ -186,10 +228,15 @@ class DamagedDrawing : public qmtest::QmTest {
                         report = "error " + std::to_string(e.number()) + " escaped the open";
                         return static_cast<int>(Outcome::escaped);
                     }
-                    return static_cast<int>(outcomeOf(report));
+                    const Outcome opening = outcomeOf(report);
+                    if (!accepted(opening)) return static_cast<int>(opening);
+                    // The note on open figures closes at once: its wait is no part of the check.
+                    startup::timedNoteTenths = 0;
+                    const Outcome saving = saveOutcome(savePath, report);
+                    return static_cast<int>(saving == Outcome::opened ? opening : saving);
                 });
                 const std::string what = f.group + ", " + f.name + " = " + text;
-                EXPECT_TRUE(r.finished) << what << ": still opening after " << limitSeconds << " s" << r.report;
+                EXPECT_TRUE(r.finished) << what << ": still opening or saving after " << limitSeconds << " s" << r.report;
                 if (!r.finished) continue;
                 const auto outcome = static_cast<Outcome>(r.exitCode);
                 EXPECT_TRUE(accepted(outcome)) << what << ": " << r.report;
@@ -223,7 +270,7 @@ TEST_P(DamagedDrawingGroup, EachFileOpensOrIsRefusedInTime) {
         if (f.group == GetParam().second) group.push_back(f);
     ASSERT_GE(group.size(), 4u);
     openEach(good, group);
-    std::printf("slowest open %.2f s of processor time\n", slowest);
+    std::printf("slowest open and save %.2f s of processor time\n", slowest);
 }
 
 INSTANTIATE_TEST_SUITE_P(

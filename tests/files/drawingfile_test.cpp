@@ -3,6 +3,7 @@
 #include "files/drawingfile.h"
 #include "files/opendrawing.h"
 #include "files/drawingfileimage.h"
+#include "files/drawingfilebuilder.h"
 #include "files/recentfiles.h"
 #include "files/drawingname.h"
 #include "store/workarea.h"
@@ -12,6 +13,8 @@
 #include "render/bitmapoverlay.h"
 #include "startup/infowindow.h"
 #include "startup/languagetexts.h"
+#include "startup/pointlimit.h"
+#include "startup/usermessage.h"
 #include "startup/systemvariables.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
@@ -22,6 +25,8 @@
 #include "support/testenv.h"
 #include "text/glyphoffsets.h"
 #include "text/textlines.h"
+
+#include "../../bench/fulldrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -740,6 +745,54 @@ void open(const std::string& path) {
     files::loadMode = 1;
     files::selectedFilePath = path;
     files::getfile(path);
+}
+
+TEST_F(DrawingFileWriter, AHugeCoordinateEndsTheSaveWithItsReportOrIsWrittenTheOldFileKept) {
+    // A drawing the open takes, one line of it reaching far beyond any plate (the plate fitted
+    // to it), saved over an older file.
+    for (const float y : {2e9f, 2147483647.0f}) {
+        SCOPED_TRACE(y);
+        startState();
+        writeFile("old.qlo", "old");
+        const std::string path = writeFile(
+            "huge.qlo", qmtest::buildDrawingFile({.foreground = {{-2, 5}, {0.1f, 0.1f}, {786, 0.1f}, {786, 563},
+                                                                 {0.1f, 563}, {0.1f, 0.1f}, {-2, 2}, {10, 10}, {20, y}}}));
+        open(path);
+        ASSERT_TRUE(platform::shownMessages.empty()) << platform::shownMessages.back().text;
+        DrawingWriteResult result{};
+        try {
+            result = save("old.qlo");
+        } catch (const platform::RuntimeError& e) {
+            FAIL() << "error " << e.number() << " left the save";
+        }
+        if (result == DrawingWriteResult::written) {
+            EXPECT_TRUE(platform::shownMessages.empty()) << platform::shownMessages.back().text;
+            EXPECT_NE(qmtest::readBytes(dir + "/old.qlo"), "old");
+        } else {
+            EXPECT_EQ(result, DrawingWriteResult::failed);
+            ASSERT_EQ(platform::shownMessages.size(), 1u);
+            EXPECT_NE(platform::shownMessages[0].text.find(" in writeDrawingFile "), std::string::npos);
+            EXPECT_EQ(qmtest::readBytes(dir + "/old.qlo"), "old");
+        }
+    }
+}
+
+TEST_F(DrawingFileWriter, ANearlyFullDrawingWarnsOfTheCapacityAtMostOnceASave) {
+    // Up to 405 rows below the capacity: the first save's chaining opens room line after line
+    // near the limit.
+    startup::pointLimitPauseTenths = 0;
+    startup::timedNoteTenths = 0;
+    layFullDrawing(store::MAXPUNT - 405);
+    for (int saveNumber = 1; saveNumber <= 2; ++saveNumber) {
+        SCOPED_TRACE(saveNumber);
+        startup::pointLimitWarnings.clear();
+        platform::shownMessages.clear();
+        platform::beepCount = 0;
+        ASSERT_EQ(save("full.qlo"), DrawingWriteResult::written);
+        EXPECT_LE(startup::pointLimitWarnings.size(), 1u);
+        EXPECT_LE(platform::beepCount, 2); // the recount's beep and the warning's
+        EXPECT_LE(platform::shownMessages.size(), 1u);
+    }
 }
 
 TEST_F(DrawingFileWriter, ABoxRecordWithAttributeAOfZeroKeepsItsFigureThroughSavesAndOpens) {

@@ -195,6 +195,49 @@ TEST_F(PlotJob, ADrawingLongerThanThePlotterIsCutInColumnsInOneJob) {
     EXPECT_EQ(lines().back(), "PU0,0;"); // no end mark or page on a plot file
 }
 
+TEST_F(PlotJob, AColumnPlotIsWholeOnAPlotterOfAnyWidthTheSetUpTakes) {
+    // A plate of 35 x 17 cm holding one line, cut in two columns of 30 cm, on plotters ever
+    // wider: the panel's mark on the canvas lies far off it, and nothing of the stream changes.
+    struct Case {
+        int16_t resolution;
+        float length;
+        std::vector<float> widths;
+    };
+    const std::string wholeAt400 = "IN;PU4,4;PD12000,4;PU12000,6800;PD4,6800;PD4,4;PU4000,2000;PD12000,2000;"
+                                   "PU0,4;PD2000,4;PD2000,6800;PD0,6800;PU0,0;";
+    const Case cases[] = {
+        {400, 12000, {40000, 400000, 800000, 2147483520}},
+        {100, 3000, {40000, 200000, 2147483520}},
+        {100, 100, {40000, 200000, 2147483520}}, // 35 columns of 1 cm
+    };
+    for (const Case& c : cases) {
+        std::string first;
+        for (const float width : c.widths) {
+            SCOPED_TRACE(testing::Message() << c.resolution << " steps a cm, " << c.length << " x " << width);
+            userMessageCalls.clear();
+            plot::plotterResolution = c.resolution;
+            plot::panelSizeX = c.length;
+            plot::panelSizeY = width;
+            qmtest::layOutline(350, 170);
+            store::workAreaLength = 350;
+            store::workAreaWidth = 170;
+            store::clearRows(7, 30);
+            qmtest::putRows(7, {{-2, 2}, {100, 50}, {299.99f, 50}});
+            store::recountUsedRows();
+            plotIntoFile();
+            std::string stream;
+            for (const std::string& line : lines())
+                stream += line;
+            ASSERT_FALSE(userMessageCalls.empty());
+            EXPECT_THAT(userMessageCalls.back().text, ::testing::StartsWith("<486>")); // finished
+            EXPECT_EQ(plot::panelId, c.length == 100 ? 135 : 102);
+            if (c.resolution == 400) EXPECT_EQ(stream, wholeAt400);
+            if (first.empty()) first = stream;
+            EXPECT_EQ(stream, first);
+        }
+    }
+}
+
 TEST_F(PlotJob, PanelRowsAreOfferedAndEachRowGetsItsBorderLines) {
     plot::panelSizeY = 4000; // 10 cm wide, 1 cm overlap: a plate 25 cm wide needs three rows
     plot::overlap = 10;

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 namespace {
 
@@ -142,11 +143,34 @@ TEST_F(PlotterSetup, BrokenSetupsFailWithATrappableErrorNamingTheFile) {
         {"option beyond 16 bits", {{32, {"-32769 ' overlap  ="}}}, platform::errOverflow},
         {"output choice no entry has", {{30, {" 3 ' diskplot  ="}}}, platform::errInvalidPropertyValue},
         {"plotter number 0", {{1, {" 0"}}}, platform::errInvalidPropertyValue},
+        // Panel sizes: no infinite plotter, and none beyond the 32-bit coordinates it takes.
+        {"panel length -1e39", {{9, {"-1e39' x panel size"}}}, platform::errOverflow},
+        {"panel width of 100,000 digits", {{10, {std::string(100000, '9')}}}, platform::errOverflow},
+        {"panel width 2^31", {{10, {" 2147483648' y panel size"}}}, platform::errOverflow},
+        {"panel length -2^31 - 256", {{9, {"-2147483904' x panel size"}}}, platform::errOverflow},
+    };
+    // What a read may change: the record and the plot dialog's lists.
+    auto record = [] {
+        std::ostringstream o;
+        o << plot::plotterNumber << '|' << plot::plotterName << '|' << plot::plotterInitBlock << '|'
+          << plot::plotterResolution << '|' << plot::panelSizeX << '|' << plot::panelSizeY << '|'
+          << plot::endCommand << '|' << plot::penUpCommand << '|' << plot::plotterPort << '|'
+          << plot::relativeCoordinates << '|' << plot::skipplot << '|' << plot::overlap << '|' << plot::velo
+          << '|' << plot::knifepres << '|' << plot::THISPLOTDEVICE << '|' << plot::plotnum.listIndex << '|'
+          << plot::outport.listIndex;
+        for (const std::string& e : plot::plotnum.entries)
+            o << '|' << e;
+        for (const std::string& e : plot::outport.entries)
+            o << '|' << e;
+        return o.str();
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         qmtest::resetAllModules();
         startup::languageTexts.assign(881, std::string());
+        copyPlotterFixture("setup-savedform.ini", "qlosetu2.ini");
+        plot::readPlotterSetupFile(2);
+        const std::string before = record();
         copyPlotterFixture("setup-panelform.ini", "qlosetu4.ini", c.edits);
         try {
             plot::readPlotterSetupFile(4);
@@ -155,6 +179,13 @@ TEST_F(PlotterSetup, BrokenSetupsFailWithATrappableErrorNamingTheFile) {
             EXPECT_EQ(e.number(), c.error);
             EXPECT_NE(std::string(e.what()).find("qlosetu4.ini"), std::string::npos) << e.what();
         }
+        EXPECT_EQ(record(), before);
+    }
+    // The largest sizes taken.
+    for (const char* size : {" 2147483520", "-2147483648"}) {
+        copyPlotterFixture("setup-panelform.ini", "qlosetu4.ini", {{10, {size}}});
+        plot::readPlotterSetupFile(4);
+        EXPECT_EQ(plot::panelSizeY, std::stof(size));
     }
     try {
         plot::readPlotterSetupFile(-1);

@@ -33,6 +33,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/ports.h"
 #include "platform/files.h"
 #include "plot/plotdialog.h"
 #include "plot/plotform.h"
@@ -126,6 +127,7 @@ void resetAllModules() {
     platform::resetFiles();
     platform::resetClock();
     platform::resetDialogs();
+    platform::resetPorts();
     platform::resetEvents();
     commands::resetSmallHelpers();
     commands::resetStatusBar();
