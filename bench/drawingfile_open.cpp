@@ -15,6 +15,7 @@
 #include "text/textlines.h"
 
 #include "fulldrawing.h"
+#include "plainfiles.h"
 #include "threadtime.h"
 
 #include <benchmark/benchmark.h>
@@ -23,22 +24,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-size_t plainRead(const std::string& name, std::vector<char>& buffer) {
-    const int fd = ::open(name.c_str(), O_RDONLY);
-    size_t got = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return got;
-}
 
 void BM_OpenFullDrawing(benchmark::State& state) {
     platform::headlessDialogs = true;

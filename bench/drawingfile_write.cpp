@@ -13,6 +13,7 @@
 #include "text/textlines.h"
 
 #include "fulldrawing.h"
+#include "plainfiles.h"
 #include "threadtime.h"
 
 #include <benchmark/benchmark.h>
@@ -20,23 +21,7 @@
 #include <filesystem>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
-
-void writeAndFsync(const std::string& bytes) {
-    const int fd = ::open("plain.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    ::rename("plain.tmp", "plain.qlo");
-}
 
 void BM_WriteFullDrawing(benchmark::State& state) {
     platform::headlessDialogs = true;
@@ -46,6 +31,13 @@ void BM_WriteFullDrawing(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     layFullDrawing(store::MAXPUNT - 405); // MAXPOINTER ends on the append limit
+    // The first save chains the drawing's open figures; every save after it finds them chained,
+    // and that is the save timed.
+    std::string first = "full.qlo";
+    if (files::writeDrawingFile(first) != files::DrawingWriteResult::written) {
+        state.SkipWithError("write failed");
+        return;
+    }
     double save = 0, floor = 0;
     for (auto _ : state) {
         save += timed([&] {
@@ -54,7 +46,7 @@ void BM_WriteFullDrawing(benchmark::State& state) {
                 state.SkipWithError("write failed");
         });
         const std::string bytes = platform::readWholeFile("full.qlo");
-        floor += timed([&] { writeAndFsync(bytes); });
+        floor += timed([&] { plainWrite(bytes); });
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["save_ms"] = save / n * 1e3;

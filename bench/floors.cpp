@@ -27,6 +27,7 @@
 #include "store/undoring.h"
 
 #include "fulldrawing.h"
+#include "plainfiles.h"
 #include "threadtime.h"
 
 #include <QApplication>
@@ -193,19 +194,6 @@ struct Folder {
     }
 };
 
-// A plain read of the whole file into one buffer.
-size_t plainRead(const char* name, std::vector<char>& buffer) {
-    const int fd = ::open(name, O_RDONLY);
-    size_t got = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data() + got, buffer.size() - got);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    return got;
-}
-
 void openDrawing(benchmark::State& state) {
     const Folder folder("qm-bench-floors-open");
     // Reading leaves 5 free rows before every continuation block: room for them below the limit.
@@ -226,7 +214,7 @@ void openDrawing(benchmark::State& state) {
         });
         // The open ends with a redraw of what it read: the same redraw again, to take it out.
         const double redraw = timed([] { render::redrawCanvas(); });
-        const double read = timed([&] { benchmark::DoNotOptimize(plainRead(path.c_str(), buffer)); });
+        const double read = timed([&] { benchmark::DoNotOptimize(plainRead(path, buffer)); });
         // Reading, checking and placing the rows alone: the file read, its header, the rows.
         const double rowWork = timed([&] {
             const std::string bytes = platform::readWholeFile(path);
@@ -255,21 +243,6 @@ void openDrawing(benchmark::State& state) {
     state.counters["rows_ms"] = rows.work / n * 1e3;
     state.counters["x_readRows"] = rows.work / rows.floor;
     state.counters["bytes"] = static_cast<double>(buffer.size() - 1);
-}
-
-// Write and fsync of the bytes, through a temporary file renamed into place, as a save puts
-// its file.
-void plainWrite(const std::string& bytes) {
-    const int fd = ::open("plain.tmp", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    ::fsync(fd);
-    ::close(fd);
-    ::rename("plain.tmp", "plain.qlo");
 }
 
 void saveDrawing(benchmark::State& state) {
