@@ -2,7 +2,9 @@
 // layer: on a font just made, so that every glyph is read from the file ("first"), and again on
 // the same font ("repeated"), each beside FreeType's own loading of the same glyphs, unscaled,
 // and the walk over their outlines (the floor), work and floor taken in turn in every iteration.
-// Counters: milliseconds of thread processor time per pass and the ratio of work to floor.
+// The first pass's floor reads from a face just opened too ("floor"), and also from a face that
+// has read them before ("warm_floor"). Counters: milliseconds of thread processor time per pass
+// and the ratios of work to floor.
 #include "platform/fonts.h"
 #include "platform/textcodec.h"
 
@@ -13,6 +15,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,16 +103,22 @@ bool prepare(benchmark::State& state, std::string& file) {
 void BM_FirstFetch(benchmark::State& state) {
     std::string file;
     if (!prepare(state, file)) return;
-    Floor floor(file);
-    if (!floor.ready()) return state.SkipWithError("FreeType cannot open DejaVu Sans");
+    Floor warm(file);
+    if (!warm.ready()) return state.SkipWithError("FreeType cannot open DejaVu Sans");
     Pair t;
+    double warmFloor = 0;
     for (auto _ : state) {
         platform::clearFontCaches();
         const platform::Font font = makeDejaVuSans();
+        auto cold = std::make_unique<Floor>(file);
         t.work += timed([&] { benchmark::DoNotOptimize(fetchAll(font)); });
-        t.floor += timed([&] { benchmark::DoNotOptimize(floor.pass()); });
+        t.floor += timed([&] { benchmark::DoNotOptimize(cold->pass()); });
+        warmFloor += timed([&] { benchmark::DoNotOptimize(warm.pass()); });
     }
     t.report(state, "first");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["warm_floor_ms"] = warmFloor / n * 1e3;
+    state.counters["x_warm_floor"] = t.work / warmFloor;
 }
 BENCHMARK(BM_FirstFetch)->Unit(benchmark::kMillisecond);
 

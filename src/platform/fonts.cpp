@@ -561,10 +561,8 @@ bool readGlyph(FontData& d, int32_t code) {
     if (FT_Load_Glyph(d.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_TRANSFORM) != 0) return false;
     const FT_GlyphSlot slot = d.face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
-    FT_Library library = d.library->handle;
-    FT_Outline o;
-    if (FT_Outline_New(library, slot->outline.n_points, slot->outline.n_contours, &o) != 0) return false;
-    FT_Outline_Copy(&slot->outline, &o);
+    // The slot's outline is ours until the next load: it is worked on in place.
+    FT_Outline& o = slot->outline;
     for (int k = 0; k < o.n_points; ++k) {
         const double x = static_cast<double>(o.points[k].x) * subUnits, y = static_cast<double>(o.points[k].y) * subUnits;
         o.points[k].x = std::lround(d.xx * x + d.xy * y);
@@ -597,7 +595,6 @@ bool readGlyph(FontData& d, int32_t code) {
         convertContour(o, first, last, toEm / subUnits, reverse, g.outline);
         first = last + 1;
     }
-    FT_Outline_Done(library, &o);
     g.state = 1;
     return true;
 }
