@@ -35,6 +35,7 @@
 #include "platform/events.h"
 #include "platform/ports.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "plot/plotdialog.h"
 #include "plot/plotform.h"
 #include "plot/plotjob.h"
@@ -129,6 +130,7 @@ void resetAllModules() {
     platform::resetDialogs();
     platform::resetPorts();
     platform::resetEvents();
+    platform::resetFonts();
     commands::resetSmallHelpers();
     commands::resetStatusBar();
     startup::resetUnits();
