@@ -71,6 +71,22 @@ bool near(float a, float b, float tolerance) {
     return std::fabs(a - b) <= tolerance;
 }
 
+// logo.qlo in the drawings folder: a plate of 1000 x 500 units with a line from (100, 50) to
+// (600, 300).
+bool writeLogoDrawing() {
+    const QString drawings = QString::fromStdString(platform::driveRoot) + "/Quillomark/Drawings";
+    QDir().mkpath(drawings);
+    DrawingFileParts logo;
+    logo.name = "logo.qlo";
+    logo.width = 1000;
+    logo.height = 500;
+    logo.foreground = outlineRows(1000, 500);
+    append(logo.foreground, {{-2, 2}, {100, 50}, {600, 300}});
+    QFile file(drawings + "/logo.qlo");
+    const std::string bytes = buildDrawingFile(logo);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), static_cast<qint64>(bytes.size())) >= 0;
+}
+
 // A probe that would hang reports where it hangs and ends, so the test fails instead of waiting.
 void endProbeIfItHangs(int seconds) {
     std::thread([seconds] {
@@ -114,18 +130,7 @@ QStringList openAndAddThen(commands::QuillomarkForm& form, const QStringList& re
 // canvas point, moves 150 pixels to the right and clicks, then picks the drawing in the dialog.
 int mergePlacementProbe() {
     const ShippedProgramFolder folder;
-    const QString drawings = QString::fromStdString(platform::driveRoot) + "/Quillomark/Drawings";
-    QDir().mkpath(drawings);
-    DrawingFileParts logo;
-    logo.name = "logo.qlo";
-    logo.width = 1000;
-    logo.height = 500;
-    logo.foreground = outlineRows(1000, 500);
-    append(logo.foreground, {{-2, 2}, {100, 50}, {600, 300}});
-    QFile file(drawings + "/logo.qlo");
-    const std::string bytes = buildDrawingFile(logo);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) return 3;
-    file.close();
+    if (!writeLogoDrawing()) return 3;
 
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
@@ -197,18 +202,7 @@ int mergePlacementProbe() {
 // once right behind the move.
 int mergeRoutesProbe() {
     const ShippedProgramFolder folder;
-    const QString drawings = QString::fromStdString(platform::driveRoot) + "/Quillomark/Drawings";
-    QDir().mkpath(drawings);
-    DrawingFileParts logo;
-    logo.name = "logo.qlo";
-    logo.width = 1000;
-    logo.height = 500;
-    logo.foreground = outlineRows(1000, 500);
-    append(logo.foreground, {{-2, 2}, {100, 50}, {600, 300}});
-    QFile file(drawings + "/logo.qlo");
-    const std::string bytes = buildDrawingFile(logo);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) return 3;
-    file.close();
+    if (!writeLogoDrawing()) return 3;
 
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
