@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ const SettingsFile settingsFiles[] = {
     {"qlodefaultfont.ini", Need::startsWithout}, {"ports.ini", Need::startsWithout},
     {"recent.ini", Need::startsWithout},
 };
+// Names the case in the test list by its file.
+void PrintTo(const SettingsFile& f, std::ostream* os) {
+    *os << f.name;
+}
 
 std::string everyNth(std::string bytes, char c) {
     for (size_t i = 3; i < bytes.size(); i += 5)
