@@ -6,7 +6,7 @@
 #include "files/dxfwriter.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 
 #include "fulldrawing.h"

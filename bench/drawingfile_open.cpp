@@ -5,10 +5,10 @@
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "platform/dialogs.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "fulldrawing.h"
 

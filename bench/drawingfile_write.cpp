@@ -2,9 +2,9 @@
 // 200 text lines, saved to a file in a temporary folder.
 #include "files/drawingfile.h"
 #include "platform/dialogs.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "fulldrawing.h"
 

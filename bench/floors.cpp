@@ -20,10 +20,10 @@
 #include "platform/littleendian.h"
 #include "pointedit/figurechaining.h"
 #include "render/redraw.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "commands/newdrawing.h"
 #include "store/undoring.h"
 
 #include "fulldrawing.h"

@@ -4,15 +4,15 @@
 // point, beside one plain move of the rows its growth shifts (floor).
 #include "fulldrawing.h"
 
-#include "commands/windowsettings.h"
+#include "shared/windowsettings.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "pointedit/editedline.h"
 #include "pointedit/picking.h"
 #include "render/arcgeometry.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "store/newdrawing.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "commands/newdrawing.h"
 #include "store/segmentbuffer.h"
 
 #include <benchmark/benchmark.h>

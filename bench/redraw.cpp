@@ -4,10 +4,10 @@
 #include "render/redraw.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "commands/newdrawing.h"
 
 #include "benchprogram.h"
 #include "fulldrawing.h"

@@ -5,14 +5,14 @@
 // (beside one plain min/max pass over their rows). Times are processor time of the thread;
 // the ratios are counters.
 #include "edit/arearedraw.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/redraw.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "commands/newdrawing.h"
 
 #include "benchprogram.h"
 #include "threadtime.h"

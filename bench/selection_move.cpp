@@ -5,11 +5,11 @@
 // beside a plain copy of those rows. Times are processor time of the thread; the ratios are
 // counters.
 #include "edit/dragpreview.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "edit/selectionmove.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 
 #include "fullselection.h"

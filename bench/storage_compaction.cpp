@@ -1,10 +1,10 @@
 // The compaction a save runs: a drawing filled to its 128,500-row capacity with polylines, a
 // fifth of its rows blanked figure by figure at random places, as the editors leave them.
-#include "commands/messages.h"
+#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/figureboxrefresh.h"
 #include "store/storage.h"

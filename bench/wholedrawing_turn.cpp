@@ -8,7 +8,7 @@
 #include "render/redraw.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "benchprogram.h"
 #include "fulldrawing.h"

@@ -1,12 +1,12 @@
 #include "commands/menufile.h"
 
-#include "commands/mainwindowstate.h"
-#include "files/outfilelists.h"
+#include "shared/mainwindowstate.h"
+#include "shared/outfilelists.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "startup/languagetexts.h"
-#include "startup/units.h"
+#include "shared/languagetexts.h"
+#include "shared/units.h"
 
 #include <vector>
 

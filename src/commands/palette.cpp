@@ -1,13 +1,13 @@
 #include "commands/palette.h"
 
 #include "commands/commandrunner.h"
-#include "commands/inputstate.h"
-#include "commands/toolbarcontrols.h"
+#include "shared/inputstate.h"
+#include "shared/toolbarcontrols.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "render/pens.h"
-#include "startup/kleurform.h"
-#include "startup/languagetexts.h"
+#include "commands/kleurform.h"
+#include "shared/languagetexts.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 // with and runs the paint command; moving over a box shows its colour as numbers.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 // the modules and then show the state again; the rules live in the modules.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 
 #include <QMainWindow>
 

@@ -1,17 +1,17 @@
 #include "edit/figuretransform.h"
 
 #include "edit/filldirection.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/extents.h"
+#include "render/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "store/textframes.h"
 #include "text/textengine.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "files/drawingfile.h"
 
-#include "commands/inputstate.h"
-#include "commands/menustate.h"
-#include "commands/messages.h"
-#include "commands/statusbar.h"
+#include "shared/inputstate.h"
+#include "render/menustate.h"
+#include "shared/messages.h"
+#include "render/statusbar.h"
 #include "files/recentfiles.h"
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -13,8 +13,8 @@
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "render/bitmapoverlay.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
 #include "startup/systemvariables.h"
 #include "store/drawinginfo.h"
 #include "store/workarea.h"
@@ -22,8 +22,8 @@
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
-#include "text/glyphoffsets.h"
-#include "text/textlines.h"
+#include "render/glyphoffsets.h"
+#include "store/textlines.h"
 
 #include <bit>
 #include <cstdio>

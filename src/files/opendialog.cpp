@@ -1,8 +1,8 @@
 #include "files/opendialog.h"
 
 #include "commands/commandrunner.h"
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/dialogfolders.h"
 #include "files/filepreview.h"
 #include "files/opendrawing.h"
@@ -10,8 +10,8 @@
 #include "platform/files.h"
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
 #include "startup/menustart.h"
 #include "startup/systemvariables.h"
 

@@ -3,7 +3,7 @@
 // selected, by the user or by code, as the lists' rules expect.
 #pragma once
 
-#include "files/outfilelists.h"
+#include "shared/outfilelists.h"
 
 #include <cstdint>
 #include <functional>

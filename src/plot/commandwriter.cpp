@@ -1,6 +1,6 @@
 #include "plot/commandwriter.h"
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/runtimeerror.h"
@@ -12,7 +12,7 @@
 #include "plot/plotoutput.h"
 #include "plot/spooleroutput.h"
 #include "render/pens.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "startup/menustart.h"
 #include "store/drawingrows.h"
 

@@ -4,7 +4,7 @@
 // Esc; a failing channel is answered with a retry-or-stop question.
 #pragma once
 
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #include "plot/cutpathfilter.h"
 
-#include "commands/messages.h"
+#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "plot/knifecompensation.h"
-#include "plot/movedirection.h"
+#include "render/movedirection.h"
 #include "plot/plottersetup.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // point capture (a capture never runs while a plot runs).
 #pragma once
 
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "plot/epsoutput.h"
 
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"

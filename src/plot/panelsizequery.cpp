@@ -1,6 +1,6 @@
 #include "plot/panelsizequery.h"
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -9,7 +9,7 @@
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "render/redraw.h"
-#include "startup/infowindow.h"
+#include "shared/infowindow.h"
 
 #include <algorithm>
 #include <array>

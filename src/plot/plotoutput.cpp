@@ -1,8 +1,8 @@
 #include "plot/plotoutput.h"
 
-#include "commands/inputstate.h"
-#include "commands/messages.h"
-#include "files/outfilelists.h"
+#include "shared/inputstate.h"
+#include "shared/messages.h"
+#include "shared/outfilelists.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -12,12 +12,12 @@
 #include "plot/cutpathfilter.h"
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "plot/plottersetup.h"
 #include "plot/spooleroutput.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "startup/menustart.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 
 #include <algorithm>

@@ -5,11 +5,11 @@
 // queue chosen for the plotter's port (plot/spooleroutput.h).
 #pragma once
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "platform/outputfile.h"
 #include "platform/ports.h"
 #include "platform/runtimeerror.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,14 +1,14 @@
 #include "plot/plotterpanel.h"
 
-#include "commands/inputstate.h"
-#include "commands/messages.h"
+#include "shared/inputstate.h"
+#include "shared/messages.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
 #include "startup/menustart.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 // events run, and none lets a failure escape: a missing or broken file is reported.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "plot/choicelist.h"
 
 #include <array>

@@ -1,12 +1,12 @@
 #include "plot/plottersetup.h"
 
-#include "commands/inputstate.h"
-#include "commands/messages.h"
+#include "shared/inputstate.h"
+#include "shared/messages.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "plot/plotoutput.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 
 namespace plot {
 

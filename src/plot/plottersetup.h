@@ -3,7 +3,7 @@
 // saved back from the plot dialog, and the plot dialog's two lists the reader fills.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "plot/choicelist.h"
 
 #include <cstdint>

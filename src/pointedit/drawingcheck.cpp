@@ -1,9 +1,9 @@
 #include "pointedit/drawingcheck.h"
 
 #include "commands/debugbox.h"
-#include "commands/inputstate.h"
-#include "commands/messages.h"
-#include "commands/statusbar.h"
+#include "shared/inputstate.h"
+#include "shared/messages.h"
+#include "render/statusbar.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "store/drawingrows.h"

@@ -1,13 +1,13 @@
 #include "render/canvastools.h"
 
-#include "commands/rubberband.h"
-#include "commands/smallhelpers.h"
+#include "render/rubberband.h"
+#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>

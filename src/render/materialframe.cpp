@@ -6,7 +6,7 @@
 #include "plot/plottersetup.h"
 #include "render/figuredrawing.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 

@@ -1,7 +1,7 @@
 #include "startup/menustart.h"
 
 #include "commands/commandrunner.h"
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "commands/mainwindowload.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
@@ -14,11 +14,11 @@
 #include "plot/plotterpanel.h"
 #include "plot/plottersetup.h"
 #include "startup/desktopshortcut.h"
-#include "startup/infowindow.h"
+#include "shared/infowindow.h"
 #include "startup/installation.h"
-#include "startup/labelform.h"
+#include "shared/labelform.h"
 #include "startup/languagechoice.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "startup/systemvariables.h"
 
 #include <new>

@@ -5,7 +5,7 @@
 // that the dialog's window (menustartform.h) shows; tests drive the handlers without a window.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "plot/choicelist.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "startup/menustartform.h"
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "commands/quillomarkform.h"
 #include "platform/files.h"
 #include "platform/formwindows.h"

@@ -1,10 +1,10 @@
 #include "store/figurebox.h"
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/extents.h"
+#include "render/extents.h"
 #include "store/finders.h"
 
 #include <algorithm>

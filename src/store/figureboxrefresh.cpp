@@ -2,7 +2,7 @@
 
 #include "platform/vbrules.h"
 #include "store/drawingrows.h"
-#include "store/extents.h"
+#include "render/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"

@@ -1,13 +1,13 @@
 #include "store/textframes.h"
 
 #include "platform/vbrules.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "store/drawingrows.h"
-#include "store/extents.h"
+#include "render/extents.h"
 #include "store/segmentbuffer.h"
 #include "text/textengine.h"
-#include "text/textfigures.h"
-#include "text/textlines.h"
+#include "render/textfigures.h"
+#include "store/textlines.h"
 
 #include <cmath>
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cstdint>
 

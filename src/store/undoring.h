@@ -3,10 +3,10 @@
 // the captions of the undo and redo menu items.
 #pragma once
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "text/textengine.h"
 
-#include "plot/plotmoves.h"
-#include "render/view.h"
+#include "render/plotmoves.h"
+#include "shared/view.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // of one box around it into the extents capture, in place of its glyph outlines.
 #pragma once
 
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cstdint>
 

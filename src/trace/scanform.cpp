@@ -1,7 +1,7 @@
 #include "trace/scanform.h"
 
 #include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 
 namespace trace {
 

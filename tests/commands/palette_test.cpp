@@ -3,12 +3,12 @@
 #include "commands/palette.h"
 
 #include "commands/commandrunner.h"
-#include "commands/inputstate.h"
-#include "commands/toolbarcontrols.h"
+#include "shared/inputstate.h"
+#include "shared/toolbarcontrols.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
-#include "startup/kleurform.h"
-#include "startup/languagetexts.h"
+#include "commands/kleurform.h"
+#include "shared/languagetexts.h"
 #include "support/testenv.h"
 
 #include <algorithm>

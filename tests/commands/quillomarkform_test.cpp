@@ -2,13 +2,13 @@
 // screen where the layout put it, and the cursor mapping lands on the canvas's pixels.
 #include "commands/quillomarkform.h"
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "commands/mainwindowlayout.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"

@@ -5,10 +5,10 @@
 // takes back each.
 #include "commands/commandrunner.h"
 #include "commands/quillomarkform.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

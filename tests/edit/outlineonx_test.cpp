@@ -4,9 +4,9 @@
 // add nothing and leave no undo entry.
 #include "commands/commandrunner.h"
 #include "commands/quillomarkform.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/undoring.h"
 #include "support/childprobe.h"

@@ -1,28 +1,28 @@
 // Moving and copying selected figures: one figure's rows, text record and box record; copies
 // after the drawing for the selection or apart; the room a copy needs; and the move drag as a
 // user gives it on the canvas.
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/smallhelpers.h"
-#include "commands/windowsettings.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "shared/smallhelpers.h"
+#include "shared/windowsettings.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "edit/selectionmove.h"
 #include "platform/canvas.h"
 #include "render/redraw.h"
-#include "render/view.h"
-#include "startup/pointlimit.h"
+#include "shared/view.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
-#include "store/newdrawing.h"
+#include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "store/undoring.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cstdint>
 #include <string>

@@ -10,7 +10,7 @@
 #include "files/opendialog.h"
 #include "files/opendrawing.h"
 #include "platform/canvaswidget.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -3,14 +3,14 @@
 // question of a failing channel.
 #include "plot/commandwriter.h"
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
 #include "plot/plottersetup.h"
 #include "plotengine.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "support/filesizelimit.h"
 
 #include <filesystem>

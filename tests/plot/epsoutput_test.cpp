@@ -3,11 +3,11 @@
 // when the template is missing or empty.
 #include "plot/epsoutput.h"
 
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "platform/clock.h"
 #include "plotengine.h"
 #include "startup/systemvariables.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "store/rowhelpers.h"
 
 #include <algorithm>

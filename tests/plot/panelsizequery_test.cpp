@@ -8,7 +8,7 @@
 #include "plotjobfixture.h"
 #include "render/redraw.h"
 #include "serialpeer.h"
-#include "startup/infowindow.h"
+#include "shared/infowindow.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // opening the dialog from the main window.
 #pragma once
 
-#include "commands/menustate.h"
+#include "render/menustate.h"
 #include "commands/quillomarkform.h"
 #include "plot/plotform.h"
 #include "store/drawingrows.h"

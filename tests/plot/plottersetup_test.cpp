@@ -7,7 +7,7 @@
 #include "plot/plotoutput.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "support/testenv.h"
 #include "setupfiles.h"
 

@@ -8,7 +8,7 @@
 #include "commands/debugboxform.h"
 #include "commands/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "store/drawingrows.h"

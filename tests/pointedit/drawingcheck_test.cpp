@@ -1,8 +1,8 @@
 #include "pointedit/drawingcheck.h"
 
 #include "commands/debugbox.h"
-#include "commands/messages.h"
-#include "commands/statusbar.h"
+#include "shared/messages.h"
+#include "render/statusbar.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "store/drawingrows.h"

@@ -4,7 +4,7 @@
 #include "pointedit/pointeditorfixture.h"
 
 #include "platform/dialogs.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "store/undoring.h"

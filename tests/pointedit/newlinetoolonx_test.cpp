@@ -7,7 +7,7 @@
 #include "commands/quillomarkform.h"
 #include "platform/canvaswidget.h"
 #include "pointedit/figurechaining.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -5,7 +5,7 @@
 #include "platform/dialogs.h"
 #include "platform/canvaswidget.h"
 #include "render/rulers.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -4,7 +4,7 @@
 #include "commands/commandrunner.h"
 #include "commands/quillomarkform.h"
 #include "platform/canvaswidget.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -3,7 +3,7 @@
 #include "platform/canvas.h"
 #include "plot/plottersetup.h"
 #include "render/materialframe.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"

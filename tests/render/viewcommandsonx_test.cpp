@@ -2,12 +2,12 @@
 // zoom-out, window-zoom and pan buttons of the main window's tool bar, with the mouse moved,
 // pressed and released by xdotool.
 #include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "commands/quillomarkform.h"
-#include "commands/rubberband.h"
+#include "render/rubberband.h"
 #include "platform/canvaswidget.h"
 #include "render/redraw.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/userinput.h"

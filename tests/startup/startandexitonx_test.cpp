@@ -3,7 +3,7 @@
 // with the plate fitted; the user opens a drawing, closes the main window and is asked to save,
 // Esc keeps the program running, and Exit with No ends it with the settings written.
 #include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "commands/quillomarkform.h"
 #include "commands/windowinput.h"
 #include "files/drawingfilebuilder.h"
@@ -11,11 +11,11 @@
 #include "platform/files.h"
 #include "platform/systeminfo.h"
 #include "plot/plotterpanel.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/zoomfit.h"
 #include "startup/menustart.h"
 #include "startup/menustartform.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "store/workarea.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -1,6 +1,6 @@
 // Refreshing figure box records: every record gets its figure's length, an open figure's record
 // loses its fill, records before no figure are dropped, and a refreshed box follows its figure.
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/figureboxrefresh.h"

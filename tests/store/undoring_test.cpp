@@ -2,26 +2,26 @@
 // state before the entry undo takes back; a state comes back whole (rows, overlay, selection,
 // text lines, view, window, menus and canvas picture) and without a redraw; no operation ever
 // restores a slot that holds no recorded state.
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/windowsettings.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "shared/windowsettings.h"
 #include "commands/menufile.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
-#include "files/drawingname.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
+#include "shared/drawingname.h"
 #include "platform/canvas.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "render/bitmapoverlay.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/undoring.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "import/cad/importcommand.h"
 
-#include "commands/messages.h"
+#include "shared/messages.h"
 #include "files/opendrawing.h"
 #include "platform/files.h"
 

@@ -1,7 +1,7 @@
 #include "import/cad/importform.h"
 
 #include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/opendrawing.h"
 
 namespace cad::importform {
