@@ -13,7 +13,7 @@
 #include "platform/clock.h"
 #include "platform/vbrules.h"
 #include "shared/view.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/textlines.h"

@@ -69,7 +69,7 @@
 #include "shared/infowindow.h"
 #include "commands/kleurform.h"
 #include "shared/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
 #include "store/segmentbuffer.h"

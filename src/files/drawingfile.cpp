@@ -15,7 +15,7 @@
 #include "render/bitmapoverlay.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "store/drawinginfo.h"
 #include "store/workarea.h"
 #include "store/drawingrows.h"

@@ -25,7 +25,7 @@
 #include "render/zoomfit.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/usermessage.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"

@@ -5,7 +5,7 @@
 #include "platform/files.h"
 #include "platform/vbrules.h"
 #include "shared/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 

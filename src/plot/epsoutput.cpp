@@ -7,7 +7,7 @@
 #include "plot/cutpathfilter.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "store/drawingrows.h"
 
 #include <cstddef>

@@ -17,7 +17,7 @@
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
 #include "startup/menustart.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/undoring.h"

@@ -20,7 +20,7 @@
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
 #include "startup/menustart.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 
 #include <algorithm>
 #include <array>

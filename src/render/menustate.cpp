@@ -11,7 +11,7 @@
 #include "platform/vbrules.h"
 #include "render/bitmapoverlay.h"
 #include "shared/view.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/units.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"

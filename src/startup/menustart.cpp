@@ -2,7 +2,7 @@
 
 #include "commands/commandrunner.h"
 #include "shared/inputstate.h"
-#include "commands/mainwindowload.h"
+#include "startup/mainwindowload.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -19,7 +19,7 @@
 #include "shared/labelform.h"
 #include "startup/languagechoice.h"
 #include "shared/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 
 #include <new>
 

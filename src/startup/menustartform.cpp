@@ -1,7 +1,7 @@
 #include "startup/menustartform.h"
 
 #include "shared/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/files.h"
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"

@@ -10,7 +10,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "shared/view.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"

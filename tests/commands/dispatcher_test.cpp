@@ -24,7 +24,7 @@
 #include "shared/view.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"

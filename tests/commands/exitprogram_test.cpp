@@ -4,7 +4,7 @@
 #include "commands/exitprogram.h"
 
 #include "commands/dispatcher.h"
-#include "commands/mainwindowload.h"
+#include "startup/mainwindowload.h"
 #include "shared/mainwindowstate.h"
 #include "commands/windowinput.h"
 #include "shared/drawingname.h"

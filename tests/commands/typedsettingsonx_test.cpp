@@ -4,7 +4,7 @@
 #include "commands/commandrunner.h"
 #include "commands/dispatcher.h"
 #include "shared/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "platform/dialogs.h"
 #include "shared/usermessage.h"

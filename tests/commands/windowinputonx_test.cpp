@@ -5,7 +5,7 @@
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "commands/menuitems.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "commands/windowinput.h"
 #include "shared/windowsettings.h"
 #include "platform/canvaswidget.h"

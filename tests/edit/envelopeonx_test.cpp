@@ -4,7 +4,7 @@
 // out and Enter;
 // Drawing > Rotate drawing right; Selection > Undo takes each back.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "edit/envelope.h"
 #include "shared/selection.h"
 #include "platform/canvaswidget.h"

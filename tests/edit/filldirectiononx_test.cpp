@@ -4,7 +4,7 @@
 // Reverse cut direction turns it back.
 #include "commands/commandrunner.h"
 #include "commands/palette.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"

@@ -2,7 +2,7 @@
 // by the test, mouse by xdotool): Select all, drag the right-middle handle, click the centre for
 // the rotate frame, drag a corner; Undo takes back each step.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "render/selectionframe.h"
 #include "shared/drawingname.h"

@@ -2,7 +2,7 @@
 // test, mouse and keys by xdotool): a drawing opened, Select all, a drag inside the frame moves
 // the figures and Undo brings them back; "c" during a drag leaves a moved copy selected.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "render/selectionframe.h"
 #include "shared/drawingname.h"

@@ -4,7 +4,7 @@
 // that far outside; Select all and the align-left button line two squares up; Selection > Undo
 // takes back each.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"

@@ -3,7 +3,7 @@
 // outline outside the square at the default distance, on the canvas and in the rows; O and Esc
 // add nothing and leave no undo entry.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "platform/canvas.h"
 #include "shared/view.h"

@@ -2,7 +2,7 @@
 // xdotool): a drawing opened from the recent-files list, Selection > Select all shows the frame
 // and its handles on the screen, and the pointer over the canvas tells what lies under it.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "render/selectionframe.h"
 #include "shared/drawingname.h"

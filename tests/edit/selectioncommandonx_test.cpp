@@ -3,7 +3,7 @@
 // Shift+Right nudging the selection, Step and repeat confirmed with its defaults, and Undo
 // taking each back.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "edit/selectionmove.h"
 #include "platform/canvaswidget.h"

@@ -2,7 +2,7 @@
 // keys by xdotool): a click on one square, a Shift click on a second, a window dragged around a
 // third with Shift held, Delete: the three are gone; Undo brings them back.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "files/drawingfilebuilder.h"
 #include "platform/canvaswidget.h"

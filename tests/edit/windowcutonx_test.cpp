@@ -3,7 +3,7 @@
 // across a line leave its two outer pieces in the rows and a hole on the canvas; Selection >
 // Undo brings the line back.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "render/rubberband.h"
 #include "files/drawingfilebuilder.h"
 #include "platform/canvas.h"

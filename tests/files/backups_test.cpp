@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "shared/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"

@@ -12,7 +12,7 @@
 #include "render/bitmapoverlay.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"

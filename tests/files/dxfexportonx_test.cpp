@@ -3,7 +3,7 @@
 // DXF file that a CAD reader (ezdxf) opens without complaint; keys and clicks by xdotool.
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"
 #include "files/cadexporthelpers.h"
 #include "plot/outfileform.h"

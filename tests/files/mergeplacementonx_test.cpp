@@ -3,7 +3,7 @@
 // its length, the drawing chosen in the open dialog, OK, and the drawing added there at that
 // size; mouse moves and clicks by xdotool.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
 #include "files/filehaalform.h"
 #include "files/mergeplacement.h"

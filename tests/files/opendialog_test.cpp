@@ -4,7 +4,7 @@
 #include "files/opendialog.h"
 
 #include "commands/commandrunner.h"
-#include "commands/mainwindowload.h"
+#include "startup/mainwindowload.h"
 #include "shared/mainwindowstate.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilebuilder.h"

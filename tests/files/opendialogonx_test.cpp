@@ -2,7 +2,7 @@
 // in the main window, a drawing clicked in the file list and previewed, OK, and the drawing open
 // in the window; mouse moves and clicks by xdotool.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
 #include "shared/drawingname.h"
 #include "files/filehaalform.h"

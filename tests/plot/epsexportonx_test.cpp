@@ -3,7 +3,7 @@
 // PostScript file that ghostscript reads without an error; keys and clicks by xdotool.
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"
 #include "plot/outfileform.h"
 #include "platform/files.h"

@@ -6,7 +6,7 @@
 #include "shared/drawingname.h"
 #include "platform/clock.h"
 #include "plotengine.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/usermessage.h"
 #include "store/rowhelpers.h"
 

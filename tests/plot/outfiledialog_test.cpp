@@ -2,7 +2,7 @@
 // and folders, OK and cancel for every purpose, the quick save, and what a failed write leaves.
 #include "plot/outfiledialog.h"
 
-#include "commands/mainwindowload.h"
+#include "startup/mainwindowload.h"
 #include "shared/mainwindowstate.h"
 #include "shared/drawingname.h"
 #include "plot/exportbytype.h"
@@ -23,7 +23,8 @@
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
 #include "startup/menustart.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
+#include "commands/startupini.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"

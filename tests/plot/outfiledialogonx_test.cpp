@@ -3,7 +3,7 @@
 // again; keys and clicks by xdotool.
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/drawingname.h"
 #include "files/opendrawing.h"
 #include "plot/outfiledialog.h"

@@ -4,7 +4,7 @@
 // figure's outline while the dialog keeps the focus.
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"
 #include "plot/outfileform.h"
 #include "shared/outfilelists.h"

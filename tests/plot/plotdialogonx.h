@@ -3,7 +3,7 @@
 #pragma once
 
 #include "render/menustate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "plot/plotform.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"

@@ -4,7 +4,7 @@
 // output, the options and the speed, plots with F1 from the copies box, and leaves it with Esc.
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"
 #include "plot/outfileform.h"
 #include "plot/plotdialog.h"

@@ -4,7 +4,7 @@
 // it. The plot dialog has no window of its own yet: its Plot button is pressed in code.
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"
 #include "plot/outfileform.h"
 #include "shared/outfilelists.h"

@@ -3,7 +3,7 @@
 // prints the pen-up travel before and after on the canvas.
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/canvas.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"

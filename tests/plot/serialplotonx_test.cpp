@@ -3,7 +3,7 @@
 // plotter is a real pseudo-terminal whose peer acknowledges every line.
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "plot/choicelist.h"
 #include "plot/commandwriter.h"
 #include "plot/plotdialog.h"

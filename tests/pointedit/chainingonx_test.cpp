@@ -6,7 +6,7 @@
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
 #include "commands/debugboxform.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
 #include "shared/drawingname.h"
 #include "platform/dialogs.h"

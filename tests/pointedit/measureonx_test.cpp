@@ -2,7 +2,7 @@
 // xdotool): Drawing > "Measure in cm.", two clicks on the canvas, and twice the length the dialog
 // shows typed into it double the drawing unit.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/canvaswidget.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"

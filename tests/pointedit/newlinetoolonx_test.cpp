@@ -4,7 +4,7 @@
 // clicks come whole (press and release together) while the tool waits between its looks, and each
 // still adds its point.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/canvaswidget.h"
 #include "pointedit/figurechaining.h"
 #include "shared/view.h"

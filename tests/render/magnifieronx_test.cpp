@@ -3,7 +3,7 @@
 // screen shows its pixels five times enlarged at the canvas's lower-right corner.
 #include "commands/commandrunner.h"
 #include "shared/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "render/rubberband.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"

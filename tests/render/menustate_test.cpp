@@ -9,7 +9,7 @@
 #include "platform/canvas.h"
 #include "render/bitmapoverlay.h"
 #include "shared/view.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/units.h"
 #include "store/drawingrows.h"
 #include "render/bitmapoverlay.h"

@@ -3,7 +3,7 @@
 // pressed and released by xdotool.
 #include "commands/commandrunner.h"
 #include "shared/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "render/rubberband.h"
 #include "platform/canvaswidget.h"
 #include "render/redraw.h"

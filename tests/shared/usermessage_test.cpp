@@ -13,7 +13,7 @@
 #include "shared/infowindow.h"
 #include "shared/labelform.h"
 #include "shared/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "shared/usermsgform.h"
 #include "support/testenv.h"
 

@@ -5,7 +5,7 @@
 #include "commands/commandrunner.h"
 #include "shared/mainwindowstate.h"
 #include "commands/palette.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "files/backups.h"
 #include "files/drawingfile.h"
 #include "platform/dialogs.h"

@@ -4,7 +4,7 @@
 // each window has its enabled state back and the focus is on the window that was active; the
 // Info window, loaded as the program loads it, never takes the focus, not even when clicked.
 #include "shared/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/dialogs.h"
 #include "platform/formwindows.h"
 #include "shared/infowindow.h"

@@ -1,7 +1,7 @@
 // The start dialog's OK running the main window's load as a user's start runs it, without a
 // window: the progress lines and pauses, the tool bars' colour, the default text settings, the
 // plotter named Tarnel, the load's failures and its third failure.
-#include "commands/mainwindowload.h"
+#include "startup/mainwindowload.h"
 #include "shared/mainwindowstate.h"
 #include "shared/toolbarcontrols.h"
 #include "shared/windowsettings.h"

@@ -4,7 +4,7 @@
 // Esc keeps the program running, and Exit with No ends it with the settings written.
 #include "commands/commandrunner.h"
 #include "shared/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "commands/windowinput.h"
 #include "files/drawingfilebuilder.h"
 #include "platform/dialogs.h"

@@ -1,9 +1,11 @@
 // The start of the program's settings: start values, the data folders made on first use with
 // the samples, the start-up settings file read back and written, and the window's load with it.
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
+#include "startup/systeminit.h"
+#include "commands/startupini.h"
 
 #include "commands/mainwindowlayout.h"
-#include "commands/mainwindowload.h"
+#include "startup/mainwindowload.h"
 #include "shared/mainwindowstate.h"
 #include "shared/smallhelpers.h"
 #include "shared/toolbarcontrols.h"

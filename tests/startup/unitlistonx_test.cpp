@@ -2,7 +2,7 @@
 // "inch" with the mouse and the keyboard (xdotool), and the unit label, the ruler, the list and
 // the menu items that show lengths follow.
 #include "shared/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "shared/units.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"

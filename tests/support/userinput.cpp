@@ -2,7 +2,7 @@
 
 #include "commands/commandrunner.h"
 #include "shared/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
 #include "shared/drawingname.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 // The main window on a real X server (Xvfb started by the test): every control lies on the
 // screen where the layout put it, and the cursor mapping lands on the canvas's pixels.
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 
 #include "shared/inputstate.h"
 #include "commands/mainwindowlayout.h"

@@ -1,7 +1,7 @@
 // The main window's interim load with the shipped English texts and menus, and a sign maker's
 // round through the menus: new, open through the file chooser, undo, redo, the views, zoom all,
 // a backup made and restored, and a recent file.
-#include "commands/mainwindowload.h"
+#include "startup/mainwindowload.h"
 
 #include "commands/commandrunner.h"
 #include "shared/inputstate.h"

@@ -1,4 +1,4 @@
-#include "commands/mainwindowload.h"
+#include "startup/mainwindowload.h"
 
 #include "commands/commandrunner.h"
 #include "shared/inputstate.h"
@@ -26,7 +26,8 @@
 #include "shared/labelform.h"
 #include "shared/languagetexts.h"
 #include "startup/menustart.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
+#include "startup/systeminit.h"
 #include "shared/units.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"

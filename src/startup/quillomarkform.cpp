@@ -1,10 +1,10 @@
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
 #include "commands/debugboxform.h"
 #include "commands/mainwindowlayout.h"
-#include "commands/mainwindowload.h"
+#include "startup/mainwindowload.h"
 #include "commands/menuitems.h"
 #include "shared/messages.h"
 #include "commands/palette.h"
