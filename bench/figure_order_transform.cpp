@@ -5,6 +5,7 @@
 // a plain move of the rows that move shifts. Times are processor time of the thread; the
 // ratios are counters.
 #include "edit/figuretransform.h"
+#include "render/selectiontotals.h"
 #include "edit/filldirection.h"
 #include "shared/selection.h"
 #include "platform/canvas.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "shared/selection.h"
+#include "render/selectiontotals.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
 

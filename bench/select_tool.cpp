@@ -4,6 +4,7 @@
 // pass over the same rows finding the markers; deleting the 20,000 selected figures, beside
 // clearing the same rows. Times are processor time of the thread; the ratios are counters.
 #include "render/rubberband.h"
+#include "render/selectiontotals.h"
 #include "shared/selection.h"
 #include "edit/selecttool.h"
 #include "edit/windowselect.h"

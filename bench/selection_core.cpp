@@ -5,6 +5,7 @@
 // (beside one plain min/max pass over their rows). Times are processor time of the thread;
 // the ratios are counters.
 #include "edit/arearedraw.h"
+#include "render/selectiontotals.h"
 #include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"

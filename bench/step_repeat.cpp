@@ -3,6 +3,7 @@
 // through the command with its dialog answered, beside a plain copy of the same rows 99 times,
 // each copy moved. Times are processor time of the thread; the ratio is a counter.
 #include "shared/selection.h"
+#include "render/selectiontotals.h"
 #include "edit/selectioncommand.h"
 #include "edit/selectionmove.h"
 #include "shared/view.h"

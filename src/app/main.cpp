@@ -5,7 +5,7 @@
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 #include "platform/userfolders.h"
-#include "plot/plotterpanel.h"
+#include "startup/plotterpanel.h"
 #include "startup/menustart.h"
 #include "startup/menustartform.h"
 

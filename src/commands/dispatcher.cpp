@@ -9,7 +9,7 @@
 #include "commands/menuitems.h"
 #include "render/menustate.h"
 #include "shared/messages.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "shared/smallhelpers.h"
 #include "commands/windowinput.h"
 #include "render/statusbar.h"

@@ -1,7 +1,7 @@
 #include "commands/kleurform.h"
 
 #include "commands/commandrunner.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "render/statusbar.h"
 #include "shared/selection.h"
 #include "platform/canvas.h"

@@ -2,7 +2,7 @@
 
 #include "commands/commandrunner.h"
 #include "shared/messages.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "shared/toolbarcontrols.h"
 #include "shared/windowsettings.h"
 #include "platform/canvas.h"

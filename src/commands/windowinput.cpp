@@ -1,3 +1,4 @@
+#include "commands/paletteclicks.h"
 #include "commands/windowinput.h"
 
 #include "commands/commandrunner.h"
@@ -34,6 +35,7 @@ int16_t scrollRedrawPending = 0;
 int16_t savedCursorX = 0, savedCursorY = 0;
 
 void resetWindowInput() {
+    platform::inputReceiver = windowInputReceiver;
     scrollRedrawPending = 0;
     savedCursorX = savedCursorY = 0;
 }

@@ -1,4 +1,5 @@
 #include "edit/envelope.h"
+#include "render/selectiontotals.h"
 
 #include "shared/inputstate.h"
 #include "shared/messages.h"

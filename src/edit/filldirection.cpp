@@ -1,6 +1,6 @@
 #include "edit/filldirection.h"
 
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "shared/windowsettings.h"
 #include "edit/arearedraw.h"
 #include "shared/selection.h"

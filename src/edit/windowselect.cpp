@@ -1,4 +1,5 @@
 #include "edit/windowselect.h"
+#include "render/selectiontotals.h"
 
 #include "render/rubberband.h"
 #include "shared/selection.h"

@@ -13,7 +13,6 @@
 #include "platform/vbrules.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
-#include "startup/menustart.h"
 #include "store/drawingrows.h"
 
 #include <algorithm>

@@ -12,7 +12,6 @@
 #include "platform/runtimeerror.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
-#include "startup/menustart.h"
 #include "shared/systemvariables.h"
 
 #include <algorithm>

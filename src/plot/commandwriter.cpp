@@ -13,7 +13,6 @@
 #include "plot/spooleroutput.h"
 #include "render/pens.h"
 #include "shared/languagetexts.h"
-#include "startup/menustart.h"
 #include "store/drawingrows.h"
 
 namespace plot {

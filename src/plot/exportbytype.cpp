@@ -16,7 +16,6 @@
 #include "plot/plottersetup.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
-#include "startup/menustart.h"
 #include "shared/systemvariables.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"

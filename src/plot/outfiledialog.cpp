@@ -19,7 +19,6 @@
 #include "commands/exitprogram.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
-#include "startup/menustart.h"
 #include "shared/systemvariables.h"
 
 #include <algorithm>

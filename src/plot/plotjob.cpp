@@ -35,7 +35,6 @@
 #include "shared/view.h"
 #include "render/zoomfit.h"
 #include "shared/languagetexts.h"
-#include "startup/menustart.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "shared/mainwindowstate.h"
-#include "plot/choicelist.h"
+#include "shared/choicelist.h"
 
 #include <cstdint>
 #include <string>

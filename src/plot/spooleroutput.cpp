@@ -8,7 +8,6 @@
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "shared/languagetexts.h"
-#include "startup/menustart.h"
 
 #include <initializer_list>
 

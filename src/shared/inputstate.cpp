@@ -1,7 +1,6 @@
 #include "shared/inputstate.h"
 
 #include "shared/mainwindowstate.h"
-#include "commands/windowinput.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/runtimeerror.h"
@@ -68,7 +67,6 @@ void resetInputState() {
     mouseX = mouseY = 0;
     mouseButton = 0;
     subPixelX = subPixelY = 0;
-    platform::inputReceiver = windowInputReceiver;
 }
 
 void pollInput(int16_t mode) {

@@ -8,6 +8,9 @@
 
 namespace startup {
 
+// Carriage return and line feed, which end the lines of multi-line texts.
+inline const std::string crlf = "\r\n";
+
 // Texts 0..upper bound; entry 0 is always empty, entries past the file's last line are empty.
 extern std::vector<std::string> languageTexts;
 

@@ -8,7 +8,6 @@
 #include "platform/vbrules.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
-#include "startup/menustart.h"
 #include "shared/usermessage.h"
 
 #include <string>

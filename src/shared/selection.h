@@ -1,5 +1,5 @@
 // The selection: the list of selected figures by their start and end rows, and its counters
-// and state.
+// and state. Its totals and box measured from the drawing are render/selectiontotals.h.
 #pragma once
 
 #include <array>
@@ -51,19 +51,5 @@ int32_t selectionEntryStartingAt(int32_t start);
 // Takes entry j out: the later entries move down one place, the freed last slot becomes (0, 0),
 // aantalfiguren counts one less.
 void removeSelectionEntry(int32_t j);
-
-// Recounts selRowTotal and tekstgeselekteerd, describes the first selected text block in
-// selectedTextInfo (face name, a blank, the index with its leading blank) and rebuilds
-// selectionBox from the measured extents of the entries (an entry starting on a figure box
-// record is skipped); then refreshes the menus. With no entries the box keeps its value.
-// figStart and figEnd are left on the last entry.
-void recomputeSelectionTotals();
-// Unions the measured extents of rows start..end into selectionBox, emptying the box first for
-// index 0; a side of no size is widened by 0.5 each way.
-void addFigureBoxToSelectionBox(int32_t index, int32_t start, int32_t end);
-// Unions the raw rows of the segments from start to end (a block's corner rows, not its last
-// row) into selectionBox, emptying it first when reset is 0; a side of no size is widened by
-// 0.5 each way.
-void computeFigureBox(int16_t reset, int32_t start, int32_t end);
 
 } // namespace edit

@@ -1,6 +1,6 @@
 #include "shared/toolbarcontrols.h"
 
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "platform/canvas.h"
 #include "platform/runtimeerror.h"
 

@@ -8,7 +8,6 @@
 #include "platform/runtimeerror.h"
 #include "platform/textmeasure.h"
 #include "shared/languagetexts.h"
-#include "startup/menustart.h"
 #include "shared/usermsgform.h"
 #include "shared/backuppreview.h"
 #include "shared/valueframes.h"

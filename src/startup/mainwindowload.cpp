@@ -4,13 +4,15 @@
 #include "shared/inputstate.h"
 #include "commands/mainwindowlayout.h"
 #include "commands/menufile.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "shared/toolbarcontrols.h"
 #include "shared/windowsettings.h"
 #include "files/opendialog.h"
 #include "plot/outfiledialog.h"
 #include "files/recentfiles.h"
+#include "commands/windowinput.h"
 #include "platform/canvas.h"
+#include "platform/events.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/littleendian.h"
@@ -172,6 +174,7 @@ void runLoadSteps() {
     runStep(0, [] {
         // From now on the window's keys and canvas mouse go to its handlers (windowinput.h).
         resetInputState();
+        platform::inputReceiver = windowInputReceiver;
         measureScreen();
         placeDesignControls(twipsPerPixel);
         store::unitCm = 1;

@@ -11,7 +11,7 @@
 #include "platform/picturefile.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "plot/plotterpanel.h"
+#include "startup/plotterpanel.h"
 #include "plot/plottersetup.h"
 #include "startup/desktopshortcut.h"
 #include "shared/infowindow.h"

@@ -5,8 +5,9 @@
 // that the dialog's window (menustartform.h) shows; tests drive the handlers without a window.
 #pragma once
 
+#include "shared/languagetexts.h"
 #include "shared/mainwindowstate.h"
-#include "plot/choicelist.h"
+#include "shared/choicelist.h"
 
 #include <cstdint>
 #include <string>
@@ -14,8 +15,6 @@
 
 namespace startup {
 
-// Carriage return and line feed, which end the lines of multi-line texts.
-inline const std::string crlf = "\r\n";
 
 // Marker files in the program folder: the sample drawing is copied and opened while copydemo.ini
 // is there; lastupdatecheck.ini is written with it and never read.

@@ -33,7 +33,7 @@
 #include "store/undoring.h"
 #include "platform/clock.h"
 #include "support/canvasinput.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "support/testenv.h"
 #include "text/fontviewform.h"
 #include "text/multilineform.h"

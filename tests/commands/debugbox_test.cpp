@@ -4,7 +4,7 @@
 #include "commands/debugbox.h"
 
 #include "commands/menufile.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "shared/toolbarcontrols.h"
 #include "shared/windowsettings.h"
 #include "shared/selection.h"

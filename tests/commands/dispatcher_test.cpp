@@ -9,7 +9,7 @@
 #include "shared/mainwindowstate.h"
 #include "commands/menufile.h"
 #include "commands/menuitems.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "shared/windowsettings.h"
 #include "shared/selection.h"
 #include "render/selectionframe.h"

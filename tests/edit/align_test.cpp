@@ -1,6 +1,7 @@
 // Lining up and spreading the selected figures through their commands: where each figure ends,
 // the new selection box, the limit of a spread, and what the canvas shows afterwards.
 #include "commands/dispatcher.h"
+#include "render/selectiontotals.h"
 #include "shared/windowsettings.h"
 #include "edit/align.h"
 #include "shared/selection.h"

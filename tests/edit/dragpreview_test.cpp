@@ -2,6 +2,7 @@
 // handles' factors and mirror codes, the detail by the number of selected rows, the marks of a
 // moved text and the arc guide of a one-line text.
 #include "edit/dragpreview.h"
+#include "render/selectiontotals.h"
 #include "shared/selection.h"
 #include "platform/canvas.h"
 #include "shared/view.h"

@@ -2,6 +2,7 @@
 // mapping it writes, what each handle does to the envelope, the canvas it leaves, texts and
 // figure box records.
 #include "commands/commandrunner.h"
+#include "render/selectiontotals.h"
 #include "commands/dispatcher.h"
 #include "shared/inputstate.h"
 #include "shared/windowsettings.h"

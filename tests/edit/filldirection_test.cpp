@@ -1,7 +1,7 @@
 // Painting the selection, reversing the cut direction and moving filled figures in the drawing
 // order, on drawings laid out row by row.
 #include "commands/dispatcher.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "edit/filldirection.h"
 #include "shared/selection.h"
 #include "platform/dialogs.h"

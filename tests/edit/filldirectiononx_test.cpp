@@ -3,7 +3,7 @@
 // Select all and a palette box fill it on the screen and turn it counter-clockwise; Drawing >
 // Reverse cut direction turns it back.
 #include "commands/commandrunner.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "startup/quillomarkform.h"
 #include "shared/selection.h"
 #include "platform/canvas.h"

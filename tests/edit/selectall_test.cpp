@@ -1,6 +1,7 @@
 // Select all (command 111): every figure lying inside the plate grown by 2 units is selected and
 // its frame shown; a figure reaching beyond stays unselected; with nothing inside no frame.
 #include "commands/dispatcher.h"
+#include "render/selectiontotals.h"
 #include "shared/mainwindowstate.h"
 #include "shared/windowsettings.h"
 #include "shared/selection.h"

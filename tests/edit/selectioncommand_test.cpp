@@ -2,6 +2,7 @@
 // size, mirror, turn, copy and repeat the selected figures; what the dialog shows; the cancels
 // that change nothing; the grid's room running out; the canvas after a move in colour view.
 #include "commands/dispatcher.h"
+#include "render/selectiontotals.h"
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "commands/menufile.h"

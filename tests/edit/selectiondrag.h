@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shared/inputstate.h"
+#include "render/selectiontotals.h"
 #include "shared/selection.h"
 #include "render/selectionframe.h"
 #include "platform/canvas.h"

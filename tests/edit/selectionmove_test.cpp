@@ -2,6 +2,7 @@
 // after the drawing for the selection or apart; the room a copy needs; and the move drag as a
 // user gives it on the canvas.
 #include "shared/inputstate.h"
+#include "render/selectiontotals.h"
 #include "shared/mainwindowstate.h"
 #include "shared/smallhelpers.h"
 #include "shared/windowsettings.h"

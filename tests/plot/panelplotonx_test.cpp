@@ -10,7 +10,7 @@
 #include "shared/outfilelists.h"
 #include "platform/canvaswidget.h"
 #include "platform/files.h"
-#include "plot/choicelist.h"
+#include "shared/choicelist.h"
 #include "plot/panelplot.h"
 #include "plot/panelplotform.h"
 #include "plot/plotdialog.h"

@@ -10,7 +10,7 @@
 #include "plot/exportbytype.h"
 #include "platform/outputfile.h"
 #include "platform/vbrules.h"
-#include "plot/choicelist.h"
+#include "shared/choicelist.h"
 #include "plot/commandwriter.h"
 #include "plot/knifecompensation.h"
 #include "plot/plotdialog.h"

@@ -9,7 +9,7 @@
 #include "plot/outfileform.h"
 #include "shared/outfilelists.h"
 #include "platform/files.h"
-#include "plot/choicelist.h"
+#include "shared/choicelist.h"
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
 #include "plot/plotoutput.h"

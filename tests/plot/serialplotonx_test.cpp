@@ -4,7 +4,7 @@
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
 #include "startup/quillomarkform.h"
-#include "plot/choicelist.h"
+#include "shared/choicelist.h"
 #include "plot/commandwriter.h"
 #include "plot/plotdialog.h"
 #include "plot/plotform.h"

@@ -1,6 +1,7 @@
 // The selection's totals and box, its frame and handles on the canvas (XOR: drawn twice, gone),
 // and the hit test that tells which handle, plate corner or bitmap corner lies under the mouse.
 #include "shared/inputstate.h"
+#include "render/selectiontotals.h"
 #include "shared/mainwindowstate.h"
 #include "edit/envelope.h"
 #include "shared/selection.h"

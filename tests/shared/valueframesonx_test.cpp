@@ -4,7 +4,7 @@
 // follows a typed number and OK gives the main window back.
 #include "commands/commandrunner.h"
 #include "shared/mainwindowstate.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "startup/quillomarkform.h"
 #include "files/backups.h"
 #include "files/drawingfile.h"

@@ -7,7 +7,7 @@
 #include "shared/inputstate.h"
 #include "commands/mainwindowlayout.h"
 #include "commands/menuitems.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "shared/toolbarcontrols.h"
 #include "files/drawingfile.h"
 #include "files/opendialog.h"

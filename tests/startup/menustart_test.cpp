@@ -10,7 +10,7 @@
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/userfolders.h"
-#include "plot/plotterpanel.h"
+#include "startup/plotterpanel.h"
 #include "shared/infowindow.h"
 #include "startup/installation.h"
 #include "shared/languagetexts.h"

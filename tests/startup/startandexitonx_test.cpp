@@ -10,7 +10,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/systeminfo.h"
-#include "plot/plotterpanel.h"
+#include "startup/plotterpanel.h"
 #include "shared/view.h"
 #include "render/zoomfit.h"
 #include "startup/menustart.h"

@@ -1,4 +1,4 @@
-#include "plot/choicelist.h"
+#include "shared/choicelist.h"
 
 #include "platform/runtimeerror.h"
 

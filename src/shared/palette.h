@@ -1,7 +1,7 @@
 // The fill-colour palette under the left tool bar: fourteen boxes showing a window on an endless
 // generated colour sequence, the arrows that move the window, the fixed boxes for no colour,
-// black and white, and the own-colour box. A click sets the colour the selection is painted
-// with and runs the paint command; moving over a box shows its colour as numbers.
+// black and white, and the own-colour box. The window's handlers of these controls are
+// commands/paletteclicks.h.
 #pragma once
 
 #include "shared/mainwindowstate.h"
@@ -37,22 +37,5 @@ std::vector<int32_t> paletteSequence(int32_t count);
 void fillPaletteBoxes();
 // fillPaletteBoxes, then waits (pumping events) until no mouse button is held.
 void buildFillPalette();
-
-// A colour's tool-tip text: "R= 255  G= 0  B= 0", or with the colour chooser's CMY model
-// "C= 0  M= 255  Y= 255".
-std::string colourToText(int32_t colour);
-
-// The window's handlers of the palette's controls.
-void filcol_Click(int16_t index);  // the box's colour as the canvas shows it, then command 21
-void filcolB_Click(int16_t index); // -1, black or white unchanged, then command 21
-void pipetkleurbox_Click();
-void pipetkleurUITbox_Click();
-void filcoldown_Click();
-void filcoldownpg_Click();
-void folcolup_Click();
-void folcoluppg_Click();
-void filcol_MouseMove(int16_t index);
-void linecolbox_MouseMove();
-void pipetkleurbox_MouseMove();
 
 } // namespace commands

@@ -3,12 +3,12 @@
 // handlers. The fixture database twoplotters.ini holds "001 Plotter One, parallel" (LPT1:) and
 // "002 Plotter Two, serial" ('COM2:4800,E,8,1,XonXoff'); its line 39 is the second record's port
 // template line.
-#include "plot/plotterpanel.h"
+#include "startup/plotterpanel.h"
 
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "plot/plotoutput.h"
-#include "plot/plotterframeform.h"
+#include "startup/plotterframeform.h"
 #include "plot/plottersetup.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"

@@ -1,6 +1,7 @@
 // The fill-colour palette: the generated colour sequence at its offsets, the arrows and their
 // limits, the boxes' clicks and the colour texts of the tool tips.
-#include "commands/palette.h"
+#include "commands/paletteclicks.h"
+#include "shared/palette.h"
 
 #include "commands/commandrunner.h"
 #include "shared/inputstate.h"

@@ -1,4 +1,4 @@
-#include "plot/plotterpanel.h"
+#include "startup/plotterpanel.h"
 
 #include "shared/inputstate.h"
 #include "shared/messages.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "shared/mainwindowstate.h"
-#include "plot/choicelist.h"
+#include "shared/choicelist.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "plot/plotterframeform.h"
+#include "startup/plotterframeform.h"
 
 #include "platform/textcodec.h"
-#include "plot/plotterpanel.h"
+#include "startup/plotterpanel.h"
 #include "startup/menustart.h"
 
 #include <QComboBox>
