@@ -6,6 +6,7 @@
 #include "platform/textcodec.h"
 #include "platform/userfolders.h"
 #include "startup/plotterpanel.h"
+#include "startup/hooks.h"
 #include "startup/menustart.h"
 #include "startup/menustartform.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (const QString& a : QCoreApplication::arguments().mid(1)) arguments.push_back(platform::fromQString(a));
     // The dialog and its plotter panel start from their reset state (hidden panel, list handlers).
+    startup::installHooks();
     startup::resetMenustart();
     plot::resetPlotterPanel();
     startup::setCommandLine(arguments);

@@ -1,6 +1,7 @@
 #include "commands/commandrunner.h"
 
 #include "commands/dispatcher.h"
+#include "commands/exitprogram.h"
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "render/menustate.h"
@@ -23,11 +24,9 @@
 namespace commands {
 
 int16_t commandRunning = 0;
-int16_t lastCommand = 0;
 DispatchFunction dispatchFunction = &dispatchCommand;
 int16_t commandDepth = 0;
 int16_t commandAfterRunning = 0;
-int16_t menusLocked = 0;
 
 namespace {
 std::vector<std::function<void()>> answersAfterCommand;
@@ -41,6 +40,11 @@ void resetCommandRunner() {
     commandDepth = 0;
     commandAfterRunning = 0;
     menusLocked = 0;
+    installCommandHooks();
+}
+
+void installCommandHooks() {
+    commandHooks = {&runCommand, &whenCommandEnds, &enableMainMenus, &startup::exitProgram};
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "commands/mainwindowlayout.h"
+#include "commands/unitchange.h"
 
 #include "commands/commandrunner.h"
 #include "shared/messages.h"

@@ -1,4 +1,5 @@
 #include "commands/menufile.h"
+#include "commands/unitchange.h"
 
 #include "shared/mainwindowstate.h"
 #include "shared/outfilelists.h"

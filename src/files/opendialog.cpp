@@ -1,6 +1,6 @@
 #include "files/opendialog.h"
 
-#include "commands/commandrunner.h"
+#include "shared/commandhooks.h"
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "files/dialogfolders.h"
@@ -569,7 +569,7 @@ void okbutton_Click() {
         setPattern(drawingPattern);
     }
     platform::refreshFormWindow(commands::mainFormId);
-    commands::runCommand(openChosenFile);
+    commands::callRunCommand(openChosenFile);
     setPattern(drawingPattern);
     commands::setMainWindowEnabled(true);
 }
@@ -580,7 +580,7 @@ void anuleerbutton_Click() {
     commands::setMainWindowEnabled(true);
     setPattern(drawingPattern);
     showMainWindow();
-    commands::runCommand(nothing);
+    commands::callRunCommand(nothing);
 }
 
 void wisbutton_Click() {

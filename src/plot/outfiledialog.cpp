@@ -1,6 +1,6 @@
 #include "plot/outfiledialog.h"
 
-#include "commands/commandrunner.h"
+#include "shared/commandhooks.h"
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "files/dialogfolders.h"
@@ -16,7 +16,6 @@
 #include "plot/plotjob.h"
 #include "plot/plottersetup.h"
 #include "render/redraw.h"
-#include "commands/exitprogram.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
 #include "shared/systemvariables.h"
@@ -130,7 +129,7 @@ void useDefaultFolder() {
 
 void giveMainWindowBack() {
     commands::setMainWindowEnabled(true);
-    commands::enableMainMenus();
+    commands::callEnableMainMenus();
 }
 
 } // namespace
@@ -567,7 +566,7 @@ void okbutton_Click() {
             // Only a written file lets the program end; after a failure the drawing stays.
             if (exportByType(type) == DrawingWriteResult::written) {
                 int16_t mode = exitAtOnce;
-                startup::exitProgram(mode);
+                commands::callExitProgram(mode);
             } else {
                 reportOutputFailure(path);
                 plot::resetAfterPlot();

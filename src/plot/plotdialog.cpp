@@ -1,6 +1,6 @@
 #include "plot/plotdialog.h"
 
-#include "commands/commandrunner.h"
+#include "shared/commandhooks.h"
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"
 #include "shared/smallhelpers.h"
@@ -617,7 +617,7 @@ void abortbutton_Click() {
     platform::tekening.drawMode = platform::drawModeCopyPen;
     render::redrawCanvas();
     commands::menusLocked = 0;
-    commands::enableMainMenus();
+    commands::callEnableMainMenus();
 }
 
 // ---- Options, speed and pressure

@@ -1,6 +1,6 @@
 #include "plot/plotjob.h"
 
-#include "commands/commandrunner.h"
+#include "shared/commandhooks.h"
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "render/menustate.h"
@@ -456,7 +456,7 @@ void resetAfterPlot() {
     // Enter repeats no plot, save or export that ended here.
     commands::lastCommand = 0;
     commands::menusLocked = 0;
-    commands::enableMainMenus();
+    commands::callEnableMainMenus();
 }
 
 void plotFiguresOfPanel() {

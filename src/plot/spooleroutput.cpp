@@ -1,6 +1,5 @@
 #include "plot/spooleroutput.h"
 
-#include "commands/commandrunner.h"
 #include "shared/mainwindowstate.h"
 #include "platform/dialogs.h"
 #include "platform/formwindows.h"

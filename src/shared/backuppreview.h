@@ -14,6 +14,14 @@ extern platform::Canvas usermsgPicture1;
 // Rows drawn between two event pumps.
 constexpr int backupPreviewChunkRows = 61;
 
+// The preview reads drawing files, which the file layer does: it sets these hooks at start-up
+// (files/backuppreviewer.h). Unset (no file layer), a preview shows nothing.
+struct BackupPreviewHooks {
+    void (*preview)(const std::string& path) = nullptr;
+    void (*close)() = nullptr;
+};
+extern BackupPreviewHooks backupPreviewHooks;
+
 void resetBackupPreview();
 
 // Draws the drawing file at path into usermsgPicture1: its work area fitted into the picture, every

@@ -3,6 +3,7 @@
 // minimum outer size, the busy rules, the bar handlers, the density rule past its end and the
 // tool-bar colour.
 #include "commands/mainwindowlayout.h"
+#include "commands/unitchange.h"
 
 #include "commands/commandrunner.h"
 #include "shared/messages.h"

@@ -100,7 +100,9 @@
 #include "files/filepreview.h"
 #include "files/opendialog.h"
 #include "import/cad/importform.h"
+#include "files/backuppreviewer.h"
 #include "shared/backuppreview.h"
+#include "startup/hooks.h"
 #include "import/cad/importcommand.h"
 #include "edit/selecttool.h"
 #include "edit/outlinedistance.h"
@@ -188,6 +190,7 @@ void resetAllModules() {
     files::resetBackups();
     startup::resetUserMessage();
     startup::resetBackupPreview();
+    files::resetBackupPreviewFile();
     plot::resetPlotOutput();
     plot::resetSpoolerOutput();
     render::resetArcGeometry();
@@ -235,6 +238,7 @@ void resetAllModules() {
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
     trace::scanform::resetScanform();
+    startup::installHooks();
 }
 
 void QmTest::SetUp() {
