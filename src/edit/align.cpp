@@ -1,4 +1,5 @@
 #include "edit/align.h"
+#include "render/extentsmeasure.h"
 
 #include "shared/mainwindowstate.h"
 #include "shared/windowsettings.h"
@@ -10,7 +11,7 @@
 #include "platform/vbrules.h"
 #include "render/figuredrawing.h"
 #include "shared/view.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"

@@ -1,4 +1,5 @@
 #include "edit/arearedraw.h"
+#include "render/extentsmeasure.h"
 
 #include "shared/selection.h"
 #include "platform/canvas.h"
@@ -6,7 +7,7 @@
 #include "render/figuredrawing.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"

@@ -1,4 +1,5 @@
 #include "edit/envelope.h"
+#include "render/extentsmeasure.h"
 #include "render/selectiontotals.h"
 
 #include "shared/inputstate.h"
@@ -20,7 +21,7 @@
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"

@@ -1,11 +1,12 @@
 #include "edit/figuretransform.h"
+#include "render/extentsmeasure.h"
 
 #include "edit/filldirection.h"
 #include "shared/selection.h"
 #include "platform/vbrules.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"

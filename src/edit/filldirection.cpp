@@ -1,4 +1,5 @@
 #include "edit/filldirection.h"
+#include "render/extentsmeasure.h"
 
 #include "shared/palette.h"
 #include "shared/windowsettings.h"
@@ -15,7 +16,7 @@
 #include "shared/pointlimit.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"

@@ -15,7 +15,7 @@
 #include "shared/languagetexts.h"
 #include "shared/pointlimit.h"
 #include "shared/units.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"

@@ -20,7 +20,7 @@
 #include "shared/languagetexts.h"
 #include "shared/units.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 

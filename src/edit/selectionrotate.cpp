@@ -1,4 +1,5 @@
 #include "edit/selectionrotate.h"
+#include "render/extentsmeasure.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
@@ -15,7 +16,7 @@
 #include "shared/view.h"
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/figurebox.h"
 #include "store/segmentbuffer.h"
 #include "store/finders.h"

@@ -17,7 +17,7 @@
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"

@@ -16,7 +16,7 @@
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
 

@@ -24,7 +24,7 @@
 #include "render/segmentrenderer.h"
 #include "shared/view.h"
 #include "shared/languagetexts.h"
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
 #include "store/undoring.h"

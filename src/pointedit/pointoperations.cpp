@@ -14,7 +14,7 @@
 #include "render/arcgeometry.h"
 #include "shared/view.h"
 #include "shared/languagetexts.h"
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>

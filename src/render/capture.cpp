@@ -3,7 +3,7 @@
 #include "platform/runtimeerror.h"
 #include "plot/cutpathfilter.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 
 #include <cmath>
 

@@ -1,8 +1,9 @@
 #include "render/selectiontotals.h"
+#include "render/extentsmeasure.h"
 
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "render/menustate.h"
 #include "shared/selection.h"
 #include "store/defaulttextline.h"

@@ -1,4 +1,5 @@
 #include "render/workareadrag.h"
+#include "render/extentsmeasure.h"
 
 #include "shared/mainwindowstate.h"
 #include "render/rubberband.h"
@@ -12,7 +13,7 @@
 #include "render/segmentrenderer.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 

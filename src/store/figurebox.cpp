@@ -4,7 +4,7 @@
 #include "platform/vbrules.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/finders.h"
 
 #include <algorithm>

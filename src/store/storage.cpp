@@ -10,7 +10,7 @@
 #include "shared/languagetexts.h"
 #include "shared/pointlimit.h"
 #include "store/drawingrows.h"
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 

@@ -3,7 +3,7 @@
 #include "platform/vbrules.h"
 #include "render/plotmoves.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/segmentbuffer.h"
 #include "text/textengine.h"
 #include "render/textfigures.h"

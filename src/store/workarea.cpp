@@ -1,4 +1,5 @@
 #include "store/workarea.h"
+#include "render/extentsmeasure.h"
 
 #include "render/arcgeometry.h"
 #include "render/segmentrenderer.h"
@@ -16,7 +17,7 @@
 #include "render/redraw.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "store/textframes.h"

@@ -1,6 +1,7 @@
 // Lining up and spreading the selected figures through their commands: where each figure ends,
 // the new selection box, the limit of a spread, and what the canvas shows afterwards.
 #include "commands/dispatcher.h"
+#include "render/extentsmeasure.h"
 #include "render/selectiontotals.h"
 #include "shared/windowsettings.h"
 #include "edit/align.h"
@@ -12,7 +13,7 @@
 #include "render/redraw.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/canvaspixels.h"

@@ -19,7 +19,7 @@
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/segmentbuffer.h"
 #include "store/undoring.h"
 #include "support/canvasinput.h"

@@ -15,7 +15,7 @@
 #include "shared/pointlimit.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"

@@ -5,7 +5,7 @@
 #include "plot/cutpathfilter.h"
 #include "render/plotmoves.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 

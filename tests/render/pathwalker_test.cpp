@@ -13,7 +13,7 @@
 #include "render/walkerhelpers.h"
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"

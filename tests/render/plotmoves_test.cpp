@@ -2,7 +2,7 @@
 // above 0 to the point capture, whatever the plot flag.
 #include "render/plotmoves.h"
 #include "render/walkerhelpers.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "support/testenv.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "render/smoothcurve.h"
 #include "shared/view.h"
 #include "render/walkerhelpers.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"

@@ -3,7 +3,7 @@
 #include "shared/view.h"
 #include "shared/pointlimit.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/rowhelpers.h"

@@ -3,6 +3,7 @@
 // the drawing's lower left at the margin; the shift moves rows, overlay, text records and the
 // bitmap; the bitmap's frame segment borrows rows only within the table.
 #include "shared/messages.h"
+#include "render/extentsmeasure.h"
 #include "render/rubberband.h"
 #include "shared/selection.h"
 #include "render/selectionframe.h"
@@ -13,7 +14,7 @@
 #include "shared/view.h"
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"

@@ -1,8 +1,9 @@
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
+#include "render/extentsmeasure.h"
 
 #include "platform/vbrules.h"
 #include "store/drawingrows.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"

@@ -9,7 +9,7 @@
 #include "render/pathwalker.h"
 #include "shared/view.h"
 #include "shared/languagetexts.h"
-#include "render/extents.h"
+#include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/testenv.h"

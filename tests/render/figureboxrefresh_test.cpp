@@ -3,7 +3,7 @@
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
 #include "store/finders.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"

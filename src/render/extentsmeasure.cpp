@@ -1,35 +1,30 @@
-#include "render/extents.h"
+#include "render/extentsmeasure.h"
 
-#include "shared/inputstate.h"
-#include "shared/mainwindowstate.h"
-#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "render/plotmoves.h"
 #include "render/bitmapoverlay.h"
 #include "render/pathwalker.h"
-#include "shared/view.h"
+#include "render/plotmoves.h"
+#include "shared/inputstate.h"
 #include "shared/languagetexts.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
+#include "shared/view.h"
+#include "store/extents.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
-
 #include <algorithm>
 #include <string>
 
-namespace store {
+#include <algorithm>
+#include <string>
+#include <vector>
 
-float extMinX = 8000.0f;
-float extMinY = 8000.0f;
-float extMaxX = -5000.0f;
-float extMaxY = -5000.0f;
-std::array<Row, captureBufLast + 1> captureBuf{};
-int32_t captureCount = 0;
+namespace store {
 
 namespace {
 
-constexpr float emptyMin = 8000.0f;
-constexpr float emptyMax = -5000.0f;
 constexpr int32_t textMeasuringDrawing = 104;
 constexpr int32_t textMeasuringOverlay = 105;
 // The buffer is folded as soon as it holds more points than this.
@@ -141,32 +136,6 @@ void measureRows(const std::vector<Row>& table, int32_t fromRow, int32_t toRow, 
 }
 
 } // namespace
-
-void resetExtents() {
-    extMinX = emptyMin;
-    extMinY = emptyMin;
-    extMaxX = emptyMax;
-    extMaxY = emptyMax;
-    captureBuf.fill(Row{});
-    captureCount = 0;
-}
-
-void addCapturedExtents() {
-    if (captureCount > captureBufLast + 1) platform::raiseError(platform::errSubscript);
-    for (int32_t i = 0; i < captureCount; ++i) {
-        Row& p = captureBuf[static_cast<size_t>(i)];
-        if (p.x < extMinX) extMinX = p.x;
-        if (p.x > extMaxX) extMaxX = p.x;
-        if (p.y < extMinY) extMinY = p.y;
-        if (p.y > extMaxY) extMaxY = p.y;
-        p = Row{};
-    }
-    captureCount = 0;
-}
-
-bool extentsEmpty() {
-    return extMinX == emptyMin && extMinY == emptyMin && extMaxX == emptyMax && extMaxY == emptyMax;
-}
 
 void measureExtents(int32_t fromRow, int32_t toRow) {
     MeasuringPass pass;
