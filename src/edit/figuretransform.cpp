@@ -1,4 +1,5 @@
 #include "edit/figuretransform.h"
+#include "text/textremeasure.h"
 #include "render/extentsmeasure.h"
 
 #include "edit/filldirection.h"

@@ -1,4 +1,5 @@
 #include "edit/selectionrotate.h"
+#include "text/textremeasure.h"
 #include "render/extentsmeasure.h"
 
 #include "shared/inputstate.h"

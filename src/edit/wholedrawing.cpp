@@ -1,4 +1,5 @@
 #include "edit/wholedrawing.h"
+#include "text/textremeasure.h"
 
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"

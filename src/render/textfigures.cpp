@@ -1,12 +1,13 @@
 #include "render/textfigures.h"
 
-#include "text/textengine.h"
+#include <vector>
 
 namespace text {
 
 float rotationSin = 0.0f;
 float rotationCos = 1.0f;
 std::vector<int16_t> renderTextFigureCalls;
+TextFigureRenderer textFigureRenderer = nullptr;
 
 void resetTextFigures() {
     rotationSin = 0.0f;
@@ -16,8 +17,7 @@ void resetTextFigures() {
 
 void renderTextFigure(int16_t& code) {
     renderTextFigureCalls.push_back(code);
-    // The measuring after a transform hands over a record it has loaded itself.
-    if (code == 12345) captureTextOutline();
+    if (textFigureRenderer) textFigureRenderer(code);
 }
 
 } // namespace text

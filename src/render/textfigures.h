@@ -1,5 +1,5 @@
-// Text figures: the rendering of a text block's text through the text engine, and the engine's
-// baseline rotation that the placement previews share.
+// Text figures: the renderer's door to the text engine, which renders a text block's text, and
+// the engine's baseline rotation that the placement previews share.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,11 @@ extern float rotationSin, rotationCos;
 // Until the text engine is built, renderTextFigure only records the codes it is called with and,
 // for code 12345 (keep the loaded record), measures currentTextLine (see textengine.h).
 extern std::vector<int16_t> renderTextFigureCalls;
+
+// The text engine above the renderer (text/textengine.h) renders the text; it sets this at
+// start-up. Unset, a text figure draws nothing.
+using TextFigureRenderer = void (*)(int16_t& code);
+extern TextFigureRenderer textFigureRenderer;
 
 void resetTextFigures();
 

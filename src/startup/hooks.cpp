@@ -2,12 +2,14 @@
 
 #include "commands/commandrunner.h"
 #include "files/backuppreviewer.h"
+#include "text/textengine.h"
 
 namespace startup {
 
 void installHooks() {
     commands::installCommandHooks();
     files::installBackupPreview();
+    text::installTextFigureRenderer();
 }
 
 } // namespace startup
