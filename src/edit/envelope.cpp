@@ -1,4 +1,5 @@
 #include "edit/envelope.h"
+#include "render/workareafit.h"
 #include "render/extentsmeasure.h"
 #include "render/selectiontotals.h"
 

@@ -1,4 +1,5 @@
 #include "edit/outline.h"
+#include "render/workareafit.h"
 
 #include "shared/messages.h"
 #include "shared/smallhelpers.h"

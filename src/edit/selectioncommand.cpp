@@ -1,4 +1,5 @@
 #include "edit/selectioncommand.h"
+#include "render/workareafit.h"
 #include "render/selectiontotals.h"
 
 #include "shared/inputstate.h"

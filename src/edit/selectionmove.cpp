@@ -1,4 +1,5 @@
 #include "edit/selectionmove.h"
+#include "render/workareafit.h"
 #include "render/selectiontotals.h"
 
 #include "shared/inputstate.h"

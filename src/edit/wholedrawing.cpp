@@ -1,4 +1,5 @@
 #include "edit/wholedrawing.h"
+#include "render/workareafit.h"
 #include "text/textremeasure.h"
 
 #include "shared/mainwindowstate.h"

@@ -1,4 +1,5 @@
 #include "files/opendrawing.h"
+#include "render/workareafit.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"

@@ -1,4 +1,5 @@
 #include "pointedit/editedline.h"
+#include "render/workareafit.h"
 
 #include "shared/messages.h"
 #include "platform/clock.h"

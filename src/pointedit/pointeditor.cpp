@@ -1,4 +1,5 @@
 #include "pointedit/pointeditor.h"
+#include "render/workareafit.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"

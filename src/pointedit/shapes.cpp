@@ -1,4 +1,5 @@
 #include "pointedit/shapes.h"
+#include "render/workareafit.h"
 
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"

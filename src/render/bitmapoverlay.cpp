@@ -1,4 +1,5 @@
 #include "render/bitmapoverlay.h"
+#include "render/workareafit.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"

@@ -1,4 +1,5 @@
 #include "render/extentsmeasure.h"
+#include "render/workareafit.h"
 
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"

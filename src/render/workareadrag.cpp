@@ -1,4 +1,5 @@
 #include "render/workareadrag.h"
+#include "render/workareafit.h"
 #include "render/extentsmeasure.h"
 
 #include "shared/mainwindowstate.h"

@@ -1,4 +1,5 @@
 #include "store/storage.h"
+#include "render/workareafit.h"
 
 #include "shared/messages.h"
 #include "render/statusbar.h"
