@@ -24,7 +24,7 @@
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 
 #include "fulldrawing.h"
 #include "threadtime.h"

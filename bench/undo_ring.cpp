@@ -4,7 +4,7 @@
 #include "platform/canvas.h"
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 
 #include <benchmark/benchmark.h>
 

@@ -75,7 +75,7 @@
 #include "commands/newdrawing.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "trace/pixelplot.h"
 
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "commands/startupini.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 
 #include <string>
 

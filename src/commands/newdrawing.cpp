@@ -15,7 +15,7 @@
 #include "shared/view.h"
 #include "render/zoomfit.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "text/fontsubstitution.h"
 #include "store/textlines.h"

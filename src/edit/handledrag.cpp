@@ -21,7 +21,7 @@
 #include "store/segmentbuffer.h"
 #include "store/finders.h"
 #include "store/textframes.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "text/textarc.h"
 #include "render/textfigures.h"

@@ -12,7 +12,7 @@
 #include "platform/canvas.h"
 #include "render/figuredrawing.h"
 #include "shared/units.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "render/textfigures.h"
 #include "platform/vbrules.h"

@@ -22,7 +22,7 @@
 #include "store/segmentbuffer.h"
 #include "store/finders.h"
 #include "store/textframes.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "text/textengine.h"
 #include "store/textlines.h"
 

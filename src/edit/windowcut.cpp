@@ -24,7 +24,7 @@
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 
 #include <algorithm>
 #include <cmath>

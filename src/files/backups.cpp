@@ -8,7 +8,7 @@
 #include "platform/vbrules.h"
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 
 #include <algorithm>
 #include <cctype>

@@ -32,7 +32,7 @@
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "store/workarea.h"
 #include "render/glyphoffsets.h"

@@ -19,7 +19,7 @@
 #include "shared/systemvariables.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 
 namespace files {

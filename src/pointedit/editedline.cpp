@@ -13,7 +13,7 @@
 #include "shared/view.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 
 #include <algorithm>

@@ -24,7 +24,7 @@
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 
 #include <algorithm>
 #include <cmath>

@@ -28,7 +28,7 @@
 #include "render/figureboxrefresh.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 
 #include <cstdlib>

@@ -14,7 +14,7 @@
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 
 #include <cmath>

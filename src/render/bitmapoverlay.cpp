@@ -21,7 +21,7 @@
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "store/textlines.h"
 

@@ -30,7 +30,7 @@
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "platform/clock.h"
 #include "support/canvasinput.h"
 #include "shared/palette.h"

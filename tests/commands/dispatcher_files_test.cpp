@@ -10,7 +10,7 @@
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/testenv.h"
 
 #include <filesystem>

@@ -17,7 +17,7 @@
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/testenv.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "shared/selection.h"
 #include "render/selectionframe.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/testenv.h"
 #include "support/selectionframepixels.h"
 

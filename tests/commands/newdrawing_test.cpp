@@ -13,7 +13,7 @@
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
 #include "support/selectionframepixels.h"

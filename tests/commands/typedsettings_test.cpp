@@ -10,7 +10,7 @@
 #include "shared/units.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
 

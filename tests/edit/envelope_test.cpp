@@ -18,7 +18,7 @@
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"

@@ -11,7 +11,7 @@
 #include "shared/view.h"
 #include "shared/units.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvaspixels.h"
 #include "text/textarc.h"
 #include "store/textlines.h"

@@ -8,7 +8,7 @@
 #include "platform/canvas.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"

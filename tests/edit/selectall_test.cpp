@@ -11,7 +11,7 @@
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/selectionframepixels.h"
 #include "support/testenv.h"
 #include "store/textlines.h"

@@ -24,7 +24,7 @@
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
 

@@ -19,7 +19,7 @@
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"

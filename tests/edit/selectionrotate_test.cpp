@@ -9,7 +9,7 @@
 #include "shared/view.h"
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvaspixels.h"
 #include "store/textlines.h"
 

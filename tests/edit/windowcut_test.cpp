@@ -21,7 +21,7 @@
 #include "store/rowhelpers.h"
 #include "store/extents.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
 

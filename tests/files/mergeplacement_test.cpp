@@ -15,7 +15,7 @@
 #include "shared/units.h"
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"

@@ -22,7 +22,7 @@
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "store/workarea.h"
 #include "platform/files.h"

@@ -21,7 +21,7 @@
 #include "commands/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"

@@ -17,7 +17,7 @@
 #include "store/drawingrows.h"
 #include "commands/newdrawing.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/testenv.h"
 #include "store/rowhelpers.h"
 

@@ -12,7 +12,7 @@
 #include "shared/view.h"
 #include "shared/languagetexts.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
 

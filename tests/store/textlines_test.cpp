@@ -1,7 +1,7 @@
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/testenv.h"
 #include "store/textlines.h"
 

@@ -67,7 +67,7 @@
 #include "render/redraw.h"
 #include "render/rulers.h"
 #include "render/segmentrenderer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "text/fontsubstitution.h"
 #include "trace/pixelplot.h"
 #include "commands/commandrunner.h"

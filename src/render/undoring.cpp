@@ -1,4 +1,4 @@
-#include "store/undoring.h"
+#include "render/undoring.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
