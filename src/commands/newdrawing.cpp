@@ -8,7 +8,7 @@
 #include "shared/drawingname.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
-#include "plot/plottersetup.h"
+#include "shared/plottervalues.h"
 #include "render/bitmapoverlay.h"
 #include "render/fillpaint.h"
 #include "render/glyphoffsets.h"

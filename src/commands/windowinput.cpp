@@ -19,7 +19,7 @@
 #include "render/plotmoves.h"
 #include "plot/plottersetup.h"
 #include "plot/testplot.h"
-#include "pointedit/drawingcheck.h"
+#include "commands/drawingcheck.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
 #include "shared/view.h"

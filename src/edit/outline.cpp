@@ -7,7 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "render/capture.h"
-#include "plot/cutpathfilter.h"
+#include "render/capture.h"
 #include "render/movedirection.h"
 #include "render/plotmoves.h"
 #include "render/figuredrawing.h"

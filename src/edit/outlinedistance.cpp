@@ -9,7 +9,7 @@
 #include "platform/events.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "plot/cutpathfilter.h"
+#include "render/capture.h"
 #include "render/movedirection.h"
 #include "render/plotmoves.h"
 #include "shared/cursorpoint.h"

@@ -19,8 +19,6 @@ namespace plot {
 
 float plotterPosX = 0.0f, plotterPosY = 0.0f;
 int16_t previewLastX = 0, previewLastY = 0;
-int16_t previewOffsetX = 0, previewOffsetY = 0;
-float previewScale = 1.0f;
 
 namespace {
 // When the Esc check last pumped the program's events (monotonic seconds).

@@ -24,7 +24,6 @@
 
 namespace plot {
 
-int16_t DISKPLOT = 0;
 std::string THISPLOTDEVICE;
 std::string outputDeviceName;
 platform::SequentialOutputFile plotOutputFile;

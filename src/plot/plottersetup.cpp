@@ -13,9 +13,7 @@ namespace plot {
 int16_t plotterNumber = 0;
 std::string plotterName;
 std::string plotterInitBlock;
-int16_t plotterResolution = 400;
 float panelSizeX = 40000.0f;
-float panelSizeY = 40000.0f;
 std::string pageCommand, nextCopyCommand, endCommand, endCutOffCommand, sizeQueryCommand;
 std::string penUpCommand, penDownCommand;
 std::string plotterPort;

@@ -6,6 +6,8 @@
 #include "shared/mainwindowstate.h"
 #include "shared/choicelist.h"
 
+#include "shared/plottervalues.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +18,7 @@ namespace plot {
 extern int16_t plotterNumber;      // N of the set-up file it came from
 extern std::string plotterName;    // the database header from its fifth character on
 extern std::string plotterInitBlock; // the definition lines joined, sent at the start of a plot
-extern int16_t plotterResolution; // plotter steps per centimetre; 400 without a set-up
 extern float panelSizeX;          // usable length along X (the feed), in plotter steps
-extern float panelSizeY;          // usable width of the plotter in plotter steps; 40000 without a set-up
 extern std::string pageCommand, nextCopyCommand, endCommand, endCutOffCommand, sizeQueryCommand;
 extern std::string penUpCommand, penDownCommand; // mnemonics sent for "PU" and "PD"
 // "LPT1:" or "COM", a digit, ":" and baud rate, parity, data bits, stop bits and handshake.

@@ -3,7 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
 #include "render/plotmoves.h"
-#include "plot/plotoutput.h"
+#include "shared/plottervalues.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
 #include "shared/view.h"

@@ -1,13 +1,19 @@
 #include "render/capture.h"
 
 #include "platform/runtimeerror.h"
-#include "plot/cutpathfilter.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 
 #include <cmath>
 
 namespace plot {
+
+float lastPlotX = 0.0f;
+float lastPlotY = 0.0f;
+float prevMoveX = 0.0f;
+float prevMoveY = 0.0f;
+float lastSegmentAngle = 0.0f;
+float previousSegmentAngle = 0.0f;
 
 int32_t captureWriteRow = 0;
 

@@ -23,4 +23,11 @@ void resetCapture();
 // Outside mode 3 a "PU" and a move repeating the previous input point store nothing.
 void capturePoint(const PlotCommand& word, double x, double y);
 
+// The last point passed on (the capture: the last point stored), the previous input point that
+// directions are measured from, and the direction of the last passed move and of the one before
+// (radians, 0 up to 6.28).
+extern float lastPlotX, lastPlotY;
+extern float prevMoveX, prevMoveY;
+extern float lastSegmentAngle, previousSegmentAngle;
+
 } // namespace plot

@@ -3,7 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "plot/plottersetup.h"
+#include "shared/plottervalues.h"
 #include "render/figuredrawing.h"
 #include "render/segmentrenderer.h"
 #include "shared/view.h"

@@ -2,20 +2,23 @@
 
 #include "platform/runtimeerror.h"
 #include "render/capture.h"
-#include "plot/cutpathfilter.h"
 
 #include <cmath>
 
 namespace plot {
 
+int16_t previewOffsetX = 0, previewOffsetY = 0;
+float previewScale = 1.0f;
+
 int16_t plottingActive = 0;
 int16_t captureMode = 0;
-PlotSink plotSink = &filterPlotterMove;
+PlotSink plotterFilter = nullptr;
+PlotSink plotSink = nullptr;
 
 void resetPlotMoves() {
     plottingActive = 0;
     captureMode = 0;
-    plotSink = &filterPlotterMove;
+    plotSink = plotterFilter;
 }
 
 void emitMove(PlotCommand& word, double x, double y) {
@@ -23,7 +26,7 @@ void emitMove(PlotCommand& word, double x, double y) {
     // overflowed) would reach the plotter or the captured rows as garbage.
     if (!std::isfinite(x) || !std::isfinite(y)) platform::raiseError(platform::errOverflow);
     if (captureMode <= 0)
-        plotSink(word, x, y);
+        if (plotSink) plotSink(word, x, y);
     else
         capturePoint(word, x, y);
 }

@@ -20,9 +20,11 @@ extern int16_t plottingActive;
 // 1 outline building, 3 window cuts, 6 extents (curves also take fewer steps), 7 outline preview.
 extern int16_t captureMode;
 
-// Where the sink hands a move while captureMode is 0 or less: the cut-path filter. A test may
-// point it at a recorder; the reset puts the filter back.
+// Where the sink hands a move while captureMode is 0 or less: the cut-path filter
+// (plot/cutpathfilter.h), which the plot layer sets as plotterFilter and plotSink at start-up. A
+// test may point plotSink at a recorder; the reset puts plotterFilter back. Unset, moves go nowhere.
 using PlotSink = void (*)(PlotCommand& word, double x, double y);
+extern PlotSink plotterFilter;
 extern PlotSink plotSink;
 
 void resetPlotMoves();
@@ -31,5 +33,11 @@ void resetPlotMoves();
 // ("PDD" and "PDL" become "PD"), so callers set it afresh before every call. A coordinate that is
 // not a finite number raises error 6 and goes nowhere.
 void emitMove(PlotCommand& word, double x, double y);
+
+// The plot preview's view: canvas pixel = previewOffsetX + previewScale * steps / stepsPerUnit
+// (y: previewOffsetY minus that). The plot job exchanges it with the canvas view around every
+// traced segment.
+extern int16_t previewOffsetX, previewOffsetY;
+extern float previewScale;
 
 } // namespace plot

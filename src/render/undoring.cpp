@@ -3,7 +3,7 @@
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "shared/windowsettings.h"
-#include "commands/menufile.h"
+#include "shared/menutables.h"
 #include "render/menustate.h"
 #include "render/statusbar.h"
 #include "render/selectionframe.h"

@@ -9,7 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "plot/plottersetup.h"
+#include "shared/plottervalues.h"
 #include "render/redraw.h"
 #include "render/segmentrenderer.h"
 #include "shared/view.h"

@@ -2,6 +2,7 @@
 
 #include "commands/commandrunner.h"
 #include "files/backuppreviewer.h"
+#include "plot/cutpathfilter.h"
 #include "text/textengine.h"
 
 namespace startup {
@@ -10,6 +11,7 @@ void installHooks() {
     commands::installCommandHooks();
     files::installBackupPreview();
     text::installTextFigureRenderer();
+    plot::installPlotterFilter();
 }
 
 } // namespace startup

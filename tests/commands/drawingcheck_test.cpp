@@ -1,4 +1,4 @@
-#include "pointedit/drawingcheck.h"
+#include "commands/drawingcheck.h"
 
 #include "commands/debugbox.h"
 #include "shared/messages.h"
