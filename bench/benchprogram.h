@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "shared/view.h"
 #include "shared/languagetexts.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 
 #include <cstdint>
 #include <string>

@@ -23,7 +23,7 @@
 #include "shared/view.h"
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "render/undoring.h"
 
 #include "fulldrawing.h"

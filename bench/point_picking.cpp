@@ -12,7 +12,7 @@
 #include "render/arcgeometry.h"
 #include "shared/view.h"
 #include "shared/languagetexts.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/segmentbuffer.h"
 
 #include <benchmark/benchmark.h>

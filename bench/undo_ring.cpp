@@ -3,7 +3,7 @@
 // restores the state before it, redo brings the later state back.
 #include "platform/canvas.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "render/undoring.h"
 
 #include <benchmark/benchmark.h>

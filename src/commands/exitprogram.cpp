@@ -3,7 +3,7 @@
 #include "shared/mainwindowstate.h"
 #include "commands/windowinput.h"
 #include "shared/drawingname.h"
-#include "files/savecommand.h"
+#include "commands/savecommand.h"
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
 #include "platform/systeminfo.h"

@@ -30,7 +30,7 @@
 #include "shared/usermessage.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/segmentbuffer.h"
 #include "render/undoring.h"
 #include "store/workarea.h"
@@ -45,7 +45,6 @@
 namespace files {
 
 int16_t loadMode = 1;
-std::string selectedFilePath;
 
 void resetOpenDrawing() {
     loadMode = 1;

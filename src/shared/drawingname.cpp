@@ -6,6 +6,8 @@ std::string drawingFileName = "Untitled.qlo";
 std::string tifFileName;
 std::string drawingFilePath;
 
+std::string selectedFilePath;
+
 void resetDrawingName() {
     drawingFileName = "Untitled.qlo";
     drawingFilePath.clear();

@@ -13,6 +13,10 @@ extern std::string tifFileName;     // "" when none
 // "" for a new drawing, after a backup was restored and after a load that failed.
 extern std::string drawingFilePath;
 
+// The path chosen in the open or import dialog, or taken from the recent-files list; "" after
+// a cancel (files::resetOpenDrawing empties it).
+extern std::string selectedFilePath;
+
 void resetDrawingName();
 
 // The name alone: folder and drive parts, whichever separator they use, are cut off, so no

@@ -3,7 +3,7 @@
 
 #include "commands/kleurform.h"
 #include "commands/mainwindowlayout.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "commands/startupini.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"

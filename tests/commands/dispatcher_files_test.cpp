@@ -8,7 +8,7 @@
 #include "platform/files.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "render/undoring.h"
 #include "support/testenv.h"

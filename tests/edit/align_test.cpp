@@ -14,7 +14,7 @@
 #include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"

@@ -7,7 +7,7 @@
 #include "platform/canvas.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"

@@ -5,7 +5,7 @@
 #include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 #include "store/textlines.h"

@@ -10,7 +10,7 @@
 #include "shared/pointlimit.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 #include "store/textlines.h"

@@ -14,7 +14,7 @@
 #include "shared/units.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "render/undoring.h"
 #include "support/canvasinput.h"

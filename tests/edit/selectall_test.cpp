@@ -9,7 +9,7 @@
 #include "platform/canvas.h"
 #include "render/redraw.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "render/undoring.h"
 #include "support/selectionframepixels.h"

@@ -10,7 +10,7 @@
 #include "platform/canvas.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"

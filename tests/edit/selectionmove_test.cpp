@@ -16,7 +16,7 @@
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "render/undoring.h"

@@ -17,7 +17,7 @@
 #include "shared/languagetexts.h"
 #include "shared/pointlimit.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/extents.h"
 #include "store/segmentbuffer.h"

@@ -5,7 +5,7 @@
 #include "render/rubberband.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "support/testenv.h"
 
 #include <boost/geometry.hpp>

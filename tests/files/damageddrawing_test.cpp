@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/littleendian.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"

@@ -16,7 +16,7 @@
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/segmentbuffer.h"
 #include "support/fulldisk.h"
 #include "support/testenv.h"

@@ -14,7 +14,7 @@
 #include "shared/languagetexts.h"
 #include "shared/pointlimit.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "render/undoring.h"
 #include "support/testenv.h"

@@ -14,7 +14,7 @@
 #include "shared/languagetexts.h"
 #include "shared/units.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "render/undoring.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"

@@ -17,7 +17,7 @@
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 

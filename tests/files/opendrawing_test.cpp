@@ -19,7 +19,7 @@
 #include "shared/usermessage.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "render/undoring.h"

@@ -10,7 +10,7 @@
 #include "plot/outfileform.h"
 #include "platform/files.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"

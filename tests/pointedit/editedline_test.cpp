@@ -5,7 +5,7 @@
 #include "render/smoothcurve.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "render/undoring.h"

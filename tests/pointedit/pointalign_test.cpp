@@ -3,7 +3,7 @@
 #include "shared/inputstate.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/testenv.h"

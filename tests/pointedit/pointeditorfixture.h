@@ -13,7 +13,7 @@
 #include "shared/view.h"
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"

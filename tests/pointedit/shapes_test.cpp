@@ -15,7 +15,7 @@
 #include "shared/view.h"
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/segmentbuffer.h"
 #include "render/undoring.h"
 #include "support/testenv.h"

@@ -9,7 +9,7 @@
 #include "render/redraw.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "support/testenv.h"
 
 #include "../../bench/fulldrawing.h"

@@ -16,7 +16,7 @@
 #include "render/rulers.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "render/undoring.h"
 #include "store/workarea.h"

@@ -8,7 +8,7 @@
 #include "platform/systemcolours.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "support/testenv.h"
 #include "../files/drawingfilebuilder.h"
 #include "../store/rowhelpers.h"

@@ -14,7 +14,7 @@
 #include "shared/usermessage.h"
 #include "shared/usermsgform.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"

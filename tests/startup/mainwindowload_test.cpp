@@ -20,7 +20,7 @@
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/workarea.h"
 #include "support/testenv.h"

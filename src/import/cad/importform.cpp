@@ -2,7 +2,7 @@
 
 #include "shared/commandhooks.h"
 #include "shared/mainwindowstate.h"
-#include "files/opendrawing.h"
+#include "shared/drawingname.h"
 
 namespace cad::importform {
 

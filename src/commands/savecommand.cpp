@@ -1,4 +1,4 @@
-#include "files/savecommand.h"
+#include "commands/savecommand.h"
 
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"

@@ -1,4 +1,4 @@
-#include "commands/newdrawing.h"
+#include "files/newdrawing.h"
 
 #include "shared/inputstate.h"
 #include "render/menustate.h"
