@@ -1,6 +1,7 @@
 // The compaction a save runs: a drawing filled to its 128,500-row capacity with polylines, a
 // fifth of its rows blanked figure by figure at random places, as the editors leave them.
 #include "shared/messages.h"
+#include "pointedit/storagemanagement.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
 #include "shared/languagetexts.h"

@@ -1,4 +1,5 @@
 #include "commands/dispatcher.h"
+#include "pointedit/storagemanagement.h"
 #include "commands/unitchange.h"
 #include "files/backups.h"
 #include "commands/backupcommands.h"

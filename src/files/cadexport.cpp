@@ -1,4 +1,5 @@
 #include "files/cadexport.h"
+#include "pointedit/storagemanagement.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"

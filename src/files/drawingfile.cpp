@@ -1,4 +1,5 @@
 #include "files/drawingfile.h"
+#include "pointedit/storagemanagement.h"
 
 #include "shared/inputstate.h"
 #include "render/menustate.h"

@@ -1,4 +1,5 @@
 #include "plot/plotorder.h"
+#include "pointedit/storagemanagement.h"
 
 #include "shared/inputstate.h"
 #include "render/menustate.h"

@@ -37,8 +37,6 @@
 
 namespace pointedit {
 
-int32_t joinLineRow = 0;
-int32_t lastLineRow = 0;
 bool useLineEndIndex = true;
 
 void resetFigureChaining() {

@@ -1,4 +1,5 @@
 #include "pointedit/pointeditor.h"
+#include "pointedit/storagemanagement.h"
 #include "render/workareafit.h"
 
 #include "shared/inputstate.h"

@@ -1,6 +1,7 @@
 // Reordering the figures for a shorter pen-up travel: the greedy order against a plain
 // reference, and the command on a drawing (rows written back, results printed on the canvas).
 #include "plot/plotorder.h"
+#include "pointedit/storagemanagement.h"
 #include "commands/unitchange.h"
 
 #include "shared/selection.h"

@@ -1,4 +1,5 @@
 #include "pointedit/figurechaining.h"
+#include "pointedit/storagemanagement.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
