@@ -1,4 +1,5 @@
 #include "startup/systeminit.h"
+#include "commands/commandrunner.h"
 #include "commands/unitchange.h"
 
 #include "commands/kleurform.h"

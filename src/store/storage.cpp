@@ -1,17 +1,12 @@
 #include "store/storage.h"
-#include "render/workareafit.h"
 
 #include "shared/messages.h"
-#include "render/statusbar.h"
 #include "shared/selection.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
-#include "pointedit/figurechaining.h"
-#include "render/bitmapoverlay.h"
 #include "shared/languagetexts.h"
 #include "shared/pointlimit.h"
 #include "store/drawingrows.h"
-#include "render/figureboxrefresh.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 
