@@ -66,7 +66,7 @@
 #include "render/redraw.h"
 #include "render/rulers.h"
 #include "shared/view.h"
-#include "render/viewcommands.h"
+#include "commands/viewcommands.h"
 #include "render/zoomfit.h"
 #include "shared/infowindow.h"
 #include "commands/kleurform.h"

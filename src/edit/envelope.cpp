@@ -34,7 +34,6 @@
 
 namespace edit {
 
-EnvelopeFrame envelopeFrame;
 
 void resetEnvelope() {
     envelopeFrame = EnvelopeFrame{};

@@ -1,4 +1,5 @@
 #include "edit/selecttool.h"
+#include "pointedit/shapedrag.h"
 #include "pointedit/storagemanagement.h"
 #include "render/selectiontotals.h"
 

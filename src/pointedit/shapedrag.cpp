@@ -409,3 +409,23 @@ void dragShape(int16_t mode) {
 }
 
 } // namespace pointedit
+
+namespace commands {
+
+void getDragRect(int16_t mode, float& x1, float& y1, float& x2, float& y2) {
+    pointedit::dragShape(mode);
+    x1 = windowRect.x1;
+    y1 = windowRect.y1;
+    x2 = windowRect.x2;
+    y2 = windowRect.y2;
+    if (x2 < x1) {
+        swapValues(x1, x2);
+        swapValues(windowRect.x1, windowRect.x2);
+    }
+    if (y2 < y1) {
+        swapValues(y1, y2);
+        swapValues(windowRect.y1, windowRect.y2);
+    }
+}
+
+} // namespace commands

@@ -6,7 +6,6 @@
 #include "platform/canvas.h"
 #include "platform/events.h"
 #include "platform/vbrules.h"
-#include "pointedit/shapedrag.h"
 #include "render/bitmapoverlay.h"
 #include "shared/view.h"
 #include "shared/units.h"
@@ -127,20 +126,5 @@ void rubberBandRect(int16_t& mode) {
     c.drawStyle = savedStyle;
 }
 
-void getDragRect(int16_t mode, float& x1, float& y1, float& x2, float& y2) {
-    pointedit::dragShape(mode);
-    x1 = windowRect.x1;
-    y1 = windowRect.y1;
-    x2 = windowRect.x2;
-    y2 = windowRect.y2;
-    if (x2 < x1) {
-        swapValues(x1, x2);
-        swapValues(windowRect.x1, windowRect.x2);
-    }
-    if (y2 < y1) {
-        swapValues(y1, y2);
-        swapValues(windowRect.y1, windowRect.y2);
-    }
-}
 
 } // namespace commands

@@ -3,7 +3,6 @@
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "shared/smallhelpers.h"
-#include "edit/envelope.h"
 #include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
@@ -18,6 +17,8 @@
 #include <cmath>
 
 namespace edit {
+
+EnvelopeFrame envelopeFrame;
 
 std::array<FramePoint, 4> selectionFrame{};
 int16_t activeHandle = 0;

@@ -1,6 +1,7 @@
 // The canvas tools: the magnifier run as command 20001 with a scripted drag, the previews of a
 // shape being dragged, the two-colour box and erasing rectangles to white.
 #include "render/canvastools.h"
+#include "pointedit/shapedrag.h"
 
 #include "commands/commandrunner.h"
 #include "render/rubberband.h"

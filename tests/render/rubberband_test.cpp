@@ -1,6 +1,7 @@
 // The rubber bands: dragging a corner of the bitmap overlay's frame or of the work area, and
 // dragging a window with the canvas's proportions, with scripted mouse and keys.
 #include "render/rubberband.h"
+#include "pointedit/shapedrag.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"

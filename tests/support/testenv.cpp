@@ -81,7 +81,7 @@
 #include "text/textengine.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
-#include "render/viewcommands.h"
+#include "commands/viewcommands.h"
 #include "commands/dispatcher.h"
 #include "commands/menuitems.h"
 #include "shared/palette.h"

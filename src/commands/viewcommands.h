@@ -32,3 +32,15 @@ void viewCommand(int16_t code);
 void normaliseDrawingScale();
 
 } // namespace render
+
+namespace render {
+
+// The user drags a box with the canvas's proportions; its pixels, read from its lower right
+// leftward and upward, are painted five times enlarged into a block that ends at the canvas's
+// lower-right corner, each as soon as it is read, so a source that the copy reaches shows the
+// copy. Up to 51 x 51 source pixels, and never more than fit on the canvas; every pixel read
+// and written lies on it. The canvas is refreshed after every tenth column and at the end. A
+// cancelled drag leaves the canvas as it was.
+void magnifyScreenRect();
+
+} // namespace render

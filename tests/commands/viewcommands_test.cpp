@@ -1,7 +1,7 @@
 // The view commands: zoom all (with the rescale of a drawing far too large or small), zoom by a
 // typed factor about a clicked point, window zoom, previous view, zoom out and pan, driven by
 // scripted mouse, keys and dialog answers.
-#include "render/viewcommands.h"
+#include "commands/viewcommands.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"

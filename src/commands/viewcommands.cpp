@@ -1,4 +1,6 @@
-#include "render/viewcommands.h"
+#include "commands/viewcommands.h"
+#include "pointedit/shapedrag.h"
+#include "render/canvastools.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
@@ -343,6 +345,48 @@ void normaliseDrawingScale() {
     bitmapOriginX = z * bitmapOriginX + ox;
     bitmapOriginY = z * bitmapOriginY + oy;
     bitmapScale = bitmapScale / z;
+}
+
+} // namespace render
+
+namespace render {
+
+namespace {
+
+constexpr int16_t modeProportionalBox = 10;
+constexpr int32_t magnifierRefreshColumns = 10;
+
+// How many source pixels past the first one a side samples: the dragged length, at most the
+// magnifier's span and at most what leaves the enlarged block, and its source, on the canvas.
+int32_t sampledSpan(float length, int32_t fromEdge, int32_t canvasSize) {
+    const int32_t fitsEnlarged = canvasSize / magnifierScale - 1;
+    return std::min({vb::CLng(length), magnifierSpan, fitsEnlarged, fromEdge});
+}
+
+} // namespace
+
+void magnifyScreenRect() {
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    commands::getDragRect(modeProportionalBox, x1, y1, x2, y2);
+    if (x1 == 0.0f && y1 == 0.0f) return;
+
+    platform::Canvas& c = platform::tekening;
+    const int32_t W = c.width(), H = c.height();
+    // The source's lower-right pixel, on the canvas; the sample reaches no further left or up
+    // than the canvas's edge.
+    const int32_t sx = std::min(vb::CLng(x2), W - 1), sy = std::min(vb::CLng(y2), H - 1);
+    const int32_t dx = sampledSpan(x2 - x1, sx, W), dy = sampledSpan(y2 - y1, sy, H);
+    for (int32_t col = 0; col <= dx; ++col) {
+        for (int32_t row = 0; row <= dy; ++row) {
+            const int32_t colour = c.getPixel(sx - col, sy - row);
+            const int32_t bx = W - 1 - magnifierScale * col, by = H - 1 - magnifierScale * row;
+            for (int32_t j = 0; j < magnifierScale; ++j)
+                for (int32_t k = 0; k < magnifierScale; ++k)
+                    c.setPixel(bx - j, by - k, colour);
+        }
+        if (col % magnifierRefreshColumns == 0) c.refresh();
+    }
+    c.refresh();
 }
 
 } // namespace render
