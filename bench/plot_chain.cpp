@@ -5,6 +5,7 @@
 // with its Esc check before every row, each figure drawn on the canvas before it is cut, the
 // closing message and the redraw after it) into a plot file. Prints the ratios to the floor.
 #include "shared/outfilelists.h"
+#include "shared/plottervalues.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

@@ -1,4 +1,5 @@
 #include "commands/paletteclicks.h"
+#include "shared/plottervalues.h"
 #include "commands/windowinput.h"
 
 #include "commands/commandrunner.h"

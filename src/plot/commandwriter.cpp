@@ -1,4 +1,6 @@
 #include "plot/commandwriter.h"
+#include "shared/plottervalues.h"
+#include "render/plotmoves.h"
 
 #include "shared/inputstate.h"
 #include "platform/clock.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "render/plotmoves.h"
+#include "render/capture.h"
 
 #include <cstdint>
 #include <string>

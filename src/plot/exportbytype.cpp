@@ -1,4 +1,5 @@
 #include "plot/exportbytype.h"
+#include "shared/plottervalues.h"
 
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"

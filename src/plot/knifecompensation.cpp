@@ -1,4 +1,5 @@
 #include "plot/knifecompensation.h"
+#include "render/capture.h"
 
 #include "shared/messages.h"
 #include "platform/dialogs.h"

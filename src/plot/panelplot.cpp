@@ -1,4 +1,5 @@
 #include "plot/panelplot.h"
+#include "shared/plottervalues.h"
 
 #include "shared/drawingname.h"
 #include "plot/outfiledialog.h"

@@ -1,4 +1,5 @@
 #include "plot/panelsizequery.h"
+#include "shared/plottervalues.h"
 
 #include "shared/inputstate.h"
 #include "platform/clock.h"

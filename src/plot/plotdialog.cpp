@@ -1,4 +1,5 @@
 #include "plot/plotdialog.h"
+#include "shared/plottervalues.h"
 
 #include "shared/commandhooks.h"
 #include "shared/mainwindowstate.h"

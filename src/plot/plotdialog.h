@@ -8,6 +8,7 @@
 #pragma once
 
 #include "shared/mainwindowstate.h"
+#include "shared/plottervalues.h"
 
 #include <cstdint>
 #include <functional>

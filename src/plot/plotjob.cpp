@@ -1,4 +1,6 @@
 #include "plot/plotjob.h"
+#include "shared/plottervalues.h"
+#include "render/capture.h"
 
 #include "shared/commandhooks.h"
 #include "shared/inputstate.h"

@@ -1,4 +1,6 @@
 #include "plot/plotoutput.h"
+#include "shared/plottervalues.h"
+#include "render/capture.h"
 
 #include "shared/inputstate.h"
 #include "shared/messages.h"

@@ -1,4 +1,5 @@
 #include "plot/plottersetup.h"
+#include "shared/plottervalues.h"
 
 #include "shared/inputstate.h"
 #include "shared/messages.h"

@@ -1,4 +1,5 @@
 #include "plot/testplot.h"
+#include "shared/plottervalues.h"
 
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"

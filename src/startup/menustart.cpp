@@ -1,4 +1,5 @@
 #include "startup/menustart.h"
+#include "shared/plottervalues.h"
 
 #include "commands/commandrunner.h"
 #include "shared/inputstate.h"

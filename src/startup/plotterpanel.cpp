@@ -1,4 +1,5 @@
 #include "startup/plotterpanel.h"
+#include "shared/plottervalues.h"
 
 #include "shared/inputstate.h"
 #include "shared/messages.h"

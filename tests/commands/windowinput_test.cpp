@@ -1,6 +1,7 @@
 // The main window's keys, canvas mouse, scroll bars and outside clicks, delivered as the window
 // delivers them (platform::deliverInput); the commands they start are seen by the dispatcher.
 #include "commands/windowinput.h"
+#include "shared/plottervalues.h"
 
 #include "commands/commandrunner.h"
 #include "commands/dispatcher.h"

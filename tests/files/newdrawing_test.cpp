@@ -1,6 +1,7 @@
 // A new drawing: the plate from the plotter's usable width, everything else emptied, the view
 // in colour view fitted to the plate, and the undo ring kept or emptied on request.
 #include "shared/inputstate.h"
+#include "shared/plottervalues.h"
 #include "shared/selection.h"
 #include "render/selectionframe.h"
 #include "shared/drawingname.h"

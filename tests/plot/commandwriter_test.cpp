@@ -2,6 +2,7 @@
 // the dialects, the canvas mirror, the Esc question after a line, and the retry-or-stop
 // question of a failing channel.
 #include "plot/commandwriter.h"
+#include "shared/plottervalues.h"
 
 #include "shared/inputstate.h"
 #include "platform/canvas.h"

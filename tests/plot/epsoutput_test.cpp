@@ -2,6 +2,7 @@
 // moves become (split when long, curves, the longest path), the trailer, and the open's question
 // when the template is missing or empty.
 #include "plot/epsoutput.h"
+#include "shared/plottervalues.h"
 
 #include "shared/drawingname.h"
 #include "platform/clock.h"

@@ -1,6 +1,7 @@
 // The output file dialog, the save command and the export frame without a screen: names, types
 // and folders, OK and cancel for every purpose, the quick save, and what a failed write leaves.
 #include "plot/outfiledialog.h"
+#include "shared/plottervalues.h"
 
 #include "startup/mainwindowload.h"
 #include "shared/mainwindowstate.h"

@@ -3,6 +3,7 @@
 // into a plot file; and with the test-plot dialog open, a left drag on the canvas that moves the
 // figure's outline while the dialog keeps the focus.
 #include "commands/commandrunner.h"
+#include "shared/plottervalues.h"
 #include "render/menustate.h"
 #include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"

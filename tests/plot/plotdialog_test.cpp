@@ -1,6 +1,7 @@
 // The plot dialog's rules without a window: the refresh from the set-up, the output derivation,
 // the set-up list, the boxes, switches, options, speed and pressure, and Plot and Cancel.
 #include "plot/plotdialog.h"
+#include "shared/plottervalues.h"
 #include "commands/unitchange.h"
 
 #include "commands/commandrunner.h"

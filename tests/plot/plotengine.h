@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shared/outfilelists.h"
+#include "shared/plottervalues.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "plot/commandwriter.h"

@@ -3,6 +3,7 @@
 // xdotool) the user opens it from File > Plot over the disabled main window, changes the
 // output, the options and the speed, plots with F1 from the copies box, and leaves it with Esc.
 #include "commands/commandrunner.h"
+#include "shared/plottervalues.h"
 #include "render/menustate.h"
 #include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"

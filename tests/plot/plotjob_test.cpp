@@ -1,6 +1,8 @@
 // The plot job: a drawing cut into a plot file end to end, the panels and copies of a job, the
 // figure walk, the end of a plot, stopping it, the refusals and the panel division.
 #include "plotjobfixture.h"
+#include "shared/plottervalues.h"
+#include "render/plotmoves.h"
 
 #include "commands/commandrunner.h"
 #include "shared/mainwindowstate.h"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "shared/inputstate.h"
+#include "shared/plottervalues.h"
 #include "plot/outfiledialog.h"
 #include "shared/outfilelists.h"
 #include "platform/canvas.h"

@@ -3,6 +3,7 @@
 // dialog, Enter, the closing message answered, and the file written as the plain plotter writes
 // it. The plot dialog has no window of its own yet: its Plot button is pressed in code.
 #include "commands/commandrunner.h"
+#include "shared/plottervalues.h"
 #include "render/menustate.h"
 #include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"

@@ -1,6 +1,8 @@
 // Opening the plot's output: the initialisation, speed and knife-pressure lines a plot file
 // starts with, what the exports get, and the retry-or-stop question of an open that fails.
 #include "plot/plotoutput.h"
+#include "shared/plottervalues.h"
+#include "render/capture.h"
 
 #include "shared/inputstate.h"
 #include "platform/dialogs.h"

@@ -2,6 +2,7 @@
 // line by a plotter on a real pseudo-terminal, the parallel port as a device of the port table,
 // the open's failure question, and the run to the end of the work area and back.
 #include "shared/inputstate.h"
+#include "shared/plottervalues.h"
 #include "shared/messages.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"

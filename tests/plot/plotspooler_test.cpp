@@ -2,6 +2,7 @@
 // the set-up's port, one job per plot in pages of 41 command lines, the explanations when no
 // such queue stands ready, a queue that refuses jobs and a server that stops answering.
 #include "commands/commandrunner.h"
+#include "shared/plottervalues.h"
 #include "shared/mainwindowstate.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"

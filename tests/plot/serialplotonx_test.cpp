@@ -2,6 +2,7 @@
 // mouse by xdotool): File > Plot, the plot dialog's run to the end and back, then Plot; the
 // plotter is a real pseudo-terminal whose peer acknowledges every line.
 #include "commands/commandrunner.h"
+#include "shared/plottervalues.h"
 #include "render/menustate.h"
 #include "startup/quillomarkform.h"
 #include "shared/choicelist.h"

@@ -2,6 +2,7 @@
 // stopped with Esc; the question that guards it; its outline on the canvas; and the test-plot
 // dialog's pressure row and Cancel.
 #include "shared/mainwindowstate.h"
+#include "shared/plottervalues.h"
 #include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

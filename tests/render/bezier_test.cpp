@@ -2,6 +2,7 @@
 // rewritten middle point, the EPS/AI control points, the screen point counts by size, the cull
 // when zoomed in and the wire-frame handle lines.
 #include "platform/canvas.h"
+#include "shared/plottervalues.h"
 #include "plot/cutpathfilter.h"
 #include "render/plotmoves.h"
 #include "plot/plotoutput.h"

@@ -2,6 +2,7 @@
 // its margin, the shift back to (0.1, 0.1) when the lower-left corner moves away, Esc, and the
 // canvas strips repainted when it stays.
 #include "render/workareadrag.h"
+#include "shared/plottervalues.h"
 
 #include "shared/inputstate.h"
 #include "render/rubberband.h"

@@ -4,6 +4,7 @@
 // "002 Plotter Two, serial" ('COM2:4800,E,8,1,XonXoff'); its line 39 is the second record's port
 // template line.
 #include "startup/plotterpanel.h"
+#include "shared/plottervalues.h"
 
 #include "platform/dialogs.h"
 #include "platform/files.h"

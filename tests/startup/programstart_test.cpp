@@ -2,6 +2,7 @@
 // window: the progress lines and pauses, the tool bars' colour, the default text settings, the
 // plotter named Tarnel, the load's failures and its third failure.
 #include "startup/mainwindowload.h"
+#include "shared/plottervalues.h"
 #include "shared/mainwindowstate.h"
 #include "shared/toolbarcontrols.h"
 #include "shared/windowsettings.h"
