@@ -43,6 +43,8 @@ bool isFree(const Row& r) { return r.x == 0.0f; }
 
 bool isWhole(float v) { return static_cast<double>(v) == vb::roundHalfEven(v); }
 
+bool isSoundMarker(int32_t r, int16_t& code, int32_t& count);
+
 // The rows after a block's marker (a text block or a figure box record with a sound marker),
 // 0 for any other row. They belong to the block whatever their x: a box record's attribute
 // row holds attribute A in its x, which may be 0, and a text's corner may lie on x = 0.
@@ -87,16 +89,28 @@ void squeezeFreeRows() {
     std::fill(drawingRows.begin() + to, drawingRows.begin() + lastFrom + 1, Row{});
 }
 
-bool isSoundMarker(int32_t r, int16_t& code, int32_t& count);
-
-// The rows after a block's marker (a text block or a figure box record with a sound marker),
-// 0 for any other row. They belong to the block whatever their x: a box record's attribute
-// row holds attribute A in its x, which may be 0, and a text's corner may lie on x = 0.
-int32_t blockRowsAt(int32_t r) {
-    if (!(row(r).x <= -20.0f)) return 0;
-    int16_t code = 0;
-    int32_t count = 0;
-    return isSoundMarker(r, code, count) ? count : 0;
+// The marker at r is sound when its code fits the program's codes and its count fits the
+// layout the readers give that code: 2 to 301 points for a segment, 5 rows for a text block,
+// 4 for a figure box record; and its rows lie inside the table. A count above 301 would make
+// every reader of the segment fail, and a wrong block count would send the walkers into the
+// middle of the next figure.
+bool isSoundMarker(int32_t r, int16_t& code, int32_t& count) {
+    const Row& m = row(r);
+    if (!isWhole(m.x) || m.x < -32768.0f) return false;
+    if (!std::isfinite(m.y)) return false;
+    const double n = vb::roundHalfEven(m.y);
+    if (n < 2) return false;
+    code = static_cast<int16_t>(m.x);
+    if (code >= -19) {
+        if (n > mostSegmentPoints) return false;
+    } else if (code == textBlockCode) {
+        if (n != 5) return false;
+    } else if (n != 4) {
+        return false;
+    }
+    if (static_cast<double>(r) + n > static_cast<double>(MAXPUNT)) return false;
+    count = static_cast<int32_t>(n);
+    return true;
 }
 
 // Repeated points of the polyline at r (n points) go; a polyline left with one point goes
