@@ -41,7 +41,7 @@ Row& row(int32_t r) { return drawingRows[static_cast<size_t>(r)]; }
 
 bool isFree(const Row& r) { return r.x == 0.0f; }
 
-bool isWhole(float v) { return static_cast<double>(v) == vb::roundHalfEven(v); }
+void setSearchEnd() { MAXZOEK = std::min(MAXPOINTER + 150, MAXPUNT - 1); }
 
 void shiftSelection(int32_t fromRow, int32_t by) {
     if (edit::selektet <= 0 || edit::aantalfiguren <= 0) return;
