@@ -1,7 +1,7 @@
 // Starts Qt and the start dialog, whose load makes the per-user program folder (seeded from the
 // shipped data files beside the program on the first start) the program folder. The program
 // ends when the dialog ends it (Esc, its close, a failure it cannot go on after) or when the
-// exit of the main window (startup/exitprogram.h) has written the settings and ends it.
+// exit of the main window (commands/exitprogram.h) has written the settings and ends it.
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 #include "platform/userfolders.h"

@@ -1,5 +1,5 @@
 // The plotter panel's widget Plotterframe, which the start dialog hosts: its controls show the
-// panel's state (plot/plotterpanel.h) and their events run the panel's handlers.
+// panel's state (startup/plotterpanel.h) and their events run the panel's handlers.
 #pragma once
 
 #include <QGroupBox>
