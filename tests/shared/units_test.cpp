@@ -1,6 +1,7 @@
 // The display unit: the captions that show lengths in it, the texts renamed from "cm.", and a
 // language file that is gone by the time the unit changes.
 #include "shared/units.h"
+#include "commands/unitchange.h"
 
 #include "commands/mainwindowlayout.h"
 #include "shared/mainwindowstate.h"

@@ -2,6 +2,7 @@
 // the folded slots are emptied. The measuring passes walk the drawing, the overlay and the
 // bitmap overlay into it.
 #include "shared/mainwindowstate.h"
+#include "render/extentsmeasure.h"
 #include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "render/plotmoves.h"

@@ -1,4 +1,5 @@
 #include "shared/messages.h"
+#include "pointedit/storagemanagement.h"
 #include "render/statusbar.h"
 #include "shared/selection.h"
 #include "platform/dialogs.h"

@@ -3,6 +3,7 @@
 // the drawing's lower left at the margin; the shift moves rows, overlay, text records and the
 // bitmap; the bitmap's frame segment borrows rows only within the table.
 #include "shared/messages.h"
+#include "render/workareafit.h"
 #include "render/extentsmeasure.h"
 #include "render/rubberband.h"
 #include "shared/selection.h"
