@@ -65,7 +65,7 @@ struct Include {
 // Every quoted include of src/ that names a file of src/ (by its path from src/, or relative to
 // the including file).
 std::vector<Include> includesOfSrc(const fs::path& src) {
-    const std::regex quoted(R"(^\s*#\s*include\s*"([^"]+)")");
+    const std::regex quoted(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> found;
     for (const auto& e : fs::recursive_directory_iterator(src)) {
         if (!e.is_regular_file()) continue;

@@ -15,7 +15,7 @@
 #include "shared/languagetexts.h"
 #include "startup/menustart.h"
 #include "support/testenv.h"
-#include "setupfiles.h"
+#include "plot/setupfiles.h"
 
 #include <QComboBox>
 #include <QLabel>
