@@ -29,8 +29,6 @@ extern int16_t commandDepth;
 // under a drag or a tool's loop): it runs when the window is given back. 0 none.
 extern int16_t commandAfterRunning;
 
-
-
 // Also sets commandHooks (shared/commandhooks.h) to the functions below.
 void resetCommandRunner();
 void installCommandHooks();

@@ -34,7 +34,6 @@
 
 namespace edit {
 
-
 void resetEnvelope() {
     envelopeFrame = EnvelopeFrame{};
 }

@@ -11,7 +11,6 @@
 
 namespace edit {
 
-
 void resetEnvelope();
 
 // The command: the selection frame becomes the envelope (selektet 9, both edges straight on the

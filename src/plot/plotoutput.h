@@ -19,7 +19,6 @@
 
 namespace plot {
 
-
 // The device of the chosen output: "LPT1:", the whole serial port text
 // ("COM1:9600,N,8,1,XonXoff"), or the output entry's text until the plot dialog reduces it.
 extern std::string THISPLOTDEVICE;

@@ -9,7 +9,6 @@
 
 namespace pointedit {
 
-
 // The walk over every figure keeps an index of the line ends instead of scanning the rows for
 // each search; it makes the same choices as the scans. Off, every search scans the rows (tests
 // compare the two; a drawing whose rows the scans would read differently is always scanned).

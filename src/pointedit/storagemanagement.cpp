@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace store {
 
 namespace {
@@ -29,7 +28,6 @@ namespace {
 constexpr int32_t textStorage = 95;
 constexpr int32_t textSqueeze = 96;
 constexpr int32_t textRepair = 97;
-constexpr int32_t textOpenGap = 99;
 
 // The repair gives up after this many rows in a row that are not markers: past the drawing's
 // end every row is free.

@@ -24,7 +24,6 @@ constexpr int16_t previewCurveCode = -7;
 constexpr int32_t white = rgb(255, 255, 255);
 constexpr int32_t eraseEdgeInset = 5;
 
-
 // Puts the points into their slots of segmentBuf and draws the -3 segment of count + 1 points.
 void drawPreviewCurve(int16_t count, std::initializer_list<std::pair<int, store::Row>> points) {
     for (const auto& [slot, p] : points)
@@ -111,7 +110,6 @@ BoxColours boxColours(int16_t code) {
 }
 
 } // namespace
-
 
 void drawShapeDragPreview(int16_t mode, float x1, float y1, float x2, float y2, int16_t kind) {
     if (mode != 1 && mode != 2 && mode != 4) return;

@@ -12,7 +12,6 @@ constexpr int32_t magnifierScale = 5;
 // The largest number of source pixels a side of the dragged rectangle adds to its first one.
 constexpr int32_t magnifierSpan = 50;
 
-
 // One preview frame of a shape being dragged between (x1, y1) and (x2, y2), canvas pixels:
 // mode 1 the box, 2 the box with the circle or ellipse of arcs inside it, 4 the box with the
 // Bezier ellipse; any other mode draws nothing. The box takes the colour of the kind, the

@@ -25,10 +25,10 @@ void emitMove(PlotCommand& word, double x, double y) {
     // A point that is not a finite number (from a damaged file, or a curve whose arithmetic
     // overflowed) would reach the plotter or the captured rows as garbage.
     if (!std::isfinite(x) || !std::isfinite(y)) platform::raiseError(platform::errOverflow);
-    if (captureMode <= 0)
-        if (plotSink) plotSink(word, x, y);
-    else
+    if (captureMode > 0)
         capturePoint(word, x, y);
+    else if (plotSink)
+        plotSink(word, x, y);
 }
 
 } // namespace plot

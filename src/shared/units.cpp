@@ -1,6 +1,5 @@
 #include "shared/units.h"
 
-
 #include <string>
 
 namespace startup {

@@ -25,17 +25,8 @@ namespace store {
 
 namespace {
 
-// Language texts of the command label.
-constexpr int32_t textStorage = 95;
-constexpr int32_t textSqueeze = 96;
-constexpr int32_t textRepair = 97;
+// The language text of the command label while a gap opens.
 constexpr int32_t textOpenGap = 99;
-
-// The repair gives up after this many rows in a row that are not markers: past the drawing's
-// end every row is free.
-constexpr int32_t strayRowLimit = -200;
-// Most points a segment holds (the segment buffer's slots 0..300).
-constexpr double mostSegmentPoints = 301;
 
 Row& row(int32_t r) { return drawingRows[static_cast<size_t>(r)]; }
 
