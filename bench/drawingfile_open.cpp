@@ -1,6 +1,7 @@
 // Opening a full drawing: 128,500-row tables filled with polylines and 200 text blocks nearly
 // up to the reading limit, saved once, then read again as a new drawing (header, text lines,
 // the main section and its continuation blocks, the row dots and the recount).
+#include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"

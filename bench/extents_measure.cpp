@@ -1,5 +1,6 @@
 // Measuring a drawing filled to its 128,500-row capacity, as the tight fit of a save does:
 // polylines alone, and with every fourth segment a smooth curve that the path walker flattens.
+#include "benchhooks.h"
 #include "shared/messages.h"
 #include "render/extentsmeasure.h"
 #include "platform/dialogs.h"

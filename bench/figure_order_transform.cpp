@@ -4,6 +4,7 @@
 // front move of a filled figure from the start of the drawing behind a figure at its end beside
 // a plain move of the rows that move shifts. Times are processor time of the thread; the
 // ratios are counters.
+#include "benchhooks.h"
 #include "edit/figuretransform.h"
 #include "render/selectiontotals.h"
 #include "edit/filldirection.h"

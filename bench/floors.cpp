@@ -10,6 +10,7 @@
 // ends with, and for reading, checking and placing the rows alone); a write and fsync of the
 // saved bytes (for the whole save, and for the save without its chaining of open figures);
 // memcpy of what the undo ring copies.
+#include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilereader.h"
 #include "files/mergeplacement.h"

@@ -4,6 +4,7 @@
 // lines as plain text. The same drawing also goes through the whole plot job (the figure walk
 // with its Esc check before every row, each figure drawn on the canvas before it is cut, the
 // closing message and the redraw after it) into a plot file. Prints the ratios to the floor.
+#include "benchhooks.h"
 #include "shared/outfilelists.h"
 #include "shared/plottervalues.h"
 #include "platform/canvas.h"

@@ -2,6 +2,7 @@
 // of the nearest point and one of the nearest line end, beside a plain loop finding the least
 // |dx| + |dy| over the same rows (floor); one commit of a line near the start that grows by one
 // point, beside one plain move of the rows its growth shifts (floor).
+#include "benchhooks.h"
 #include "fulldrawing.h"
 
 #include "shared/windowsettings.h"

@@ -1,6 +1,7 @@
 // A full redraw of the benchmark drawing (fulldrawing.h: figures of every kind and text blocks
 // up to 310 rows below the table's end) on a 1920 x 1080 canvas at zoom 1, in the normal,
 // wire-frame and colour view.
+#include "benchhooks.h"
 #include "render/redraw.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"

@@ -3,6 +3,7 @@
 // same window with Shift on that full selection (every figure toggled off), beside one plain
 // pass over the same rows finding the markers; deleting the 20,000 selected figures, beside
 // clearing the same rows. Times are processor time of the thread; the ratios are counters.
+#include "benchhooks.h"
 #include "render/rubberband.h"
 #include "render/selectiontotals.h"
 #include "shared/selection.h"

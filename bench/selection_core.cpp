@@ -4,6 +4,7 @@
 // against the window, and beside a full redraw), and the totals of 20,000 selected figures
 // (beside one plain min/max pass over their rows). Times are processor time of the thread;
 // the ratios are counters.
+#include "benchhooks.h"
 #include "edit/arearedraw.h"
 #include "render/selectiontotals.h"
 #include "shared/selection.h"

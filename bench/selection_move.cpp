@@ -4,6 +4,7 @@
 // plain XOR polylines (1,200) or XOR pixels (6,000); and a copy of a selection of 60,000 rows
 // beside a plain copy of those rows. Times are processor time of the thread; the ratios are
 // counters.
+#include "benchhooks.h"
 #include "edit/dragpreview.h"
 #include "shared/selection.h"
 #include "edit/selectionmove.h"

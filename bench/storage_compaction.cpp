@@ -1,5 +1,6 @@
 // The compaction a save runs: a drawing filled to its 128,500-row capacity with polylines, a
 // fifth of its rows blanked figure by figure at random places, as the editors leave them.
+#include "benchhooks.h"
 #include "shared/messages.h"
 #include "pointedit/storagemanagement.h"
 #include "platform/dialogs.h"

@@ -4,6 +4,7 @@
 // applies the same point transform to every point row of both tables. The command's redraw of
 // the canvas is timed on its own as well. Times are processor time of the thread; the ratios
 // are counters.
+#include "benchhooks.h"
 #include "edit/wholedrawing.h"
 #include "render/redraw.h"
 #include "store/drawingrows.h"
