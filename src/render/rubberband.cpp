@@ -126,5 +126,4 @@ void rubberBandRect(int16_t& mode) {
     c.drawStyle = savedStyle;
 }
 
-
 } // namespace commands

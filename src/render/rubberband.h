@@ -30,5 +30,4 @@ void resetRubberBand();
 // is left as it was, with its draw style and draw mode.
 void rubberBandRect(int16_t& mode);
 
-
 } // namespace commands

@@ -47,7 +47,6 @@ void removeSelectionEntry(int32_t j) {
     --aantalfiguren;
 }
 
-
 void widenFlatSides(SelectionBox& b) {
     if (b.xmin == b.xmax) {
         b.xmax += 0.5f;

@@ -15,7 +15,6 @@
 
 namespace startup {
 
-
 // Marker files in the program folder: the sample drawing is copied and opened while copydemo.ini
 // is there; lastupdatecheck.ini is written with it and never read.
 inline const std::string copyDemoMarker = "copydemo.ini";

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace pointedit {
 
 int32_t joinLineRow = 0;

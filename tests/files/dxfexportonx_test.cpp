@@ -45,7 +45,6 @@ namespace qmtest {
 
 namespace {
 
-
 // What ezdxf says of the file: empty when it reads and audits without an error.
 std::string cadReaderComplaint(const std::string& path) {
     QProcess check;

@@ -104,7 +104,6 @@ std::string expectedDxf() {
            pair(z * store::workAreaLength, store::workAreaWidth * z) + ",\n \"entities\": [\n  " + entities + "]}\n";
 }
 
-
 // Reads the file with ezdxf (reading, auditing, recovering) and compares what it finds with
 // the drawing; a complaint fails the test with the reader's words.
 void expectReadBack(const std::string& path) {

@@ -67,7 +67,6 @@ void select(std::initializer_list<int32_t> startRows) {
         edit::selectionList[static_cast<size_t>(edit::aantalfiguren++)].startRow = static_cast<float>(row);
 }
 
-
 TEST_F(StatusBar, ZoomShowsTwoDecimalsHalvesToEven) {
     struct Case {
         float zoom;

@@ -15,7 +15,6 @@
 #include "support/testenv.h"
 #include "text/fontviewform.h"
 
-
 namespace {
 
 using namespace commands;
