@@ -15,10 +15,6 @@ const char32_t high[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
-char32_t codePoint(unsigned char b) {
-    if (b >= 0x80 && b <= 0x9F) return high[b - 0x80] ? high[b - 0x80] : b;
-    return b;
-}
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -38,19 +34,25 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-char toByte(char32_t cp) {
+} // namespace
+
+char32_t cp1252CodePoint(unsigned char b) {
+    if (b >= 0x80 && b <= 0x9F) return high[b - 0x80] ? high[b - 0x80] : b;
+    return b;
+}
+
+char cp1252Byte(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     for (int i = 0; i < 32; ++i)
         if (high[i] == cp || (high[i] == 0 && cp == static_cast<char32_t>(0x80 + i)))
             return static_cast<char>(0x80 + i);
     return '?';
 }
-} // namespace
 
 std::string cp1252ToUtf8(const std::string& text) {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char b : text) appendUtf8(out, codePoint(b));
+    for (unsigned char b : text) appendUtf8(out, cp1252CodePoint(b));
     return out;
 }
 
@@ -80,7 +82,7 @@ std::string utf8ToCp1252(const std::string& text) {
             if ((c & 0xC0) != 0x80) ok = false;
             cp = (cp << 6) | (c & 0x3F);
         }
-        out += ok ? toByte(cp) : '?';
+        out += ok ? cp1252Byte(cp) : '?';
         i += ok ? len : 1;
     }
     return out;

@@ -34,6 +34,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "plot/plotdialog.h"
 #include "plot/plotform.h"
 #include "plot/plotjob.h"
@@ -129,6 +130,7 @@ void resetAllModules() {
     platform::resetClock();
     platform::resetDialogs();
     platform::resetEvents();
+    platform::resetFonts();
     commands::resetSmallHelpers();
     commands::resetStatusBar();
     startup::resetUnits();

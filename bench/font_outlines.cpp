@@ -1,0 +1,143 @@
+// The outline buffers and widths of DejaVu Sans' 224 printable codes (32 to 255) through the font
+// layer: on a font just made, so that every glyph is read from the file ("first"), and again on
+// the same font ("repeated"), each beside FreeType's own loading of the same glyphs, unscaled,
+// and the walk over their outlines (the floor), work and floor taken in turn in every iteration.
+// The first pass's floor reads from a face just opened too ("floor"), and also from a face that
+// has read them before ("warm_floor"). Counters: milliseconds of thread processor time per pass
+// and the ratios of work to floor.
+#include "platform/fonts.h"
+#include "platform/textcodec.h"
+
+#include "threadtime.h"
+
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+platform::Font makeDejaVuSans() {
+    platform::FontRequest request;
+    request.face = "DejaVu Sans";
+    request.weight = 400;
+    return platform::makeFont(request);
+}
+
+size_t fetchAll(const platform::Font& font) {
+    std::vector<uint8_t> buffer;
+    platform::CharWidths widths;
+    size_t sum = 0;
+    for (int32_t code = 32; code <= 255; ++code) {
+        const int32_t size = font.glyphOutline(code, buffer);
+        if (size > 0) sum += static_cast<size_t>(size);
+        if (font.charWidths(code, widths)) sum += static_cast<size_t>(widths.b);
+    }
+    return sum;
+}
+
+// FreeType alone: the face open, each glyph loaded unscaled and its outline walked.
+class Floor {
+public:
+    explicit Floor(const std::string& file) {
+        if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, file.c_str(), 0, &face_) != 0) return;
+        FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
+        for (int code = 32; code <= 255; ++code)
+            glyphs_.push_back(FT_Get_Char_Index(face_, platform::cp1252CodePoint(static_cast<unsigned char>(code))));
+    }
+    ~Floor() {
+        if (face_) FT_Done_Face(face_);
+        if (library_) FT_Done_FreeType(library_);
+    }
+    bool ready() const { return face_ != nullptr; }
+
+    size_t pass() {
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = [](const FT_Vector*, void* n) { return ++*static_cast<size_t*>(n), 0; };
+        funcs.line_to = funcs.move_to;
+        funcs.conic_to = [](const FT_Vector*, const FT_Vector*, void* n) { return ++*static_cast<size_t*>(n), 0; };
+        funcs.cubic_to = [](const FT_Vector*, const FT_Vector*, const FT_Vector*, void* n) {
+            return ++*static_cast<size_t*>(n), 0;
+        };
+        size_t count = 0;
+        for (FT_UInt g : glyphs_) {
+            if (g == 0 || FT_Load_Glyph(face_, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) continue;
+            FT_Outline_Decompose(&face_->glyph->outline, &funcs, &count);
+            count += static_cast<size_t>(face_->glyph->metrics.horiAdvance);
+        }
+        return count;
+    }
+
+private:
+    FT_Library library_ = nullptr;
+    FT_Face face_ = nullptr;
+    std::vector<FT_UInt> glyphs_;
+};
+
+struct Pair {
+    double work = 0, floor = 0;
+    void report(benchmark::State& state, const std::string& name) const {
+        const auto n = static_cast<double>(state.iterations());
+        state.counters[name + "_ms"] = work / n * 1e3;
+        state.counters["floor_ms"] = floor / n * 1e3;
+        state.counters["x_floor"] = work / floor;
+    }
+};
+
+// The font layer's DejaVu Sans and its file, or why the benchmark cannot run.
+bool prepare(benchmark::State& state, std::string& file) {
+    platform::resetFonts();
+    const std::vector<platform::FontStyleInfo> styles = platform::listFontStyles("DejaVu Sans");
+    if (styles.empty() || styles[0].style != "Book" || makeDejaVuSans().info().face != "DejaVu Sans") {
+        state.SkipWithError("DejaVu Sans is not installed (fonts-dejavu-core)");
+        return false;
+    }
+    file = styles[0].file;
+    return true;
+}
+
+void BM_FirstFetch(benchmark::State& state) {
+    std::string file;
+    if (!prepare(state, file)) return;
+    Floor warm(file);
+    if (!warm.ready()) return state.SkipWithError("FreeType cannot open DejaVu Sans");
+    Pair t;
+    double warmFloor = 0;
+    for (auto _ : state) {
+        platform::clearFontCaches();
+        const platform::Font font = makeDejaVuSans();
+        auto cold = std::make_unique<Floor>(file);
+        t.work += timed([&] { benchmark::DoNotOptimize(fetchAll(font)); });
+        t.floor += timed([&] { benchmark::DoNotOptimize(cold->pass()); });
+        warmFloor += timed([&] { benchmark::DoNotOptimize(warm.pass()); });
+    }
+    t.report(state, "first");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["warm_floor_ms"] = warmFloor / n * 1e3;
+    state.counters["x_warm_floor"] = t.work / warmFloor;
+}
+BENCHMARK(BM_FirstFetch)->Unit(benchmark::kMillisecond);
+
+void BM_RepeatedFetch(benchmark::State& state) {
+    std::string file;
+    if (!prepare(state, file)) return;
+    Floor floor(file);
+    if (!floor.ready()) return state.SkipWithError("FreeType cannot open DejaVu Sans");
+    const platform::Font font = makeDejaVuSans();
+    fetchAll(font);
+    Pair t;
+    for (auto _ : state) {
+        t.work += timed([&] { benchmark::DoNotOptimize(fetchAll(font)); });
+        t.floor += timed([&] { benchmark::DoNotOptimize(floor.pass()); });
+    }
+    t.report(state, "repeated");
+}
+BENCHMARK(BM_RepeatedFetch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
