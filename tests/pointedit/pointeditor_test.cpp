@@ -13,7 +13,7 @@
 #include "platform/vbrules.h"
 #include "pointedit/pointeditrun.h"
 #include "pointedit/shapes.h"
-#include "commands/statusbar.h"
+#include "render/statusbar.h"
 #include "render/arcgeometry.h"
 #include "render/redraw.h"
 #include "render/segmentrenderer.h"
