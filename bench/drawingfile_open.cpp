@@ -4,15 +4,16 @@
 // floor: a plain read of the file into one buffer. Both are processor time of the thread, taken
 // in turn in every iteration; the ratio is a counter. The program runs without a Qt
 // application, as the program's library can.
+#include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "platform/dialogs.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
-#include "startup/usermessage.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "fulldrawing.h"
 #include "plainfiles.h"

@@ -4,13 +4,14 @@
 // processor time of the thread, taken in turn in every iteration; the ratio is a counter. The
 // program runs without a Qt application, as the program's library can: the save's note on open
 // figures is recorded, not shown, and closes at once.
+#include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "startup/languagetexts.h"
-#include "startup/usermessage.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "fulldrawing.h"
 #include "plainfiles.h"

@@ -6,15 +6,15 @@
 // file whole. Open and save take at most four seconds of processor time together; each pair
 // runs in a copy of the test process, so a hang fails its case and the test goes on.
 #include "files/drawingfile.h"
-#include "files/drawingname.h"
+#include "files/newdrawing.h"
 #include "files/opendrawing.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/littleendian.h"
+#include "shared/drawingname.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
 #include "store/workarea.h"
-#include "startup/usermessage.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
 

@@ -8,10 +8,10 @@
 // active set-up and the language and menu files: without a set-up (or a language) the start
 // dialog asks for one as when it is missing, and without language texts or menus the program
 // ends after its reports. No error leaves a step, and no report of a started program is shown
-// twice. An unreadable port table or recent list is told once and
-// the program goes on with the standard devices or without the list.
-#include "commands/mainwindowstate.h"
+// twice. An unreadable port table or recent list is told once and the program goes on with the
+// standard devices or without the list.
 #include "files/drawingfile.h"
+#include "files/newdrawing.h"
 #include "files/recentfiles.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -19,16 +19,16 @@
 #include "platform/ports.h"
 #include "platform/runtimeerror.h"
 #include "platform/userfolders.h"
+#include "shared/mainwindowstate.h"
+#include "shared/usermessage.h"
 #include "startup/menustart.h"
-#include "startup/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
 #include "store/rowhelpers.h"
+#include "store/textlines.h"
 #include "support/scopedenv.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
-#include "text/textlines.h"
 
 #include <filesystem>
 #include <functional>
