@@ -129,7 +129,7 @@ class ExtentsScan {
     ImportFile& file_;
     PathExtents& extents_;
     int16_t openCount_ = 0;
-    float textScale_ = 1, textOffsetX_ = 0, textOffsetY_ = 0;
+    float measureScale_ = 1, measureOffsetX_ = 0, measureOffsetY_ = 0;
     bool inText_ = false;
     // The previous "wTl" line's numbers; kept when the scan starts afresh.
     float lastTlX_ = 0, lastTlY_ = 0;
@@ -142,8 +142,8 @@ void ExtentsScan::startAfresh(int64_t startPosition) {
     file_.seek(startPosition);
     extents_ = {};
     resetPostScriptSkipFlags(openCount_);
-    textScale_ = 1;
-    textOffsetX_ = textOffsetY_ = 0;
+    measureScale_ = 1;
+    measureOffsetX_ = measureOffsetY_ = 0;
     inText_ = false;
     currentX_ = currentY_ = subpathX_ = subpathY_ = 0;
 }
@@ -156,8 +156,8 @@ void ExtentsScan::showSize() {
 
 void ExtentsScan::measure(float x, float y) {
     // Single arithmetic: a point that leaves the Single's range is an overflow, as anywhere.
-    const float X = vb::CSng((static_cast<double>(x) - textOffsetX_) * textScale_);
-    const float Y = vb::CSng((static_cast<double>(y) - textOffsetY_) * textScale_);
+    const float X = vb::CSng((static_cast<double>(x) - measureOffsetX_) * measureScale_);
+    const float Y = vb::CSng((static_cast<double>(y) - measureOffsetY_) * measureScale_);
     bool changed = false;
     if (X > extents_.maxX) extents_.maxX = X, changed = true;
     if (X < extents_.minX) extents_.minX = X, changed = true;
@@ -202,8 +202,8 @@ void ExtentsScan::shortLine(const std::string& line) {
     if (extents_.strokeSeen == 0 && contains(first, "s")) extents_.strokeSeen = 1;
     // "TO" and "T" end a text block as " F T" does.
     if ((line == "TO" || line == "T" || line == " F T") && inText_) {
-        textScale_ = 1;
-        textOffsetX_ = textOffsetY_ = 0;
+        measureScale_ = 1;
+        measureOffsetX_ = measureOffsetY_ = 0;
         inText_ = false;
     }
 }
@@ -285,14 +285,14 @@ void ExtentsScan::run(int64_t& startPosition) {
             const float x1 = operands_.x1;
             if (x1 == 0) platform::raiseError(operands_.x3 == 0 && operands_.y3 == 0 ? platform::errOverflow
                                                                                      : platform::errDivisionByZero);
-            textScale_ = x1;
-            textOffsetX_ = vb::CSng(-static_cast<double>(operands_.x3) / x1);
-            textOffsetY_ = vb::CSng(-static_cast<double>(operands_.y3) / x1);
+            measureScale_ = x1;
+            measureOffsetX_ = vb::CSng(-static_cast<double>(operands_.x3) / x1);
+            measureOffsetY_ = vb::CSng(-static_cast<double>(operands_.y3) / x1);
             inText_ = true;
         } else if (endsWith(l, "wTl")) {
             parseOperands(line, operands_);
-            textOffsetX_ = vb::CSng(static_cast<double>(textOffsetX_) + lastTlX_ - operands_.x1);
-            textOffsetY_ = vb::CSng(static_cast<double>(textOffsetY_) + lastTlY_ - operands_.y1);
+            measureOffsetX_ = vb::CSng(static_cast<double>(measureOffsetX_) + lastTlX_ - operands_.x1);
+            measureOffsetY_ = vb::CSng(static_cast<double>(measureOffsetY_) + lastTlY_ - operands_.y1);
             lastTlX_ = operands_.x1;
             lastTlY_ = operands_.y1;
         } else if (endsWith(l, "wMto") || endsWith(l, "wLto") || endsWith(l, "wCto")) {
