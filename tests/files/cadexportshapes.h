@@ -42,6 +42,30 @@ inline std::vector<std::vector<store::Row>> plottedRuns(int16_t type, const stor
     return runs;
 }
 
+// The segments (codes -1 to -4) of the drawing as its rows hold them, the plate's outline first:
+// each segment's code and points.
+struct StoredSegment {
+    int16_t type;
+    std::vector<store::Row> points;
+};
+
+inline std::vector<StoredSegment> storedSegments() {
+    std::vector<StoredSegment> out;
+    for (int32_t m = 1; m < store::MAXPOINTER;) {
+        const store::Row marker = store::drawingRows[static_cast<size_t>(m)];
+        if (!store::isMarker(marker)) {
+            ++m;
+            continue;
+        }
+        const int n = static_cast<int>(marker.y);
+        if (marker.x >= -4.0f)
+            out.push_back({static_cast<int16_t>(marker.x),
+                           std::vector<store::Row>(store::drawingRows.begin() + m + 1, store::drawingRows.begin() + m + 1 + n)});
+        m += n + 1;
+    }
+    return out;
+}
+
 // A plate of 500 by 300 units of a millimetre holding a segment of every kind (a polyline, an
 // open and a closed smooth curve, three-point arcs run either way, a whole circle, a multi-arc,
 // a four-point arc, a Bezier) and every shape tool's figure (a box, a circle, an ellipse of 51 by

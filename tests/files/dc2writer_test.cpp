@@ -310,10 +310,7 @@ using Runs = std::vector<std::vector<Row>>;
 // then the ends counter-clockwise) a three-point arc through its middle, which a "." mark
 // after it makes a four-point arc (both mark points alike: the bulge point) or a Bezier (the two
 // controls). Points in drawing units: the file's divided by the export's zoom.
-struct ReadSegment {
-    int16_t type;
-    std::vector<Row> points;
-};
+using ReadSegment = qmtest::StoredSegment;
 
 std::vector<ReadSegment> readDesignCad(const Lines& lines, float zoom) {
     std::vector<ReadSegment> out;
@@ -390,19 +387,7 @@ TEST_F(Dc2Writer, EverySegmentKindKeepsItsShapeThroughTheFile) {
     qmtest::layEverySegmentKind();
     ASSERT_EQ(files::writeDc2("shapes.dc2"), DrawingWriteResult::written);
 
-    std::vector<ReadSegment> original;
-    for (int32_t m = 1; m < store::MAXPOINTER;) {
-        const Row marker = store::drawingRows[static_cast<size_t>(m)];
-        if (!store::isMarker(marker)) {
-            ++m;
-            continue;
-        }
-        const int n = static_cast<int>(marker.y);
-        if (marker.x >= -4.0f)
-            original.push_back({static_cast<int16_t>(marker.x), std::vector<Row>(store::drawingRows.begin() + m + 1,
-                                                                                 store::drawingRows.begin() + m + 1 + n)});
-        m += n + 1;
-    }
+    const std::vector<ReadSegment> original = qmtest::storedSegments();
     const std::vector<ReadSegment> read = readDesignCad(crlfLines("shapes.dc2"), render::zoom);
     ASSERT_EQ(read.size(), original.size());
     const double millimetres = store::unitCm * 10.0;

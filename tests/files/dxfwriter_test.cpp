@@ -332,27 +332,15 @@ TEST_F(DxfWriter, EverySegmentKindLeavesAsTheShapeThePlotterCuts) {
     // the rows, in millimetres.
     const float z = store::unitCm * 10.0f;
     std::string runs;
-    int kinds = 0;
-    for (int32_t m = 1; m < store::MAXPOINTER;) {
-        const Row marker = store::drawingRows[static_cast<size_t>(m)];
-        if (!store::isMarker(marker)) {
-            ++m;
-            continue;
+    const std::vector<qmtest::StoredSegment> segments = qmtest::storedSegments();
+    for (const qmtest::StoredSegment& segment : segments)
+        for (const std::vector<Row>& run :
+             plottedRuns(segment.type, segment.points.data(), static_cast<int>(segment.points.size()))) {
+            runs += runs.empty() ? "[" : ", [";
+            for (size_t i = 0; i < run.size(); ++i) runs += (i == 0 ? "" : ", ") + pair(z * run[i].x, z * run[i].y);
+            runs += "]";
         }
-        const int n = static_cast<int>(marker.y);
-        if (marker.x >= -4.0f) {
-            ++kinds;
-            for (const std::vector<Row>& run : plottedRuns(static_cast<int16_t>(marker.x),
-                                                           &store::drawingRows[static_cast<size_t>(m + 1)], n)) {
-                runs += runs.empty() ? "[" : ", [";
-                for (size_t i = 0; i < run.size(); ++i)
-                    runs += (i == 0 ? "" : ", ") + pair(z * run[i].x, z * run[i].y);
-                runs += "]";
-            }
-        }
-        m += n + 1;
-    }
-    EXPECT_EQ(kinds, 1 + 9 + 1 + 1 + 2 + 4); // the plate's outline, the laid figures, the shapes
+    EXPECT_EQ(segments.size(), size_t{1 + 9 + 1 + 1 + 2 + 4}); // the plate's outline, the laid figures, the shapes
     std::ofstream("shapes.json") << R"({"runs": [)" << runs << "]}\n";
     QProcess check;
     check.start(python(), {QString(QM_SOURCE_ROOT) + "/tests/files/dxfshape.py", "shapes.dxf", "shapes.json", "0.1"});
