@@ -1,7 +1,7 @@
 #include "files/drawingfilereader.h"
 
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
@@ -9,14 +9,14 @@
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "render/pens.h"
-#include "render/view.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
+#include "shared/view.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #include "files/opendialog.h"
 
-#include "commands/commandrunner.h"
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
+#include "shared/commandhooks.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/dialogfolders.h"
 #include "files/filepreview.h"
 #include "files/opendrawing.h"
@@ -10,10 +10,9 @@
 #include "platform/files.h"
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
-#include "startup/menustart.h"
-#include "startup/systemvariables.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/systemvariables.h"
 
 #include <algorithm>
 #include <utility>
@@ -573,7 +572,7 @@ void okbutton_Click() {
         setPattern(drawingPattern);
     }
     platform::refreshFormWindow(commands::mainFormId);
-    commands::runCommand(openChosenFile);
+    commands::callRunCommand(openChosenFile);
     setPattern(drawingPattern);
     commands::setMainWindowEnabled(true);
 }
@@ -584,7 +583,7 @@ void anuleerbutton_Click() {
     commands::setMainWindowEnabled(true);
     setPattern(drawingPattern);
     showMainWindow();
-    commands::runCommand(nothing);
+    commands::callRunCommand(nothing);
 }
 
 void wisbutton_Click() {

@@ -1,12 +1,12 @@
 #include "files/recentfiles.h"
 
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
-#include "startup/languagetexts.h"
-#include "startup/systemvariables.h"
-#include "startup/usermessage.h"
+#include "shared/languagetexts.h"
+#include "shared/systemvariables.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "startup/pointlimit.h"
+#include "shared/pointlimit.h"
 
 #include <algorithm>
 

@@ -6,11 +6,11 @@
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "platform/files.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/testenv.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "commands/menufile.h"
-#include "files/outfilelists.h"
+#include "shared/outfilelists.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "support/testenv.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 // and the path the program traces for a segment, to lay the files' shapes over.
 #pragma once
 
-#include "plot/plotmoves.h"
 #include "pointedit/shapes.h"
 #include "render/pathwalker.h"
-#include "render/view.h"
+#include "render/plotmoves.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 

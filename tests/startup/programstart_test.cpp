@@ -1,10 +1,11 @@
 // The start dialog's OK running the main window's load as a user's start runs it, without a
 // window: the progress lines and pauses, the tool bars' colour, the default text settings, the
 // plotter named Tarnel, the load's failures and its third failure.
-#include "commands/mainwindowload.h"
-#include "commands/mainwindowstate.h"
-#include "commands/toolbarcontrols.h"
-#include "commands/windowsettings.h"
+#include "startup/mainwindowload.h"
+#include "shared/plottervalues.h"
+#include "shared/mainwindowstate.h"
+#include "shared/toolbarcontrols.h"
+#include "shared/windowsettings.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -14,12 +15,12 @@
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "startup/menustart.h"
-#include "startup/units.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
-#include "text/defaulttextline.h"
-#include "text/textlines.h"
+#include "store/defaulttextline.h"
+#include "store/textlines.h"
 
 #include <filesystem>
 #include <optional>

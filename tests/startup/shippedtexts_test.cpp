@@ -1,7 +1,7 @@
 // The shipped English text file: the program names texts by line number, so a text that slips
 // to another line shows the wrong words everywhere it is used.
 #include "platform/files.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "support/testenv.h"
 
 #include <filesystem>
