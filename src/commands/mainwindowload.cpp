@@ -4,6 +4,7 @@
 #include "commands/inputstate.h"
 #include "commands/mainwindowlayout.h"
 #include "commands/menufile.h"
+#include "commands/menuitems.h"
 #include "commands/palette.h"
 #include "commands/toolbarcontrols.h"
 #include "commands/windowsettings.h"
@@ -207,6 +208,7 @@ void runLoadSteps() {
     });
     runStep(22, [] {
         loadMenuFile();
+        hideItemsWithoutCommand();
         startup::announceProgress("loading plotters");
     });
     runStep(23, drawOnePointPolyline);
