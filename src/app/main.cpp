@@ -4,6 +4,7 @@
 // exit of the main window (startup/exitprogram.h) has written the settings and ends it.
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
+#include "platform/textmeasure.h"
 #include "platform/userfolders.h"
 #include "plot/plotterpanel.h"
 #include "startup/menustart.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillomark");
+    platform::useWindowFont();
     platform::shippedDataFolder =
         QDir(QCoreApplication::applicationDirPath()).filePath("data").toStdString();
     std::vector<std::string> arguments;

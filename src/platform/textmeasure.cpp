@@ -3,6 +3,7 @@
 #include "platform/textcodec.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QRect>
 #include <QString>
@@ -21,9 +22,17 @@ std::string labelTextUtf8(const std::string& text) {
     return cp1252ToUtf8(lines);
 }
 
-void measureLabelText(const std::string& text, double& widthPixels, double& heightPixels) {
+void useWindowFont() {
+    QFont font(windowFontFamily);
+    font.setPointSizeF(windowFontPoints);
+    QApplication::setFont(font);
+}
+
+void measureLabelText(const std::string& text, double& widthPixels, double& heightPixels, double pointSize) {
     const QString shown = QString::fromStdString(labelTextUtf8(text));
-    const QFontMetrics metrics(QApplication::font());
+    QFont font = QApplication::font();
+    if (pointSize > 0) font.setPointSizeF(pointSize);
+    const QFontMetrics metrics(font);
     const QRect box = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, shown);
     widthPixels = box.width();
     heightPixels = std::max(box.height(), metrics.height());
