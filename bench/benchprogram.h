@@ -4,9 +4,9 @@
 
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "store/newdrawing.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "files/newdrawing.h"
 
 #include <cstdint>
 #include <string>

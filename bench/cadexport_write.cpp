@@ -2,11 +2,12 @@
 // append limit with polylines, arcs and Beziers, written to files in a temporary folder. The
 // floor is the least any text export of those rows costs: every used row's two numbers in their
 // shortest form, one row a line, built in memory and put in place the same way.
+#include "benchhooks.h"
 #include "files/dc2writer.h"
 #include "files/dxfwriter.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 
 #include "fulldrawing.h"

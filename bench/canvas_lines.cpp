@@ -1,5 +1,6 @@
 // 100,000 random lines of 1 to 200 pixels on a 1920 x 1080 canvas, with the copy pen and with
 // the XOR pen of the wire-frame view.
+#include "benchhooks.h"
 #include "platform/canvas.h"
 
 #include <benchmark/benchmark.h>

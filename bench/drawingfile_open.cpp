@@ -1,14 +1,15 @@
 // Opening a full drawing: 128,500-row tables filled with polylines and 200 text blocks nearly
 // up to the reading limit, saved once, then read again as a new drawing (header, text lines,
 // the main section and its continuation blocks, the row dots and the recount).
+#include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "platform/dialogs.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "fulldrawing.h"
 

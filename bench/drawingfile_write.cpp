@@ -1,10 +1,11 @@
 // Writing a full drawing: 128,500-row tables filled up to the append limit with polylines and
 // 200 text lines, saved to a file in a temporary folder.
+#include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "platform/dialogs.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "fulldrawing.h"
 

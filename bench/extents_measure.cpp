@@ -1,8 +1,10 @@
 // Measuring a drawing filled to its 128,500-row capacity, as the tight fit of a save does:
 // polylines alone, and with every fourth segment a smooth curve that the path walker flattens.
-#include "commands/messages.h"
+#include "benchhooks.h"
+#include "shared/messages.h"
+#include "render/extentsmeasure.h"
 #include "platform/dialogs.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/workarea.h"

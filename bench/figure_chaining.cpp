@@ -1,11 +1,12 @@
 // Chaining every figure as after an import: about 100,000 rows of 8,000 closed outlines cut into
 // polylines and smooth curves, the lines shuffled over the rows and each running either way, all
 // chained quietly (mode 1). The floor is one plain copy of the same rows.
-#include "commands/messages.h"
+#include "benchhooks.h"
+#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
-#include "startup/languagetexts.h"
-#include "startup/usermessage.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
 

@@ -4,13 +4,15 @@
 // front move of a filled figure from the start of the drawing behind a figure at its end beside
 // a plain move of the rows that move shifts. Times are processor time of the thread; the
 // ratios are counters.
+#include "benchhooks.h"
 #include "edit/figuretransform.h"
+#include "render/selectiontotals.h"
 #include "edit/filldirection.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"

@@ -10,6 +10,7 @@
 // ends with, and for reading, checking and placing the rows alone); a write and fsync of the
 // saved bytes (for the whole save, and for the save without its chaining of open figures);
 // memcpy of what the undo ring copies.
+#include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilereader.h"
 #include "files/mergeplacement.h"
@@ -20,11 +21,11 @@
 #include "platform/littleendian.h"
 #include "pointedit/figurechaining.h"
 #include "render/redraw.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
-#include "store/undoring.h"
+#include "files/newdrawing.h"
+#include "render/undoring.h"
 
 #include "fulldrawing.h"
 #include "threadtime.h"

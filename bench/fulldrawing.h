@@ -6,7 +6,7 @@
 #pragma once
 
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,9 @@
 // The benchmark drawing with every figure selected, for the benchmarks of the selection tools.
 #pragma once
 
-#include "edit/selection.h"
-#include "render/view.h"
+#include "shared/selection.h"
+#include "render/selectiontotals.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 
 #include "benchprogram.h"

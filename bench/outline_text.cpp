@@ -3,9 +3,10 @@
 // points once flattened), all selected, outlined 1 unit outside; the floor is the flattening
 // alone of the same selection, each figure into its work copy and cleared again. Times are
 // processor time of the thread; the ratio is a counter.
+#include "benchhooks.h"
 #include "edit/outline.h"
-#include "edit/selection.h"
-#include "render/view.h"
+#include "shared/selection.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
 

@@ -4,7 +4,9 @@
 // lines as plain text. The same drawing also goes through the whole plot job (the figure walk
 // with its Esc check before every row, each figure drawn on the canvas before it is cut, the
 // closing message and the redraw after it) into a plot file. Prints the ratios to the floor.
-#include "files/outfilelists.h"
+#include "benchhooks.h"
+#include "shared/outfilelists.h"
+#include "shared/plottervalues.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -12,12 +14,12 @@
 #include "plot/cutpathfilter.h"
 #include "plot/knifecompensation.h"
 #include "plot/plotjob.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "render/pathwalker.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"

@@ -1,6 +1,7 @@
 // The greedy plot order of 20,000 figures with random start and end points. The floor is the
 // distance arithmetic a plain nearest scan cannot avoid: every remaining start measured from
 // one end point per round, n(n+1)/2 distances, with nothing taken out of the list.
+#include "benchhooks.h"
 #include "plot/plotorder.h"
 
 #include <benchmark/benchmark.h>

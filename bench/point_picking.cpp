@@ -2,17 +2,18 @@
 // of the nearest point and one of the nearest line end, beside a plain loop finding the least
 // |dx| + |dy| over the same rows (floor); one commit of a line near the start that grows by one
 // point, beside one plain move of the rows its growth shifts (floor).
+#include "benchhooks.h"
 #include "fulldrawing.h"
 
-#include "commands/windowsettings.h"
+#include "shared/windowsettings.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "pointedit/editedline.h"
 #include "pointedit/picking.h"
 #include "render/arcgeometry.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "store/newdrawing.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "files/newdrawing.h"
 #include "store/segmentbuffer.h"
 
 #include <benchmark/benchmark.h>

@@ -1,13 +1,14 @@
 // A full redraw of the benchmark drawing (fulldrawing.h: figures of every kind and text blocks
 // up to 310 rows below the table's end) on a 1920 x 1080 canvas at zoom 1, in the normal,
 // wire-frame and colour view.
+#include "benchhooks.h"
 #include "render/redraw.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 
 #include "benchprogram.h"
 #include "fulldrawing.h"

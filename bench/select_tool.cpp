@@ -3,8 +3,10 @@
 // same window with Shift on that full selection (every figure toggled off), beside one plain
 // pass over the same rows finding the markers; deleting the 20,000 selected figures, beside
 // clearing the same rows. Times are processor time of the thread; the ratios are counters.
-#include "commands/rubberband.h"
-#include "edit/selection.h"
+#include "benchhooks.h"
+#include "render/rubberband.h"
+#include "render/selectiontotals.h"
+#include "shared/selection.h"
 #include "edit/selecttool.h"
 #include "edit/windowselect.h"
 #include "store/drawingrows.h"

@@ -4,15 +4,17 @@
 // against the window, and beside a full redraw), and the totals of 20,000 selected figures
 // (beside one plain min/max pass over their rows). Times are processor time of the thread;
 // the ratios are counters.
+#include "benchhooks.h"
 #include "edit/arearedraw.h"
-#include "edit/selection.h"
+#include "render/selectiontotals.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/redraw.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 
 #include "benchprogram.h"
 #include "threadtime.h"

@@ -4,12 +4,13 @@
 // plain XOR polylines (1,200) or XOR pixels (6,000); and a copy of a selection of 60,000 rows
 // beside a plain copy of those rows. Times are processor time of the thread; the ratios are
 // counters.
+#include "benchhooks.h"
 #include "edit/dragpreview.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "edit/selectionmove.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 
 #include "fullselection.h"

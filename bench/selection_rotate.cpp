@@ -3,12 +3,13 @@
 // loop turning the same rows; and one step of the turn preview (the old one erased, the new one
 // drawn) on 6,000 selected rows, beside the same points set as XOR pixels in a plain loop.
 // Times are processor time of the thread; the ratios are counters.
+#include "benchhooks.h"
 #include "edit/dragpreview.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "edit/selectionrotate.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 
 #include "fullselection.h"

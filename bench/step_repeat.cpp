@@ -2,12 +2,14 @@
 // selected figures (small rectangles behind their box records) repeated into a grid of 10 x 10
 // through the command with its dialog answered, beside a plain copy of the same rows 99 times,
 // each copy moved. Times are processor time of the thread; the ratio is a counter.
-#include "edit/selection.h"
+#include "benchhooks.h"
+#include "shared/selection.h"
+#include "render/selectiontotals.h"
 #include "edit/selectioncommand.h"
 #include "edit/selectionmove.h"
-#include "render/view.h"
-#include "startup/units.h"
-#include "startup/usermessage.h"
+#include "shared/view.h"
+#include "shared/units.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 
 #include "benchprogram.h"

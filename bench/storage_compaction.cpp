@@ -1,12 +1,14 @@
 // The compaction a save runs: a drawing filled to its 128,500-row capacity with polylines, a
 // fifth of its rows blanked figure by figure at random places, as the editors leave them.
-#include "commands/messages.h"
+#include "benchhooks.h"
+#include "shared/messages.h"
+#include "pointedit/storagemanagement.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
 #include "store/storage.h"
 #include "store/workarea.h"
 

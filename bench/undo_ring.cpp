@@ -1,10 +1,11 @@
 // The undo ring on a full drawing: 128,500 rows of which all but the last few hundred are
 // polylines, a 1920 x 1080 canvas picture. Push takes a new slot each time (a new command), undo
 // restores the state before it, redo brings the later state back.
+#include "benchhooks.h"
 #include "platform/canvas.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
-#include "store/undoring.h"
+#include "files/newdrawing.h"
+#include "render/undoring.h"
 
 #include <benchmark/benchmark.h>
 

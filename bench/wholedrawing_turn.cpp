@@ -4,11 +4,12 @@
 // applies the same point transform to every point row of both tables. The command's redraw of
 // the canvas is timed on its own as well. Times are processor time of the thread; the ratios
 // are counters.
+#include "benchhooks.h"
 #include "edit/wholedrawing.h"
 #include "render/redraw.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "benchprogram.h"
 #include "fulldrawing.h"

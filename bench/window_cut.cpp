@@ -3,9 +3,10 @@
 // its left and right edges), beside a plain loop testing every point pair of the same rows
 // against the four edges plus one copy of the rows. The canvas is in colour view, where the cut
 // itself draws nothing. Times are processor time of the thread; the ratio is a counter.
-#include "commands/rubberband.h"
+#include "benchhooks.h"
+#include "render/rubberband.h"
 #include "edit/windowcut.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 
 #include "benchprogram.h"

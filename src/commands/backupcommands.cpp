@@ -1,13 +1,13 @@
 #include "commands/backupcommands.h"
 
-#include "commands/menustate.h"
+#include "render/menustate.h"
 #include "files/backups.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
-#include "startup/languagetexts.h"
-#include "startup/systemvariables.h"
-#include "startup/usermessage.h"
+#include "shared/languagetexts.h"
+#include "shared/systemvariables.h"
+#include "shared/usermessage.h"
 
 #include <cstdint>
 #include <string>

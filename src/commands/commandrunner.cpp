@@ -1,33 +1,32 @@
 #include "commands/commandrunner.h"
 
 #include "commands/dispatcher.h"
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/menustate.h"
-#include "commands/messages.h"
-#include "commands/statusbar.h"
-#include "commands/toolbarcontrols.h"
-#include "commands/windowsettings.h"
-#include "edit/selection.h"
+#include "commands/exitprogram.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "render/menustate.h"
+#include "shared/messages.h"
+#include "render/statusbar.h"
+#include "shared/toolbarcontrols.h"
+#include "shared/windowsettings.h"
+#include "shared/selection.h"
 #include "files/backups.h"
 #include "platform/clock.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
-#include "startup/systemvariables.h"
+#include "shared/view.h"
+#include "shared/systemvariables.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <vector>
 
 namespace commands {
 
 int16_t commandRunning = 0;
-int16_t lastCommand = 0;
 DispatchFunction dispatchFunction = &dispatchCommand;
 int16_t commandDepth = 0;
 int16_t commandAfterRunning = 0;
-int16_t menusLocked = 0;
 
 namespace {
 std::vector<std::function<void()>> answersAfterCommand;
@@ -41,6 +40,11 @@ void resetCommandRunner() {
     commandDepth = 0;
     commandAfterRunning = 0;
     menusLocked = 0;
+    installCommandHooks();
+}
+
+void installCommandHooks() {
+    commandHooks = {&runCommand, &whenCommandEnds, &enableMainMenus, &startup::exitProgram};
 }
 
 namespace {

@@ -3,6 +3,8 @@
 // the menus and gives the window back, unless a dialog the command opened now holds the user.
 #pragma once
 
+#include "shared/commandhooks.h"
+
 #include <functional>
 
 #include <cstdint>
@@ -11,8 +13,6 @@ namespace commands {
 
 // -1 while a command runs (the window's handlers then only record input), else 0.
 extern int16_t commandRunning;
-// The last command other than 0 that ran; Enter repeats it.
-extern int16_t lastCommand;
 // The result by which a command says that a dialog it opened took over the window.
 constexpr int16_t resultDialogOpen = 1;
 
@@ -29,11 +29,9 @@ extern int16_t commandDepth;
 // under a drag or a tool's loop): it runs when the window is given back. 0 none.
 extern int16_t commandAfterRunning;
 
-// 1 while the plot dialogs hold the window: enableMainMenus leaves the menus off.
-extern int16_t menusLocked;
-
-
+// Also sets commandHooks (shared/commandhooks.h) to the functions below.
 void resetCommandRunner();
+void installCommandHooks();
 
 // Runs answer once no command runs any more: at once when the window is idle, else when the
 // outermost command has ended (also when it left a dialog holding the window). A dialog that

@@ -2,10 +2,10 @@
 
 #include "commands/mainwindowlayout.h"
 #include "commands/menufile.h"
-#include "commands/windowsettings.h"
-#include "edit/selection.h"
+#include "shared/windowsettings.h"
+#include "shared/selection.h"
 #include "platform/vbrules.h"
-#include "startup/infowindow.h"
+#include "shared/infowindow.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 

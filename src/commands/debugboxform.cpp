@@ -1,7 +1,7 @@
 #include "commands/debugboxform.h"
 
 #include "commands/debugbox.h"
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "platform/textcodec.h"
 
 #include <QCloseEvent>

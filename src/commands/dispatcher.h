@@ -6,7 +6,7 @@
 // before the command, and ends by showing the main window.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 // mainwindowstate.h and toolbarcontrols.h, so it runs the same with or without a screen.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 
 #include <cstdint>
 #include <string>

@@ -1,22 +1,17 @@
 #include "commands/menufile.h"
+#include "commands/unitchange.h"
 
-#include "commands/mainwindowstate.h"
-#include "files/outfilelists.h"
+#include "shared/mainwindowstate.h"
+#include "shared/outfilelists.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "startup/languagetexts.h"
-#include "startup/units.h"
+#include "shared/languagetexts.h"
+#include "shared/units.h"
 
 #include <vector>
 
 namespace commands {
-
-std::array<int16_t, lastMenuSlot + 1> menuSlotCommands{};
-std::array<std::array<std::string, 2>, lastNamedCommand + 1> commandNames{};
-std::array<std::array<int16_t, 2>, lastShortcutRow + 1> shortcutKeys{};
-int16_t shortcutCount = 0;
-std::string undoWord, redoWord;
 
 void resetMenuFile() {
     menuSlotCommands.fill(0);

@@ -1,33 +1,14 @@
-// The command tables read from the menu file "qlomnu1.ini": the command behind every main-menu
-// slot, the names of the commands (undo captions), the one-key short-cuts, and the captions of
-// the menus, submenus and export-type list they set.
+// Reading the menu file "qlomnu1.ini" into the command tables (shared/menutables.h) and the
+// captions of the menus, submenus and export-type list.
 #pragma once
+
+#include "shared/menutables.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace commands {
-
-constexpr int lastMenuSlot = 200;
-constexpr int lastNamedCommand = 280;
-constexpr int lastShortcutRow = 100;
-
-// Command number of each main-menu item: slot = menu base + item position; 0 = no command.
-extern std::array<int16_t, lastMenuSlot + 1> menuSlotCommands;
-// Per command: [0] its name (caption without its short-cut column, one blank at the end),
-// [1] the number as number text (" 58").
-extern std::array<std::array<std::string, 2>, lastNamedCommand + 1> commandNames;
-// Rows 1..shortcutCount: [0] character code of the key (0 matches no key), [1] the command.
-extern std::array<std::array<int16_t, 2>, lastShortcutRow + 1> shortcutKeys;
-extern int16_t shortcutCount;
-// The bare captions of the undo and redo items, each followed by two blanks.
-extern std::string undoWord, redoWord;
-
-// Menu slot bases.
-constexpr int slotBaseFile = 0, slotBaseTekening = 20, slotBaseScherm = 40, slotBaseEditPunten = 60,
-              slotBaseEditLijnen = 80, slotBaseEditSelectie = 100, slotBaseComplex = 120, slotBaseExtra = 140,
-              slotBaseText = 160;
 
 void resetMenuFile();
 

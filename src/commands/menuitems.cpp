@@ -4,9 +4,9 @@
 #include "commands/debugbox.h"
 #include "commands/dispatcher.h"
 #include "commands/menufile.h"
-#include "commands/menustate.h"
-#include "commands/windowsettings.h"
-#include "edit/selectionframe.h"
+#include "render/menustate.h"
+#include "shared/windowsettings.h"
+#include "render/selectionframe.h"
 #include "platform/runtimeerror.h"
 
 namespace commands {

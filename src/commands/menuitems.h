@@ -3,7 +3,7 @@
 // change the canvas's drawing tool.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 
 #include <array>
 #include <cstdint>

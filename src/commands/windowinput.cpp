@@ -1,28 +1,30 @@
+#include "commands/paletteclicks.h"
+#include "shared/plottervalues.h"
 #include "commands/windowinput.h"
 
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
 #include "commands/dispatcher.h"
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
 #include "commands/menufile.h"
 #include "commands/menuitems.h"
-#include "commands/menustate.h"
-#include "commands/smallhelpers.h"
-#include "commands/windowsettings.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "render/menustate.h"
+#include "shared/smallhelpers.h"
+#include "shared/windowsettings.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "platform/canvas.h"
 #include "platform/keytranslation.h"
 #include "platform/vbrules.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "plot/plottersetup.h"
 #include "plot/testplot.h"
-#include "pointedit/drawingcheck.h"
+#include "commands/drawingcheck.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
-#include "render/view.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
 
@@ -34,6 +36,7 @@ int16_t scrollRedrawPending = 0;
 int16_t savedCursorX = 0, savedCursorY = 0;
 
 void resetWindowInput() {
+    platform::inputReceiver = windowInputReceiver;
     scrollRedrawPending = 0;
     savedCursorX = savedCursorY = 0;
 }

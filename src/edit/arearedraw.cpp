@@ -1,10 +1,11 @@
 #include "edit/arearedraw.h"
+#include "render/extentsmeasure.h"
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "render/canvastools.h"
 #include "render/figuredrawing.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/figurebox.h"

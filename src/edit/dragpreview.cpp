@@ -1,17 +1,17 @@
 #include "edit/dragpreview.h"
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
 #include "render/arcgeometry.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "store/textframes.h"
-#include "text/textfigures.h"
-#include "text/textlines.h"
+#include "render/textfigures.h"
+#include "store/textlines.h"
 
 #include <cmath>
 

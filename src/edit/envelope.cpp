@@ -1,11 +1,14 @@
 #include "edit/envelope.h"
+#include "render/workareafit.h"
+#include "render/extentsmeasure.h"
+#include "render/selectiontotals.h"
 
-#include "commands/inputstate.h"
-#include "commands/messages.h"
-#include "commands/windowsettings.h"
+#include "shared/inputstate.h"
+#include "shared/messages.h"
+#include "shared/windowsettings.h"
 #include "edit/arearedraw.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -15,9 +18,9 @@
 #include "render/figuredrawing.h"
 #include "render/pens.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/usermessage.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/figurebox.h"
@@ -30,8 +33,6 @@
 #include <string>
 
 namespace edit {
-
-EnvelopeFrame envelopeFrame;
 
 void resetEnvelope() {
     envelopeFrame = EnvelopeFrame{};

@@ -1,9 +1,11 @@
 #include "edit/figuretransform.h"
+#include "text/textremeasure.h"
+#include "render/extentsmeasure.h"
 
 #include "edit/filldirection.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/figurebox.h"
@@ -11,7 +13,7 @@
 #include "store/segmentbuffer.h"
 #include "store/textframes.h"
 #include "text/textengine.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cmath>
 #include <cstdint>

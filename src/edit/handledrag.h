@@ -4,7 +4,7 @@
 // and the bottom handle of a lone one-line text bends the text on an arc.
 #pragma once
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // appended after the drawing.
 #pragma once
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,14 +1,14 @@
 #include "files/backups.h"
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "files/drawingfile.h"
 #include "files/opendrawing.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
-#include "startup/languagetexts.h"
-#include "startup/usermessage.h"
-#include "store/undoring.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
+#include "render/undoring.h"
 
 #include <algorithm>
 #include <cctype>

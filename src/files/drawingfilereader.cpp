@@ -1,7 +1,7 @@
 #include "files/drawingfilereader.h"
 
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
@@ -9,14 +9,14 @@
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "render/pens.h"
-#include "render/view.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
+#include "shared/view.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <algorithm>
 #include <bit>
@@ -390,13 +390,15 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
             x = vb::CSng(static_cast<double>(x) + load_.existingTextLines);
             y = vb::CSng(static_cast<double>(y) + load_.existingTextLines);
             row = store::Row{x, y};
-            transformTextRecordForMerge(x, load_.scale, load_.offsetX);
             dotX_ = x;
             dotY_ = y;
             // A block whose text line is a free slot shows nothing and would be saved back
-            // naming no text, a file no reader can use: it is left out.
+            // naming no text, a file no reader can use; one naming a slot beyond the table would
+            // fail every transform, plot order and selection that meets it. Both are left out.
             const text::TextLineRecord* named = text::textLineNamedBy(x);
-            if (named != nullptr && named->text.empty() && target_ - 5 >= s.floor) {
+            if (named != nullptr && !named->text.empty())
+                transformTextRecordForMerge(x, load_.scale, load_.offsetX);
+            else if (target_ - 5 >= s.floor) {
                 std::fill_n(s.table.begin() + (target_ - 5), 6, store::Row{});
                 ++textBlocksLeftOut_;
             }

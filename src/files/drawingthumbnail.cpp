@@ -1,6 +1,6 @@
 #include "files/drawingthumbnail.h"
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "files/drawingfile.h"
 #include "platform/canvas.h"
 #include "platform/littleendian.h"

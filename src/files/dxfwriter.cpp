@@ -6,8 +6,8 @@
 #include "platform/files.h"
 #include "platform/vbrules.h"
 #include "render/arcgeometry.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 

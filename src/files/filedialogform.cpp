@@ -1,6 +1,6 @@
 #include "files/filedialogform.h"
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"

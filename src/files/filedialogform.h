@@ -3,7 +3,7 @@
 // changed, and the one trap for a handler's failure.
 #pragma once
 
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "files/filehaalform.h"
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/filedialogform.h"
 #include "files/opendialog.h"
 #include "platform/canvaswidget.h"

@@ -1,7 +1,7 @@
 #include "files/filepreview.h"
 
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/drawingfile.h"
 #include "files/drawingthumbnail.h"
 #include "files/opendialog.h"
@@ -11,9 +11,8 @@
 #include "platform/runtimeerror.h"
 #include "platform/systemcolours.h"
 #include "platform/vbrules.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
-#include "startup/menustart.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 
 #include <algorithm>

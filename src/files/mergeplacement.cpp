@@ -1,15 +1,15 @@
 #include "files/mergeplacement.h"
 
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
-#include "commands/smallhelpers.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
+#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
 #include "render/pens.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "files/opendialog.h"
 
-#include "commands/commandrunner.h"
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
+#include "shared/commandhooks.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/dialogfolders.h"
 #include "files/filepreview.h"
 #include "files/opendrawing.h"
@@ -10,10 +10,9 @@
 #include "platform/files.h"
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
-#include "startup/menustart.h"
-#include "startup/systemvariables.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/systemvariables.h"
 
 #include <algorithm>
 #include <utility>
@@ -424,6 +423,9 @@ void Form_Load() {
 }
 
 void Form_Activate() {
+    // The window system may report the window's activation only after OK or Cancel has left the
+    // dialog: it would take the main window away again for good.
+    if (!form.visible) return;
     commands::activeFormId = formId;
     // Only the first activation after the dialog was shown: the window is still free.
     if (!commands::mainWindowEnabled) return;
@@ -580,7 +582,7 @@ void okbutton_Click() {
         setPattern(drawingPattern);
     }
     platform::refreshFormWindow(commands::mainFormId);
-    commands::runCommand(openChosenFile);
+    commands::callRunCommand(openChosenFile);
     setPattern(drawingPattern);
     commands::setMainWindowEnabled(true);
 }
@@ -591,7 +593,7 @@ void anuleerbutton_Click() {
     commands::setMainWindowEnabled(true);
     setPattern(drawingPattern);
     showMainWindow();
-    commands::runCommand(nothing);
+    commands::callRunCommand(nothing);
 }
 
 void wisbutton_Click() {

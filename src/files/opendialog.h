@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/canvas.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 
 #include <cstdint>
 #include <string>

@@ -1,15 +1,16 @@
 #include "files/opendrawing.h"
+#include "render/workareafit.h"
 
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/menustate.h"
-#include "commands/messages.h"
-#include "commands/statusbar.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "render/menustate.h"
+#include "shared/messages.h"
+#include "render/statusbar.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilereader.h"
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "files/mergeplacement.h"
 #include "files/recentfiles.h"
 #include "platform/canvas.h"
@@ -21,21 +22,21 @@
 #include "render/bitmapoverlay.h"
 #include "render/masterpicture.h"
 #include "render/redraw.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/zoomfit.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
-#include "startup/systemvariables.h"
-#include "startup/usermessage.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/systemvariables.h"
+#include "shared/usermessage.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "store/workarea.h"
-#include "text/glyphoffsets.h"
-#include "text/textlines.h"
+#include "render/glyphoffsets.h"
+#include "store/textlines.h"
 #include "trace/pixelplot.h"
 
 #include <algorithm>
@@ -44,7 +45,6 @@
 namespace files {
 
 int16_t loadMode = 1;
-std::string selectedFilePath;
 
 void resetOpenDrawing() {
     loadMode = 1;

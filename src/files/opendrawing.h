@@ -3,6 +3,8 @@
 // work area, comment, text lines and bitmap overlay.
 #pragma once
 
+#include "shared/drawingname.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,9 +12,6 @@ namespace files {
 
 // 1 the file becomes the drawing, 2 it is added to the current drawing.
 extern int16_t loadMode;
-// The path chosen in the open or import dialog, or taken from the recent-files list; "" after
-// a cancel.
-extern std::string selectedFilePath;
 
 void resetOpenDrawing();
 

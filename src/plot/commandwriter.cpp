@@ -1,6 +1,8 @@
 #include "plot/commandwriter.h"
+#include "shared/plottervalues.h"
+#include "render/plotmoves.h"
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/runtimeerror.h"
@@ -12,16 +14,13 @@
 #include "plot/plotoutput.h"
 #include "plot/spooleroutput.h"
 #include "render/pens.h"
-#include "startup/languagetexts.h"
-#include "startup/menustart.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 
 namespace plot {
 
 float plotterPosX = 0.0f, plotterPosY = 0.0f;
 int16_t previewLastX = 0, previewLastY = 0;
-int16_t previewOffsetX = 0, previewOffsetY = 0;
-float previewScale = 1.0f;
 
 namespace {
 // When the Esc check last pumped the program's events (monotonic seconds).

@@ -4,7 +4,7 @@
 // Esc; a failing channel is answered with a retry-or-stop question.
 #pragma once
 
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 
 #include <cstdint>
 #include <string>
@@ -16,11 +16,6 @@ namespace plot {
 extern float plotterPosX, plotterPosY;
 // Where the last mirrored move ended on the canvas.
 extern int16_t previewLastX, previewLastY;
-// The plot preview's view: canvas pixel = previewOffsetX + previewScale * steps / stepsPerUnit
-// (y: previewOffsetY minus that). The plot job exchanges it with the canvas view around every
-// traced segment.
-extern int16_t previewOffsetX, previewOffsetY;
-extern float previewScale;
 
 void resetCommandWriter();
 

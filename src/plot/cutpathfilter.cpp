@@ -1,10 +1,12 @@
 #include "plot/cutpathfilter.h"
 
-#include "commands/messages.h"
+#include "render/capture.h"
+
+#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "plot/knifecompensation.h"
-#include "plot/movedirection.h"
+#include "render/movedirection.h"
 #include "plot/plottersetup.h"
 
 #include <cmath>
@@ -15,12 +17,6 @@ float stepsPerUnit = 0.0f;
 float skipAngleTol = 0.0f, skipDistance = 0.0f, polylineSkipDistance = 0.0f;
 PanelWindow panelWindow;
 int16_t penOutsidePanel = 0;
-float lastPlotX = 0.0f;
-float lastPlotY = 0.0f;
-float prevMoveX = 0.0f;
-float prevMoveY = 0.0f;
-float lastSegmentAngle = 0.0f;
-float previousSegmentAngle = 0.0f;
 std::string lastCommandWord;
 
 void resetCutPathFilter() {
@@ -208,6 +204,10 @@ void clipToPanel(int16_t& flag, double x, double y, double& cx, double& cy) {
         cx = vb::roundHalfEven(x0 + dx * (iy - y0) / dy);
     }
     flag = flag == 1 ? 0 : 1;
+}
+
+void installPlotterFilter() {
+    plotterFilter = plotSink = &filterPlotterMove;
 }
 
 } // namespace plot

@@ -4,7 +4,8 @@
 // point capture (a capture never runs while a plot runs).
 #pragma once
 
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
+#include "render/capture.h"
 
 #include <cstdint>
 #include <string>
@@ -26,12 +27,6 @@ extern PanelWindow panelWindow;
 // 1 while the last point lies outside the panel with the pen up there, 0 inside.
 extern int16_t penOutsidePanel;
 
-// The last point passed on (the capture: the last point stored), the previous input point that
-// directions are measured from, and the direction of the last passed move and of the one before
-// (radians, 0 up to 6.28).
-extern float lastPlotX, lastPlotY;
-extern float prevMoveX, prevMoveY;
-extern float lastSegmentAngle, previousSegmentAngle;
 // The word of the last passed move (converted), or of the last move dropped as a repeat (as it
 // came, so a repeated "PDD" stays "PDD" and starts the knife's start rule).
 extern std::string lastCommandWord;
@@ -41,6 +36,8 @@ void resetCutPathFilter();
 // (x, y) in drawing units, y upward. "PDD" and "PDL" become "PD" in the caller's word. Hands
 // what survives, panel-relative, to compensateKnife zero, one or two times.
 void filterPlotterMove(PlotCommand& word, double x, double y);
+// Makes filterPlotterMove the move sink's plotterFilter and plotSink; done once at start-up.
+void installPlotterFilter();
 
 // Where the straight move from (lastPlotX, lastPlotY) to (x, y), in steps, crosses the panel's
 // border: entering when flag is 1, leaving when 0. Found: (cx, cy) in whole steps and flag

@@ -1,13 +1,13 @@
 #include "plot/epsoutput.h"
 
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
 #include "plot/cutpathfilter.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
-#include "startup/systemvariables.h"
+#include "shared/systemvariables.h"
 #include "store/drawingrows.h"
 
 #include <cstddef>

@@ -1,13 +1,14 @@
 #include "plot/knifecompensation.h"
+#include "render/capture.h"
 
-#include "commands/messages.h"
+#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "plot/commandwriter.h"
 #include "plot/cutpathfilter.h"
 #include "plot/plottersetup.h"
 #include "render/pens.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // in the new direction), so a drag knife cuts the corners it is given.
 #pragma once
 
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 
 #include <string>
 

@@ -1,13 +1,14 @@
 #include "plot/panelplot.h"
+#include "shared/plottervalues.h"
 
-#include "files/drawingname.h"
-#include "files/outfiledialog.h"
-#include "files/outfilelists.h"
+#include "shared/drawingname.h"
+#include "plot/outfiledialog.h"
+#include "shared/outfilelists.h"
 #include "platform/vbrules.h"
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
 #include "plot/plotoutput.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 
 namespace plot {
 

@@ -5,8 +5,8 @@
 // controls are plain state; the window (panelplotform.h) copies them and calls the handlers.
 #pragma once
 
-#include "commands/mainwindowstate.h"
-#include "files/outfilelists.h"
+#include "shared/mainwindowstate.h"
+#include "shared/outfilelists.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "plot/panelplotform.h"
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/filedialogform.h"
 #include "platform/formwindows.h"
 #include "platform/textcodec.h"
 #include "plot/panelplot.h"
 #include "plot/plotdialog.h"
 #include "plot/plotform.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

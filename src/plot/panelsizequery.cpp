@@ -1,6 +1,7 @@
 #include "plot/panelsizequery.h"
+#include "shared/plottervalues.h"
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -9,7 +10,7 @@
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "render/redraw.h"
-#include "startup/infowindow.h"
+#include "shared/infowindow.h"
 
 #include <algorithm>
 #include <array>

@@ -1,3 +1,4 @@
+#include "shared/plottervalues.h"
 // Asking a cutter on a serial port for the size of the material it has loaded: the plot
 // dialog's "read panel sizes" button runs the exchange and takes a plausible answer as the
 // panel sizes, while the Info window shows each step.

@@ -1,9 +1,10 @@
 #include "plot/plotdialog.h"
+#include "shared/plottervalues.h"
 
-#include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
-#include "commands/smallhelpers.h"
+#include "shared/commandhooks.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
+#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -18,11 +19,11 @@
 #include "plot/testplot.h"
 #include "render/redraw.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
-#include "startup/units.h"
-#include "startup/usermessage.h"
+#include "shared/view.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/units.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
@@ -621,7 +622,7 @@ void abortbutton_Click() {
     platform::tekening.drawMode = platform::drawModeCopyPen;
     render::redrawCanvas();
     commands::menusLocked = 0;
-    commands::enableMainMenus();
+    commands::callEnableMainMenus();
 }
 
 // ---- Options, speed and pressure

@@ -7,7 +7,8 @@
 // controls are plain state here; the window (plotform.h) copies them and calls the handlers.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
+#include "shared/plottervalues.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,16 +1,18 @@
 #include "plot/plotjob.h"
+#include "shared/plottervalues.h"
+#include "render/capture.h"
 
-#include "commands/commandrunner.h"
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/menustate.h"
-#include "commands/messages.h"
-#include "commands/windowsettings.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
-#include "files/drawingname.h"
-#include "files/outfiledialog.h"
-#include "files/outfilelists.h"
+#include "shared/commandhooks.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "render/menustate.h"
+#include "shared/messages.h"
+#include "shared/windowsettings.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
+#include "shared/drawingname.h"
+#include "plot/outfiledialog.h"
+#include "shared/outfilelists.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -23,7 +25,7 @@
 #include "plot/knifecompensation.h"
 #include "plot/plotdialog.h"
 #include "plot/panelplot.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "plot/testplot.h"
@@ -32,11 +34,10 @@
 #include "render/pathwalker.h"
 #include "render/redraw.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/zoomfit.h"
-#include "startup/languagetexts.h"
-#include "startup/menustart.h"
-#include "startup/usermessage.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
@@ -457,7 +458,7 @@ void resetAfterPlot() {
     // Enter repeats no plot, save or export that ended here.
     commands::lastCommand = 0;
     commands::menusLocked = 0;
-    commands::enableMainMenus();
+    commands::callEnableMainMenus();
 }
 
 void plotFiguresOfPanel() {

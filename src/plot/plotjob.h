@@ -1,3 +1,4 @@
+#include "shared/plottervalues.h"
 // The plot job: the Plot command, the preparation of a plot (tolerances, panel rows and columns,
 // which dialog comes next), the job that cuts the chosen panels in copies into the output
 // channel, the walk over the figures of one panel, the panel division on the canvas and the

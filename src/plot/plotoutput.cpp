@@ -1,8 +1,10 @@
 #include "plot/plotoutput.h"
+#include "shared/plottervalues.h"
+#include "render/capture.h"
 
-#include "commands/inputstate.h"
-#include "commands/messages.h"
-#include "files/outfilelists.h"
+#include "shared/inputstate.h"
+#include "shared/messages.h"
+#include "shared/outfilelists.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -12,12 +14,11 @@
 #include "plot/cutpathfilter.h"
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "plot/plottersetup.h"
 #include "plot/spooleroutput.h"
-#include "startup/languagetexts.h"
-#include "startup/menustart.h"
-#include "startup/usermessage.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 
 #include <algorithm>
@@ -25,7 +26,6 @@
 
 namespace plot {
 
-int16_t DISKPLOT = 0;
 std::string THISPLOTDEVICE;
 std::string outputDeviceName;
 platform::SequentialOutputFile plotOutputFile;

@@ -5,23 +5,19 @@
 // queue chosen for the plotter's port (plot/spooleroutput.h).
 #pragma once
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "platform/outputfile.h"
 #include "platform/ports.h"
 #include "platform/runtimeerror.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 
 #include <cstddef>
+#include "shared/plottervalues.h"
+
 #include <cstdint>
 #include <string>
 
 namespace plot {
-
-// 0 spooler, 1 plot file, 3 EPS/AI export, 4 HPGL export, 7 Pacer export, 25 parallel port,
-// 26 serial port.
-extern int16_t DISKPLOT;
-
-constexpr int16_t diskPlotEpsExport = 3;
 
 // The device of the chosen output: "LPT1:", the whole serial port text
 // ("COM1:9600,N,8,1,XonXoff"), or the output entry's text until the plot dialog reduces it.

@@ -1,21 +1,20 @@
 #include "plot/plottersetup.h"
+#include "shared/plottervalues.h"
 
-#include "commands/inputstate.h"
-#include "commands/messages.h"
+#include "shared/inputstate.h"
+#include "shared/messages.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "plot/plotoutput.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 
 namespace plot {
 
 int16_t plotterNumber = 0;
 std::string plotterName;
 std::string plotterInitBlock;
-int16_t plotterResolution = 400;
 float panelSizeX = 40000.0f;
-float panelSizeY = 40000.0f;
 std::string pageCommand, nextCopyCommand, endCommand, endCutOffCommand, sizeQueryCommand;
 std::string penUpCommand, penDownCommand;
 std::string plotterPort;

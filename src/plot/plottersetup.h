@@ -3,8 +3,10 @@
 // saved back from the plot dialog, and the plot dialog's two lists the reader fills.
 #pragma once
 
-#include "commands/mainwindowstate.h"
-#include "plot/choicelist.h"
+#include "shared/mainwindowstate.h"
+#include "shared/choicelist.h"
+
+#include "shared/plottervalues.h"
 
 #include <cstdint>
 #include <string>
@@ -16,9 +18,7 @@ namespace plot {
 extern int16_t plotterNumber;      // N of the set-up file it came from
 extern std::string plotterName;    // the database header from its fifth character on
 extern std::string plotterInitBlock; // the definition lines joined, sent at the start of a plot
-extern int16_t plotterResolution; // plotter steps per centimetre; 400 without a set-up
 extern float panelSizeX;          // usable length along X (the feed), in plotter steps
-extern float panelSizeY;          // usable width of the plotter in plotter steps; 40000 without a set-up
 extern std::string pageCommand, nextCopyCommand, endCommand, endCutOffCommand, sizeQueryCommand;
 extern std::string penUpCommand, penDownCommand; // mnemonics sent for "PU" and "PD"
 // "LPT1:" or "COM", a digit, ":" and baud rate, parity, data bits, stop bits and handshake.

@@ -1,14 +1,12 @@
 #include "plot/spooleroutput.h"
 
-#include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "platform/dialogs.h"
 #include "platform/formwindows.h"
 #include "platform/ports.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
-#include "startup/languagetexts.h"
-#include "startup/menustart.h"
+#include "shared/languagetexts.h"
 
 #include <initializer_list>
 

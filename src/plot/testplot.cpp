@@ -1,7 +1,8 @@
 #include "plot/testplot.h"
+#include "shared/plottervalues.h"
 
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
@@ -11,9 +12,9 @@
 #include "plot/plotjob.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "render/pens.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+#include "shared/plottervalues.h"
 // The test figure a user places on the plate before a job is cut (a 10 mm square with a circle
 // inside): its place, whether the canvas is placing it, and its outline on the canvas.
 #pragma once

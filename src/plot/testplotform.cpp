@@ -1,12 +1,12 @@
 #include "plot/testplotform.h"
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/filedialogform.h"
 #include "platform/formwindows.h"
 #include "platform/textcodec.h"
 #include "plot/plotdialog.h"
 #include "plot/testplot.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

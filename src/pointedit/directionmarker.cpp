@@ -1,10 +1,10 @@
 #include "pointedit/directionmarker.h"
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
 #include "pointedit/panprompt.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 
 #include <cmath>

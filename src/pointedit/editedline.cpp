@@ -1,6 +1,7 @@
 #include "pointedit/editedline.h"
+#include "render/workareafit.h"
 
-#include "commands/messages.h"
+#include "shared/messages.h"
 #include "platform/clock.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
@@ -9,10 +10,10 @@
 #include "render/arcgeometry.h"
 #include "render/segmentrenderer.h"
 #include "render/smoothcurve.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "pointedit/figurechaining.h"
 
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
-#include "commands/statusbar.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
+#include "render/statusbar.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -12,12 +12,12 @@
 #include "pointedit/lineendindex.h"
 #include "render/pens.h"
 #include "render/segmentrenderer.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
-#include "startup/usermessage.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
-#include "store/figureboxrefresh.h"
+#include "render/figureboxrefresh.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
@@ -37,8 +37,6 @@
 
 namespace pointedit {
 
-int32_t joinLineRow = 0;
-int32_t lastLineRow = 0;
 bool useLineEndIndex = true;
 
 void resetFigureChaining() {

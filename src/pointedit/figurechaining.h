@@ -3,12 +3,11 @@
 // remember.
 #pragma once
 
+#include "store/storage.h"
+
 #include <cstdint>
 
 namespace pointedit {
-
-extern int32_t joinLineRow; // marker row of the line a new line continues (0 none)
-extern int32_t lastLineRow; // marker row of the line last written by the drawing tools (0 none)
 
 // The walk over every figure keeps an index of the line ends instead of scanning the rows for
 // each search; it makes the same choices as the scans. Off, every search scans the rows (tests

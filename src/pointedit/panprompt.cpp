@@ -1,11 +1,11 @@
 #include "pointedit/panprompt.h"
 
-#include "commands/mainwindowstate.h"
-#include "commands/smallhelpers.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/units.h"
-#include "startup/usermessage.h"
+#include "shared/mainwindowstate.h"
+#include "shared/smallhelpers.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/units.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 
 namespace pointedit {

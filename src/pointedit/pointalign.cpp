@@ -1,9 +1,9 @@
 #include "pointedit/pointalign.h"
 
 #include "platform/vbrules.h"
-#include "plot/movedirection.h"
-#include "pointedit/cursorpoint.h"
-#include "render/view.h"
+#include "render/movedirection.h"
+#include "shared/cursorpoint.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 
 #include <cmath>

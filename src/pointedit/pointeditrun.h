@@ -3,7 +3,7 @@
 // (lineops.cpp).
 #pragma once
 
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 
 #include <cstdint>

@@ -1,20 +1,20 @@
 // The point editor's operations on its current point: Insert, Delete and the snap onto the
 // nearest other point.
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
-#include "commands/statusbar.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
+#include "render/statusbar.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
-#include "pointedit/cursorpoint.h"
+#include "shared/cursorpoint.h"
 #include "pointedit/editedline.h"
 #include "pointedit/figurechaining.h"
 #include "pointedit/picking.h"
 #include "pointedit/pointeditrun.h"
 #include "render/arcgeometry.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "store/figureboxrefresh.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "render/figureboxrefresh.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>

@@ -1,24 +1,24 @@
 #include "pointedit/shapedrag.h"
 
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/menustate.h"
-#include "commands/messages.h"
-#include "commands/rubberband.h"
-#include "commands/smallhelpers.h"
-#include "commands/statusbar.h"
-#include "commands/windowsettings.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "render/menustate.h"
+#include "shared/messages.h"
+#include "render/rubberband.h"
+#include "shared/smallhelpers.h"
+#include "render/statusbar.h"
+#include "shared/windowsettings.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
 #include "platform/vbrules.h"
-#include "pointedit/cursorpoint.h"
+#include "shared/cursorpoint.h"
 #include "pointedit/figurechaining.h"
 #include "pointedit/panprompt.h"
 #include "pointedit/picking.h"
 #include "pointedit/shapes.h"
 #include "render/canvastools.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -409,3 +409,23 @@ void dragShape(int16_t mode) {
 }
 
 } // namespace pointedit
+
+namespace commands {
+
+void getDragRect(int16_t mode, float& x1, float& y1, float& x2, float& y2) {
+    pointedit::dragShape(mode);
+    x1 = windowRect.x1;
+    y1 = windowRect.y1;
+    x2 = windowRect.x2;
+    y2 = windowRect.y2;
+    if (x2 < x1) {
+        swapValues(x1, x2);
+        swapValues(windowRect.x1, windowRect.x2);
+    }
+    if (y2 < y1) {
+        swapValues(y1, y2);
+        swapValues(windowRect.y1, windowRect.y2);
+    }
+}
+
+} // namespace commands

@@ -22,3 +22,12 @@ namespace pointedit {
 void dragShape(int16_t mode);
 
 } // namespace pointedit
+
+namespace commands {
+
+// A window dragged by the user (mode 10: a box with the canvas's proportions, as for the window
+// zoom), returned in canvas pixels with x1 <= x2 and y1 <= y2 and windowRect ordered the same
+// way; all four 0 when the user cancelled.
+void getDragRect(int16_t mode, float& x1, float& y1, float& x2, float& y2);
+
+} // namespace commands

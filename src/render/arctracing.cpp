@@ -2,12 +2,12 @@
 
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "render/arcgeometry.h"
 #include "render/bezier.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
-#include "plot/plotmoves.h"
-#include "plot/plotoutput.h"
+#include "render/plotmoves.h"
+#include "shared/plottervalues.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 
 #include <cmath>

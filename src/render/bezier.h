@@ -1,3 +1,4 @@
+#include "shared/plottervalues.h"
 // Cubic Bezier segments (code -3 with five points: start, control, middle, control, end): pen
 // moves for the move sink, control points for the EPS/AI export, lines on the canvas, and the
 // screen renderer's polyline. Both routines rewrite the stored middle point with the curve's.

@@ -1,13 +1,12 @@
 #include "render/canvastools.h"
 
-#include "commands/rubberband.h"
-#include "commands/smallhelpers.h"
+#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>
@@ -21,18 +20,9 @@ namespace {
 
 using platform::rgb;
 
-constexpr int16_t modeProportionalBox = 10;
-constexpr int32_t magnifierRefreshColumns = 10;
 constexpr int16_t previewCurveCode = -7;
 constexpr int32_t white = rgb(255, 255, 255);
 constexpr int32_t eraseEdgeInset = 5;
-
-// How many source pixels past the first one a side samples: the dragged length, at most the
-// magnifier's span and at most what leaves the enlarged block, and its source, on the canvas.
-int32_t sampledSpan(float length, int32_t fromEdge, int32_t canvasSize) {
-    const int32_t fitsEnlarged = canvasSize / magnifierScale - 1;
-    return std::min({vb::CLng(length), magnifierSpan, fitsEnlarged, fromEdge});
-}
 
 // Puts the points into their slots of segmentBuf and draws the -3 segment of count + 1 points.
 void drawPreviewCurve(int16_t count, std::initializer_list<std::pair<int, store::Row>> points) {
@@ -120,30 +110,6 @@ BoxColours boxColours(int16_t code) {
 }
 
 } // namespace
-
-void magnifyScreenRect() {
-    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    commands::getDragRect(modeProportionalBox, x1, y1, x2, y2);
-    if (x1 == 0.0f && y1 == 0.0f) return;
-
-    platform::Canvas& c = platform::tekening;
-    const int32_t W = c.width(), H = c.height();
-    // The source's lower-right pixel, on the canvas; the sample reaches no further left or up
-    // than the canvas's edge.
-    const int32_t sx = std::min(vb::CLng(x2), W - 1), sy = std::min(vb::CLng(y2), H - 1);
-    const int32_t dx = sampledSpan(x2 - x1, sx, W), dy = sampledSpan(y2 - y1, sy, H);
-    for (int32_t col = 0; col <= dx; ++col) {
-        for (int32_t row = 0; row <= dy; ++row) {
-            const int32_t colour = c.getPixel(sx - col, sy - row);
-            const int32_t bx = W - 1 - magnifierScale * col, by = H - 1 - magnifierScale * row;
-            for (int32_t j = 0; j < magnifierScale; ++j)
-                for (int32_t k = 0; k < magnifierScale; ++k)
-                    c.setPixel(bx - j, by - k, colour);
-        }
-        if (col % magnifierRefreshColumns == 0) c.refresh();
-    }
-    c.refresh();
-}
 
 void drawShapeDragPreview(int16_t mode, float x1, float y1, float x2, float y2, int16_t kind) {
     if (mode != 1 && mode != 2 && mode != 4) return;

@@ -12,14 +12,6 @@ constexpr int32_t magnifierScale = 5;
 // The largest number of source pixels a side of the dragged rectangle adds to its first one.
 constexpr int32_t magnifierSpan = 50;
 
-// The user drags a box with the canvas's proportions; its pixels, read from its lower right
-// leftward and upward, are painted five times enlarged into a block that ends at the canvas's
-// lower-right corner, each as soon as it is read, so a source that the copy reaches shows the
-// copy. Up to 51 x 51 source pixels, and never more than fit on the canvas; every pixel read
-// and written lies on it. The canvas is refreshed after every tenth column and at the end. A
-// cancelled drag leaves the canvas as it was.
-void magnifyScreenRect();
-
 // One preview frame of a shape being dragged between (x1, y1) and (x2, y2), canvas pixels:
 // mode 1 the box, 2 the box with the circle or ellipse of arcs inside it, 4 the box with the
 // Bezier ellipse; any other mode draws nothing. The box takes the colour of the kind, the

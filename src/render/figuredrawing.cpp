@@ -1,19 +1,19 @@
 #include "render/figuredrawing.h"
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
-#include "plot/movedirection.h"
+#include "render/movedirection.h"
 #include "render/canvasbatches.h"
 #include "render/fillpaint.h"
 #include "render/pens.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
-#include "text/glyphoffsets.h"
+#include "render/glyphoffsets.h"
 
 #include <cmath>
 

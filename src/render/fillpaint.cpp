@@ -2,13 +2,13 @@
 
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "plot/movedirection.h"
+#include "render/movedirection.h"
 #include "render/pens.h"
 #include "render/segmentrenderer.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
-#include "text/glyphoffsets.h"
+#include "render/glyphoffsets.h"
 
 #include <algorithm>
 #include <cmath>

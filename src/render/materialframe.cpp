@@ -3,10 +3,10 @@
 #include "platform/canvas.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "plot/plottersetup.h"
+#include "shared/plottervalues.h"
 #include "render/figuredrawing.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 

@@ -3,11 +3,11 @@
 #include "platform/canvas.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "render/arcgeometry.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "render/pathwalker.h"
 
-#include "commands/windowsettings.h"
-#include "commands/smallhelpers.h"
+#include "shared/windowsettings.h"
+#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "render/arcgeometry.h"
 #include "render/arctracing.h"
 #include "render/bezier.h"
@@ -13,10 +13,10 @@
 #include "render/pens.h"
 #include "render/placementpreview.h"
 #include "render/smoothcurve.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/segmentbuffer.h"
-#include "text/textfigures.h"
+#include "render/textfigures.h"
 
 #include <cmath>
 #include <string>

@@ -1,9 +1,9 @@
 #include "render/pens.h"
 
-#include "commands/smallhelpers.h"
+#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 
 namespace render {

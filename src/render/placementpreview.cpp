@@ -3,7 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
 #include "store/segmentbuffer.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "render/rulers.h"
 
-#include "commands/windowsettings.h"
+#include "shared/windowsettings.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
 
 #include <cmath>

@@ -9,11 +9,11 @@
 #include "render/pens.h"
 #include "render/placementpreview.h"
 #include "render/smoothcurve.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/segmentbuffer.h"
-#include "text/textfigures.h"
+#include "render/textfigures.h"
 
 #include <cmath>
 

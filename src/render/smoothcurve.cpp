@@ -2,9 +2,9 @@
 
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "render/canvasbatches.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "render/bitmapoverlay.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/workarea.h"
 
 namespace render {

@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/userfolders.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 
 namespace startup {
 

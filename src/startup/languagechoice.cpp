@@ -1,7 +1,7 @@
 #include "startup/languagechoice.h"
 
-#include "commands/inputstate.h"
-#include "commands/messages.h"
+#include "shared/inputstate.h"
+#include "shared/messages.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "startup/menustart.h"

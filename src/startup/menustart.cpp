@@ -1,8 +1,9 @@
 #include "startup/menustart.h"
+#include "shared/plottervalues.h"
 
 #include "commands/commandrunner.h"
-#include "commands/inputstate.h"
-#include "commands/mainwindowload.h"
+#include "shared/inputstate.h"
+#include "startup/mainwindowload.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -11,15 +12,15 @@
 #include "platform/picturefile.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "plot/plotterpanel.h"
+#include "startup/plotterpanel.h"
 #include "plot/plottersetup.h"
 #include "startup/desktopshortcut.h"
-#include "startup/infowindow.h"
+#include "shared/infowindow.h"
 #include "startup/installation.h"
-#include "startup/labelform.h"
+#include "shared/labelform.h"
 #include "startup/languagechoice.h"
-#include "startup/languagetexts.h"
-#include "startup/systemvariables.h"
+#include "shared/languagetexts.h"
+#include "shared/systemvariables.h"
 
 #include <new>
 

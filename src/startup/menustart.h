@@ -5,17 +5,15 @@
 // that the dialog's window (menustartform.h) shows; tests drive the handlers without a window.
 #pragma once
 
-#include "commands/mainwindowstate.h"
-#include "plot/choicelist.h"
+#include "shared/languagetexts.h"
+#include "shared/mainwindowstate.h"
+#include "shared/choicelist.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace startup {
-
-// Carriage return and line feed, which end the lines of multi-line texts.
-inline const std::string crlf = "\r\n";
 
 // Marker files in the program folder: the sample drawing is copied and opened while copydemo.ini
 // is there; lastupdatecheck.ini is written with it and never read.

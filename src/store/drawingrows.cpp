@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "startup/pointlimit.h"
+#include "shared/pointlimit.h"
 
 #include <algorithm>
 
@@ -99,6 +99,14 @@ void recountUsedRows() {
         platform::beep();
         startup::reportPointLimit(11, 1, MAXPUNT - 300);
     }
+}
+
+int32_t rowsInUse() {
+    const int32_t last = std::min(MAXZOEK, static_cast<int32_t>(drawingRows.size()) - 1);
+    int32_t n = 0;
+    for (int32_t r = firstFigureRow; r <= last; ++r)
+        if (drawingRows[static_cast<size_t>(r)].x != 0.0f) ++n;
+    return n;
 }
 
 void recountOverlayRows() {

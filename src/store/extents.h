@@ -1,6 +1,6 @@
 // The extents accumulator: the box that measuring passes grow around what they measure, the
-// capture buffer that walked curve points collect in before they are folded into it, and the
-// measuring passes over the drawing, the overlay and the bitmap overlay.
+// capture buffer that walked curve points collect in before they are folded into it. The
+// measuring passes that fill it are render/extentsmeasure.h.
 #pragma once
 
 #include "store/drawingrows.h"
@@ -28,19 +28,5 @@ void addCapturedExtents();
 
 // True while the accumulator holds its empty values (nothing measured).
 bool extentsEmpty();
-
-// Measures drawingRows rows fromRow..toRow into the emptied accumulator: polylines and text
-// blocks by their stored points (a text block by its four corners), curves by the points the
-// path walker traces under the identity view (arcs and Beziers also by their stored points),
-// figure box records not at all. A marker counting fewer than 2 or more than 301 points is
-// skipped with a beep. A run from row 99 or below shows its progress in the command label.
-void measureExtents(int32_t fromRow, int32_t toRow);
-
-// Adds overlayRows rows 1..overlayEnd to the accumulator by the same rules, without emptying it.
-void measureOverlayExtents();
-
-// The extents of the drawing from row 7, of the bitmap overlay (through a frame segment that is
-// appended for the pass and removed again) and of the overlay.
-void measureAllExtents();
 
 } // namespace store

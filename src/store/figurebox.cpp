@@ -1,8 +1,8 @@
 #include "store/figurebox.h"
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/finders.h"

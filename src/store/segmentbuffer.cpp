@@ -1,11 +1,11 @@
 #include "store/segmentbuffer.h"
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/textframes.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <algorithm>
 

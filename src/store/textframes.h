@@ -1,10 +1,11 @@
 // Keeping a text's block rows and its text-line record in step: the block's four corner rows
-// are (x1, y2), (x2, y2), (x2, y1), (x1, y1) of the record's box. Re-measuring a text after its
-// record changed, scaling a record's geometry, and turning a point about a centre.
+// are (x1, y2), (x2, y2), (x2, y1), (x1, y1) of the record's box; scaling a record's geometry,
+// and turning a point about a centre. Re-measuring a text after its record changed is
+// text/textremeasure.h.
 #pragma once
 
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cstdint>
 
@@ -27,10 +28,8 @@ void rotatePointAboutCentre(float& x, float& y, float cx, float cy, float angle)
 // stores the measured box in the record (a text without outline points gets a box of no size at
 // its origin), sets its outputMode to 2 and writes the corners into the block. curRow and
 // currentTextLine are the same afterwards.
-void restoreTextParameters();
 
 // The same for the text block of overlayRows at overlayRow; only a system-font text is laid
 // out, so an own-font text gets the box of no size at its origin.
-void restoreTextParametersNoRender();
 
 } // namespace store

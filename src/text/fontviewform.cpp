@@ -1,6 +1,6 @@
 #include "text/fontviewform.h"
 
-#include "commands/commandrunner.h"
+#include "shared/commandhooks.h"
 
 namespace text::fontviewform {
 
@@ -25,12 +25,12 @@ void resetFontviewform() {
 void show() {
     form.visible = true;
     ++shownCount;
-    commands::whenCommandEnds(cancelbutton_Click);
+    commands::callWhenCommandEnds(cancelbutton_Click);
 }
 
 void cancelbutton_Click() {
     form.visible = false;
-    commands::runCommand(0);
+    commands::callRunCommand(0);
 }
 
 } // namespace text::fontviewform

@@ -4,7 +4,7 @@
 // command runs (hides and runs command 0).
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "text/multilineform.h"
 
-#include "commands/commandrunner.h"
+#include "shared/commandhooks.h"
 
 namespace text::multilineform {
 
@@ -15,7 +15,7 @@ void resetMultilineform() {
 void show() {
     visible = true;
     ++shownCount;
-    commands::whenCommandEnds([] { visible = false; });
+    commands::callWhenCommandEnds([] { visible = false; });
 }
 
 } // namespace text::multilineform

@@ -3,8 +3,8 @@
 #include "render/arcgeometry.h"
 #include "store/segmentbuffer.h"
 #include "text/textengine.h"
-#include "text/textfigures.h"
-#include "text/textlines.h"
+#include "render/textfigures.h"
+#include "store/textlines.h"
 
 #include <cmath>
 

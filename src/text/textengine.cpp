@@ -1,7 +1,8 @@
 #include "text/textengine.h"
 
-#include "plot/plotmoves.h"
-#include "render/view.h"
+#include "render/plotmoves.h"
+#include "render/textfigures.h"
+#include "shared/view.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -91,6 +92,15 @@ void selectTextFont(int16_t source, double& x, double& y) {
     if (s.lines == 0) return;
     x += static_cast<double>(s.last) * cellWidthPerHeight * currentTextLine.height;
     y -= static_cast<double>(s.lines - 1) * linePitch(currentTextLine);
+}
+
+void renderTextFigureWithEngine(int16_t& code) {
+    // The measuring after a transform hands over a record it has loaded itself.
+    if (code == 12345) captureTextOutline();
+}
+
+void installTextFigureRenderer() {
+    textFigureRenderer = &renderTextFigureWithEngine;
 }
 
 } // namespace text

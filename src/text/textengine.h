@@ -3,7 +3,7 @@
 // of one box around it into the extents capture, in place of its glyph outlines.
 #pragma once
 
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cstdint>
 
@@ -27,5 +27,10 @@ void selectTextFont(int16_t source, double& x, double& y);
 // The box stands in for the glyph outlines: each character a cell half the height wide, lines
 // stepping down by the line pitch times the height.
 void captureTextOutline();
+// What a text figure of the renderer (render/textfigures.h) does with the engine: code 12345, the
+// measuring after a transform, captures the outline of the record it loaded itself.
+void renderTextFigureWithEngine(int16_t& code);
+// Makes renderTextFigureWithEngine the renderer's text figure renderer; done once at start-up.
+void installTextFigureRenderer();
 
 } // namespace text

@@ -1,7 +1,7 @@
 #include "trace/scanform.h"
 
-#include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
+#include "shared/commandhooks.h"
+#include "shared/mainwindowstate.h"
 
 namespace trace {
 
@@ -21,7 +21,7 @@ void resetScanform() {
 void show() {
     visible = true;
     ++shownCount;
-    commands::whenCommandEnds(Form_Unload);
+    commands::callWhenCommandEnds(Form_Unload);
 }
 
 void Form_Unload() {

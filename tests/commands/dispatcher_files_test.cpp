@@ -6,11 +6,11 @@
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "platform/files.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/testenv.h"
 
 #include <filesystem>
@@ -67,6 +67,14 @@ TEST_F(DispatcherFiles, ARecentFileOpensItsPathAndAnImportTypeGoesToTheImport) {
     dispatch(1011);
     EXPECT_EQ(store::drawingRows[7].x, -2.0f);
     EXPECT_EQ(store::undoCaption, "Open");
+
+    // A drawing whose name holds an apostrophe opens its own path.
+    saveDrawing("O'Neil.qlo", 60);
+    files::addRecentFile("O'Neil.qlo", 0);
+    files::loadRecentFiles();
+    dispatch(1010);
+    EXPECT_EQ(files::selectedFilePath, "O'Neil.qlo");
+    EXPECT_EQ(store::drawingRows[7].x, -2.0f);
 }
 
 TEST_F(DispatcherFiles, BackupCommandsWriteAndDeleteBackups) {

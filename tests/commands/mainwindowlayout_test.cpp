@@ -3,17 +3,18 @@
 // minimum outer size, the busy rules, the bar handlers, the density rule past its end and the
 // tool-bar colour.
 #include "commands/mainwindowlayout.h"
+#include "commands/unitchange.h"
 
 #include "commands/commandrunner.h"
-#include "commands/messages.h"
-#include "commands/palette.h"
-#include "commands/toolbarcontrols.h"
-#include "commands/windowsettings.h"
+#include "shared/messages.h"
+#include "shared/palette.h"
+#include "shared/toolbarcontrols.h"
+#include "shared/windowsettings.h"
 #include "platform/canvas.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
-#include "render/view.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/units.h"
 #include "store/figurebox.h"
 #include "support/testenv.h"
 

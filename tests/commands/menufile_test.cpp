@@ -1,13 +1,13 @@
 #include "commands/dispatcher.h"
-#include "commands/mainwindowstate.h"
 #include "commands/menufile.h"
 #include "commands/menuitems.h"
 #include "platform/dialogs.h"
-#include "startup/systemvariables.h"
-#include "files/outfilelists.h"
+#include "shared/mainwindowstate.h"
+#include "shared/outfilelists.h"
+#include "shared/systemvariables.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "support/testenv.h"
 
 #include <algorithm>

@@ -4,13 +4,13 @@
 
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "commands/menufile.h"
-#include "commands/windowsettings.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "shared/windowsettings.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/testenv.h"
 #include "support/selectionframepixels.h"
 

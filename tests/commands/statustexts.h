@@ -2,7 +2,7 @@
 // labels are spelled out in the tests without the English wording.
 #pragma once
 
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 
 #include <string>
 

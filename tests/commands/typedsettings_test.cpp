@@ -1,16 +1,16 @@
 // The four settings the user types into the message dialog: the value offered, the unit it is
 // typed in, the range that is taken, and that anything else changes nothing.
 #include "commands/dispatcher.h"
-#include "commands/mainwindowstate.h"
-#include "edit/selection.h"
+#include "shared/mainwindowstate.h"
+#include "shared/selection.h"
 #include "platform/vbrules.h"
 #include "render/bitmapoverlay.h"
 #include "render/redraw.h"
-#include "startup/languagetexts.h"
-#include "startup/units.h"
-#include "startup/usermessage.h"
+#include "shared/languagetexts.h"
+#include "shared/units.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
 

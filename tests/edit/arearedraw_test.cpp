@@ -2,9 +2,9 @@
 // that take in the neighbours of the changed figures, the order of drawing, the modes, figure
 // box records as the figures' boxes, and a large selection left as it was.
 #include "edit/arearedraw.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/rowhelpers.h"

@@ -2,17 +2,18 @@
 // handles' factors and mirror codes, the detail by the number of selected rows, the marks of a
 // moved text and the arc guide of a one-line text.
 #include "edit/dragpreview.h"
-#include "edit/selection.h"
+#include "render/selectiontotals.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
-#include "text/textfigures.h"
-#include "text/textlines.h"
+#include "render/textfigures.h"
+#include "store/textlines.h"
 
 #include <algorithm>
 #include <cmath>

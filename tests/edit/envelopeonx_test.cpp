@@ -4,12 +4,12 @@
 // out and Enter;
 // Drawing > Rotate drawing right; Selection > Undo takes each back.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "edit/envelope.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvaswidget.h"
 #include "platform/canvas.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
 #include "support/childprobe.h"

@@ -1,14 +1,14 @@
 // The figure row transform by its modes: points, box records, mirrored figures' direction and
 // text records, and the selection box after it.
 #include "edit/figuretransform.h"
-#include "edit/selection.h"
-#include "render/view.h"
+#include "shared/selection.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cmath>
 #include <numbers>

@@ -1,19 +1,19 @@
 // Painting the selection, reversing the cut direction and moving filled figures in the drawing
 // order, on drawings laid out row by row.
 #include "commands/dispatcher.h"
-#include "commands/palette.h"
+#include "shared/palette.h"
 #include "edit/filldirection.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/dialogs.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
-#include "startup/usermessage.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <boost/geometry.hpp>
 

@@ -3,13 +3,13 @@
 // Select all and a palette box fill it on the screen and turn it counter-clockwise; Drawing >
 // Reverse cut direction turns it back.
 #include "commands/commandrunner.h"
-#include "commands/palette.h"
-#include "commands/quillomarkform.h"
-#include "edit/selection.h"
+#include "shared/palette.h"
+#include "startup/quillomarkform.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "render/figuredrawing.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "support/childprobe.h"

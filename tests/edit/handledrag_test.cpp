@@ -2,19 +2,19 @@
 // changes nothing, corners keep the proportions and mirror across the anchor, Shift snaps the
 // factor, Ctrl scales a corner about the centre, and the bottom handle of a one-line text bends
 // it; the release changes the drawing once after one undo state.
-#include "commands/mainwindowstate.h"
-#include "commands/smallhelpers.h"
+#include "shared/mainwindowstate.h"
+#include "shared/smallhelpers.h"
 #include "edit/dragpreview.h"
 #include "edit/handledrag.h"
 #include "edit/selectiondrag.h"
 #include "edit/selecttool.h"
-#include "render/view.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvaspixels.h"
 #include "text/textarc.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,13 +2,13 @@
 // by the test, mouse by xdotool): Select all, drag the right-middle handle, click the centre for
 // the rotate frame, drag a corner; Undo takes back each step.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
-#include "files/drawingname.h"
+#include "startup/quillomarkform.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
+#include "shared/drawingname.h"
 #include "platform/canvaswidget.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "support/childprobe.h"

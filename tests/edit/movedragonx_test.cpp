@@ -2,13 +2,13 @@
 // test, mouse and keys by xdotool): a drawing opened, Select all, a drag inside the frame moves
 // the figures and Undo brings them back; "c" during a drag leaves a moved copy selected.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
-#include "files/drawingname.h"
+#include "startup/quillomarkform.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
+#include "shared/drawingname.h"
 #include "platform/canvaswidget.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -2,12 +2,12 @@
 // and bevelled corners, and the outline command on the rows: where the records land, how long
 // they are, how figures split into loops, and what a shortage of rows does.
 #include "edit/outline.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"

@@ -4,11 +4,11 @@
 // that far outside; Select all and the align-left button line two squares up; Selection > Undo
 // takes back each.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
-#include "edit/selection.h"
+#include "startup/quillomarkform.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -2,25 +2,25 @@
 // position held on the normal of the nearest preview point; the preview's points, its side and
 // its erasure; and the outline command around the entry.
 #include "commands/dispatcher.h"
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "edit/outline.h"
 #include "edit/outlinedistance.h"
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "edit/selectiondrag.h"
 #include "edit/selecttool.h"
 #include "platform/canvas.h"
 #include "render/arcgeometry.h"
-#include "render/view.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,12 +3,12 @@
 // outline outside the square at the default distance, on the canvas and in the rows; O and Esc
 // add nothing and leave no undo entry.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
-#include "edit/selection.h"
+#include "startup/quillomarkform.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"

@@ -1,19 +1,20 @@
 // Select all (command 111): every figure lying inside the plate grown by 2 units is selected and
 // its frame shown; a figure reaching beyond stays unselected; with nothing inside no frame.
 #include "commands/dispatcher.h"
-#include "commands/mainwindowstate.h"
-#include "commands/windowsettings.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "render/selectiontotals.h"
+#include "shared/mainwindowstate.h"
+#include "shared/windowsettings.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "platform/canvas.h"
 #include "render/redraw.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/selectionframepixels.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <QImage>
 

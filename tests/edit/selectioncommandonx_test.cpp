@@ -3,14 +3,14 @@
 // Shift+Right nudging the selection, Step and repeat confirmed with its defaults, and Undo
 // taking each back.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
-#include "edit/selection.h"
+#include "startup/quillomarkform.h"
+#include "shared/selection.h"
 #include "edit/selectionmove.h"
 #include "platform/canvaswidget.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
-#include "startup/usermsgform.h"
+#include "shared/view.h"
+#include "shared/usermsgform.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "support/childprobe.h"

@@ -3,17 +3,18 @@
 // on the canvas, and a drag run from a handle with scripted steps.
 #pragma once
 
-#include "commands/inputstate.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "shared/inputstate.h"
+#include "render/selectiontotals.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "platform/canvas.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -1,17 +1,17 @@
 // Turning the selection: every point and text record turned about the centre, text rotations
 // kept on whole steps, the drag on the rotate frame as a user gives it (Ctrl in 45 degree steps,
 // Esc, a click, the move and the copy inside), and its XOR preview on the canvas's pixels.
-#include "commands/mainwindowstate.h"
-#include "commands/smallhelpers.h"
+#include "shared/mainwindowstate.h"
+#include "shared/smallhelpers.h"
 #include "edit/dragpreview.h"
 #include "edit/selectiondrag.h"
 #include "edit/selectionrotate.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvaspixels.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,19 +3,19 @@
 // deleting.
 #include "edit/selecttool.h"
 
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/rubberband.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "render/rubberband.h"
 #include "commands/windowinput.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "edit/selectiondrag.h"
 #include "edit/windowselect.h"
 #include "platform/canvas.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <QCoreApplication>
 #include <QTimer>

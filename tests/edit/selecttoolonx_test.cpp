@@ -2,12 +2,12 @@
 // keys by xdotool): a click on one square, a Shift click on a second, a window dragged around a
 // third with Shift held, Delete: the three are gone; Undo brings them back.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
-#include "edit/selection.h"
+#include "startup/quillomarkform.h"
+#include "shared/selection.h"
 #include "files/drawingfilebuilder.h"
 #include "platform/canvaswidget.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

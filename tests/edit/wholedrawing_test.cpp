@@ -1,20 +1,20 @@
 // Turning and mirroring the whole drawing: every point of the drawing and the overlay, the
 // figure box records, the texts' records and the plate, on drawings laid out row by row.
-#include "commands/messages.h"
-#include "edit/selection.h"
+#include "shared/messages.h"
+#include "shared/selection.h"
 #include "edit/wholedrawing.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "render/bitmapoverlay.h"
 #include "render/redraw.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/zoomfit.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <algorithm>
 #include <cmath>

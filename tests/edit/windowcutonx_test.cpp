@@ -3,12 +3,12 @@
 // across a line leave its two outer pieces in the rows and a hole on the canvas; Selection >
 // Undo brings the line back.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
-#include "commands/rubberband.h"
+#include "startup/quillomarkform.h"
+#include "render/rubberband.h"
 #include "files/drawingfilebuilder.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

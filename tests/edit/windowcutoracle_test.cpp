@@ -2,10 +2,10 @@
 // general position the pieces left equal the difference of each line and the window.
 #include "edit/windowcut.h"
 
-#include "commands/rubberband.h"
-#include "render/view.h"
+#include "render/rubberband.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "support/testenv.h"
 
 #include <boost/geometry.hpp>

@@ -4,7 +4,7 @@
 
 #include "platform/canvas.h"
 #include "platform/files.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 

@@ -5,13 +5,13 @@
 // open; each open runs in a copy of the test process, so a hang fails its case and the test
 // goes on.
 #include "files/drawingfile.h"
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "files/opendrawing.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/littleendian.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"

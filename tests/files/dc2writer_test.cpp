@@ -2,15 +2,15 @@
 // parser of the element structure run over a large random drawing.
 #include "files/dc2writer.h"
 
-#include "commands/messages.h"
-#include "files/drawingname.h"
+#include "shared/messages.h"
+#include "shared/drawingname.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/usermessage.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "files/cadexporthelpers.h"
 

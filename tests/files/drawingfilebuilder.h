@@ -6,7 +6,7 @@
 #include "files/drawingfile.h"
 #include "platform/littleendian.h"
 #include "store/drawingrows.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <cstdint>
 #include <string>

@@ -2,12 +2,12 @@
 // in the main window, the DXF type chosen in the dialog's type list, a name typed, Enter, and a
 // DXF file that a CAD reader (ezdxf) opens without complaint; keys and clicks by xdotool.
 #include "commands/commandrunner.h"
-#include "commands/menustate.h"
-#include "commands/quillomarkform.h"
-#include "files/outfiledialog.h"
+#include "render/menustate.h"
+#include "startup/quillomarkform.h"
+#include "plot/outfiledialog.h"
 #include "files/cadexporthelpers.h"
-#include "files/outfileform.h"
-#include "files/outfilelists.h"
+#include "plot/outfileform.h"
+#include "shared/outfilelists.h"
 #include "platform/files.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
@@ -44,7 +44,6 @@ TEST_F(DxfExportOnX, TheUserExportsTheDrawingAsDxf) {
 namespace qmtest {
 
 namespace {
-
 
 // What ezdxf says of the file: empty when it reads and audits without an error.
 std::string cadReaderComplaint(const std::string& path) {

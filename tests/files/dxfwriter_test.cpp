@@ -2,18 +2,18 @@
 // out, the reports, and every file the tests write read back by an outside DXF reader.
 #include "files/dxfwriter.h"
 
-#include "commands/messages.h"
-#include "files/drawingname.h"
+#include "shared/messages.h"
+#include "shared/drawingname.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
 #include "render/arcgeometry.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/usermessage.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include "files/cadexporthelpers.h"
 
@@ -103,7 +103,6 @@ std::string expectedDxf() {
     return R"({"layer": " 125", "extmin": [0.1, 0.1], "extmax": )" +
            pair(z * store::workAreaLength, store::workAreaWidth * z) + ",\n \"entities\": [\n  " + entities + "]}\n";
 }
-
 
 // Reads the file with ezdxf (reading, auditing, recovering) and compares what it finds with
 // the drawing; a complaint fails the test with the reader's words.

@@ -1,7 +1,7 @@
 // The open dialog's preview of a drawing file: the header summary in the Info window, the
 // thumbnail's pixels against a reference drawn by hand from the rows, damaged and hostile files,
 // the chunks between event pumps, and where the Info window goes.
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilebuilder.h"
 #include "files/drawingfileimage.h"
@@ -12,8 +12,8 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/systemcolours.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"

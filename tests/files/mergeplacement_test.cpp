@@ -3,19 +3,19 @@
 // the load that applies the placement.
 #include "files/mergeplacement.h"
 
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
 #include "files/drawingfilebuilder.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
-#include "store/undoring.h"
+#include "files/newdrawing.h"
+#include "render/undoring.h"
 #include "support/canvasinput.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
@@ -157,6 +157,15 @@ TEST_F(MergePlacement, OnlyTheLeftButtonAloneAtRestPlacesTheOrigin) {
     place({pressAt(100, 100), dragTo(120, 110), dragTo(120, 110, 3), nothingHappens(), typed(27)});
     expectPlacement(0, 0, 0, "never at rest with the left button alone");
     expectCanvasLeftAsItWas("no point");
+}
+
+TEST_F(MergePlacement, AClickOutsideTheCanvasPlacesTheOriginWithoutWaitingForARelease) {
+    // A click on a ruler or a status label, with the mouse at rest on (20, 20): no release will
+    // come for it, and the size step follows at once.
+    place({{platform::clickOutsideCanvas()}, typed(13)});
+    expectPlacement(0, drawingX(20), drawingY(20), "outside click");
+    expectCanvasLeftAsItWas("outside click");
+    EXPECT_EQ(commands::mouseButton, 0);
 }
 
 TEST_F(MergePlacement, EscWhileTheLineIsDrawnAsksForTheOriginAgain) {

@@ -4,8 +4,8 @@
 #include "files/opendialog.h"
 
 #include "commands/commandrunner.h"
-#include "commands/mainwindowload.h"
-#include "commands/mainwindowstate.h"
+#include "startup/mainwindowload.h"
+#include "shared/mainwindowstate.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilebuilder.h"
 #include "files/filepreview.h"
@@ -13,11 +13,11 @@
 #include "import/cad/importform.h"
 #include "platform/events.h"
 #include "platform/files.h"
-#include "startup/infowindow.h"
-#include "startup/languagetexts.h"
-#include "startup/usermessage.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 
@@ -278,6 +278,30 @@ TEST_F(OpenDialog, TheCloseBoxCancelsAndKeepsTheDialogUnlessTheProgramExits) {
     commands::activeFormId = 1000;
     EXPECT_TRUE(dialog::Form_Unload());
     EXPECT_EQ(commandsRun.size(), 1u);
+}
+
+TEST_F(OpenDialog, AnActivationReportedAfterTheDialogWasLeftKeepsTheMainWindowFree) {
+    // The window system may report the dialog's activation only after the user left it (no
+    // window manager, or a slow one): every way out still gives the main window back.
+    const std::pair<const char*, void (*)()> waysOut[] = {
+        {"Cancel", dialog::anuleerbutton_Click},
+        {"OK", dialog::okbutton_Click},
+        {"Esc", [] { dialog::Form_KeyDown(27); }},
+        {"close box", [] { dialog::Form_Unload(); }},
+    };
+    for (const auto& [what, leave] : waysOut) {
+        SCOPED_TRACE(what);
+        showDialog(2);
+        ASSERT_FALSE(commands::mainWindowEnabled);
+        leave();
+        ASSERT_FALSE(dialog::form.visible);
+        ASSERT_TRUE(commands::mainWindowEnabled);
+        const int16_t active = commands::activeFormId;
+        dialog::Form_Activate();
+        EXPECT_TRUE(commands::mainWindowEnabled);
+        EXPECT_FALSE(dialog::form.visible);
+        EXPECT_EQ(commands::activeFormId, active);
+    }
 }
 
 TEST_F(OpenDialog, DeleteAsksThenSelectsTheFileAboveOrNone) {

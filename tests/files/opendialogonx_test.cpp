@@ -2,13 +2,13 @@
 // in the main window, a drawing clicked in the file list and previewed, OK, and the drawing open
 // in the window; mouse moves and clicks by xdotool.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "files/filehaalform.h"
 #include "files/opendialog.h"
 #include "platform/systemcolours.h"
-#include "startup/infowindow.h"
+#include "shared/infowindow.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -2,15 +2,16 @@
 // the dialects, the canvas mirror, the Esc question after a line, and the retry-or-stop
 // question of a failing channel.
 #include "plot/commandwriter.h"
+#include "shared/plottervalues.h"
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
 #include "plot/plottersetup.h"
 #include "plotengine.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "support/filesizelimit.h"
 
 #include <filesystem>

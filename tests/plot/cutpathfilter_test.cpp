@@ -3,6 +3,7 @@
 // become "PD", and the path is clipped to the panel. What passes reaches the plot file through
 // the knife stage (offset off) and the writer, panel-relative.
 #include "plot/cutpathfilter.h"
+#include "render/capture.h"
 
 #include "platform/dialogs.h"
 #include "plotengine.h"

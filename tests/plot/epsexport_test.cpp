@@ -2,14 +2,14 @@
 // the shipped header template, and ghostscript renders what it wrote.
 #include "plotjobfixture.h"
 
-#include "commands/messages.h"
-#include "files/drawingname.h"
-#include "files/exportbytype.h"
+#include "shared/messages.h"
+#include "shared/drawingname.h"
+#include "plot/exportbytype.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "plot/epsoutput.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 
 #include <QFile>
 #include <QImage>

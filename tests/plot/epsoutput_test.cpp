@@ -2,12 +2,13 @@
 // moves become (split when long, curves, the longest path), the trailer, and the open's question
 // when the template is missing or empty.
 #include "plot/epsoutput.h"
+#include "shared/plottervalues.h"
 
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "platform/clock.h"
 #include "plotengine.h"
-#include "startup/systemvariables.h"
-#include "startup/usermessage.h"
+#include "shared/systemvariables.h"
+#include "shared/usermessage.h"
 #include "store/rowhelpers.h"
 
 #include <algorithm>

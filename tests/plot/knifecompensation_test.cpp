@@ -2,6 +2,8 @@
 // steps, the extra moves that carry each cut past its end and lead the knife round corners.
 // Directions are radians from +y toward +x: 0 up, 1.5708 right.
 #include "plot/knifecompensation.h"
+#include "render/plotmoves.h"
+#include "render/capture.h"
 
 #include "platform/canvas.h"
 #include "platform/dialogs.h"

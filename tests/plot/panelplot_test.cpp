@@ -1,7 +1,8 @@
 // The panel choice dialog: its list of panel rows and the line it keeps selected, Plot on a port
 // and into a plot file with the proposed name, Cancel and Esc, and the border-line box.
-#include "commands/mainwindowstate.h"
-#include "files/drawingname.h"
+#include "shared/mainwindowstate.h"
+#include "shared/plottervalues.h"
+#include "shared/drawingname.h"
 #include "plot/panelplot.h"
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"

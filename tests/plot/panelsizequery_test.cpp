@@ -1,6 +1,7 @@
 // Reading the panel size from a cutter on the serial port: the plot dialog's button against a
 // plotter on a real pseudo-terminal that acknowledges every line and answers the size query.
 #include "platform/dialogs.h"
+#include "shared/plottervalues.h"
 #include "platform/files.h"
 #include "plot/plotdialog.h"
 #include "plot/plotoutput.h"
@@ -8,7 +9,7 @@
 #include "plotjobfixture.h"
 #include "render/redraw.h"
 #include "serialpeer.h"
-#include "startup/infowindow.h"
+#include "shared/infowindow.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 // by xdotool): File > Plot with a cutter on COM2:, whose port the table points at a real
 // pseudo-terminal; the peer acknowledges every line and answers the size query.
 #include "plot/plotdialog.h"
+#include "shared/plottervalues.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "plotdialogonx.h"

@@ -1,6 +1,7 @@
 // A plot through the whole chain: figures walked by the path walker, filtered, knife-offset
 // compensated and written as a plot file in the HPGL dialect, which hp2xx then reads back.
 #include "plotengine.h"
+#include "shared/plottervalues.h"
 
 #include "render/pathwalker.h"
 #include "render/walkerhelpers.h"

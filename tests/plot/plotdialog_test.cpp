@@ -1,9 +1,11 @@
 // The plot dialog's rules without a window: the refresh from the set-up, the output derivation,
 // the set-up list, the boxes, switches, options, speed and pressure, and Plot and Cancel.
 #include "plot/plotdialog.h"
+#include "shared/plottervalues.h"
+#include "commands/unitchange.h"
 
 #include "commands/commandrunner.h"
-#include "commands/messages.h"
+#include "shared/messages.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
@@ -11,11 +13,11 @@
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "plot/testplot.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/zoomfit.h"
-#include "startup/languagetexts.h"
-#include "startup/units.h"
-#include "startup/usermessage.h"
+#include "shared/languagetexts.h"
+#include "shared/units.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 #include "store/rowhelpers.h"

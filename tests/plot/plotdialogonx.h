@@ -2,8 +2,8 @@
 // opening the dialog from the main window.
 #pragma once
 
-#include "commands/menustate.h"
-#include "commands/quillomarkform.h"
+#include "render/menustate.h"
+#include "startup/quillomarkform.h"
 #include "plot/plotform.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"

@@ -3,16 +3,17 @@
 // "out.plt" opened as a plot opens it. The preview draws at a hundredth of a step per pixel.
 #pragma once
 
-#include "files/outfilelists.h"
+#include "shared/outfilelists.h"
+#include "shared/plottervalues.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "plot/commandwriter.h"
 #include "plot/cutpathfilter.h"
 #include "plot/knifecompensation.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "support/testenv.h"
 

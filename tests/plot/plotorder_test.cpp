@@ -1,19 +1,21 @@
 // Reordering the figures for a shorter pen-up travel: the greedy order against a plain
 // reference, and the command on a drawing (rows written back, results printed on the canvas).
 #include "plot/plotorder.h"
+#include "pointedit/storagemanagement.h"
+#include "commands/unitchange.h"
 
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "store/storage.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <random>
 #include <string>

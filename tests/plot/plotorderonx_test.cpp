@@ -2,8 +2,8 @@
 // by xdotool): Drawing > Optimise > the plot order puts the figure nearest the origin first and
 // prints the pen-up travel before and after on the canvas.
 #include "commands/commandrunner.h"
-#include "commands/menustate.h"
-#include "commands/quillomarkform.h"
+#include "render/menustate.h"
+#include "startup/quillomarkform.h"
 #include "platform/canvas.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"

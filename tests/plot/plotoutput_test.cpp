@@ -1,12 +1,14 @@
 // Opening the plot's output: the initialisation, speed and knife-pressure lines a plot file
 // starts with, what the exports get, and the retry-or-stop question of an open that fails.
 #include "plot/plotoutput.h"
+#include "shared/plottervalues.h"
+#include "render/capture.h"
 
-#include "commands/inputstate.h"
+#include "shared/inputstate.h"
 #include "platform/dialogs.h"
 #include "plot/epsoutput.h"
 #include "plotengine.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 
 #include <filesystem>
 

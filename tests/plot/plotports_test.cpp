@@ -1,14 +1,15 @@
 // The plotter's ports: the serial port set up from the device text and acknowledged line by
 // line by a plotter on a real pseudo-terminal, the parallel port as a device of the port table,
 // the open's failure question, and the run to the end of the work area and back.
-#include "commands/inputstate.h"
-#include "commands/messages.h"
+#include "shared/inputstate.h"
+#include "shared/plottervalues.h"
+#include "shared/messages.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "plot/commandwriter.h"
 #include "plotjobfixture.h"
 #include "serialpeer.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 
 #include <filesystem>
 #include <fstream>

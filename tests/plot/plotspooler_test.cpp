@@ -2,14 +2,15 @@
 // the set-up's port, one job per plot in pages of 41 command lines, the explanations when no
 // such queue stands ready, a queue that refuses jobs and a server that stops answering.
 #include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
+#include "shared/plottervalues.h"
+#include "shared/mainwindowstate.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/spooler.h"
 #include "plot/commandwriter.h"
 #include "plot/spooleroutput.h"
 #include "plotjobfixture.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "support/cupsserver.h"
 
 #include <chrono>

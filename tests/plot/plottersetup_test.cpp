@@ -3,11 +3,12 @@
 // Fixture line numbers: 4 header, 5-6 definition lines (panel form), 8 resolution, 9 and 10
 // panel sizes, 16 pen up, 24 coordinates, 26 skip-plot level, 30 output choice.
 #include "plot/plottersetup.h"
+#include "shared/plottervalues.h"
 
 #include "plot/plotoutput.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "support/testenv.h"
 #include "setupfiles.h"
 

@@ -2,13 +2,14 @@
 // mouse by xdotool): File > Plot, the plot dialog's run to the end and back, then Plot; the
 // plotter is a real pseudo-terminal whose peer acknowledges every line.
 #include "commands/commandrunner.h"
-#include "commands/menustate.h"
-#include "commands/quillomarkform.h"
-#include "plot/choicelist.h"
+#include "shared/plottervalues.h"
+#include "render/menustate.h"
+#include "startup/quillomarkform.h"
+#include "shared/choicelist.h"
 #include "plot/commandwriter.h"
 #include "plot/plotdialog.h"
 #include "plot/plotform.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "plot/plotoutput.h"
 #include "plot/plottersetup.h"
 #include "serialpeer.h"

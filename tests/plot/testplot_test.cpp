@@ -1,8 +1,9 @@
 // The test figure: its cut as the exact line list on the parallel port, passes, units and a cut
 // stopped with Esc; the question that guards it; its outline on the canvas; and the test-plot
 // dialog's pressure row and Cancel.
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
+#include "shared/mainwindowstate.h"
+#include "shared/plottervalues.h"
+#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "plot/commandwriter.h"

@@ -4,7 +4,7 @@
 
 #include "platform/dialogs.h"
 #include "render/segmentrenderer.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"

@@ -1,9 +1,9 @@
 #include "pointedit/directionmarker.h"
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "platform/canvas.h"
-#include "render/view.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"

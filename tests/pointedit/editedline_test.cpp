@@ -3,12 +3,12 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "render/smoothcurve.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/testenv.h"
 
 #include <algorithm>

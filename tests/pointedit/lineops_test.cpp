@@ -4,10 +4,10 @@
 #include "pointedit/pointeditorfixture.h"
 
 #include "platform/dialogs.h"
-#include "startup/usermessage.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 
 #include <cmath>
 

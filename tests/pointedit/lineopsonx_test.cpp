@@ -2,9 +2,9 @@
 // test, the mouse and keys by xdotool): Points > Make arc, a click beside an inner vertex of a
 // polyline and Enter split the polyline into a polyline, an arc around the vertex and a polyline.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/canvaswidget.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -2,12 +2,12 @@
 // xdotool): Drawing > "Measure in cm.", two clicks on the canvas, and twice the length the dialog
 // shows typed into it double the drawing unit.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/canvaswidget.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
-#include "startup/usermessage.h"
-#include "startup/usermsgform.h"
+#include "shared/usermessage.h"
+#include "shared/usermsgform.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -4,10 +4,10 @@
 // clicks come whole (press and release together) while the tool waits between its looks, and each
 // still adds its point.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/canvaswidget.h"
 #include "pointedit/figurechaining.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

@@ -1,12 +1,12 @@
 #include "pointedit/panprompt.h"
 
-#include "commands/inputstate.h"
-#include "commands/mainwindowstate.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
 #include "platform/events.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/units.h"
-#include "startup/usermessage.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/units.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "support/testenv.h"
 

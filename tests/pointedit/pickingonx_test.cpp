@@ -1,11 +1,11 @@
 // The ruler origin on the nearest drawing point on a real X server (Xvfb started by the test,
 // clicks by xdotool): on a drawing opened from the recent-files list, a click on the box where
 // the rulers meet and a right click a few pixels beside a point make the rulers count from it.
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/dialogs.h"
 #include "platform/canvaswidget.h"
 #include "render/rulers.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

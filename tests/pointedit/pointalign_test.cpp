@@ -1,9 +1,9 @@
 #include "pointedit/pointalign.h"
 
-#include "commands/inputstate.h"
-#include "render/view.h"
+#include "shared/inputstate.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/testenv.h"

@@ -2,9 +2,9 @@
 // and keys by xdotool): the key of Points > Edit points, a click beside a vertex of a polyline,
 // the mouse moved 20 pixels and Enter move the vertex by 20 pixels; one undo puts it back.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
+#include "startup/quillomarkform.h"
 #include "platform/canvaswidget.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

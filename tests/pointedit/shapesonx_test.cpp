@@ -2,10 +2,10 @@
 // by xdotool): the box tool's button and a drag on the canvas draw a box; the short-cut "c" and a
 // drag with Ctrl held draw a circle; Selection > Undo takes each away again.
 #include "commands/commandrunner.h"
-#include "commands/quillomarkform.h"
-#include "edit/selection.h"
+#include "startup/quillomarkform.h"
+#include "shared/selection.h"
 #include "platform/canvaswidget.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
 #include "support/shippedfolder.h"

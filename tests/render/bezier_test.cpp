@@ -2,14 +2,15 @@
 // rewritten middle point, the EPS/AI control points, the screen point counts by size, the cull
 // when zoomed in and the wire-frame handle lines.
 #include "platform/canvas.h"
+#include "shared/plottervalues.h"
 #include "plot/cutpathfilter.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "plot/plotoutput.h"
 #include "render/bezier.h"
 #include "render/canvasbatches.h"
 #include "render/pathwalker.h"
 #include "render/pens.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/walkerhelpers.h"
 #include "store/extents.h"
 #include "store/rowhelpers.h"

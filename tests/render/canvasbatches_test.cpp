@@ -4,7 +4,7 @@
 #include "platform/runtimeerror.h"
 #include "render/canvasbatches.h"
 #include "render/pens.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"

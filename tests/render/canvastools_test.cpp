@@ -1,18 +1,19 @@
 // The canvas tools: the magnifier run as command 20001 with a scripted drag, the previews of a
 // shape being dragged, the two-colour box and erasing rectangles to white.
 #include "render/canvastools.h"
+#include "pointedit/shapedrag.h"
 
 #include "commands/commandrunner.h"
-#include "commands/rubberband.h"
-#include "commands/smallhelpers.h"
+#include "render/rubberband.h"
+#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
 #include "render/pens.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/segmentbuffer.h"
-#include "store/undoring.h"
+#include "render/undoring.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
 

@@ -1,19 +1,19 @@
 // Figure drawing: figures drawn and erased in each view mode, the painted figures of colour view,
 // the refreshes of a selection and the turning of a figure.
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/canvas.h"
 #include "render/figuredrawing.h"
 #include "render/pens.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/testenv.h"
-#include "text/glyphoffsets.h"
-#include "text/textfigures.h"
-#include "text/textlines.h"
+#include "render/glyphoffsets.h"
+#include "render/textfigures.h"
+#include "store/textlines.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,13 +4,13 @@
 #include "platform/canvas.h"
 #include "render/fillpaint.h"
 #include "render/pens.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/finders.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
-#include "text/glyphoffsets.h"
+#include "render/glyphoffsets.h"
 
 #include <algorithm>
 #include <cmath>

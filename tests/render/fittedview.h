@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/canvas.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "store/workarea.h"

@@ -2,9 +2,9 @@
 // shows a picture, the user drags a window on the canvas with the mouse (xdotool), and the
 // screen shows its pixels five times enlarged at the canvas's lower-right corner.
 #include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
-#include "commands/quillomarkform.h"
-#include "commands/rubberband.h"
+#include "shared/mainwindowstate.h"
+#include "startup/quillomarkform.h"
+#include "render/rubberband.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "render/canvastools.h"

@@ -1,9 +1,10 @@
 // The canvas background: the material band of the plotter's cutting width with its marks and
 // border lines, light grey outside the border, the plate in white.
 #include "platform/canvas.h"
+#include "shared/plottervalues.h"
 #include "plot/plottersetup.h"
 #include "render/materialframe.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"

@@ -2,24 +2,24 @@
 // drawing, move the selection into it, and show or hide it.
 #include "render/bitmapoverlay.h"
 
-#include "commands/inputstate.h"
-#include "commands/messages.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "shared/inputstate.h"
+#include "shared/messages.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "files/drawingfile.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
 #include "render/fittedview.h"
 #include "render/redraw.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
-#include "startup/pointlimit.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 #include "support/selectionframepixels.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <algorithm>
 #include <filesystem>

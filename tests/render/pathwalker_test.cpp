@@ -1,24 +1,24 @@
 // The path walker: the exact move streams of polylines, the hand-off of text blocks, the
 // placement preview, the report of unknown codes and the wire-frame marks.
-#include "commands/windowsettings.h"
+#include "shared/windowsettings.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
-#include "plot/capture.h"
+#include "render/capture.h"
 #include "plot/cutpathfilter.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "render/pathwalker.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/walkerhelpers.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
-#include "text/textfigures.h"
-#include "text/textlines.h"
+#include "render/textfigures.h"
+#include "store/textlines.h"
 
 #include <algorithm>
 #include <cmath>

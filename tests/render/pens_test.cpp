@@ -1,9 +1,9 @@
 // The pens by view mode and colour code, the colours by line kind, the kind-coloured point and
 // line calls, the red marker and the shown-colour probe, checked on the canvas.
-#include "commands/smallhelpers.h"
+#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
 #include "render/pens.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/segmentbuffer.h"
 #include "support/testenv.h"
 

@@ -2,14 +2,14 @@
 // a hash of the picture in each view (normal, wire-frame, colour, and normal over a paled
 // bitmap). The hashes were taken before the redraw was made faster; the faster redraw must paint
 // exactly what it painted.
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/bitmapoverlay.h"
 #include "render/redraw.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
-#include "store/newdrawing.h"
+#include "files/newdrawing.h"
 #include "support/testenv.h"
 
 #include "../../bench/fulldrawing.h"

@@ -1,10 +1,10 @@
 // The rulers: step, labels and ticks for the view and the display unit, checked on the rulers'
 // own pictures and labels.
-#include "commands/windowsettings.h"
+#include "shared/windowsettings.h"
 #include "platform/canvas.h"
 #include "render/rulers.h"
-#include "render/view.h"
-#include "startup/units.h"
+#include "shared/view.h"
+#include "shared/units.h"
 #include "store/drawingrows.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"

@@ -3,15 +3,15 @@
 #include "platform/canvas.h"
 #include "render/canvasbatches.h"
 #include "render/segmentrenderer.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/walkerhelpers.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/testenv.h"
-#include "text/textfigures.h"
-#include "text/textlines.h"
+#include "render/textfigures.h"
+#include "store/textlines.h"
 
 #include <cmath>
 #include <vector>

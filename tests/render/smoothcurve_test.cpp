@@ -3,11 +3,11 @@
 // several polylines, and curves of the full 301 points.
 #include "platform/canvas.h"
 #include "plot/cutpathfilter.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "render/canvasbatches.h"
 #include "render/pathwalker.h"
 #include "render/smoothcurve.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/walkerhelpers.h"
 #include "store/extents.h"
 #include "store/rowhelpers.h"

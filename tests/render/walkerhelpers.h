@@ -2,7 +2,7 @@
 // path walker sent to the plot sink, where a recorder stands in for the cut-path filter.
 #pragma once
 
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "store/segmentbuffer.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fitting the view to the plate, and the snap of the zoom to a loaded bitmap overlay's pixels.
 #include "platform/canvas.h"
 #include "render/bitmapoverlay.h"
-#include "render/view.h"
+#include "shared/view.h"
 #include "render/zoomfit.h"
 #include "store/rowhelpers.h"
 #include "store/workarea.h"

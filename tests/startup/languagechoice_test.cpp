@@ -3,7 +3,7 @@
 // language's text, help and menu files onto the names the program reads.
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "plot/choicelist.h"
+#include "shared/choicelist.h"
 #include "startup/languagechoice.h"
 #include "startup/menustart.h"
 #include "support/testenv.h"

@@ -2,7 +2,7 @@
 // installation, the command line), the start action with its steps and failures, its reset and
 // Esc, and the report of a failure while the program starts.
 #include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "files/opendrawing.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -10,10 +10,10 @@
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/userfolders.h"
-#include "plot/plotterpanel.h"
-#include "startup/infowindow.h"
+#include "startup/plotterpanel.h"
+#include "shared/infowindow.h"
 #include "startup/installation.h"
-#include "startup/languagetexts.h"
+#include "shared/languagetexts.h"
 #include "startup/menustart.h"
 #include "support/scopedenv.h"
 #include "support/shippedfolder.h"

@@ -3,14 +3,14 @@
 // main window while every other window is disabled, a typed letter presses its button, and then
 // each window has its enabled state back and the focus is on the window that was active; the
 // Info window, loaded as the program loads it, never takes the focus, not even when clicked.
-#include "commands/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "shared/mainwindowstate.h"
+#include "startup/quillomarkform.h"
 #include "platform/dialogs.h"
 #include "platform/formwindows.h"
-#include "startup/infowindow.h"
-#include "startup/labelform.h"
-#include "startup/usermessage.h"
-#include "startup/usermsgform.h"
+#include "shared/infowindow.h"
+#include "shared/labelform.h"
+#include "shared/usermessage.h"
+#include "shared/usermsgform.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"

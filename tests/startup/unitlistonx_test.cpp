@@ -1,9 +1,9 @@
 // The unit list of the main window on a real X server (Xvfb started by the test): a user picks
 // "inch" with the mouse and the keyboard (xdotool), and the unit label, the ruler, the list and
 // the menu items that show lengths follow.
-#include "commands/mainwindowstate.h"
-#include "commands/quillomarkform.h"
-#include "startup/units.h"
+#include "shared/mainwindowstate.h"
+#include "startup/quillomarkform.h"
+#include "shared/units.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"

@@ -1,5 +1,5 @@
 #include "platform/dialogs.h"
-#include "startup/pointlimit.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"

@@ -1,14 +1,15 @@
 // The extents accumulator takes in the capture buffer: minima only fall, maxima only rise, and
 // the folded slots are emptied. The measuring passes walk the drawing, the overlay and the
 // bitmap overlay into it.
-#include "commands/mainwindowstate.h"
-#include "commands/messages.h"
+#include "shared/mainwindowstate.h"
+#include "render/extentsmeasure.h"
+#include "shared/messages.h"
 #include "platform/dialogs.h"
-#include "plot/plotmoves.h"
+#include "render/plotmoves.h"
 #include "render/bitmapoverlay.h"
 #include "render/pathwalker.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"

@@ -1,12 +1,12 @@
-#include "edit/selection.h"
+#include "shared/selection.h"
 #include "platform/dialogs.h"
-#include "render/view.h"
-#include "startup/pointlimit.h"
+#include "shared/view.h"
+#include "shared/pointlimit.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <bit>
 

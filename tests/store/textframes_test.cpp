@@ -1,14 +1,15 @@
 // Text block frames: re-measuring a text leaves its block's corner rows equal to its record's
 // box, scaling changes the record's geometry alone, and points turn about a centre.
 #include "store/drawingrows.h"
+#include "text/textremeasure.h"
 #include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "store/textframes.h"
 #include "support/testenv.h"
 #include "text/textengine.h"
-#include "text/textfigures.h"
-#include "text/textlines.h"
+#include "render/textfigures.h"
+#include "store/textlines.h"
 
 #include <string>
 #include <vector>

@@ -2,23 +2,25 @@
 // right edge and moves the drawing up and right when figures come below 1; the tight fit puts
 // the drawing's lower left at the margin; the shift moves rows, overlay, text records and the
 // bitmap; the bitmap's frame segment borrows rows only within the table.
-#include "commands/messages.h"
-#include "commands/rubberband.h"
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "shared/messages.h"
+#include "render/workareafit.h"
+#include "render/extentsmeasure.h"
+#include "render/rubberband.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/bitmapoverlay.h"
 #include "render/redraw.h"
-#include "render/view.h"
-#include "startup/languagetexts.h"
+#include "shared/view.h"
+#include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
-#include "text/textlines.h"
+#include "store/textlines.h"
 
 #include <string>
 #include <vector>

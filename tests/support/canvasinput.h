@@ -3,7 +3,7 @@
 // events see the same place.
 #pragma once
 
-#include "commands/mainwindowstate.h"
+#include "shared/mainwindowstate.h"
 #include "platform/events.h"
 
 #include <vector>

@@ -2,11 +2,11 @@
 // selection stands on the canvas, is absent, or only partly there.
 #pragma once
 
-#include "edit/selection.h"
-#include "edit/selectionframe.h"
+#include "shared/selection.h"
+#include "render/selectionframe.h"
 #include "platform/canvas.h"
 #include "render/redraw.h"
-#include "render/view.h"
+#include "shared/view.h"
 
 #include <cstdint>
 #include <map>

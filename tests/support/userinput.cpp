@@ -1,10 +1,10 @@
 #include "support/userinput.h"
 
 #include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
-#include "commands/quillomarkform.h"
+#include "shared/mainwindowstate.h"
+#include "startup/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
-#include "files/drawingname.h"
+#include "shared/drawingname.h"
 #include "platform/files.h"
 #include "support/virtualdisplay.h"
 

@@ -3,8 +3,8 @@
 #include "support/testenv.h"
 #include "text/textarc.h"
 #include "text/textengine.h"
-#include "text/textfigures.h"
-#include "text/textlines.h"
+#include "render/textfigures.h"
+#include "store/textlines.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "import/cad/importcommand.h"
 
-#include "commands/messages.h"
-#include "files/opendrawing.h"
+#include "shared/messages.h"
+#include "shared/drawingname.h"
 #include "platform/files.h"
 
 namespace cad {

@@ -1,8 +1,8 @@
 #include "import/cad/importform.h"
 
-#include "commands/commandrunner.h"
-#include "commands/mainwindowstate.h"
-#include "files/opendrawing.h"
+#include "shared/commandhooks.h"
+#include "shared/mainwindowstate.h"
+#include "shared/drawingname.h"
 
 namespace cad::importform {
 
@@ -30,14 +30,14 @@ void typelistbox_Click() {
 void show() {
     visible = true;
     ++shownCount;
-    commands::whenCommandEnds(anuleerbutton_Click);
+    commands::callWhenCommandEnds(anuleerbutton_Click);
 }
 
 void anuleerbutton_Click() {
     visible = false;
     files::selectedFilePath.clear();
     commands::setMainWindowEnabled(true);
-    commands::runCommand(0);
+    commands::callRunCommand(0);
 }
 
 } // namespace cad::importform

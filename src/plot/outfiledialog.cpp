@@ -1,0 +1,608 @@
+#include "plot/outfiledialog.h"
+
+#include "shared/commandhooks.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "files/dialogfolders.h"
+#include "plot/exportbytype.h"
+#include "files/exportfolders.h"
+#include "shared/outfilelists.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/formwindows.h"
+#include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
+#include "plot/plotdialog.h"
+#include "plot/plotjob.h"
+#include "plot/plottersetup.h"
+#include "render/redraw.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/systemvariables.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace files {
+
+int16_t outfilemode = outfileSave;
+int16_t lastExportType = 0;
+
+} // namespace files
+
+namespace files::outfileform {
+
+namespace {
+
+constexpr int16_t keyEnter = 13, keyEsc = 27;
+constexpr int16_t textWriteFailed = 175, textOverwrite = 209, textNewClient = 322, textResolution = 677,
+                  textSaveCaption = 801, textCancel = 822, textCompatibility = 855, textBox = 856,
+                  textLongestFigure = 857, textDrive = 836, textFileName = 837, textFolder = 838;
+constexpr int16_t exitAtOnce = 177;
+
+constexpr float designWidth = 6900, designHeight = 6960;
+constexpr float savingHeight = 4395;
+constexpr float smallestFullHeight = 4000, fullHeightWhenSmall = 6200;
+constexpr float placeRight = 2000, placeDown = 1000;
+constexpr float plotformRight = 1000, plotformDown = 500;
+constexpr float nativeHeight = 0.78f, clientsHeight = 0.88f, hpglHeight = 0.83f;
+constexpr int16_t rowNative = 0, rowDesignCad = 3, rowHpgl = 4, rowPacer = 5, firstUnsupportedRow = 78;
+constexpr int16_t longestFigureSteps = 320;
+
+const std::array<std::string, exportFolderTypes> folderExtensions = {"QLO", "EPS", "AI", "DC2", "PLT", "HPG", "DXF"};
+
+void showDialogState() {
+    if (windowHooks.showState) windowHooks.showState();
+}
+
+std::string driveOfEntry(int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= Drive1.items.size()) return "";
+    return Drive1.items[static_cast<size_t>(index)].substr(0, 2);
+}
+
+std::string defaultFolder() {
+    return startup::programFolder + "\\Exported";
+}
+
+int32_t defaultDriveIndex() {
+    for (size_t k = 0; k < Drive1.items.size(); ++k)
+        if (startup::upperCaseText(Drive1.items[k].substr(0, 2)) == startup::upperCaseText(startup::programDrive)) return static_cast<int32_t>(k);
+    return Drive1.items.empty() ? -1 : 0;
+}
+
+int folderMemorySlot() {
+    const std::string ext = startup::upperCaseText(outFileExt);
+    for (size_t k = 0; k < folderExtensions.size(); ++k)
+        if (folderExtensions[k] == ext) return static_cast<int>(k);
+    return -1;
+}
+
+void readFiles() {
+    File1.items = File1.path.empty() ? std::vector<std::string>{} : platform::listFolder(File1.path, File1.pattern);
+    File1.listIndex = -1;
+}
+
+std::string filePattern() {
+    return outFileExt.empty() ? "*.*" : "*." + outFileExt;
+}
+
+// The file list follows the folder list with the extension's pattern.
+void followFolder() {
+    File1.pattern = filePattern();
+    File1.path = Dir1.path;
+    readFiles();
+}
+
+std::string proposedName() {
+    return outFilePath + "." + outFileExt;
+}
+
+void enableOk() {
+    okbutton.enabled = true;
+}
+
+bool insideClients() {
+    return Dir1.path.find("Drawings\\Clients") != std::string::npos;
+}
+
+// The native format's height: with the new client frame inside the client folders.
+void nativeLayout() {
+    nieuweklantframe.visible = insideClients();
+    form.height = fullHeight * (nieuweklantframe.visible ? clientsHeight : nativeHeight);
+}
+
+void exportCaption() {
+    form.caption = "Export  *." + startup::upperCaseText(outFileExt) + " file";
+}
+
+void useDefaultFolder() {
+    Drive1.listIndex = defaultDriveIndex();
+    try {
+        setFolder(driveOfEntry(Drive1.listIndex) + defaultFolder());
+    } catch (const platform::RuntimeError&) {
+        Dir1.path.clear();
+        Dir1.items.clear();
+        followFolder();
+    }
+}
+
+void giveMainWindowBack() {
+    commands::setMainWindowEnabled(true);
+    commands::callEnableMainMenus();
+}
+
+} // namespace
+
+DialogControl form{"", false, true, 0, 0, designWidth, designHeight};
+float fullHeight = 0;
+DialogControl Label1, Label2, Label3, outnaambox, okbutton, annuleerbutton;
+DriveList Drive1;
+FolderList Dir1;
+FileList File1;
+DialogControl exportoptionsframe, outtypelabel, outformaatControl, outresolulabel, outresoluboxControl, outcompatlabel,
+    outcompatboxControl, outkadercheckControl, outlangstfiguurlabel, outlangstfiguurbox;
+DialogControl nieuweklantframe, clientnametext, nieuweklantbutton;
+bool loaded = false;
+WindowHooks windowHooks;
+
+namespace {
+
+// The design places, twips (inside a frame: from the frame's corner).
+void setDesignState() {
+    form = {"", false, true, 0, 0, designWidth, designHeight};
+    Label1 = {"", true, true, 120, 120, 3135, 255};
+    outnaambox = {"", true, true, 120, 375, 3135, 315};
+    File1 = {};
+    File1.control = {"", true, true, 120, 780, 3135, 2340};
+    Label2 = {"", true, true, 3480, 120, 3135, 255};
+    Drive1 = {};
+    Drive1.control = {"", true, true, 3480, 375, 3135, 315};
+    Label3 = {"", true, true, 3480, 780, 3135, 255};
+    Dir1 = {};
+    Dir1.control = {"", true, true, 3480, 1035, 3135, 2085};
+    okbutton = {"OK", true, true, 3480, 3240, 1455, 375};
+    annuleerbutton = {"", true, true, 5160, 3240, 1455, 375};
+    nieuweklantframe = {"maak nieuwe klant", false, true, 120, 3720, 6495, 735};
+    clientnametext = {"", true, true, 120, 300, 3135, 315};
+    nieuweklantbutton = {"OK", true, true, 3360, 270, 855, 375};
+    exportoptionsframe = {"", false, true, 120, 4500, 6495, 2040};
+    // The option labels take the width of their texts in the window font; their boxes follow.
+    outtypelabel = {"Type", true, true, 120, 270, 2415, 255};
+    outformaatControl = {"", true, true, 2640, 240, 3615, 315};
+    outkadercheckControl = {"Box", true, true, 2640, 600, 3615, 315};
+    outresolulabel = {"", true, true, 120, 990, 2415, 255};
+    outresoluboxControl = {"", true, true, 2640, 960, 3615, 315};
+    outcompatlabel = {"", true, true, 120, 1350, 2415, 255};
+    outcompatboxControl = {"", true, true, 2640, 1320, 3615, 315};
+    outlangstfiguurlabel = {"", true, true, 120, 1710, 2415, 255};
+    outlangstfiguurbox = {"", true, true, 2640, 1680, 1095, 315};
+}
+
+void setLabelCaptions() {
+    Label1.caption = startup::languageText(textFileName);
+    Label2.caption = startup::languageText(textDrive);
+    Label3.caption = startup::languageText(textFolder);
+    annuleerbutton.caption = startup::languageText(textCancel);
+}
+
+} // namespace
+
+void resetOutfileform() {
+    files::outfilemode = outfileSave;
+    files::lastExportType = 0;
+    setDesignState();
+    fullHeight = 0;
+    loaded = false;
+    windowHooks = {};
+}
+
+void checkdosname(std::string& name) {
+    for (char cut : {'.', '*', '?', '/', '\\'}) {
+        const size_t at = name.find(cut);
+        if (at != std::string::npos) name.erase(at);
+    }
+    std::erase_if(name, [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return !((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || code == '_' ||
+                 (code >= 'a' && code <= 'z'));
+    });
+}
+
+std::string rowExtension(const std::string& row) {
+    const size_t star = row.find('*');
+    if (star == std::string::npos) return "";
+    const size_t from = std::min(row.size(), star + 2);
+    std::string ext = row.substr(from, row.find(' ', from) == std::string::npos ? std::string::npos
+                                                                                   : row.find(' ', from) - from);
+    const size_t dot = ext.find('.');
+    if (dot != std::string::npos) ext.erase(0, dot + 1);
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+void show() {
+    if (!loaded) Form_Load();
+    form.left = commands::mainWindowLeft + placeRight;
+    form.top = commands::mainWindowTop + placeDown;
+    form.visible = true;
+    Form_Activate();
+    showDialogState();
+}
+
+void hide() {
+    if (!form.visible) return;
+    form.visible = false;
+    showDialogState();
+}
+
+// ---- Controls set in code
+
+void setNameText(const std::string& text) {
+    if (outnaambox.caption == text) return;
+    outnaambox.caption = text;
+    outnaambox_Change();
+}
+
+void setDriveIndex(int32_t index) {
+    if (index == Drive1.listIndex) return;
+    Drive1.listIndex = index;
+    Drive1_Change();
+}
+
+void setFolder(const std::string& path) {
+    const std::string folder = readyFolder(path);
+    if (folder == Dir1.path) return;
+    Dir1.path = folder;
+    Dir1.items = platform::listSubfolders(folder);
+    Dir1_Change();
+}
+
+void setFileIndex(int32_t index) {
+    File1.listIndex = index >= 0 && static_cast<size_t>(index) < File1.items.size() ? index : -1;
+    File1_Click();
+}
+
+void setTypeRow(int16_t row) {
+    outformaat.listIndex = row;
+    outformaat_Click();
+}
+
+void setLongestFigureText(const std::string& text) {
+    if (outlangstfiguurbox.caption == text) return;
+    outlangstfiguurbox.caption = text;
+    outlangstfiguurbox_Change();
+}
+
+void setBoxChecked(bool checked) {
+    outkadercheck = checked ? 1 : 0;
+    outkadercheck_Click();
+}
+
+void setClientNameText(const std::string& text) {
+    if (clientnametext.caption == text) return;
+    clientnametext.caption = text;
+    clientnametext_Change();
+}
+
+// ---- Folder memory
+
+void rememberExportFolder() {
+    const int slot = folderMemorySlot();
+    if (slot < 0) return;
+    exportDriveNumbers[static_cast<size_t>(slot)] = vb::checkInteger(Drive1.listIndex);
+    exportPaths[static_cast<size_t>(slot)] = Dir1.path.size() > 2 ? Dir1.path.substr(2) : "";
+    if (slot == exportQlo) nativeLayout();
+}
+
+void restoreExportFolder() {
+    const int slot = folderMemorySlot();
+    int32_t index = slot < 0 ? -1 : exportDriveNumbers[static_cast<size_t>(slot)];
+    std::string folder = slot < 0 ? "" : exportPaths[static_cast<size_t>(slot)];
+    if (index == -1) {
+        index = defaultDriveIndex();
+        folder = defaultFolder();
+    } else if (folder.empty()) {
+        folder = defaultFolder();
+    }
+    try {
+        if (index < 0 || static_cast<size_t>(index) >= Drive1.items.size())
+            platform::raiseError(platform::errDiskNotReady, "");
+        setDriveIndex(index);
+        setFolder(driveOfEntry(index) + folder);
+    } catch (const platform::RuntimeError&) {
+        platform::messageBox("drive not ready", "", platform::buttonsOk);
+        useDefaultFolder();
+    }
+}
+
+// ---- The form's events
+
+void Form_Load() {
+    setDesignState();
+    loaded = true;
+    fullHeight = form.height;
+    setLabelCaptions();
+    outresolulabel.caption = startup::languageText(textResolution);
+    outcompatlabel.caption = startup::languageText(textCompatibility);
+    outkadercheckControl.caption = startup::languageText(textBox);
+    outlangstfiguurlabel.caption = startup::languageText(textLongestFigure);
+    nieuweklantframe.caption = startup::languageText(textNewClient);
+    Drive1.items = platform::driveListEntries();
+    Drive1.listIndex = defaultDriveIndex();
+    outnaambox.caption = proposedName();
+    File1.pattern = filePattern();
+    outlangstfiguurbox.caption = vb::strSingle(plot::epsMaxSegments);
+}
+
+void Form_Activate() {
+    nieuweklantframe.visible = false;
+    commands::activeFormId = formId;
+    enableOk();
+    if (outfilemode == outfileSave || outfilemode == outfileSaveAndExit || outfilemode == outfilePlotFile) {
+        std::string start;
+        if (outfilemode == outfilePlotFile) {
+            form.caption = " Output file ";
+            start = defaultFolder();
+        } else {
+            form.caption = startup::languageText(textSaveCaption) + " *." + startup::upperCaseText(outFileExt) + " file";
+            start = startup::programFolder + "\\Drawings";
+        }
+        exportoptionsframe.visible = false;
+        form.height = savingHeight;
+        outnaambox.caption = proposedName();
+        setLabelCaptions();
+        Drive1.listIndex = defaultDriveIndex();
+        try {
+            setFolder(driveOfEntry(Drive1.listIndex) + start);
+        } catch (const platform::RuntimeError&) {
+            useDefaultFolder();
+        }
+        followFolder();
+        okbutton.enabled = !outnaambox.caption.empty();
+        outkadercheck = plot::plotkaderuit == 0 ? 1 : 0;
+    } else {
+        exportoptionsframe.visible = true;
+        setTypeRow(lastExportType);
+        exportCaption();
+        restoreExportFolder();
+        followFolder();
+        outnaambox.caption = proposedName();
+    }
+}
+
+bool Form_Unload() {
+    if (commands::activeFormId == 1000) return true;
+    annuleerbutton_Click();
+    return false;
+}
+
+void Form_KeyDown(int16_t keyCode) {
+    if (keyCode == keyEsc) {
+        annuleerbutton_Click();
+    } else if (keyCode == keyEnter) {
+        if (okbutton.enabled)
+            okbutton_Click();
+        else
+            enableOk();
+    }
+}
+
+void Form_Click() {
+    enableOk();
+}
+
+void Drive1_Change() {
+    try {
+        const std::string drive = driveOfEntry(Drive1.listIndex);
+        if (drive.empty()) platform::raiseError(platform::errDiskNotReady, "");
+        setFolder(drive + "\\");
+        rememberExportFolder();
+    } catch (const platform::RuntimeError&) {
+        std::string button1, button2;
+        startup::showUserMessage("drive not ready ?", startup::messageNote, "", button1, button2, 0);
+        Drive1.listIndex = defaultDriveIndex();
+        try {
+            setFolder(driveOfEntry(Drive1.listIndex) + defaultFolder());
+        } catch (const platform::RuntimeError&) {
+            Dir1.path.clear();
+            Dir1.items.clear();
+        }
+    }
+    followFolder();
+    outnaambox.caption = File1.listIndex >= 0 ? File1.items[static_cast<size_t>(File1.listIndex)] : proposedName();
+}
+
+void Dir1_Change() {
+    followFolder();
+    rememberExportFolder();
+}
+
+void File1_Click() {
+    outnaambox.caption = File1.listIndex >= 0 ? File1.items[static_cast<size_t>(File1.listIndex)] : proposedName();
+    enableOk();
+}
+
+void outformaat_Click() {
+    const int16_t row = outformaat.listIndex;
+    if (row >= 0 && static_cast<size_t>(row) < outformaat.entries.size())
+        outFileExt = rowExtension(outformaat.entries[static_cast<size_t>(row)]);
+    exportCaption();
+    outnaambox.caption = proposedName();
+    File1.pattern = filePattern();
+    lastExportType = row;
+    restoreExportFolder();
+    followFolder();
+    outlangstfiguurbox.visible = outlangstfiguurlabel.visible = true;
+    if (fullHeight < smallestFullHeight) fullHeight = fullHeightWhenSmall;
+    if (row <= rowNative) {
+        nativeLayout();
+    } else {
+        nieuweklantframe.visible = false;
+        exportoptionsframe.visible = true;
+        form.height = fullHeight;
+        if (row == rowDesignCad || row == rowPacer) form.height = fullHeight * nativeHeight;
+        if (row == rowHpgl) {
+            form.height = fullHeight * hpglHeight;
+            outlangstfiguurbox.visible = outlangstfiguurlabel.visible = false;
+        }
+    }
+    if (row >= firstUnsupportedRow) {
+        platform::beep();
+        startup::infoCaption = "Quillomark";
+        startup::infoText = "Not yet supported Function";
+        startup::showInfoWindow();
+        startup::repaintInfoWindow();
+        commands::pause(10);
+    } else {
+        startup::hideInfoWindow();
+    }
+    enableOk();
+    showDialogState();
+}
+
+// A typed name can be taken at once: OK checks the name itself (checkdosname) whether or not the
+// box was left, so it stays enabled while the box holds a name, and Enter in the dialog presses
+// it. Greyed until the box was left or Enter was pressed once, OK looked broken to a user who
+// had just typed a name.
+void outnaambox_Change() {
+    okbutton.enabled = !outnaambox.caption.empty();
+}
+
+void outnaambox_LostFocus() {
+    std::string name = outnaambox.caption;
+    const size_t dot = name.find('.', 1);
+    if (!name.empty() && dot != std::string::npos) name.erase(dot);
+    checkdosname(name);
+    if (name.empty()) name = "untiteld";
+    outnaambox.caption = name + "." + outFileExt;
+    enableOk();
+}
+
+void outnaambox_KeyPress(int16_t keyAscii) {
+    if (keyAscii == keyEnter && form.visible) enableOk();
+}
+
+void outlangstfiguurbox_Change() {
+    okbutton.enabled = false;
+}
+
+void outlangstfiguurbox_LostFocus() {
+    const double n = vb::roundHalfEven(vb::val(outlangstfiguurbox.caption) / 100.0);
+    if (n > 0 && n < longestFigureSteps) plot::epsMaxSegments = static_cast<int16_t>(n * 100);
+    outlangstfiguurbox.caption = vb::strSingle(plot::epsMaxSegments);
+    enableOk();
+}
+
+void outkadercheck_Click() {
+    plot::plotkaderuit = outkadercheck == 1 ? 0 : 1;
+}
+
+void clientnametext_Change() {
+    std::string name = clientnametext.caption;
+    std::erase_if(name, [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return !(std::isalnum(code) || code == '_' || code == '-') || code > 127;
+    });
+    clientnametext.caption = name;
+}
+
+void nieuweklantbutton_Click() {
+    const std::string& name = clientnametext.caption;
+    const size_t clients = Dir1.path.find("\\Clients");
+    if (name.empty() || clients == std::string::npos) return;
+    const std::string folder = Dir1.path.substr(0, clients + 8) + "\\" + name;
+    try {
+        if (platform::folderExists(folder)) return;
+        platform::makeFolder(folder);
+        setFolder(folder);
+    } catch (const platform::RuntimeError&) {
+    }
+    showDialogState();
+}
+
+void reportOutputFailure(const std::string& path) {
+    platform::beep();
+    startup::infoCaption = "ERROR";
+    startup::infoText = path + startup::crlf + startup::languageText(textWriteFailed);
+    startup::showInfoWindow();
+    startup::repaintInfoWindow();
+    commands::pause(10);
+    startup::hideInfoWindow();
+}
+
+void okbutton_Click() {
+    std::string path;
+    try {
+        // The name box is cleaned whether or not it lost the focus, so no name reaches another
+        // folder.
+        outnaambox_LostFocus();
+        path = Dir1.path + "\\" + outnaambox.caption;
+        if (path.size() >= 4 && path[3] == '\\') path = Dir1.path + outnaambox.caption;
+        // An empty file of that name goes without a question; nothing is made before the user
+        // agreed to overwrite.
+        if (platform::fileExists(path) && platform::fileLength(path) == 0) platform::deleteFile(path);
+        if (platform::fileExists(path)) {
+            std::string button1, button2;
+            if (startup::showUserMessage(path + startup::crlf + startup::languageText(textOverwrite),
+                                         startup::messageYesNoSecondDefault, "Quillomark", button1, button2, 1) != 1)
+                return;
+        }
+        outFilePath = path;
+        giveMainWindowBack();
+        hide();
+        rememberExportFolder();
+        int16_t type = 0;
+        switch (outfilemode) {
+        case outfileSave:
+            if (exportByType(type) == DrawingWriteResult::failed) reportOutputFailure(path);
+            plot::resetAfterPlot();
+            break;
+        case outfileExport:
+            type = outformaat.listIndex;
+            exportByType(type);
+            if (outformaat.listIndex == rowNative) render::redrawCanvas();
+            break;
+        case outfilePlotFile:
+            plot::runPlotJob(outFilePath);
+            break;
+        case outfileSaveAndExit:
+            // Only a written file lets the program end; after a failure the drawing stays.
+            if (exportByType(type) == DrawingWriteResult::written) {
+                int16_t mode = exitAtOnce;
+                commands::callExitProgram(mode);
+            } else {
+                reportOutputFailure(path);
+                plot::resetAfterPlot();
+            }
+            break;
+        default: {
+            std::string button1, button2;
+            startup::showUserMessage("unknown outfilemode", startup::messageNote, "unknown outfilemode", button1,
+                                     button2, 0);
+            plot::resetAfterPlot();
+        }
+        }
+    } catch (const platform::RuntimeError&) {
+        reportOutputFailure(path);
+        enableOk();
+        showDialogState();
+    }
+}
+
+void annuleerbutton_Click() {
+    outFilePath.clear();
+    giveMainWindowBack();
+    hide();
+    if (outfilemode == outfilePlotFile) {
+        plot::drawPanelDivision(-1);
+        plot::plotform.left = commands::mainWindowLeft + plotformRight;
+        plot::plotform.top = commands::mainWindowTop + plotformDown;
+        plot::showPlotform();
+    } else {
+        plot::resetAfterPlot();
+    }
+}
+
+} // namespace files::outfileform

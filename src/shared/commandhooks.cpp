@@ -1,0 +1,27 @@
+#include "shared/commandhooks.h"
+
+#include <utility>
+
+namespace commands {
+
+int16_t lastCommand = 0;
+int16_t menusLocked = 0;
+CommandHooks commandHooks;
+
+void callRunCommand(int16_t command) {
+    if (commandHooks.runCommand) commandHooks.runCommand(command);
+}
+
+void callWhenCommandEnds(std::function<void()> answer) {
+    if (commandHooks.whenCommandEnds) commandHooks.whenCommandEnds(std::move(answer));
+}
+
+void callEnableMainMenus() {
+    if (commandHooks.enableMainMenus) commandHooks.enableMainMenus();
+}
+
+void callExitProgram(int16_t& mode) {
+    if (commandHooks.exitProgram) commandHooks.exitProgram(mode);
+}
+
+} // namespace commands

@@ -1,0 +1,34 @@
+// What the modules below the window know of the command runner (commands/commandrunner.h): the
+// last command and the plot dialogs' menu lock, and the hooks through which a dialog's form runs a
+// command, answers once the running command has ended, gives the main window back or ends the
+// program. The window
+// layer sets the hooks at start-up; unset (no window layer) a request does nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace commands {
+
+// The last command other than 0 that ran; Enter repeats it.
+extern int16_t lastCommand;
+// 1 while the plot dialogs hold the window: enableMainMenus leaves the menus off.
+extern int16_t menusLocked;
+
+struct CommandHooks {
+    void (*runCommand)(int16_t command) = nullptr;
+    void (*whenCommandEnds)(std::function<void()> answer) = nullptr;
+    void (*enableMainMenus)() = nullptr;
+    // The program's exit once the main window is up (commands/exitprogram.h); the output-file
+    // dialog ends the program through it after a save that was asked for on leaving.
+    void (*exitProgram)(int16_t& mode) = nullptr;
+};
+extern CommandHooks commandHooks;
+
+// runCommand, whenCommandEnds and enableMainMenus of commands/commandrunner.h, through the hooks.
+void callRunCommand(int16_t command);
+void callWhenCommandEnds(std::function<void()> answer);
+void callEnableMainMenus();
+void callExitProgram(int16_t& mode);
+
+} // namespace commands

@@ -1,0 +1,64 @@
+#include "shared/messages.h"
+
+#include "platform/dialogs.h"
+#include "platform/runtimeerror.h"
+#include "platform/textmeasure.h"
+#include "shared/languagetexts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace commands {
+
+namespace {
+constexpr int32_t designCommandboxWidth = 6495;
+constexpr int32_t pixelsPerCharacter = 7;
+} // namespace
+
+ControlState commandbox = [] {
+    ControlState c;
+    c.width = designCommandboxWidth;
+    return c;
+}();
+
+std::vector<std::string> commandTexts;
+
+void resetMessages() {
+    commandTexts.clear();
+    commandbox = ControlState{};
+    commandbox.width = designCommandboxWidth;
+}
+
+void showMessage(int32_t code, const std::string& text) {
+    if (code == -1) {
+        platform::beep();
+        platform::messageBox(text, programTitle, platform::buttonsOk);
+        return;
+    }
+    if (code == 0) {
+        setCommandText(text);
+        return;
+    }
+    if (code < 0 || code >= static_cast<int32_t>(startup::languageTexts.size()))
+        platform::raiseError(platform::errSubscript);
+    setCommandText(startup::languageTexts[static_cast<size_t>(code)]);
+}
+
+void setCommandText(const std::string& text) {
+    // 7 pixels a character suits the narrow font the design was made for; a wider text in the
+    // label's font would wrap, and its first line alone would show.
+    double measuredWidth = 0, measuredHeight = 0;
+    platform::measureLabelText(text, measuredWidth, measuredHeight, platform::mainWindowFontPoints);
+    const int32_t fitting = measuredWidth > 0 ? static_cast<int32_t>(std::ceil(measuredWidth)) + 1 : 0;
+    commandbox.width = std::max(pixelsPerCharacter * static_cast<int32_t>(text.size()), fitting);
+    commandbox.caption = text;
+    // The oldest half goes at twice the kept number, so each text is moved about once.
+    if (commandTexts.size() >= 2 * commandTextsKept) {
+        const auto kept = static_cast<std::ptrdiff_t>(commandTextsKept - 1);
+        commandTexts.erase(commandTexts.begin(), commandTexts.end() - kept);
+    }
+    commandTexts.push_back(text);
+    ++commandbox.refreshCount;
+}
+
+} // namespace commands

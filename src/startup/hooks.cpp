@@ -1,0 +1,17 @@
+#include "startup/hooks.h"
+
+#include "commands/commandrunner.h"
+#include "files/backuppreviewer.h"
+#include "plot/cutpathfilter.h"
+#include "text/textengine.h"
+
+namespace startup {
+
+void installHooks() {
+    commands::installCommandHooks();
+    files::installBackupPreview();
+    text::installTextFigureRenderer();
+    plot::installPlotterFilter();
+}
+
+} // namespace startup

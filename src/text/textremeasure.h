@@ -1,0 +1,13 @@
+// Re-measuring a text after its record changed: the text is laid out in measure mode through the
+// text engine and its box written into the record and the block's corner rows
+// (store/textframes.h).
+#pragma once
+
+namespace store {
+
+// The text block whose marker is drawingRows row curRow (curRow is kept).
+void restoreTextParameters();
+// The overlay's text block at overlayRow, measured with the system font only.
+void restoreTextParametersNoRender();
+
+} // namespace store

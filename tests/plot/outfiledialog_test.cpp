@@ -1,0 +1,452 @@
+// The output file dialog, the save command and the export frame without a screen: names, types
+// and folders, OK and cancel for every purpose, the quick save, and what a failed write leaves.
+#include "plot/outfiledialog.h"
+#include "shared/plottervalues.h"
+
+#include "startup/mainwindowload.h"
+#include "shared/mainwindowstate.h"
+#include "shared/drawingname.h"
+#include "plot/exportbytype.h"
+#include "files/exportfolders.h"
+#include "files/opendrawing.h"
+#include "shared/outfilelists.h"
+#include "commands/savecommand.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "plot/epsoutput.h"
+#include "plot/plotdialog.h"
+#include "plot/plotjob.h"
+#include "plot/plotoutput.h"
+#include "plot/plottersetup.h"
+#include "plot/setupfiles.h"
+#include "platform/systeminfo.h"
+#include "commands/exitprogram.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "startup/menustart.h"
+#include "shared/systemvariables.h"
+#include "commands/startupini.h"
+#include "shared/usermessage.h"
+#include "store/drawingrows.h"
+#include "files/newdrawing.h"
+#include "store/rowhelpers.h"
+#include "render/undoring.h"
+#include "store/workarea.h"
+#include "support/fulldisk.h"
+#include "support/testenv.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace dialog = files::outfileform;
+namespace fs = std::filesystem;
+using qmtest::putRows;
+
+class OutfileDialog : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
+        fs::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
+        fs::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+        commands::loadMainWindow();
+        drawLine();
+    }
+    static void drawLine() {
+        // A closed figure, which the save's compaction asks nothing about.
+        putRows(7, {{-2, 4}, {100, 100}, {300, 120}, {250, 400}, {100, 100}});
+        store::recountUsedRows();
+    }
+    // The dialog opened for a purpose with a proposed name, as the callers open it.
+    static void open(int16_t mode, const std::string& name, const std::string& ext) {
+        files::outfilemode = mode;
+        files::outFilePath = name;
+        files::outFileExt = ext;
+        commands::setMainWindowEnabled(false);
+        dialog::show();
+    }
+    // The user types a name and leaves the box.
+    static void typeName(const std::string& name) {
+        dialog::setNameText(name);
+        dialog::outnaambox_LostFocus();
+    }
+    std::string folderOf(const std::string& sub) { return "c:\\Quillomark\\" + sub; }
+};
+
+std::string afterLeaving(const std::string& typed, const std::string& ext) {
+    files::outFileExt = ext;
+    dialog::outnaambox.caption = typed;
+    dialog::outnaambox_LostFocus();
+    return dialog::outnaambox.caption;
+}
+
+TEST_F(OutfileDialog, NamesKeepOnlyDigitsLettersAndUnderscoreAndNeverAFolder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"my logo.final.qlo", "mylogo.qlo"},
+        {"???", "untiteld.qlo"},
+        {".abc", "untiteld.qlo"},
+        {"..\\..\\etc\\passwd", "untiteld.qlo"},
+        {"sub/dir/name", "sub.qlo"},
+        {"Café-Sign_2", "CafSign_2.qlo"},
+    };
+    for (const auto& [typed, want] : cases)
+        EXPECT_EQ(afterLeaving(typed, "qlo"), want) << typed;
+    std::string name = "a*b";
+    dialog::checkdosname(name);
+    EXPECT_EQ(name, "a");
+
+    open(files::outfileSave, "x", "qlo");
+    fs::create_directories(dir + "/Quillomark/Drawings/Clients");
+    dialog::setFolder(folderOf("Drawings\\Clients"));
+    EXPECT_TRUE(dialog::nieuweklantframe.visible);
+    EXPECT_FLOAT_EQ(dialog::form.height, dialog::fullHeight * 0.88f);
+    dialog::setClientNameText("Jan's Signs!");
+    EXPECT_EQ(dialog::clientnametext.caption, "JansSigns");
+    dialog::nieuweklantbutton_Click();
+    EXPECT_TRUE(fs::is_directory(dir + "/Quillomark/Drawings/Clients/JansSigns"));
+    EXPECT_EQ(dialog::Dir1.path, folderOf("Drawings\\Clients\\JansSigns"));
+    dialog::setFolder(folderOf("Drawings\\Clients"));
+    dialog::nieuweklantbutton_Click(); // exists: nothing changes
+    EXPECT_EQ(dialog::Dir1.path, folderOf("Drawings\\Clients"));
+}
+
+TEST_F(OutfileDialog, TypeRowsGiveExtensionsCaptionsHeightsAndRememberedFolders) {
+    std::vector<std::string> extensions;
+    for (const std::string& row : files::outformaat.entries)
+        extensions.push_back(dialog::rowExtension(row));
+    EXPECT_THAT(extensions, ::testing::ElementsAre("qlo", "eps", "ai", "dc2", "plt", "hpg", "dxf"));
+
+    open(files::outfileExport, "logo", "");
+    const float full = dialog::fullHeight;
+    const std::pair<int16_t, float> heights[] = {{0, 0.78f}, {1, 1.0f}, {2, 1.0f}, {3, 0.78f},
+                                                 {4, 0.83f}, {5, 0.78f}, {6, 1.0f}};
+    for (const auto& [row, part] : heights) {
+        dialog::setTypeRow(row);
+        EXPECT_FLOAT_EQ(dialog::form.height, full * part) << row;
+        EXPECT_EQ(dialog::outlangstfiguurbox.visible, row != 4) << row;
+    }
+    EXPECT_EQ(dialog::form.caption, "Export  *.DXF file");
+    EXPECT_EQ(dialog::outnaambox.caption, "logo.dxf");
+    // No memory: the Exported folder on the program's drive.
+    EXPECT_EQ(dialog::Dir1.path, folderOf("Exported"));
+    fs::create_directories(dir + "/cuts");
+    dialog::setFolder("C:\\cuts");
+    dialog::annuleerbutton_Click();
+    EXPECT_EQ(files::outFilePath, "");
+
+    open(files::outfileExport, "logo", "");
+    EXPECT_EQ(files::outformaat.listIndex, 6);
+    EXPECT_EQ(dialog::Dir1.path, "c:\\cuts");
+    EXPECT_EQ(files::exportPaths[files::exportDxf], "\\cuts");
+    dialog::setTypeRow(1);
+    EXPECT_EQ(dialog::Dir1.path, folderOf("Exported"));
+
+    // The longest figure in hundreds, halves to even; out of range changes nothing.
+    for (const auto& [typed, want] : {std::pair{"250", 200}, {"350", 400}, {"0", 400}, {"32000", 400}}) {
+        dialog::setLongestFigureText(typed);
+        EXPECT_FALSE(dialog::okbutton.enabled);
+        dialog::outlangstfiguurbox_LostFocus();
+        EXPECT_EQ(plot::epsMaxSegments, want) << typed;
+        EXPECT_TRUE(dialog::okbutton.enabled);
+    }
+}
+
+TEST_F(OutfileDialog, FoldersSavedAtExitComeBack) {
+    files::exportDriveNumbers[files::exportEps] = 0;
+    files::exportPaths[files::exportEps] = "\\Quillomark\\Drawings";
+    startup::writeStartupIni();
+    files::resetExportFolders();
+    startup::readStartupIni();
+    open(files::outfileExport, "logo", "");
+    dialog::setTypeRow(1);
+    EXPECT_EQ(dialog::Dir1.path, folderOf("Drawings"));
+}
+
+TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {
+    // A drive's root takes one separator.
+    open(files::outfileSave, "root", "qlo");
+    dialog::setFolder("C:\\");
+    dialog::okbutton_Click();
+    EXPECT_EQ(files::outFilePath, "C:\\root.qlo");
+    EXPECT_TRUE(fs::exists(dir + "/root.qlo"));
+    EXPECT_FALSE(dialog::form.visible);
+    EXPECT_TRUE(commands::mainWindowEnabled);
+
+    // An existing file: the question; the second button leaves the dialog open, name and file
+    // as they were.
+    open(files::outfileSave, "root", "qlo");
+    dialog::setFolder("C:\\");
+    const auto before = fs::file_size(dir + "/root.qlo");
+    startup::scriptedUserAnswers = {startup::userClicks(2)};
+    dialog::okbutton_Click();
+    ASSERT_FALSE(startup::userMessageCalls.empty());
+    EXPECT_EQ(startup::userMessageCalls.back().mode, 514);
+    EXPECT_EQ(startup::userMessageCalls.back().text, "C:\\root.qlo" + startup::crlf + startup::languageText(209));
+    EXPECT_TRUE(dialog::form.visible);
+    EXPECT_EQ(dialog::outnaambox.caption, "root.qlo");
+    EXPECT_EQ(fs::file_size(dir + "/root.qlo"), before);
+
+    // An empty file is replaced unasked.
+    writeFile("empty.qlo", "");
+    startup::userMessageCalls.clear();
+    typeName("empty");
+    dialog::okbutton_Click();
+    EXPECT_TRUE(startup::userMessageCalls.empty());
+    EXPECT_GT(fs::file_size(dir + "/empty.qlo"), 0u);
+
+    // An unknown purpose says so and writes nothing; OK makes no file before it asks.
+    open(5, "nothing", "qlo");
+    dialog::setFolder("C:\\");
+    dialog::okbutton_Click();
+    ASSERT_FALSE(startup::userMessageCalls.empty());
+    EXPECT_EQ(startup::userMessageCalls.back().text, "unknown outfilemode");
+    EXPECT_FALSE(fs::exists(dir + "/nothing.qlo"));
+
+    // Cancel of a plot file brings the plot dialog back.
+    open(files::outfilePlotFile, "cut", "plt");
+    EXPECT_EQ(dialog::form.caption, " Output file ");
+    commands::panellabel[0].visible = true; // the panel division was shown
+    dialog::Form_KeyDown(27);
+    EXPECT_EQ(files::outFilePath, "");
+    EXPECT_FALSE(commands::panellabel[0].visible);
+    EXPECT_TRUE(plot::plotform.visible);
+    EXPECT_FALSE(commands::mainWindowEnabled); // the plot dialog holds the window again
+}
+
+// OK follows the typed name: it stays enabled while the box holds a name (an empty box greys
+// it), and Enter saves under the name, checked as the box's leaving would check it.
+TEST_F(OutfileDialog, ATypedNameCanBeSavedAtOnceWithOkOrEnter) {
+    open(files::outfileSave, "untitled", "qlo");
+    dialog::setFolder("C:\\");
+    EXPECT_TRUE(dialog::okbutton.enabled);
+    dialog::setNameText("");
+    EXPECT_FALSE(dialog::okbutton.enabled);
+    dialog::setNameText("shop window");
+    EXPECT_TRUE(dialog::okbutton.enabled);
+    dialog::Form_KeyDown(13);
+    EXPECT_EQ(files::outFilePath, "C:\\shopwindow.qlo");
+    EXPECT_TRUE(fs::exists(dir + "/shopwindow.qlo"));
+    EXPECT_FALSE(dialog::form.visible);
+}
+
+TEST_F(OutfileDialog, ASavedDrawingReopensRowForRow) {
+    int16_t kind = files::saveUnderName;
+    files::saveCommand(kind);
+    ASSERT_TRUE(dialog::form.visible);
+    EXPECT_FALSE(commands::mainWindowEnabled);
+    EXPECT_EQ(dialog::outnaambox.caption, "Untitled.qlo");
+    std::string caption = "edit";
+    store::pushUndoState(caption, 1, 0, 0, 0);
+    dialog::setNameText("job one");
+    dialog::okbutton_Click(); // the box never lost the focus
+    const std::string saved = dir + "/Quillomark/Drawings/jobone.qlo";
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_EQ(store::undoNewest, store::undoOldest); // the ring was emptied
+    const std::vector<store::Row> rows(store::drawingRows.begin(), store::drawingRows.begin() + store::MAXPOINTER + 1);
+    const float unit = store::unitCm;
+
+    store::newDrawing(0);
+    files::loadMode = 1;
+    files::getfile(saved);
+    ASSERT_GE(store::MAXPOINTER, static_cast<int32_t>(rows.size()) - 1);
+    // Opened fitted to the standard work area, lengths kept.
+    for (size_t r = 7; r < rows.size(); ++r) {
+        const bool marker = rows[r].x < 0;
+        const float scale = marker ? 1.0f : store::unitCm / unit;
+        EXPECT_NEAR(store::drawingRows[r].x * scale, rows[r].x, 0.01) << r;
+        EXPECT_NEAR(store::drawingRows[r].y * (marker ? 1.0f : scale), rows[r].y, 0.01) << r;
+    }
+    EXPECT_EQ(files::drawingFilePath, saved);
+}
+
+TEST_F(OutfileDialog, QuickSaveWritesTheDrawingsOwnFileElseOpensTheDialog) {
+    // A new drawing: the dialog proposing Untitled.
+    int16_t kind = files::quickSave;
+    files::saveCommand(kind);
+    EXPECT_EQ(kind, files::saveUnderName);
+    EXPECT_TRUE(dialog::form.visible);
+    EXPECT_EQ(files::outFilePath, "Untitled");
+    dialog::annuleerbutton_Click();
+
+    // Saved once: the quick save writes the same file, no dialog, no question, ring kept.
+    open(files::outfileSave, "logo", "qlo");
+    dialog::okbutton_Click();
+    const std::string path = files::drawingFilePath;
+    ASSERT_FALSE(path.empty());
+    putRows(12, {{-2, 4}, {500, 500}, {600, 600}, {500, 600}, {500, 500}});
+    store::recountUsedRows();
+    std::string caption = "edit";
+    store::pushUndoState(caption, 1, 0, 0, 0);
+    const int16_t newest = store::undoNewest;
+    startup::userMessageCalls.clear();
+    kind = files::quickSave;
+    files::saveCommand(kind);
+    EXPECT_EQ(kind, files::quickSave);
+    EXPECT_FALSE(dialog::form.visible);
+    for (const auto& call : startup::userMessageCalls)
+        ADD_FAILURE() << "asked: " << call.text;
+    EXPECT_EQ(store::undoNewest, newest + 1); // the export's own point, nothing emptied
+    EXPECT_EQ(files::drawingFilePath, path);
+
+    // A load that failed part-way has no file of its own.
+    writeFile("broken.qlo", "not a drawing");
+    files::loadMode = 1;
+    files::getfile("broken.qlo");
+    EXPECT_EQ(files::drawingFilePath, "");
+    drawLine();
+    kind = files::quickSave;
+    files::saveCommand(kind);
+    EXPECT_TRUE(dialog::form.visible);
+
+    // Only the plate outline: nothing opens, nothing is written.
+    dialog::annuleerbutton_Click();
+    store::newDrawing(0);
+    kind = files::saveUnderName;
+    files::saveCommand(kind);
+    EXPECT_FALSE(dialog::form.visible);
+}
+
+TEST_F(OutfileDialog, SaveBeforeExitEndsTheProgramOnlyAfterAWrittenFile) {
+    int16_t kind = files::saveAndExit;
+    files::saveCommand(kind);
+    dialog::annuleerbutton_Click();
+    EXPECT_TRUE(platform::programEndCodes.empty());
+
+    files::saveCommand(kind);
+    dialog::okbutton_Click();
+    EXPECT_THAT(platform::programEndCodes, ::testing::ElementsAre(0));
+
+    // A full disk: the error report, the ring kept, the program stays.
+    qmtest::FullDisk disk(dir + "/Quillomark/Drawings/full");
+    if (!disk.fill()) GTEST_SKIP() << "this machine can neither mount a small file system nor limit file sizes";
+    // Closed figures, which the save's compaction leaves as they are.
+    for (int32_t r = 7; r < 24000; r += 4) {
+        const auto x = static_cast<float>(r % 700 + 10);
+        putRows(r, {{-2, 3}, {x, 10}, {x, 500}, {x, 10}});
+    }
+    store::recountUsedRows();
+    std::string caption = "edit";
+    store::pushUndoState(caption, 1, 0, 0, 0);
+    const int16_t newest = store::undoNewest;
+    platform::programEndCodes.clear();
+    files::saveCommand(kind);
+    dialog::setFolder(folderOf("Drawings\\full"));
+    dialog::okbutton_Click();
+    disk.release();
+    EXPECT_TRUE(platform::programEndCodes.empty());
+    EXPECT_NE(store::undoNewest, store::undoOldest);
+    EXPECT_GE(store::undoNewest, newest);
+    EXPECT_EQ(startup::infoCaption, "ERROR");
+    EXPECT_NE(startup::infoText.find(startup::languageText(175)), std::string::npos);
+    EXPECT_TRUE(commands::mainWindowEnabled);
+}
+
+// ---- The export frame
+
+class ExportByType : public OutfileDialog {
+  protected:
+    void SetUp() override {
+        OutfileDialog::SetUp();
+        qmtest::copyPlotterFixture("setup-panelform.ini", "qlosetup.ini");
+        plot::readPlotterSetupFile(-1);
+        files::outFilePath = dir + "/out.x";
+    }
+    const plot::PlotJobCall& prepared() {
+        if (!plot::preparedPlots.empty()) return plot::preparedPlots.front();
+        static plot::PlotJobCall none;
+        ADD_FAILURE() << "no preparePlot";
+        return none;
+    }
+};
+
+TEST_F(ExportByType, SettingsDuringAndAfterEachPlotEngineExport) {
+    writeFile(plot::epsHeaderTemplateFile, "%%EndComments\r\n");
+    plot::mescorr = 20;
+    plot::penlift = 3;
+    plot::skipplot = 2;
+    const std::string userPlotter = plot::plotterName;
+    const int16_t userResolution = plot::plotterResolution;
+    const float userPanel = plot::panelSizeY;
+
+    struct Case {
+        int16_t type, resolutionRow, compatRow, box;
+        int16_t diskPlot, skipplot, startRow, resolution;
+        const char* paint;
+    };
+    const Case cases[] = {
+        {1, 2, 0, 1, 3, 60, 0, 1000, "s"},
+        {2, 1, 1, 0, 3, 30, 6, 1000, "f"},
+        {4, 2, 0, 1, 4, 5, 0, 400, "s"},
+        {5, 0, 0, 1, 7, 5, 6, 400, "s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        plot::preparedPlots.clear();
+        files::outresolubox.listIndex = c.resolutionRow;
+        files::outcompatbox.listIndex = c.compatRow;
+        files::outkadercheck = c.box;
+        int16_t type = c.type;
+        files::exportByType(type);
+        const plot::PlotJobCall& p = prepared();
+        EXPECT_EQ(p.diskPlot, c.diskPlot);
+        EXPECT_EQ(p.skipplot, c.skipplot);
+        EXPECT_EQ(p.startRow, c.startRow);
+        EXPECT_EQ(p.plotterResolution, c.resolution);
+        EXPECT_EQ(p.panelSizeX, 400000);
+        EXPECT_EQ(p.mescorr, 0);
+        EXPECT_EQ(p.penlift, 0);
+        EXPECT_EQ(p.path, files::outFilePath);
+        if (c.type <= 2) EXPECT_EQ(p.epsPaintOperator, c.paint);
+        if (c.type >= 4) {
+            EXPECT_EQ(p.plotterName, "Diskplotter");
+            EXPECT_EQ(p.plotterInitBlock, "IN;PUPA0,0;SP1;");
+            EXPECT_EQ(p.thisPlotDevice, "file");
+        }
+        if (c.type == 5) EXPECT_EQ(p.plotkaderuit, 1);
+        // Back afterwards: the user's plotter whole.
+        EXPECT_EQ(plot::plotterName, userPlotter);
+        EXPECT_EQ(plot::plotterResolution, userResolution);
+        EXPECT_EQ(plot::panelSizeY, userPanel);
+        EXPECT_EQ(plot::mescorr, c.type >= 4 ? plot::mescorr : 20);
+        // The plot dialog's output again: the set-up's spooler finds no printer here, so the
+        // direct serial port.
+        EXPECT_EQ(plot::DISKPLOT, 26);
+        EXPECT_FALSE(startup::infoVisible);
+        EXPECT_THAT(store::undoDetail, ::testing::EndsWith(" 47"));
+    }
+}
+
+TEST_F(ExportByType, FrameUndoPointsInfoAndRefusals) {
+    int16_t type = files::exportNative;
+    files::outFilePath = dir + "/saved.qlo";
+    std::string detail;
+    store::undoCaption.clear();
+    files::exportByType(type);
+    EXPECT_EQ(store::undoNewest, store::undoOldest); // emptied after the write
+    EXPECT_TRUE(fs::exists(dir + "/saved.qlo"));
+
+    type = 9;
+    startup::userMessageCalls.clear();
+    files::exportByType(type);
+    ASSERT_EQ(startup::userMessageCalls.size(), 1u);
+    EXPECT_EQ(startup::userMessageCalls[0].text, "Not yet supported");
+    EXPECT_EQ(startup::userMessageCalls[0].caption, "Not yet supported Function");
+    EXPECT_EQ(startup::infoText, startup::languageText(614) + startup::crlf + files::outFilePath + startup::crlf +
+                                     std::string(20, '|'));
+
+    // A plate beyond the export's panel is refused before anything runs.
+    store::workAreaLength = 5000;
+    store::unitCm = 0.1f;
+    plot::preparedPlots.clear();
+    type = files::exportEpsFile;
+    files::exportByType(type);
+    EXPECT_TRUE(plot::preparedPlots.empty());
+    type = files::exportHpglFile;
+    files::exportByType(type);
+    EXPECT_FALSE(plot::preparedPlots.empty());
+}
+
+} // namespace
