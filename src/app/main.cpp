@@ -4,6 +4,7 @@
 // exit of the main window (commands/exitprogram.h) has written the settings and ends it.
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
+#include "platform/textmeasure.h"
 #include "platform/userfolders.h"
 #include "startup/plotterpanel.h"
 #include "startup/hooks.h"
@@ -13,12 +14,37 @@
 #include <QApplication>
 #include <QDir>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+namespace {
+
+// Whether the windows have somewhere to go: an X or Wayland display, or a platform the user
+// named. Without one Qt would abort the program with a report of its own.
+bool displayAvailable(int argc, char** argv) {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) return true;
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    if (!displayAvailable(argc, argv)) {
+        std::fprintf(stderr, "quillomark: no display to open its windows on; start it in a desktop session, or as: "
+                             "xvfb-run quillomark\n");
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Quillomark");
+    platform::useWindowFont();
     platform::shippedDataFolder =
         QDir(QCoreApplication::applicationDirPath()).filePath("data").toStdString();
     std::vector<std::string> arguments;

@@ -86,6 +86,7 @@ class KleurformWindow : public QWidget {
   public:
     KleurformWindow()
         : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+        setObjectName("kleurform");
         setWindowTitle("Color");
         // The designed size counts the border and title bar that the window system adds.
         setFixedSize(px(3255 - 90), px(3150 - 375));
@@ -137,7 +138,7 @@ class KleurformWindow : public QWidget {
         place(annuleerbutton, {1140, 2280, 900, 375});
         geenkleurbutton = new QPushButton(this);
         geenkleurbutton->setObjectName("geenkleurbutton");
-        place(geenkleurbutton, {2160, 2280, 975, 375});
+        place(geenkleurbutton, {2100, 2280, 1035, 375}); // a little wider than designed, for its text
 
         connect(Combo1, QOverload<int>::of(&QComboBox::activated), this,
                 [this](int i) { after([&] { k::setModel(static_cast<int16_t>(i)); }); });

@@ -57,17 +57,20 @@ template <class W> W* place(W* w, int left, int top, int width, int height) {
 } // namespace
 
 DebugboxForm::DebugboxForm(QWidget* owner) : QWidget(owner, Qt::Tool) {
+    setObjectName("debugbox");
     setWindowTitle("debugbox,  for development  use only");
     resize(px(9930), px(10695));
+    // A few controls are a little larger than designed, so their texts show whole in the window
+    // font: the paging button, the colour button and the two labels above the page.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPointSizeF(7.5);
     Text2 = place(new QLineEdit(this), 60, 0, 1335, 285);
     Label1 = place(new QLabel("pointer%", this), 1440, 0, 1095, 255);
     Command1 = place(new QPushButton("go", this), 2640, 0, 615, 255);
-    Command2 = place(new QPushButton("half verder", this), 3480, 180, 1035, 255);
-    Label2 = place(new QLabel("Fily1( )", this), 1560, 240, 735, 375);
+    Command2 = place(new QPushButton("half verder", this), 3480, 180, 1215, 255);
+    Label2 = place(new QLabel("Fily1( )", this), 1560, 240, 735, 240);
     Label3 = place(new QLabel("lijn( )", this), 5640, 240, 975, 255);
-    Label5 = place(new QLabel("Fily2( )", this), 7860, 240, 735, 375);
+    Label5 = place(new QLabel("Fily2( )", this), 7860, 240, 735, 240);
     Pic1 = place(new DebugPage(this), 120, 480, 9735, 9135);
     Pic1->setFont(fixed);
     Label4 = place(new QLabel(this), 120, 9720, 8415, 495);
@@ -77,7 +80,7 @@ DebugboxForm::DebugboxForm(QWidget* owner) : QWidget(owner, Qt::Tool) {
     backkeurrood = place(new QLineEdit(this), 9120, 9660, 555, 285);
     backkeurgroen = place(new QLineEdit(this), 9120, 9900, 555, 285);
     backkeurblauw = place(new QLineEdit(this), 9120, 10140, 555, 285);
-    backkleurbutton = place(new QPushButton("ok", this), 9120, 10440, 495, 195);
+    backkleurbutton = place(new QPushButton("ok", this), 9120, 10440, 555, 240);
 
     connect(Command1, &QPushButton::clicked, this, [this] {
         readBoxes();

@@ -89,6 +89,8 @@ namespace {
 using When = UndoPoint::When;
 
 constexpr int16_t commandImportChosenFile = 1002;
+// The Extra menu's About item, as the menu files number it.
+constexpr int16_t commandAbout = 194;
 constexpr int16_t viewNormal = 0, viewWireFrame = 1, viewColour = 10;
 
 // ---- Checked access to what the undo captions read
@@ -279,6 +281,12 @@ void chooseBackupInterval(CommandCall&) {
 
 void deleteAllBackups(CommandCall&) {
     deleteBackups();
+}
+
+// The program's name and version.
+void showAbout(CommandCall&) {
+    platform::messageBox("Quillomark\r\n" + startup::versionText + startup::versionDate + "\r\nfor Linux",
+                         "About Quillomark");
 }
 
 // A view the canvas already shows only needs the status labels.
@@ -736,6 +744,7 @@ std::vector<CommandEntry> buildCommandTable() {
         untouchedDrawing(77, toggleAutomaticBackup),
         untouchedDrawing(79, chooseBackupInterval),
         untouchedDrawing(83, deleteAllBackups),
+        untouchedDrawing(commandAbout, showAbout),
 
         // ---- View and display
         untouchedDrawing(10, redraw),

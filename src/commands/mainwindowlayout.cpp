@@ -10,10 +10,12 @@
 #include "platform/vbrules.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
-#include "shared/view.h"
+#include "render/zoomfit.h"
 #include "shared/units.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/figurebox.h"
+#include "store/workarea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,7 @@
 namespace commands {
 
 int16_t unitHeight = 16;
+bool refitPending = true;
 
 namespace {
 
@@ -92,10 +95,11 @@ std::vector<NamedControl> buildControls() {
     add(place("folcoluppg", folcoluppg, K::pictureBox, "fillframe", 0, 4620, 315, 195));
     add(place("colornrlabel", colornrlabel, K::label, "fillframe", 0, 4800, 315, 195));
 
-    // The status line over the palette's lower end.
-    add(place("commandbox", commandbox, K::label, "", 240, 4920, 6495, 255));
+    // The status line over the palette's lower end. The command label lies over the file's
+    // name and the plate's size, so a long prompt shows whole while it stands.
     add(place("filenamebox", filenamebox, K::label, "", 6720, 4920, 2055, 255));
     add(place("filesizebox", filesizebox, K::label, "", 8520, 4920, 2055, 255));
+    add(place("commandbox", commandbox, K::label, "", 240, 4920, 6495, 255));
 
     // The status row: its frames reach 8 px up under the tool bar's lower edge, blank there.
     add(place("modezoomframe", modezoomframe, K::frame, "", 630, -120, 5895, 375));
@@ -124,7 +128,8 @@ std::vector<NamedControl> buildControls() {
                                                       {106, 8340}, {107, 8700}, {110, 9180}, {111, 9540}};
     for (const auto& [n, left] : alignLefts)
         add(place("Picture" + std::to_string(n), alignPicture(n), K::pictureBox, "xtoolbar", left, 30, 300, 300));
-    add(place("resolutielabel", resolutielabel, K::label, "xtoolbar", 10740, 60, 855, 495));
+    // Wider than designed (855), for a canvas of four-digit sizes.
+    add(place("resolutielabel", resolutielabel, K::label, "xtoolbar", 10740, 60, 1215, 495));
     add(place("Picture100", Picture100, K::pictureBox, "xtoolbar", 11220, 60, 495, 375));
     add(place("closextoolbutton", closextoolbutton, K::pictureBox, "xtoolbar", 11760, 0, 210, 210));
     add(place("closextooltextbutton", closextooltextbutton, K::pictureBox, "xtoolbar", 11760, 540, 210, 225));
@@ -370,6 +375,18 @@ void placeCanvas(const Run& run) {
     store::figureScreenBox = {0, render::canvasWidth - 5, 0, render::canvasHeight - 5};
 }
 
+// The first change of the canvas's size after the load (the user or the window system resizing
+// the window) fits the drawing to the new canvas, as long as the view stands as the last fit
+// left it: nobody has zoomed, panned or scrolled yet.
+void refitOnFirstResize(int16_t widthBefore, int16_t heightBefore) {
+    if (!refitPending || mainWindowReady != 1) return;
+    if (render::canvasWidth == widthBefore && render::canvasHeight == heightBefore) return;
+    refitPending = false;
+    if (!render::viewStandsAsFitted() || store::workAreaLength <= 0 || store::workAreaWidth <= 0) return;
+    render::zoomToFit();
+    redrawPending = 0;
+}
+
 void layOut() {
     redrawPending = vb::checkInteger(redrawPending + 1LL);
     savedFormHeight = vb::CLng(mainWindowHeight);
@@ -391,7 +408,9 @@ void layOut() {
     placeRulers(run);
     placeLeftToolbar(run);
     placeScrollBars(run);
+    const int16_t widthBefore = render::canvasWidth, heightBefore = render::canvasHeight;
     placeCanvas(run);
+    refitOnFirstResize(widthBefore, heightBefore);
     if (showRulers == 1) render::drawRulers();
 
     if (mainWindowVisible && store::MAXPUNT > 10) {
@@ -418,6 +437,7 @@ void setBarFlagAndLayOut(int16_t& flag, int16_t value) {
 
 void resetMainWindowLayout() {
     unitHeight = 16;
+    refitPending = true;
     placeDesignControls(15);
 }
 

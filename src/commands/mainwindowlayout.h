@@ -15,6 +15,9 @@ namespace commands {
 // The height in pixels of 240 twips (1/6 inch) on the screen, as the last layout measured it:
 // 16 at 96 dots per inch, 20 at 120.
 extern int16_t unitHeight;
+// Until the canvas first changes its size after the load: that layout fits the drawing to the
+// new canvas when the view still stands as fitted.
+extern bool refitPending;
 
 void resetMainWindowLayout();
 

@@ -2,6 +2,7 @@
 
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
+#include "commands/dispatcher.h"
 #include "commands/menufile.h"
 #include "render/menustate.h"
 #include "shared/windowsettings.h"
@@ -72,6 +73,31 @@ const std::array<Submenu, 7>& submenus() {
         {&outlijnmenuItem, &lijnmenuItem, 2, 2007},
     }};
     return menus;
+}
+
+void hideItemsWithoutCommand() {
+    for (const Submenu& s : submenus()) {
+        if (s.commandBase == firstRecentFileCommand) continue;
+        for (size_t i = 0; i < s.items->size(); ++i)
+            (*s.items)[i].visible = findCommandEntry(static_cast<int16_t>(s.commandBase + 1000 * i)) != nullptr;
+    }
+    for (const MenuBarMenu& m : menuBar()) {
+        for (size_t i = 0; i < m.items->size(); ++i) {
+            MenuControl& item = (*m.items)[i];
+            if (item.caption == "-") continue;
+            const Submenu* opened = nullptr;
+            for (const Submenu& s : submenus())
+                if (s.parentMenu == m.items && static_cast<size_t>(s.parentItem) == i) opened = &s;
+            if (opened != nullptr) {
+                if (opened->commandBase == firstRecentFileCommand) continue;
+                item.visible = false;
+                for (const MenuControl& sub : *opened->items) item.visible = item.visible || sub.visible;
+                continue;
+            }
+            const int16_t command = menuSlotCommands.at(static_cast<size_t>(m.slotBase) + i);
+            item.visible = command != 0 && findCommandEntry(command) != nullptr;
+        }
+    }
 }
 
 void mainMenuItem_Click(const std::vector<MenuControl>& items, int16_t index) {

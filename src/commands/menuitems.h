@@ -42,6 +42,12 @@ struct Submenu {
 };
 const std::array<Submenu, 7>& submenus();
 
+// Hides the items that nothing stands behind, so the menus offer only what the program does: a
+// menu-bar item whose slot holds no command (0) or a number the command table has no entry for,
+// a submenu item whose command the table lacks, and an item that opens a submenu of which no
+// item is shown. Separators and recent files stay as they are. Run once the menu file is loaded.
+void hideItemsWithoutCommand();
+
 // A click on item index of a menu-bar menu's items or of a submenu's items.
 void mainMenuItem_Click(const std::vector<MenuControl>& items, int16_t index);
 void submenuItem_Click(const std::vector<MenuControl>& items, int16_t index);

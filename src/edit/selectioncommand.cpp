@@ -44,7 +44,6 @@ constexpr int16_t moveBy = 209;
 constexpr int16_t selectAll = 211;
 constexpr int16_t nudge = 350;
 
-constexpr int16_t textValues = 302;
 constexpr int16_t textPoints = 48;
 constexpr int16_t colourView = 10;
 constexpr int16_t mirrorTopBottom = 10; // dialogCountX after the second check box
@@ -106,8 +105,11 @@ bool askValues(Run& run) {
     f.Label3.caption = "Y " + startup::unitNameShort;
     const std::string title =
         commands::menuItemAt(commands::figuurmenuItem, dialogTitleOf(run.code)->item).caption;
+    // The dialog's heading names the command ("Move selection"), as its title does: a heading
+    // the six commands shared would tell them apart only by the window's title, which a screen
+    // without a window manager does not show.
     const int16_t answer =
-        startup::showUserMessage(startup::languageText(textValues), run.code, title, first, second, 1);
+        startup::showUserMessage(startup::withoutTrailingBlanks(title), run.code, title, first, second, 1);
     if (answer != startup::answerFirstButton && answer != startup::answerValueGiven) return false;
     if (run.code == mirror) return true;
     startup::firstCommaToPoint(first);

@@ -2,6 +2,7 @@
 
 #include "shared/mainwindowstate.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 
@@ -79,6 +80,13 @@ void fillCombo(QComboBox* box, const std::vector<std::string>& items, int index)
             box->addItem(platform::toQString(item));
     }
     if (box->currentIndex() != index) box->setCurrentIndex(index);
+}
+
+std::vector<std::string> shownDriveEntries(const std::vector<std::string>& entries) {
+    std::vector<std::string> shown;
+    shown.reserve(entries.size());
+    for (const std::string& e : entries) shown.push_back(platform::shownDriveEntry(e));
+    return shown;
 }
 
 void setText(QLineEdit* edit, const std::string& text) {

@@ -32,6 +32,8 @@ QComboBox* combo(QWidget* parent, const char* name);
 void fillList(QListWidget* list, const std::vector<std::string>& items);
 // The same for a drop-down list, then its chosen row.
 void fillCombo(QComboBox* box, const std::vector<std::string>& items, int index);
+// The drive list's entries as the user reads them: each drive's folder on this machine.
+std::vector<std::string> shownDriveEntries(const std::vector<std::string>& entries);
 // The text, set only when it differs (so the cursor stays where the user left it).
 void setText(QLineEdit* edit, const std::string& text);
 

@@ -4,6 +4,7 @@
 #include "files/filedialogform.h"
 #include "files/opendialog.h"
 #include "platform/canvaswidget.h"
+#include "platform/files.h"
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
@@ -56,7 +57,7 @@ class FilehaalWindow : public QWidget {
         Label1 = label("Label1", true);
         filenaam = new QLineEdit(this);
         filenaam->setObjectName("filenaam");
-        filenaam->setReadOnly(true);
+        // Unlike the design's locked box, a name can be typed here: OK and Enter open it.
         filenaam->setFont(bold(font()));
         lengthlabel = label("lengthlabel", false);
         lengthlabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
@@ -103,6 +104,8 @@ class FilehaalWindow : public QWidget {
             f::filelist.listIndex = row;
             after(f::filelist_Click);
         });
+        connect(filenaam, &QLineEdit::textEdited, this,
+                [this](const QString& text) { after([text] { f::setNameText(platform::fromQString(text)); }); });
         connect(filelist, &QListWidget::itemDoubleClicked, this, [this] { after(f::filelist_DblClick); });
         connect(Drivelist, QOverload<int>::of(&QComboBox::activated), this,
                 [this](int index) { after([index] { f::setDriveListIndex(index); }); });
@@ -140,8 +143,10 @@ class FilehaalWindow : public QWidget {
         for (const auto& [w, state] : controls)
             place(w, *state);
         Picture1->setGeometry(thumbnailBorder, thumbnailBorder, f::Picture1.width(), f::Picture1.height());
-        for (QLabel* l : {Label1, lengthlabel, Label4, dirlabel, dirlistlabel, Label5, Label3, Label2})
+        for (QLabel* l : {Label1, lengthlabel, Label4, dirlistlabel, Label5, Label3, Label2})
             l->setText(platform::toQString(controlOf(l)->caption));
+        // The folder as it lies on this machine, not in the form the dialog keeps it.
+        dirlabel->setText(platform::toQString(platform::shownPath(f::dirlabel.caption)));
         for (QPushButton* b : {wisbutton, importqlobutton, okbutton, anuleerbutton, maxbutton})
             b->setText(platform::toQString(controlOf(b)->caption));
         Frame33->setTitle(platform::toQString(f::Frame33.caption));
@@ -150,7 +155,7 @@ class FilehaalWindow : public QWidget {
         oldscecheck->setChecked(f::oldscecheck);
         fillList(filelist, f::filelist.items);
         if (filelist->currentRow() != f::filelist.listIndex) filelist->setCurrentRow(f::filelist.listIndex);
-        fillCombo(Drivelist, f::Drivelist.items, f::Drivelist.listIndex);
+        fillCombo(Drivelist, filedialogform::shownDriveEntries(f::Drivelist.items), f::Drivelist.listIndex);
         fillCombo(filemanager, f::filemanager.items, f::filemanager.listIndex);
         copying_ = false;
         if (f::form.visible && !isVisible()) {

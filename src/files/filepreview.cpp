@@ -183,7 +183,7 @@ std::string infoText(const HeaderSummary& h, const std::string& path, int64_t fi
     if (h.version > 0)
         text = "Quillomark ver." + vb::strDouble(h.version / 10.0) + "  `" + h.name + "`" + crlf;
     else
-        text = "Korvan file  " + std::string(" '") + h.name + "'" + crlf;
+        text = "Drawing file  " + std::string(" '") + h.name + "'" + crlf;
     std::string modified;
     tryStep([&] {
         const platform::DateTime d = platform::fileModified(path);

@@ -253,8 +253,15 @@ void driveChange() {
 
 // ---- OK, cancel and delete
 
+// The file the name box names in the list's folder. A name typed without its extension names
+// the drawing of that name when there is one ("logo" for "logo.qlo").
 std::string chosenPath() {
-    return pathIn(filelist.path, filenaam.caption);
+    const std::string path = pathIn(filelist.path, filenaam.caption);
+    if (filenaam.caption.empty() || filenaam.caption.find_first_of(".*?") != std::string::npos ||
+        platform::fileExists(path))
+        return path;
+    const std::string drawing = path + drawingPattern.substr(1);
+    return platform::fileExists(drawing) ? drawing : path;
 }
 
 void hideDialog() {
@@ -296,7 +303,10 @@ WindowHooks windowHooks;
 
 namespace {
 
-// The form and its controls as designed, as every load of the form finds them.
+// The form and its controls as designed, as every load of the form finds them. A few places
+// differ from the design where the window font needs the room: the mode label clears the check
+// box, the Max button takes the font's height, the type caption its bold width, the drive list
+// the width of a folder's name.
 void setDesignState() {
     form = {"Halen file", false, true, 0, 0, 6720, 4005};
     Label1 = {"", true, true, 120, 0, 2415, 240};
@@ -306,22 +316,22 @@ void setDesignState() {
     wisbutton = {"", true, true, 2640, 240, 975, 255};
     Label4 = {"", true, true, 2640, 660, 3855, 240};
     dirlabel = {"", true, true, 2640, 900, 3855, 255};
-    importqlobutton = {"Import    ? \\ \\*.qlo", true, true, 2580, 1200, 1695, 375};
+    importqlobutton = {"Import other files", true, true, 2580, 1200, 1695, 375};
     Picture1Box = {"", true, true, 4440, 1200, thumbnailWidth, thumbnailHeight};
     Picture1.reset(1, 1);
     dirlistlabel = {"", true, true, 2640, 2040, 1455, 240};
-    Drivelist = {{"", true, true, 2640, 2280, 1455, 315}, {}, -1};
+    Drivelist = {{"", true, true, 2640, 2280, 1695, 315}, {}, -1};
     Frame33 = {"ClientManager", true, true, 2640, 2880, 3975, 735};
     filemanager = {{"", true, true, 120, 280, 1575, 315}, {}, -1};
     oldscecheckBox = {"", true, true, 1800, 360, 255, 255};
     oldscecheck = false;
-    Label5 = {"Korvan Rastoval FileManager mode", true, false, 2040, 240, 1695, 435};
+    Label5 = {"File manager mode", true, false, 2085, 240, 1650, 435};
     okbutton = {"OK", true, true, 5160, 240, 1455, 375};
     anuleerbutton = {"", true, true, 5160, 660, 1455, 255};
-    maxbutton = {"Max", true, true, 6240, 0, 495, 195};
+    maxbutton = {"Max", true, true, 6180, 0, 555, 240};
     Frame1 = {"", true, true, 60, 3540, 6555, 495};
-    Label3 = {"Type:", true, true, 60, 180, 480, 225};
-    Label2 = {" Quillomark / Rastoval file  (*.QLO)", true, true, 540, 180, 3135, 225};
+    Label3 = {"Type:", true, true, 60, 180, 600, 225};
+    Label2 = {" Quillomark drawing  (*.qlo)", true, true, 660, 180, 3135, 225};
     baseFolder.clear();
     typeAheadActive = false;
 }

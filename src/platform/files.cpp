@@ -99,6 +99,24 @@ std::vector<std::string> driveListEntries() {
     return entries;
 }
 
+std::string shownPath(const std::string& path) {
+    std::string p = mapWindowsPath(path);
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    std::string home = homeFolder();
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.size() > 1 && p.compare(0, home.size(), home) == 0 && (p.size() == home.size() || p[home.size()] == '/'))
+        p = "~" + p.substr(home.size());
+    return p;
+}
+
+std::string shownDriveEntry(const std::string& entry) {
+    const size_t open = entry.find(" ["), close = entry.rfind(']');
+    if (open == std::string::npos || close == std::string::npos || close < open) return entry;
+    std::string folder = shownPath(entry.substr(open + 2, close - open - 2));
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder == "~" ? "Home folder" : folder;
+}
+
 std::string driveFolder(char letter) {
     if (!isDriveLetter(letter)) return "";
     if (upper(letter) != 'C' && driveFolders.find(upper(letter)) == driveFolders.end()) return "";

@@ -41,6 +41,13 @@ std::string driveFolder(char letter);
 // A drive is ready when its folder can be listed.
 bool driveReady(char letter);
 
+// A path as the user reads it, whatever form the program keeps it in: the folder on this
+// machine (mapWindowsPath), with the user's home folder written "~" ("~/Quillomark/Drawings").
+std::string shownPath(const std::string& path);
+// A drive list entry as the user reads it: the drive's folder as shownPath writes it, the home
+// folder itself as "Home folder".
+std::string shownDriveEntry(const std::string& entry);
+
 std::string currentFolder();
 // Raises error 76 when the folder does not exist.
 void setCurrentFolder(const std::string& folder);

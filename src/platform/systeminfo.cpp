@@ -1,6 +1,9 @@
 #include "platform/systeminfo.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
 
 namespace platform {
 
@@ -10,6 +13,16 @@ std::vector<int> programEndCodes;
 void resetSystemInfo() {
     osVersionValue = 6;
     programEndCodes.clear();
+}
+
+void availableScreenSize(int& width, int& height) {
+    width = height = 0;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        width = area.width();
+        height = area.height();
+    }
 }
 
 void endProgram(int code) {

@@ -13,6 +13,10 @@ extern std::vector<int> programEndCodes;
 
 void resetSystemInfo();
 
+// The size in pixels of the screen's part that windows may take (without the desktop's panels);
+// 0 x 0 where there is no screen.
+void availableScreenSize(int& width, int& height);
+
 // Ends the program with the code: its event loop stops and no further event is handled. Without
 // a running event loop (tests) the end is only recorded.
 void endProgram(int code);

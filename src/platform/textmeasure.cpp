@@ -5,8 +5,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QStringList>
+#include <QFont>
 #include <QFontMetrics>
+#include <QStringList>
 #include <QRect>
 #include <QString>
 
@@ -24,7 +25,13 @@ std::string labelTextUtf8(const std::string& text) {
     return cp1252ToUtf8(lines);
 }
 
-void measureLabelText(const std::string& text, double& widthPixels, double& heightPixels) {
+void useWindowFont() {
+    QFont font(windowFontFamily);
+    font.setPointSizeF(windowFontPoints);
+    QApplication::setFont(font);
+}
+
+void measureLabelText(const std::string& text, double& widthPixels, double& heightPixels, double pointSize) {
     const QString shown = QString::fromStdString(labelTextUtf8(text));
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
         // Without the application there is no window font and no window to lay out (a benchmark,
@@ -40,7 +47,9 @@ void measureLabelText(const std::string& text, double& widthPixels, double& heig
         heightPixels = lineHeight * static_cast<double>(lines.size());
         return;
     }
-    const QFontMetrics metrics(QApplication::font());
+    QFont font = QApplication::font();
+    if (pointSize > 0) font.setPointSizeF(pointSize);
+    const QFontMetrics metrics(font);
     const QRect box = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, shown);
     widthPixels = box.width();
     heightPixels = std::max(box.height(), metrics.height());

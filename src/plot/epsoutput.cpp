@@ -31,7 +31,7 @@ std::string line(const std::string& text) { return text + crlf; }
 // The replacement of a template line that starts with one of the four markers, or the line.
 std::string headerLine(const std::string& templateLine) {
     const std::string marker = templateLine.substr(0, 5);
-    if (marker == "+++++") return "%%Creator: Quillomark for Windows   .EPS Export " + startup::versionText;
+    if (marker == "+++++") return "%%Creator: Quillomark for Linux   .EPS Export " + startup::versionText;
     if (marker == "+-+-+") return epsTitleLine(files::drawingFileName);
     if (marker == "-+-+-") return "%%CreationDate: (" + platform::dateText() + ")";
     if (marker == "*****") {

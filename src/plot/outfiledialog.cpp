@@ -167,15 +167,16 @@ void setDesignState() {
     clientnametext = {"", true, true, 120, 300, 3135, 315};
     nieuweklantbutton = {"OK", true, true, 3360, 270, 855, 375};
     exportoptionsframe = {"", false, true, 120, 4500, 6495, 2040};
-    outtypelabel = {"Type", true, true, 120, 270, 1455, 255};
-    outformaatControl = {"", true, true, 1680, 240, 4575, 315};
-    outkadercheckControl = {"Box", true, true, 1680, 600, 4575, 315};
-    outresolulabel = {"", true, true, 120, 990, 1455, 255};
-    outresoluboxControl = {"", true, true, 1680, 960, 4575, 315};
-    outcompatlabel = {"", true, true, 120, 1350, 1455, 255};
-    outcompatboxControl = {"", true, true, 1680, 1320, 4575, 315};
-    outlangstfiguurlabel = {"", true, true, 120, 1710, 1455, 255};
-    outlangstfiguurbox = {"", true, true, 1680, 1680, 1095, 315};
+    // The option labels take the width of their texts in the window font; their boxes follow.
+    outtypelabel = {"Type", true, true, 120, 270, 2415, 255};
+    outformaatControl = {"", true, true, 2640, 240, 3615, 315};
+    outkadercheckControl = {"Box", true, true, 2640, 600, 3615, 315};
+    outresolulabel = {"", true, true, 120, 990, 2415, 255};
+    outresoluboxControl = {"", true, true, 2640, 960, 3615, 315};
+    outcompatlabel = {"", true, true, 120, 1350, 2415, 255};
+    outcompatboxControl = {"", true, true, 2640, 1320, 3615, 315};
+    outlangstfiguurlabel = {"", true, true, 120, 1710, 2415, 255};
+    outlangstfiguurbox = {"", true, true, 2640, 1680, 1095, 315};
 }
 
 void setLabelCaptions() {
@@ -461,8 +462,12 @@ void outformaat_Click() {
     showDialogState();
 }
 
+// A typed name can be taken at once: OK checks the name itself (checkdosname) whether or not the
+// box was left, so it stays enabled while the box holds a name, and Enter in the dialog presses
+// it. Greyed until the box was left or Enter was pressed once, OK looked broken to a user who
+// had just typed a name.
 void outnaambox_Change() {
-    okbutton.enabled = false;
+    okbutton.enabled = !outnaambox.caption.empty();
 }
 
 void outnaambox_LostFocus() {

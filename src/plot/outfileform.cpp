@@ -3,6 +3,7 @@
 #include "shared/mainwindowstate.h"
 #include "files/filedialogform.h"
 #include "plot/outfiledialog.h"
+#include "platform/files.h"
 #include "shared/outfilelists.h"
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace files {
@@ -172,6 +175,15 @@ class OutfileWindow : public QWidget {
                                        std::pair{outcompatlabel, &f::outcompatlabel},
                                        std::pair{outlangstfiguurlabel, &f::outlangstfiguurlabel}})
             l->setText(platform::toQString(state->caption));
+        // The folder list shows the folder's sub-folders: the caption above it names the folder
+        // itself, as it lies on this machine (its start cut off when the caption lacks room).
+        const QString folder = platform::toQString(platform::shownPath(f::Dir1.path));
+        if (!f::Dir1.path.empty()) {
+            const QString caption = platform::toQString(f::Label3.caption) + "  ";
+            const QFontMetrics fm(Label3->font());
+            Label3->setText(caption + fm.elidedText(folder, Qt::ElideLeft,
+                                                    std::max(0, Label3->width() - fm.horizontalAdvance(caption))));
+        }
         for (const auto& [b, state] : {std::pair{okbutton, &f::okbutton},
                                        std::pair{annuleerbutton, &f::annuleerbutton},
                                        std::pair{nieuweklantbutton, &f::nieuweklantbutton}})
@@ -187,8 +199,8 @@ class OutfileWindow : public QWidget {
         std::vector<std::string> folders = f::Dir1.items;
         if (hasParentEntry()) folders.insert(folders.begin(), parentFolderEntry);
         fillList(Dir1, folders);
-        Dir1->setToolTip(platform::toQString(f::Dir1.path));
-        fillCombo(Drive1, f::Drive1.items, f::Drive1.listIndex);
+        Dir1->setToolTip(folder);
+        fillCombo(Drive1, filedialogform::shownDriveEntries(f::Drive1.items), f::Drive1.listIndex);
         fillCombo(outformaat, files::outformaat.entries, files::outformaat.listIndex);
         fillCombo(outresolubox, files::outresolubox.entries, files::outresolubox.listIndex);
         fillCombo(outcompatbox, files::outcompatbox.entries, files::outcompatbox.listIndex);

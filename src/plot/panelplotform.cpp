@@ -39,7 +39,9 @@ class PanelWindow : public QWidget {
         : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint) {
         setObjectName("panelplotform");
         setWindowTitle("Panelplot");
-        setFixedSize(px(3825), px(1500));
+        // Wider than the design's 3825 twips, so the border lines' check box shows its whole text
+        // in the window font.
+        setFixedSize(px(3825) + 110, px(1500));
         const int w = width(), h = height();
         Label1 = label(this, "Label1");
         Label1->setGeometry(8, 6, w - 16, 20);

@@ -142,6 +142,10 @@ void resetControls() {
     focus.clear();
 }
 
+// The dialog starts as a reset leaves it: the design captions of its buttons and labels (the
+// program never resets it before the first showing), its pressure rows' colour and range.
+[[maybe_unused]] const bool designStateAtStart = (resetPlotDialog(), true);
+
 // A yes/no switch turned over: 1 from 0 and 0 from 1.
 void toggle(int16_t& value) {
     value = static_cast<int16_t>(~value & 1);

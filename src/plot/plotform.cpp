@@ -33,7 +33,10 @@ namespace c = plotcontrols;
 using namespace files::filedialogform;
 
 constexpr int16_t keyEsc = 27, keyPlus = 43, keyMinus = 45;
-constexpr int windowWidth = 372, windowHeight = 420;
+// The window is wider than the design's 4770 twips, so that a plotter's name shows whole beside
+// the number list; the right-hand column of each frame moves out by the difference.
+constexpr int wider = 52;
+constexpr int windowWidth = 372 + wider, windowHeight = 420;
 
 int px(float twips) {
     return commands::pixelsOfTwips(twips);
@@ -64,19 +67,19 @@ class PlotWindow : public QWidget {
 
         Label4 = at(label(this, "Label4"), 8, 8, 70, 20);
         plotnum = at(combo(this, "plotnum"), 80, 6, 50, 22);
-        Label5 = at(label(this, "Label5"), 136, 8, 150, 20);
+        Label5 = at(label(this, "Label5"), 136, 8, 150 + wider, 20);
         Label5->setAutoFillBackground(true);
         Label5->setStyleSheet("background-color: #c0c0c0");
-        abortbutton = at(button(this, "abortbutton"), 292, 6, 72, 24);
+        abortbutton = at(button(this, "abortbutton"), 292 + wider, 6, 72, 24);
 
-        mainframe = at(new QFrame(this), 4, 34, 364, 382);
+        mainframe = at(new QFrame(this), 4, 34, 364 + wider, 382);
         mainframe->setObjectName("mainframe");
         QWidget* m = mainframe;
         Label6 = at(label(m, "Label6"), 4, 4, 50, 20);
-        outport = at(combo(m, "outport"), 56, 2, 200, 22);
+        outport = at(combo(m, "outport"), 56, 2, 300 + wider, 22); // a serial port's settings show whole
         bewaarbutton = at(button(m, "bewaarbutton"), 4, 30, 110, 24);
-        label7 = at(label(m, "label7"), 120, 32, 240, 20);
-        Picture1 = at(new QFrame(m), 4, 58, 356, 84);
+        label7 = at(label(m, "label7"), 120, 32, 240 + wider, 20);
+        Picture1 = at(new QFrame(m), 4, 58, 356 + wider, 84);
         Picture1->setObjectName("Picture1");
         Picture1->setFrameShape(QFrame::Box);
         xpanellabel = at(label(Picture1, "xpanellabel"), 4, 4, 110, 20);
@@ -88,23 +91,23 @@ class PlotWindow : public QWidget {
         overlapLines = at(new QFrame(Picture1), 192, 54, 40, 22);
         overlapLines->setObjectName("Line1");
         overlapLines->setFrameShape(QFrame::HLine);
-        leespanelmaten = at(button(Picture1, "leespanelmaten"), 240, 2, 110, 24);
+        leespanelmaten = at(button(Picture1, "leespanelmaten"), 240 + wider, 2, 110, 24);
 
         Label8 = at(label(m, "Label8"), 4, 150, 90, 20);
         Label26 = at(label(m, "Label26"), 96, 150, 80, 20);
-        velobar = at(bar(m, "velobar"), 180, 150, 176, 18);
-        velolabel = at(label(m, "velolabel"), 180, 150, 176, 20);
+        velobar = at(bar(m, "velobar"), 180, 150, 176 + wider, 18);
+        velolabel = at(label(m, "velolabel"), 180, 150, 176 + wider, 20);
         Label24 = at(label(m, "Label24"), 4, 176, 90, 20);
         Label25 = at(label(m, "Label25"), 96, 176, 80, 20);
-        mesdrukbar = at(bar(m, "mesdrukbar"), 180, 176, 176, 18);
-        mesdruklabel = at(label(m, "mesdruklabel"), 180, 176, 176, 20);
+        mesdrukbar = at(bar(m, "mesdrukbar"), 180, 176, 176 + wider, 18);
+        mesdruklabel = at(label(m, "mesdruklabel"), 180, 176, 176 + wider, 20);
         for (QLabel* l : {Label26, Label25}) {
             l->setAutoFillBackground(true);
             l->setCursor(Qt::PointingHandCursor);
         }
         for (QLabel* l : {velolabel, mesdruklabel}) l->setCursor(Qt::PointingHandCursor);
 
-        optionframe = at(new QFrame(m), 4, 202, 356, 30);
+        optionframe = at(new QFrame(m), 4, 202, 356 + wider, 30);
         optionframe->setObjectName("optionframe");
         advanced = at(button(optionframe, "advanced"), 0, 2, 90, 24);
         optionsheck = at(new QCheckBox(optionframe), 100, 4, 20, 20);
@@ -114,39 +117,39 @@ class PlotWindow : public QWidget {
 
         Label14 = at(label(m, "Label14"), 4, 240, 120, 20);
         plotkaderbox = at(lockedBox(m, "plotkaderbox"), 126, 238, 50, 22);
-        Label9 = at(label(m, "Label9"), 186, 240, 110, 20);
-        endpagebox = at(lockedBox(m, "endpagebox"), 300, 238, 56, 22);
+        Label9 = at(label(m, "Label9"), 186, 240, 110 + wider, 20);
+        endpagebox = at(lockedBox(m, "endpagebox"), 300 + wider, 238, 56, 22);
         Label16 = at(label(m, "Label16"), 4, 266, 120, 20);
         endcutofbox = at(lockedBox(m, "endcutofbox"), 126, 264, 50, 22);
-        Label15 = at(label(m, "Label15"), 186, 266, 110, 20);
-        keerplotbox = at(lineEdit(m, "keerplotbox"), 300, 264, 56, 22);
+        Label15 = at(label(m, "Label15"), 186, 266, 110 + wider, 20);
+        keerplotbox = at(lineEdit(m, "keerplotbox"), 300 + wider, 264, 56, 22);
         naareindbutton = at(button(m, "naareindbutton"), 4, 300, 120, 26);
         plottestbutton = at(button(m, "plottestbutton"), 130, 300, 70, 26);
-        plotbutton = at(button(m, "plotbutton"), 206, 300, 150, 26);
-        testlabel = at(label(m, "testlabel"), 4, 400, 356, 20);
+        plotbutton = at(button(m, "plotbutton"), 206, 300, 150 + wider, 26);
+        testlabel = at(label(m, "testlabel"), 4, 400, 356 + wider, 20);
 
-        Detailsframe = at(new QGroupBox(this), 4, 34, 364, 382);
+        Detailsframe = at(new QGroupBox(this), 4, 34, 364 + wider, 382);
         Detailsframe->setObjectName("Detailsframe");
         Detailsframe->setAutoFillBackground(true);
         QWidget* d = Detailsframe;
-        Label10 = at(label(d, "Label10"), 8, 20, 340, 20);
-        skipplotbox = at(bar(d, "skipplotbox"), 8, 42, 340, 18);
-        Label18 = at(label(d, "Label18"), 8, 62, 340, 18);
+        Label10 = at(label(d, "Label10"), 8, 20, 340 + wider, 20);
+        skipplotbox = at(bar(d, "skipplotbox"), 8, 42, 340 + wider, 18);
+        Label18 = at(label(d, "Label18"), 8, 62, 340 + wider, 18);
         Label18->setAlignment(Qt::AlignHCenter);
         Label20 = at(label(d, "Label20"), 8, 80, 160, 18);
-        Label19 = at(label(d, "Label19"), 188, 80, 160, 18);
+        Label19 = at(label(d, "Label19"), 188 + wider, 80, 160, 18);
         Label19->setAlignment(Qt::AlignRight);
-        Label21 = at(label(d, "Label21"), 8, 106, 340, 34);
+        Label21 = at(label(d, "Label21"), 8, 106, 340 + wider, 34);
         Label11 = at(label(d, "Label11"), 8, 142, 200, 20);
         penupbox = at(lockedBox(d, "penupbox"), 220, 140, 60, 22);
-        Label23 = at(label(d, "Label23"), 8, 170, 340, 34);
+        Label23 = at(label(d, "Label23"), 8, 170, 340 + wider, 34);
         Label13 = at(label(d, "Label13"), 8, 206, 200, 20);
         multiplotbox = at(lineEdit(d, "multiplotbox"), 220, 204, 60, 22);
-        Label22 = at(label(d, "Label22"), 8, 234, 340, 34);
+        Label22 = at(label(d, "Label22"), 8, 234, 340 + wider, 34);
         Label12 = at(label(d, "Label12"), 8, 270, 200, 20);
         mescorbox = at(lineEdit(d, "mescorbox"), 220, 268, 80, 22);
         defaultsbutton = at(button(d, "defaultsbutton"), 8, 330, 90, 26);
-        stopadvanced = at(button(d, "stopadvanced"), 258, 330, 90, 26);
+        stopadvanced = at(button(d, "stopadvanced"), 258 + wider, 330, 90, 26);
         for (QLabel* l : {Label21, Label22, Label23}) l->setWordWrap(true);
 
         connectControls();

@@ -37,7 +37,9 @@ class TestWindow : public QWidget {
                                Qt::MSWindowsFixedSizeDialogHint) {
         setObjectName("testplotform");
         setWindowTitle("TestPlot");
-        setFixedSize(px(3690), px(1425));
+        // Wider and a little taller than the design's 3690 x 1425 twips: the placing hint takes two
+        // lines and "value on plotter" one in the window font.
+        setFixedSize(px(3690) + 80, px(1425) + 8);
         const int w = width(), h = height();
         Label24 = label(this, "Label24");
         Label24->setGeometry(6, 6, 90, 20);

@@ -30,6 +30,7 @@ void zoomToFit() {
     offX = 2.0f;
     offY = static_cast<float>(hc - 5);
     lastCanvasHeight = vb::CInt(hc);
+    rememberFittedView();
 }
 
 void snapZoomToBitmapScale() {

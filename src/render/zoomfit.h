@@ -6,8 +6,8 @@
 namespace render {
 
 // Sets zoom (cut to hundredths, at least 0.05), offX 2, offY canvas height - 5 and
-// lastCanvasHeight from the canvas's own size and workAreaLength / workAreaWidth. A plate of
-// length or width 0 raises error 11.
+// lastCanvasHeight from the canvas's own size and workAreaLength / workAreaWidth, and remembers
+// the view as the fitted one (view.h). A plate of length or width 0 raises error 11.
 void zoomToFit();
 
 // With a bitmap overlay loaded: above 1.9 canvas pixels per picture pixel the zoom is cut to a

@@ -32,6 +32,7 @@ class Label : public QWidget {
     Label()
         : QWidget(nullptr,
                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowDoesNotAcceptFocus) {
+        setObjectName("infowindow");
         setAttribute(Qt::WA_ShowWithoutActivating);
         setFocusPolicy(Qt::StrongFocus);
         label = new QLabel(this);

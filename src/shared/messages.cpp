@@ -2,7 +2,11 @@
 
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
+#include "platform/textmeasure.h"
 #include "shared/languagetexts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace commands {
 
@@ -41,7 +45,12 @@ void showMessage(int32_t code, const std::string& text) {
 }
 
 void setCommandText(const std::string& text) {
-    commandbox.width = pixelsPerCharacter * static_cast<int32_t>(text.size());
+    // 7 pixels a character suits the narrow font the design was made for; a wider text in the
+    // label's font would wrap, and its first line alone would show.
+    double measuredWidth = 0, measuredHeight = 0;
+    platform::measureLabelText(text, measuredWidth, measuredHeight, platform::mainWindowFontPoints);
+    const int32_t fitting = measuredWidth > 0 ? static_cast<int32_t>(std::ceil(measuredWidth)) + 1 : 0;
+    commandbox.width = std::max(pixelsPerCharacter * static_cast<int32_t>(text.size()), fitting);
     commandbox.caption = text;
     // The oldest half goes at twice the kept number, so each text is moved about once.
     if (commandTexts.size() >= 2 * commandTextsKept) {

@@ -299,6 +299,20 @@ void layOutVertically() {
     f.form.height = framePart + boxPart + f.continuebutton.height + f.Label1.height + 750;
 }
 
+// The warning sign stands at the form's right edge (as designed in the 4700 wide form): the text
+// is centred in the room to its left, and a text too wide for that room widens the form, so the
+// sign never covers it.
+void keepTextClearOfWarningSign() {
+    UsermsgControls& f = usermsg;
+    constexpr float gap = 60, leftMargin = 50;
+    const float signFromRight = threeButtonFormWidth - f.warningframe.left;
+    const float needed = leftMargin + f.Label1.width + gap + signFromRight;
+    if (f.form.width < needed) f.form.width = needed;
+    f.warningframe.left = f.form.width - signFromRight;
+    const float room = f.warningframe.left - gap;
+    f.Label1.left = std::max(leftMargin, (room - f.Label1.width) / 2);
+}
+
 void layOutWidth(bool tooLong) {
     UsermsgControls& f = usermsg;
     f.label1Centred = f.Label1.caption.size() < centredBelow;
@@ -312,6 +326,7 @@ void layOutWidth(bool tooLong) {
     }
     if (f.Picture1.enabled) f.form.width = f.Picture1.width + f.backupframe.width + 200;
     if (f.button3.enabled && f.form.width < threeButtonFormWidth) f.form.width = threeButtonFormWidth;
+    if (f.warningframe.visible) keepTextClearOfWarningSign();
 }
 
 DialogControl* focusControl(DialogFocus focus) {

@@ -94,10 +94,11 @@ struct UsermsgControls {
     DialogControl kopieframe{"", true, true, 0, 420, 3315, 1875};
     DialogControl rotateframe{"", true, true, 0, 420, 3315, 1875};
     DialogControl mirrorframe{"", true, true, 0, 420, 3315, 1875};
-    DialogControl backupframe{"", true, true, 5040, 480, 2235, 1995};
-    DialogControl backlistboxControl{"", true, true, 300, 120, 1875, 1815};
+    // The list and its numbers are a little taller than designed: nine lines of the window font.
+    DialogControl backupframe{"", true, true, 5040, 480, 2235, 2115};
+    DialogControl backlistboxControl{"", true, true, 300, 120, 1875, 1935};
     int32_t backlistboxIndex = -1; // the chosen entry, -1 none
-    DialogControl Label4{"", true, true, 60, 120, 240, 1815};
+    DialogControl Label4{"", true, true, 60, 120, 240, 1935};
     DialogControl Picture1{"", true, true, 0, 660, 1815, 1455};
     // The copy frame (inside kopieframe): the two values, the repeat counts or percentages, the
     // labels and the picture (Shape1 the selection, Shape2 to Shape6 copies, Line7 the offset).
@@ -119,7 +120,7 @@ struct UsermsgControls {
     DialogControl gradenbox{"", true, true, 1800, 780, 975, 285};
     DialogControl rotatescroll{"", true, true, 2775, 780, 255, 285};
     int32_t rotatescrollValue = 0;
-    DialogControl gradenlabel{"", true, true, 1800, 480, 1400, 225};
+    DialogControl gradenlabel{"", true, true, 1740, 480, 1530, 225}; // wide enough for its text
     // The mirror frame: left-right (Check1) or top-bottom (Check2).
     DialogCheckBox Check1{{"", true, true, 1500, 360, 1700, 285}, true};
     DialogCheckBox Check2{{"", true, true, 1500, 1200, 1700, 285}, false};

@@ -170,8 +170,10 @@ class UsermsgWindow : public QWidget {
     UsermsgWindow()
         : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+        setObjectName("usermsg");
         setAttribute(Qt::WA_DeleteOnClose, false);
         Label1 = new QLabel(this);
+        Label1->setObjectName("Label1");
         Label1->setTextFormat(Qt::PlainText);
         continueButton = new QPushButton(this);
         continueButton->setObjectName("continue");
@@ -193,6 +195,7 @@ class UsermsgWindow : public QWidget {
         backlistbox = new QListWidget(backupframe);
         backlistbox->setObjectName("backlistbox");
         Label4 = new QLabel("1\n2\n3\n4\n5\n6\n7\n8\n9", backupframe);
+        Label4->setObjectName("Label4");
         Picture1 = new platform::CanvasWidget(usermsgPicture1, this);
         Picture1->setObjectName("Picture1");
         const auto boxIn = [this](QWidget* frame, const char* name) {
@@ -212,8 +215,11 @@ class UsermsgWindow : public QWidget {
         percentYscroll = new SpinButtons(kopieframe, DialogSpinner::percentYscroll, refresh);
         rotatescroll = new SpinButtons(rotateframe, DialogSpinner::rotatescroll, refresh);
         Label2 = new QLabel(kopieframe);
+        Label2->setObjectName("Label2");
         Label3 = new QLabel(kopieframe);
+        Label3->setObjectName("Label3");
         gradenlabel = new QLabel(rotateframe);
+        gradenlabel->setObjectName("gradenlabel");
         copyPicture = new FramePicture(kopieframe, FramePicture::copies);
         rotatePicture = new FramePicture(rotateframe, FramePicture::rotation);
         mirrorPictures[0] = new FramePicture(mirrorframe, FramePicture::mirrorLeftRight);

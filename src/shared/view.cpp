@@ -9,6 +9,19 @@ int16_t canvasWidth = 640;
 int16_t canvasHeight = 480;
 int16_t viewMode = 0;
 int16_t lastCanvasHeight = 0;
+float fittedViewZoom = 0.0f, fittedViewOffX = 0.0f, fittedViewOffY = 0.0f;
+bool fittedViewKnown = false;
+
+void rememberFittedView() {
+    fittedViewZoom = zoom;
+    fittedViewOffX = offX;
+    fittedViewOffY = offY;
+    fittedViewKnown = true;
+}
+
+bool viewStandsAsFitted() {
+    return fittedViewKnown && zoom == fittedViewZoom && offX == fittedViewOffX && offY == fittedViewOffY;
+}
 
 void resetView() {
     zoom = 1.0f;
@@ -18,6 +31,8 @@ void resetView() {
     canvasHeight = 480;
     viewMode = 0;
     lastCanvasHeight = 0;
+    fittedViewZoom = fittedViewOffX = fittedViewOffY = 0.0f;
+    fittedViewKnown = false;
 }
 
 void worldToScreen(float& x, float& y) {

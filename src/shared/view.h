@@ -16,6 +16,13 @@ extern int16_t viewMode;
 // the drawing keeps its place on the canvas's bottom edge.
 extern int16_t lastCanvasHeight;
 
+// The view the last fit of the whole plate left (zoom and offsets), to tell whether the user
+// has zoomed, panned or scrolled since: a fit records it, a view that differs has been moved.
+extern float fittedViewZoom, fittedViewOffX, fittedViewOffY;
+extern bool fittedViewKnown;
+void rememberFittedView();
+bool viewStandsAsFitted();
+
 void resetView();
 
 // Drawing units to canvas pixels and back, in place; results stay fractional.

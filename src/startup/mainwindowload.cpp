@@ -4,6 +4,7 @@
 #include "shared/inputstate.h"
 #include "commands/mainwindowlayout.h"
 #include "commands/menufile.h"
+#include "commands/menuitems.h"
 #include "shared/palette.h"
 #include "shared/toolbarcontrols.h"
 #include "shared/windowsettings.h"
@@ -37,6 +38,7 @@
 #include "store/defaulttextline.h"
 #include "text/fontviewform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <span>
@@ -48,8 +50,10 @@ std::vector<float> loadPauses;
 
 namespace {
 
-// Where the window stands before any saved place: twips on the screen.
+// Where the window stands before any saved place: twips on the screen, where no screen tells
+// more; on a screen, most of it (the saved place and size take over from the next start on).
 constexpr float firstLeft = 1500, firstTop = 1500, firstWidth = 9500, firstHeight = 7000;
+constexpr double firstScreenShare = 0.9;
 // The margin, in drawing units, that the first view leaves around the plate.
 constexpr float firstViewMargin = 6;
 
@@ -57,6 +61,21 @@ constexpr float firstViewMargin = 6;
 struct LoadEnded {};
 
 int16_t loadFailureCount = 0;
+
+// The design's first place and size were made for the screens of their day, where they took
+// most of the screen; on a larger screen the window takes the same share of it, centred.
+void placeFirstWindow() {
+    int screenWidth = 0, screenHeight = 0;
+    platform::availableScreenSize(screenWidth, screenHeight);
+    const double tpp = twipsPerPixel;
+    const float width = std::max(firstWidth, static_cast<float>(std::floor(screenWidth * firstScreenShare) * tpp));
+    const float height =
+        std::max(firstHeight, static_cast<float>(std::floor(screenHeight * firstScreenShare) * tpp));
+    mainWindowLeft = width > firstWidth ? static_cast<float>(std::floor((screenWidth * tpp - width) / 2)) : firstLeft;
+    mainWindowTop = height > firstHeight ? static_cast<float>(std::floor((screenHeight * tpp - height) / 2)) : firstTop;
+    setMainWindowHeight(height);
+    setMainWindowWidth(width);
+}
 
 // Runs one step of the load. A run-time failure is reported, counted and the step runs again
 // from its start; the third failure ends the program after its message.
@@ -202,10 +221,7 @@ void runLoadSteps() {
         startup::announceProgress(vb::strSingle(version));
     });
     runStep(17, [] {
-        mainWindowLeft = firstLeft;
-        mainWindowTop = firstTop;
-        setMainWindowHeight(firstHeight);
-        setMainWindowWidth(firstWidth);
+        placeFirstWindow();
         startup::announceProgress("loading language file");
     });
     runStep(18, [] { startup::loadLanguageTable(1); });
@@ -217,6 +233,7 @@ void runLoadSteps() {
     });
     runStep(22, [] {
         loadMenuFile();
+        hideItemsWithoutCommand();
         startup::announceProgress("loading plotters");
     });
     runStep(23, drawOnePointPolyline);
@@ -277,6 +294,7 @@ void runLoadSteps() {
         store::workAreaWidth -= firstViewMargin;
         render::offX += firstViewMargin;
         render::offY -= firstViewMargin;
+        render::rememberFittedView();
         mainWindowReady = 1;
     });
     runStep(46, [] {

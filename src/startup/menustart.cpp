@@ -123,7 +123,7 @@ void runStartSteps() {
     if (!haveSetup) {
         attempt(103, platform::beep);
         attempt(103, [] {
-            plot::plotterbutton_Click();
+            plot::openPanelForFirstPlotter();
             repaintMenustart();
         });
         return;

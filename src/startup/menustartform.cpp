@@ -71,9 +71,11 @@ MenustartForm::MenustartForm()
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint) {
     theForm = this;
+    setObjectName("menustart");
     setFixedSize(px(menustartWidth - nonClientWidth), px(menustartHeight - nonClientHeight));
 
     Label1 = new QLabel(this);
+    Label1->setObjectName("Label1");
     QFont title = font();
     title.setPointSize(24);
     // The title's font is narrower on the design's system: a wider one is made smaller to fit.
@@ -82,8 +84,10 @@ MenustartForm::MenustartForm()
     Label1->setFont(title);
     place(Label1, 360, 165, 2535, 570);
     Label2 = new QLabel(this);
+    Label2->setObjectName("Label2");
     place(Label2, 4380, 600, 2055, 255);
     Label3 = new QLabel(this);
+    Label3->setObjectName("Label3");
     place(Label3, 4380, 240, 2055, 255);
     kleurbox = new QLabel(this);
     place(kleurbox, 3240, 240, 255, 255);
@@ -91,18 +95,23 @@ MenustartForm::MenustartForm()
     Picture1->setAlignment(Qt::AlignCenter);
     place(Picture1, 780, 1200, 1560, 1080);
 
+    // The Setup frame and its Language button are wider than designed (2535 and 2295 twips), so
+    // "Language / Taal / Sprache" shows whole in the window font; the frame still ends before
+    // the language list.
     setupframe = new QGroupBox(this);
-    place(setupframe, 240, 2400, 2535, 1215);
+    setupframe->setObjectName("setupframe");
+    place(setupframe, 240, 2400, 2745, 1215);
     plotterbutton = new QPushButton(setupframe);
-    place(plotterbutton, 240, 240, 1935, 375);
+    place(plotterbutton, 345, 240, 1935, 375);
     Taalbutton = new QPushButton(setupframe);
-    place(Taalbutton, 120, 720, 2295, 375);
+    place(Taalbutton, 120, 720, 2505, 375);
 
     infobox = new QPlainTextEdit(this);
     infobox->setReadOnly(true);
     infobox->setObjectName("infobox");
     place(infobox, 3480, 1080, 2295, 1455);
     taalinfolabel = new QLabel(this);
+    taalinfolabel->setObjectName("taalinfolabel");
     place(taalinfolabel, 3000, 1680, 1575, 255);
     talen = new QListWidget(this);
     talen->setObjectName("talen");
@@ -114,7 +123,8 @@ MenustartForm::MenustartForm()
     place(startbutton, 5160, 3540, 1215, 495);
 
     Plotterframe = new plot::PlotterframeForm(this);
-    place(Plotterframe, 240, 900, 4275, 3255);
+    // Wider than designed (4275), so its labels keep their whole texts beside the lists.
+    place(Plotterframe, 240, 900, 4755, 3255);
     // Opaque, as it covers the logo and the Setup frame while open.
     Plotterframe->setAutoFillBackground(true);
     Plotterframe->afterHandler = [this] { showState(); };

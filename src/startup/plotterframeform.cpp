@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <utility>
+
 namespace plot {
 
 namespace {
@@ -50,11 +53,22 @@ PlotterframeForm::PlotterframeForm(QWidget* parent) : QGroupBox("Plotter", paren
     plotOKbutton = new QPushButton("OK");
     cancelbutton = new QPushButton("Cancel");
 
+    const std::pair<QLabel*, const char*> names[] = {{Label10, "Label10"}, {Label5, "Label5"}, {Label6, "Label6"},
+                                                     {Label7, "Label7"},   {Label8, "Label8"}, {Label9, "Label9"},
+                                                     {Label12, "Label12"}};
+    for (const auto& [label, name] : names) label->setObjectName(name);
     // The labels keep their whole text; the boxes beside them give way.
-    for (QLabel* label : {Label5, Label6, Label9}) label->setMinimumWidth(label->sizeHint().width());
+    int labelWidth = 0;
+    for (QLabel* label : {Label10, Label5, Label6, Label7, Label8, Label9, Label12})
+        labelWidth = std::max(labelWidth, label->sizeHint().width());
     for (QWidget* box : std::initializer_list<QWidget*>{panelxbox, panelybox}) box->setMinimumWidth(40);
+    // The plotter list spans the panel; its longest plotter's name must not widen the columns.
+    plotlist->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    plotlist->setMinimumContentsLength(8);
     auto* grid = new QGridLayout(this);
     grid->setHorizontalSpacing(4);
+    grid->setColumnMinimumWidth(0, labelWidth);
+    grid->setColumnStretch(1, 1);
     grid->addWidget(plotlist, 0, 0, 1, 3);
     grid->addWidget(Label10, 1, 0);
     grid->addWidget(plotnumbox, 1, 1);

@@ -18,6 +18,7 @@ namespace plot {
 
 int16_t plotternr = 1;
 float plotcmmmm = 1.0f;
+bool choosingFirstPlotter = false;
 int16_t oudplotlistindex = noPlotterRead;
 commands::ControlState Plotterframe;
 ChoiceList plotlist, cmlistbox, plotpoortbox, baudbox, paritybox, handshakebox;
@@ -28,6 +29,7 @@ std::string panelFocus;
 
 void resetPlotterPanel() {
     plotternr = 1;
+    choosingFirstPlotter = false;
     plotcmmmm = 1.0f;
     oudplotlistindex = noPlotterRead;
     Plotterframe = commands::ControlState();
@@ -306,6 +308,7 @@ void preselectCurrentPlotter() {
 }
 
 void plotterbutton_Click() {
+    choosingFirstPlotter = false;
     startup::hideInfoWindow();
     startup::startbutton.enabled = false;
     oudplotlistindex = noPlotterRead;
@@ -320,6 +323,11 @@ void plotterbutton_Click() {
         reportDatabase(e);
     }
     if (startup::menustartVisible) panelFocus = "plotlist";
+}
+
+void openPanelForFirstPlotter() {
+    plotterbutton_Click();
+    choosingFirstPlotter = true;
 }
 
 void plotlist_Click() {
@@ -417,7 +425,11 @@ void plotOKbutton_Click() {
     plotlist.listIndex = -1;
     plotnumbox.caption = vb::strDouble(plotternr);
     panelFocus = "plotOKbutton";
-    if (plotternr > lastSetupNumber) startup::cancelbutton_Click();
+    // After the one plotter a first start asks for, the panel would only offer an empty set-up 2.
+    if (plotternr > lastSetupNumber || choosingFirstPlotter) {
+        choosingFirstPlotter = false;
+        startup::cancelbutton_Click();
+    }
 }
 
 void showPanelSizes() {

@@ -20,6 +20,9 @@ namespace plot {
 extern int16_t plotternr;
 // Unit factor of the size boxes: 1 for cm, 2.54 for inch.
 extern float plotcmmmm;
+// The panel is open because the start found no plotter set-up: the first set-up written closes
+// it, so the start can go on; opened by the Plotters button it offers set-up after set-up.
+extern bool choosingFirstPlotter;
 // The plotter whose record was read last: its index, noPlotterRead, or preselectingPlotter
 // while preselectCurrentPlotter selects entries (the list's click then reads nothing).
 extern int16_t oudplotlistindex;
@@ -72,6 +75,8 @@ void preselectCurrentPlotter();
 
 // The Plotters button: opens the panel at set-up 1 and lists the database.
 void plotterbutton_Click();
+// The start without a plotter set-up: the same, for one plotter (choosingFirstPlotter).
+void openPanelForFirstPlotter();
 // A plotter chosen: its record gives the resolution, sizes, port and definition lines.
 void plotlist_Click();
 // A size box left: the typed size in steps, shown again in the box's unit.

@@ -21,6 +21,7 @@
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
+#include "platform/textmeasure.h"
 #include "plot/plotdialog.h"
 #include "plot/plotform.h"
 #include "render/redraw.h"
@@ -32,6 +33,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -42,6 +44,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -118,6 +121,21 @@ class ControlBox : public QWidget {
 namespace {
 
 QuillomarkForm* theForm = nullptr;
+
+// The rulers' numbers and unit names.
+QFont rulerNumberFont() {
+    QFont font("DejaVu Serif");
+    font.setPointSizeF(6.75);
+    return font;
+}
+
+// A ruler label in the ruler font, made smaller (down to 5 points) until its text fits the room.
+void fitToRulerWidth(QLabel* label, int room) {
+    QFont font = rulerNumberFont();
+    while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+}
 
 // Menus whose items can be highlighted while disabled, as keyboard navigation and reopening the
 // last menu item need.
@@ -207,7 +225,7 @@ QuillomarkForm::~QuillomarkForm() {
 
 void QuillomarkForm::buildControls() {
     QFont small = font();
-    small.setPointSizeF(8);
+    small.setPointSizeF(platform::mainWindowFontPoints);
     for (const NamedControl& c : mainWindowControls()) {
         QWidget* parent = c.frame.empty() ? client_ : widgets_.at(c.frame);
         QWidget* w = nullptr;
@@ -327,8 +345,7 @@ void QuillomarkForm::buildControls() {
             p.drawRect(QRectF(3, 3, 8, 8));
         };
 
-    QFont rulerFont("DejaVu Serif");
-    rulerFont.setPointSizeF(6.75);
+    const QFont rulerFont = rulerNumberFont();
     for (size_t k = 0; k < xlineaallabel.size(); ++k) {
         xlineaallabel[k] = new QLabel(xlineaalbox);
         ylineaallabel[k] = new QLabel(ylineaalbox);
@@ -768,12 +785,16 @@ void QuillomarkForm::showRulerLabels() {
     for (size_t k = 0; k < xlineaallabel.size(); ++k) {
         const render::RulerLabel& x = render::xlineaallabel[k];
         const render::RulerLabel& y = render::ylineaallabel[k];
+        // The numbers stand one pixel lower than the design puts them, and the vertical ruler's
+        // unit name in a size that fits the ruler: the ruler font's letters reach higher and
+        // wider than the design's did, and would be cut at the rulers' edges.
         xlineaallabel[k]->setText(platform::toQString(x.caption));
         xlineaallabel[k]->adjustSize();
-        xlineaallabel[k]->move(x.left, -2);
+        xlineaallabel[k]->move(std::max(x.left, -2), -1);
         ylineaallabel[k]->setText(platform::toQString(y.caption));
+        fitToRulerWidth(ylineaallabel[k], ylineaallabel[k]->parentWidget()->width() - y.left - 2);
         ylineaallabel[k]->adjustSize();
-        ylineaallabel[k]->move(y.left, y.top);
+        ylineaallabel[k]->move(y.left, std::max(y.top, -1));
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(Layout, WorkedExampleOf800By560AtSixteenPixelsAUnit) {
         {"closextooltextbutton", (799 - 12) * 15, 14 * 15, -1, -1},
         {"xtoolbartextframe", -1, 300, -1, -1},
         {"Picture100", (799 - 48) * 15, 40, -1, -1},
-        {"resolutielabel", (799 - 48) * 15 - 855, -1, -1, -1},
+        {"resolutielabel", (799 - 48) * 15 - 1215, -1, -1, -1},
         {"xlineaalbox", 42, 30, static_cast<int32_t>(mainWindowWidth), 192},
         {"ylineaalbox", 30, 17, 250, static_cast<int32_t>(mainWindowHeight) - 18},
         {"Picture58", 60, -1, -1, -1},

@@ -1,6 +1,10 @@
-#include "shared/mainwindowstate.h"
+#include "commands/dispatcher.h"
 #include "commands/menufile.h"
+#include "commands/menuitems.h"
+#include "platform/dialogs.h"
+#include "shared/mainwindowstate.h"
 #include "shared/outfilelists.h"
+#include "shared/systemvariables.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "shared/languagetexts.h"
@@ -350,6 +354,61 @@ TEST_F(MenuFile, ShippedEnglishFileLoadsCleanly) {
         for (const auto& item : *sub)
             EXPECT_FALSE(item.caption.empty());
     EXPECT_EQ(captions(commands::VolgordeMenuItem)[0], "To the front ");
+}
+
+// The shipped menus offer only what the program does: every item shown runs a command the
+// program has, or opens a submenu that shows one; the items nothing stands behind are not shown.
+TEST_F(MenuFile, TheShippedMenusShowOnlyItemsWithACommandBehindThem) {
+    useMenuFile(std::string(QM_SOURCE_DATA_DIR) + "/QLOMN1EN.ini");
+    ASSERT_EQ(loadError(), 0);
+    commands::hideItemsWithoutCommand();
+
+    std::set<std::string> shown, hidden;
+    for (const commands::MenuBarMenu& m : commands::menuBar())
+        for (size_t i = 0; i < m.items->size(); ++i) {
+            const commands::MenuControl& item = (*m.items)[i];
+            if (item.caption == "-") continue;
+            const std::string name = m.title->caption + " > " + startup::withoutTrailingBlanks(item.caption);
+            (item.visible ? shown : hidden).insert(name.substr(0, name.find("  ")));
+            bool opensShownItem = false;
+            for (const commands::Submenu& s : commands::submenus())
+                if (s.parentMenu == m.items && static_cast<size_t>(s.parentItem) == i)
+                    for (const auto& sub : *s.items) opensShownItem = opensShownItem || sub.visible;
+            const int16_t command = menuSlotCommands[static_cast<size_t>(m.slotBase) + i];
+            if (item.visible) {
+                EXPECT_TRUE(opensShownItem || commands::findCommandEntry(command) != nullptr) << name;
+            }
+        }
+    for (const char* item : {"View > Cursor home", "View > Canvas colour", "View > Colours", "View > Grid",
+                             "Drawing > Straighten", "Drawing > Remove paint", "Lines > Delete line",
+                             "Lines > Window delete", "Lines > Window stretch", "Lines > Window copy",
+                             "Lines > Window move", "Lines > Window deform", "Lines > Push", "Complex > Window shadow",
+                             "Complex > Outline distance", "Complex > Round figures", "Extra > Print", "Extra > Help"})
+        EXPECT_TRUE(hidden.count(item)) << item << " is shown";
+    for (const char* item : {"File > Open", "View > Rulers", "Drawing > Optimise", "Drawing > Overlay",
+                             "Lines > Outline settings", "Lines > Window cut", "Selection > Order",
+                             "Complex > Outline", "Extra > Restore backup", "Extra > About"})
+        EXPECT_TRUE(shown.count(item)) << item << " is not shown";
+    // Submenu items go by their command: the grid's have none, the overlay's last two neither.
+    for (const auto& item : commands::gridmenuItem) EXPECT_FALSE(item.visible) << item.caption;
+    EXPECT_TRUE(commands::overlaymenuitem[1].visible);
+    EXPECT_FALSE(commands::overlaymenuitem[5].visible);
+    EXPECT_FALSE(commands::overlaymenuitem[6].visible);
+    EXPECT_TRUE(commands::VolgordeMenuItem[3].visible);
+}
+
+TEST_F(MenuFile, AboutShowsTheProgramsNameAndVersion) {
+    useMenuFile(std::string(QM_SOURCE_DATA_DIR) + "/QLOMN1EN.ini");
+    ASSERT_EQ(loadError(), 0);
+    int16_t about = 0;
+    for (size_t i = 0; i < commands::ExtramenuItem.size(); ++i)
+        if (commands::ExtramenuItem[i].caption.starts_with("About")) about = menuSlotCommands[140 + i];
+    ASSERT_NE(about, 0);
+    int16_t result = 0;
+    commands::dispatchCommand(about, result);
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_EQ(platform::shownMessages[0].text,
+              "Quillomark\r\n" + startup::versionText + startup::versionDate + "\r\nfor Linux");
 }
 
 } // namespace

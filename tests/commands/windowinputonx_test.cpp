@@ -47,7 +47,7 @@ TEST_F(WindowInputOnX, KeysActOnceSpaceReopensTheLastMenuItemAndTheMouseReachesT
               "space after 0: File > New, cursor on it\n"
               "space after 9: File > Plot               F6, cursor on it\n"
               "space after 44: Selection > Select all, cursor on it\n"
-              "space after 4016: View > Grid > Grid size 2.00 cm., cursor on it\n"
+              "space after 3007: Lines > Outline settings > Max. angle for flattening  80   degrees, cursor on it\n"
               "space after 1013: File > Recent files > d:\\d.qlo, cursor on it\n"
               "shift+1: Drawing > Optimise > Compact and repair drawing, cursor on it\n"
               "canvas click: 300\n"
@@ -112,7 +112,7 @@ int windowInputProbe() {
         closeMenus();
         return true;
     };
-    for (int16_t position : {0, 9, 44, 4016, 1013}) {
+    for (int16_t position : {0, 9, 44, 3007, 1013}) {
         lastMenuPosition = position;
         if (!reopen("space after " + std::to_string(position), "space")) return 4;
     }

@@ -189,7 +189,8 @@ TEST_F(SelectionCommand, TheDialogIsLaidOutForEachCommandWithTheSelectionsSides)
         ASSERT_EQ(startup::userMessageCalls.size(), 1u) << c.code;
         const startup::UserMessageCall& call = startup::userMessageCalls[0];
         EXPECT_EQ(call.mode, c.code);
-        EXPECT_EQ(call.text, "Measurement");
+        EXPECT_EQ(call.text, startup::withoutTrailingBlanks(commands::figuurmenuItem[static_cast<size_t>(c.item)].caption))
+            << c.code;
         EXPECT_EQ(call.escAllowed, 1);
         EXPECT_EQ(call.shown.form.caption, commands::figuurmenuItem[static_cast<size_t>(c.item)].caption) << c.code;
         EXPECT_EQ(call.button1, c.width) << c.code;

@@ -95,7 +95,8 @@ int dxfExportProbe() {
 
     auto* name = dialog->findChild<QLineEdit*>("outnaambox");
     if (!userInputDone(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "shop sign"}))) return 10;
-    if (!userInputDone({"key", "Return"}) || !userInputDone({"key", "Return"})) return 11;
+    // OK follows the typed name: Enter exports at once.
+    if (!userInputDone({"key", "Return"})) return 11;
     pumpUntil([&] { return !dialog->isVisible() && form.isEnabled(); }, 20000);
     const std::string written = platform::mapWindowsPath(files::outFilePath);
     if (!dialog->isVisible() && form.isEnabled() && platform::fileExists(written) &&

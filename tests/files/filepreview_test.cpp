@@ -179,7 +179,7 @@ TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
              s.layout = FileLayout::noHeader;
              s.name = "KORVAN SIGN";
          },
-         {"Korvan file   'KORVAN SIGN'" + crlf}, {"TIF", "textlines", "bitmapfile", "overlay"}},
+         {"Drawing file   'KORVAN SIGN'" + crlf}, {"TIF", "textlines", "bitmapfile", "overlay"}},
         {"text lines, bitmap, TIF name and overlay",
          [&](DrawingFileParts& s) {
              withTextLines(s);
@@ -202,7 +202,7 @@ TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
              s.commentParts[0] = "first";
              s.commentParts[1] = "second";
          },
-         {"Korvan file   'test.qlo'" + crlf, "first" + std::string(25, ' ') + crlf + "second" + std::string(24, ' ') + crlf},
+         {"Drawing file   'test.qlo'" + crlf, "first" + std::string(25, ' ') + crlf + "second" + std::string(24, ' ') + crlf},
          {}},
     };
     for (const Case& c : cases) {

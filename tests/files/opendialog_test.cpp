@@ -241,6 +241,28 @@ TEST_F(OpenDialog, OkOpensTheChosenDrawingAndOkWithoutAChoiceOpensNothing) {
     EXPECT_TRUE(commands::mainWindowEnabled);
 }
 
+// A name typed into the name box is the file OK and Enter open, with or without its extension.
+TEST_F(OpenDialog, ATypedNameAndEnterOpenThatDrawing) {
+    drawingIn("Quillomark/Drawings", "apple.qlo");
+    drawingIn("Quillomark/Drawings", "pear.qlo");
+    showDialog();
+    dialog::setNameText("pear.qlo");
+    EXPECT_FALSE(dialog::lengthlabel.caption.empty()); // the typed file is found and shown
+    dialog::Form_KeyDown(13);
+    EXPECT_EQ(commandsRun.back(), std::make_pair(int16_t{1001}, std::string("c:\\Quillomark\\Drawings\\pear.qlo")));
+
+    showDialog();
+    dialog::setNameText("apple");
+    dialog::okbutton_Click();
+    EXPECT_EQ(commandsRun.back(), std::make_pair(int16_t{1001}, std::string("c:\\Quillomark\\Drawings\\apple.qlo")));
+
+    // A name that names nothing is handed on as typed: the open says it is not there.
+    showDialog();
+    dialog::setNameText("plum");
+    dialog::Form_KeyDown(13);
+    EXPECT_EQ(commandsRun.back(), std::make_pair(int16_t{1001}, std::string("c:\\Quillomark\\Drawings\\plum")));
+}
+
 TEST_F(OpenDialog, TheCloseBoxCancelsAndKeepsTheDialogUnlessTheProgramExits) {
     showDialog();
     EXPECT_FALSE(commands::mainWindowEnabled);

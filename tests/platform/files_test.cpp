@@ -1,6 +1,7 @@
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
+#include "support/scopedenv.h"
 #include "support/testenv.h"
 
 #include <QString>
@@ -44,6 +45,30 @@ TEST_F(FilesTest, DriveLettersMapOntoTheirOwnFoldersAndAMissingFolderIsNotReady)
     // C: given a folder of its own takes the place of the drive root.
     platform::driveFolders['C'] = dir + "/stick";
     EXPECT_EQ(platform::mapWindowsPath("c:\\a.qlo"), dir + "/stick/a.qlo");
+}
+
+// What the dialogs show of a path: the folder on this machine, the home folder as "~"; the
+// Windows form the program keeps stays as it is.
+TEST_F(FilesTest, PathsAreShownAsTheyLieOnThisMachine) {
+    qmtest::ScopedEnv env;
+    env.set("HOME", "/home/anna");
+    platform::driveRoot = "/home/anna";
+    platform::driveFolders['E'] = "/media/anna/STICK";
+    platform::driveFolders['F'] = "/home/annabel";
+    const std::pair<const char*, const char*> paths[] = {
+        {"c:\\Quillomark\\Drawings", "~/Quillomark/Drawings"},
+        {"C:\\", "~"},
+        {"c:", "~"},
+        {"e:\\Quillomark\\Drawings\\Clients\\SMITH", "/media/anna/STICK/Quillomark/Drawings/Clients/SMITH"},
+        {"f:\\a.qlo", "/home/annabel/a.qlo"}, // another folder that only starts like the home folder
+        {"/home/anna/Exported", "~/Exported"},
+        {"Drawings\\a.qlo", "Drawings/a.qlo"},
+    };
+    for (const auto& [kept, shown] : paths) EXPECT_EQ(platform::shownPath(kept), shown) << kept;
+    std::vector<std::string> shownDrives;
+    for (const std::string& e : platform::driveListEntries()) shownDrives.push_back(platform::shownDriveEntry(e));
+    EXPECT_EQ(shownDrives, (std::vector<std::string>{"Home folder", "/media/anna/STICK", "/home/annabel"}));
+    EXPECT_EQ(platform::driveListEntries().front(), "c: [/home/anna]");
 }
 
 TEST_F(FilesTest, FileOperationsAndTheirErrors) {

@@ -83,9 +83,9 @@ int epsExportProbe() {
     pumpUntil([&] { return files::outFileExt == "eps"; }, 5000);
     auto* name = dialog->findChild<QLineEdit*>("outnaambox");
     if (!userInputDone(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "shop sign"}))) return 10;
-    // Enter ends the typing; a click on OK exports (a key still going up would reach the plot).
+    // OK follows the typed name; a click on it exports (a key still going up would reach the plot).
     auto* ok = dialog->findChild<QWidget*>("okbutton");
-    if (!ok || !userInputDone({"key", "Return"}) || !userInputDone(clickThen(ok, {}))) return 11;
+    if (!ok || !userInputDone(clickThen(ok, {}))) return 11;
     // The export runs on after the dialog has gone, until the closing message.
     const std::string written = platform::mapWindowsPath(files::outFilePath);
     pumpUntil([&] { return !startup::userMessageCalls.empty(); }, 20000);

@@ -57,7 +57,7 @@ TEST_F(EpsOutput, TheHeaderReplacesTheFourMarkerLinesWhole) {
         ASSERT_TRUE(openExport());
         plot::closePlotOutput();
         EXPECT_EQ(written(), (Lines{"%!PS-Adobe-3.0 EPSF-3.0",
-                                    "%%Creator: Quillomark for Windows   .EPS Export Version 2.97 ", c.title,
+                                    "%%Creator: Quillomark for Linux   .EPS Export Version 2.97 ", c.title,
                                     "%%CreationDate: (12-13-2026)", "%%BoundingBox:0 0 841.8917 595.2769", " x+++++",
                                     "%%EndComments"}));
     }

@@ -216,6 +216,22 @@ TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {
     EXPECT_FALSE(commands::mainWindowEnabled); // the plot dialog holds the window again
 }
 
+// OK follows the typed name: it stays enabled while the box holds a name (an empty box greys
+// it), and Enter saves under the name, checked as the box's leaving would check it.
+TEST_F(OutfileDialog, ATypedNameCanBeSavedAtOnceWithOkOrEnter) {
+    open(files::outfileSave, "untitled", "qlo");
+    dialog::setFolder("C:\\");
+    EXPECT_TRUE(dialog::okbutton.enabled);
+    dialog::setNameText("");
+    EXPECT_FALSE(dialog::okbutton.enabled);
+    dialog::setNameText("shop window");
+    EXPECT_TRUE(dialog::okbutton.enabled);
+    dialog::Form_KeyDown(13);
+    EXPECT_EQ(files::outFilePath, "C:\\shopwindow.qlo");
+    EXPECT_TRUE(fs::exists(dir + "/shopwindow.qlo"));
+    EXPECT_FALSE(dialog::form.visible);
+}
+
 TEST_F(OutfileDialog, ASavedDrawingReopensRowForRow) {
     int16_t kind = files::saveUnderName;
     files::saveCommand(kind);

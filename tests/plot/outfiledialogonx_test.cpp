@@ -71,10 +71,9 @@ int outfileDialogProbe() {
     else
         std::printf("main window enabled %d, name box '%s'\n", form.isEnabled(), qPrintable(name->text()));
 
-    // The user types a name of his own and presses Enter twice: the first ends the typing, the
-    // second is OK.
+    // The user types a name of his own and presses Enter once: OK follows the typed name.
     if (!userInputDone(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "shop sign"}))) return 8;
-    if (!userInputDone({"key", "Return"}) || !userInputDone({"key", "Return"})) return 9;
+    if (!userInputDone({"key", "Return"})) return 9;
     const std::string saved = platform::driveRoot + "/Quillomark/Drawings/shopsign.qlo";
     pumpUntil([&] { return !dialog->isVisible() && form.isEnabled(); }, 10000);
     if (!dialog->isVisible() && form.isEnabled() && platform::fileExists(saved) &&

@@ -2,6 +2,7 @@
 
 #include "commands/statustexts.h"
 #include "platform/dialogs.h"
+#include "platform/textmeasure.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 
@@ -31,11 +32,22 @@ TEST_F(Messages, LabelWidthFollowsTheTextAndRepaintsAtOnce) {
     EXPECT_TRUE(platform::shownMessages.empty());
 }
 
+// Wider letters than the design's font had: the label takes the width the text needs in its font,
+// so the text does not wrap and show its first line alone.
+TEST_F(Messages, AWideTextGetsTheWidthItNeedsInTheLabelsFont) {
+    const std::string wide = "WWWW MMMM WWWW";
+    double width = 0, height = 0;
+    platform::measureLabelText(wide, width, height, platform::mainWindowFontPoints);
+    ASSERT_GT(width, 7.0 * wide.size());
+    commands::showMessage(0, wide);
+    EXPECT_GE(commands::commandbox.width, width);
+}
+
 TEST_F(Messages, OtherCodesShowTheirLanguageTextAndIgnoreTheText) {
     qmtest::useMarkerTexts();
     commands::showMessage(471, "not shown");
     EXPECT_EQ(commands::commandbox.caption, "<471>");
-    EXPECT_EQ(commands::commandbox.width, 35);
+    EXPECT_GE(commands::commandbox.width, 35);
 }
 
 TEST_F(Messages, CodeOutsideTheLanguageTableIsErrorNine) {

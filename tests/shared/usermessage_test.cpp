@@ -172,6 +172,13 @@ TEST_F(UserMessage, ThreeAnswersAddTheCancelButtonAndTheWarningSign) {
     EXPECT_TRUE(shown().warningframe.visible);
     EXPECT_GE(shown().form.width, 4700);
     EXPECT_EQ(shown().focus, DialogFocus::continuebutton);
+    // The sign stands at the form's right, clear of the text, however long the text's line.
+    for (const std::string text : {"Save before you go?", "The drawing will be lost.  File: a-long-drawing-name.qlo"}) {
+        ask(text, 267);
+        EXPECT_LE(shown().Label1.left + shown().Label1.width, shown().warningframe.left) << text;
+        EXPECT_GE(shown().Label1.left, 0) << text;
+        EXPECT_LE(shown().warningframe.left + shown().warningframe.width, shown().form.width) << text;
+    }
 
     startup::scriptedUserAnswers.push_back(startup::userClicks(3));
     EXPECT_EQ(ask("Save before you go?", 267), startup::answerCancelled);

@@ -16,6 +16,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/formwindows.h"
+#include "platform/systeminfo.h"
 #include "shared/view.h"
 #include "render/zoomfit.h"
 #include "shared/languagetexts.h"
@@ -78,10 +79,17 @@ TEST_F(MainWindowLoad, TheWindowComesUpWithTheEnglishMenusTipsAndPaletteLaidOut)
     EXPECT_TRUE(editmenu.enabled);
     EXPECT_EQ(render::viewMode, 10);
     EXPECT_FALSE(holdsFigure());
-    // Laid out for the first window size; the view fits a plate 6 units larger on that canvas and
-    // moves it 6 pixels right and up, the plate itself as it was.
-    EXPECT_EQ(mainWindowWidth, 9500);
-    EXPECT_EQ(render::canvasWidth, static_cast<int>(9500 / 15) - windowFrameWidth - 1 - 42 - 12);
+    // Laid out for the first window size, 90% of the screen, centred; the view fits a plate 6
+    // units larger on that canvas and moves it 6 pixels right and up, the plate itself as it was.
+    int screenWidth = 0, screenHeight = 0;
+    platform::availableScreenSize(screenWidth, screenHeight);
+    ASSERT_GE(screenWidth, 800);
+    const int firstWidth = screenWidth * 9 / 10, firstHeight = screenHeight * 9 / 10;
+    EXPECT_EQ(mainWindowWidth, firstWidth * 15);
+    EXPECT_EQ(mainWindowHeight, firstHeight * 15);
+    EXPECT_EQ(mainWindowLeft, (screenWidth - firstWidth) * 15 / 2);
+    EXPECT_EQ(mainWindowTop, (screenHeight - firstHeight) * 15 / 2);
+    EXPECT_EQ(render::canvasWidth, firstWidth - windowFrameWidth - 1 - 42 - 12);
     EXPECT_EQ(mainWindowReady, 1);
     const float zoom = render::zoom, offX = render::offX, offY = render::offY;
     const float length = store::workAreaLength, width = store::workAreaWidth;
@@ -93,12 +101,35 @@ TEST_F(MainWindowLoad, TheWindowComesUpWithTheEnglishMenusTipsAndPaletteLaidOut)
     EXPECT_EQ(render::offY - 6, offY);
     EXPECT_EQ(store::workAreaLength - 6, length);
     EXPECT_EQ(store::workAreaWidth - 6, width);
+    render::zoom = zoom;
+    render::offX = offX;
+    render::offY = offY;
     // The window's canvas mouse reaches the mailbox the commands poll (while a command runs, so
     // the press starts no tool of its own).
     asInsideACommand();
     platform::deliverInput(platform::mouseAt(platform::InputEvent::mouseDown, 1, 30, 40));
     EXPECT_EQ(mouseButton, 1);
     EXPECT_EQ(mouseX, 30);
+}
+
+// The first resize after the load fits the drawing to the new canvas, once, and only while
+// nobody has moved the view since its last fit.
+TEST_F(MainWindowLoad, TheFirstResizeRefitsAnUntouchedViewOnce) {
+    const float zoomBefore = render::zoom;
+    setMainWindowWidth(mainWindowWidth + 3000);
+    EXPECT_GT(render::zoom, zoomBefore);
+    EXPECT_TRUE(render::viewStandsAsFitted());
+    const float zoomAfter = render::zoom;
+    setMainWindowHeight(mainWindowHeight + 3000); // the second resize leaves the view alone
+    EXPECT_EQ(render::zoom, zoomAfter);
+
+    startState();
+    loadMainWindow();
+    render::zoom *= 2; // the user zoomed
+    const float zoomed = render::zoom;
+    setMainWindowWidth(mainWindowWidth + 3000);
+    EXPECT_EQ(render::zoom, zoomed);
+    EXPECT_FALSE(refitPending);
 }
 
 TEST_F(MainWindowLoad, ASignMakersRoundThroughTheMenus) {

@@ -152,6 +152,28 @@ TEST_F(PlotterPanel, NinthOkClosesThePanelThroughTheStartDialogsReset) {
     EXPECT_FALSE(plot::Plotterframe.visible);
 }
 
+// Opened by the start for want of any set-up, the panel closes once the one plotter is saved:
+// the start can go on. Opened by the Plotters button, it goes on to the next set-up.
+TEST_F(PlotterPanel, AtTheFirstStartTheSavedPlotterClosesThePanel) {
+    copyPlotterFixture("twoplotters.ini", plot::plotterDatabaseFile, {});
+    startup::menustartVisible = true;
+    plot::fillPlotterPanelLists();
+    plot::openPanelForFirstPlotter();
+    EXPECT_TRUE(plot::Plotterframe.visible);
+    choose(1);
+    plot::plotOKbutton_Click();
+    EXPECT_TRUE(fs::exists("qlosetup.ini"));
+    EXPECT_FALSE(plot::Plotterframe.visible);
+    EXPECT_TRUE(startup::startbutton.enabled);
+    EXPECT_FALSE(plot::choosingFirstPlotter);
+
+    plot::plotterbutton_Click();
+    choose(0);
+    plot::plotOKbutton_Click();
+    EXPECT_TRUE(plot::Plotterframe.visible);
+    EXPECT_EQ(plot::plotternr, 2);
+}
+
 // ---- The handlers
 
 TEST_F(PlotterPanel, ChoosingTheSamePlotterAgainReadsNoDatabase) {

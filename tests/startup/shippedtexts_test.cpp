@@ -28,7 +28,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
     EXPECT_EQ(startup::languageTexts.size(), 981u); // a file of exactly 880 lines gives bound 980
     struct Anchor { int number; const char* text; };
     for (Anchor a : {Anchor{8, "Wire-frame view"}, {10, "Yes"}, {32, "Cancel"}, {51, "Stop"}, {83, "Unknown segment type in row "}, {84, " with code "},
-                     {95, "Storage management"}, {104, "Measuring the drawing"}, {211, "writing file"}, {251, "No colour: the fill is taken away"}, {269, "Own colour"},
+                     {95, "Storage management"}, {104, "Measuring the drawing"}, {211, "writing file"}, {251, "No colour"}, {269, "Own colour"},
                      {289, "Black"}, {290, "White"},
                      {297, "Pen-up travel before:"}, {308, "Pen-up travel after:"}, {309, "Saved:"},
                      {298, "Measure: click the first point (right button: the nearest drawing point)"},

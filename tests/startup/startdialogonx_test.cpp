@@ -4,6 +4,7 @@
 // language list, EN is chosen, OK opens the plotter panel, the first Esc closes the panel and
 // the second ends the program without writing its settings.
 #include "support/childprobe.h"
+#include "support/newuser.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 
@@ -51,14 +52,9 @@ class StartDialogOnX : public qmtest::QmTest {
     // Lets the program answer for a while (it paints, opens lists, writes files).
     static void settle(int milliseconds) { qmtest::pumpUntil([] { return false; }, milliseconds); }
     static qint64 sizeOf(const std::string& path) { return QFile(QString::fromStdString(path)).size(); }
-    // Starts the built program as a new user whose home is home (XDG folders inside it).
-    void startAsNewUser(QProcess& quillomark, const std::string& home) {
-        fs::create_directories(home + "/Desktop");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", QString::fromStdString(home));
-        env.insert("XDG_DATA_HOME", QString::fromStdString(home + "/.local/share"));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/.config"));
-        env.insert("XDG_DATA_DIRS", QString::fromStdString(dir + "/system"));
+    // Starts the built program as a new user whose home lies in the test's folder.
+    void startAsNewUser(QProcess& quillomark) {
+        QProcessEnvironment env = qmtest::newUserEnvironment(dir, QProcessEnvironment::systemEnvironment());
         env.insert("DISPLAY", screen.display());
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":detect_leaks=0");
@@ -74,7 +70,7 @@ TEST_F(StartDialogOnX, ANewUserChoosesALanguageOpensThePlotterPanelAndLeavesWith
     if (!screen.start("", why, "800x600x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
     const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
     QProcess quillomark;
-    startAsNewUser(quillomark, home);
+    startAsNewUser(quillomark);
     ASSERT_TRUE(quillomark.waitForStarted(10000));
 
     int found = 1;
@@ -116,7 +112,7 @@ TEST_F(StartDialogOnX, ANewUserChoosesAPlotterAndTheMainWindowOpensWithTheSample
     if (!screen.start("", why, "800x600x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
     const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
     QProcess quillomark;
-    startAsNewUser(quillomark, home);
+    startAsNewUser(quillomark);
     ASSERT_TRUE(quillomark.waitForStarted(10000));
     int found = 1;
     const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "Quillomark"}, &found);
@@ -144,11 +140,9 @@ TEST_F(StartDialogOnX, ANewUserChoosesAPlotterAndTheMainWindowOpensWithTheSample
         << "choosing a plotter wrote no set-up";
     EXPECT_EQ(sizeOf(program + "/qlosetu1.ini"), sizeOf(program + "/qlosetup.ini"));
 
-    // The panel offers set-up 2 next; Cancel closes it and the start dialog's OK opens the main
-    // window with the sample drawing.
+    // The panel closes once the plotter is saved; the start dialog's OK opens the main window
+    // with the sample drawing.
     settle(1500);
-    click(window, 248, 256);
-    settle(800);
     click(window, 384, 252);
     EXPECT_TRUE(waitFor([&] { return !fs::exists(program + "/copydemo.ini"); })) << "the sample drawing was not opened";
     EXPECT_TRUE(waitFor([&] {

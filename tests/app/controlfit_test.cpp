@@ -1,0 +1,402 @@
+// Every window and dialog of the program, in the English texts, shows its texts whole: a copy of
+// the test program started as a new user starts the program (a fresh process, so every module
+// holds the values it starts with, offscreen) goes from the start dialog through the language
+// list, the plotter panel and its details to the main window, opens every dialog and every
+// layout of the message dialog the program uses, shows the prompts of the tools, and checks each
+// visible label, button, check box, frame title and drop-down list: a text where the design
+// gives one, and the text's width and height in the control's font within the control, within
+// everything that holds it and clear of the controls beside it. Then it turns the display unit
+// to inch and checks the main window and every dialog again.
+#include "commands/commandrunner.h"
+#include "commands/debugbox.h"
+#include "commands/kleurform.h"
+#include "commands/mainwindowlayout.h"
+#include "files/opendialog.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/userfolders.h"
+#include "plot/outfiledialog.h"
+#include "plot/panelplot.h"
+#include "plot/plotdialog.h"
+#include "plot/testplot.h"
+#include "render/statusbar.h"
+#include "shared/infowindow.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
+#include "shared/outfilelists.h"
+#include "shared/selection.h"
+#include "shared/units.h"
+#include "shared/usermessage.h"
+#include "shared/usermsgform.h"
+#include "shared/windowsettings.h"
+#include "startup/menustart.h"
+#include "startup/menustartform.h"
+#include "startup/plotterpanel.h"
+#include "startup/quillomarkform.h"
+#include "support/childprobe.h"
+#include "support/controlfit.h"
+#include "support/newuser.h"
+#include "support/testenv.h"
+#include "support/virtualdisplay.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QWidget>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ControlFit : public qmtest::QmTest {};
+
+// The windows the probe checks, in its order, in both units.
+const char* const windowsChecked[] = {
+    "start dialog",
+    "start dialog, language list",
+    "start dialog, plotter panel",
+    "start dialog, plotter chosen",
+    "start dialog, plotter details",
+    "Info window",
+    "main window",
+    "tool prompts",
+    "plot dialog",
+    "plot dialog, options",
+    "test-plot dialog",
+    "panel dialog",
+    "question: the drawing will be lost",
+    "open dialog",
+    "save dialog",
+    "export dialog, eps",
+    "export dialog, ai",
+    "export dialog, dc2",
+    "export dialog, plt",
+    "export dialog, hpg",
+    "export dialog, dxf",
+    "colour chooser",
+    "development window",
+    "question: leave the program",
+    "value: margin",
+    "value: outline distance",
+    "value: flattening angle",
+    "value: backup interval",
+    "value: copy selection",
+    "value: step and repeat",
+    "value: size selection",
+    "value: rotate selection",
+    "value: mirror selection",
+    "value: move selection",
+    "list: restore backup",
+};
+
+TEST_F(ControlFit, EveryWindowShowsItsTextsWholeInCentimetresAndInInches) {
+    QProcessEnvironment env = qmtest::newUserEnvironment(dir, QProcessEnvironment::systemEnvironment());
+    // The screen of a new user's first start: 1600 x 1000 at 96 dots per inch.
+    const std::string screen = writeFile("screen.json", R"({"screens": [{"name": "screen", "x": 0, "y": 0,
+        "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen));
+    env.insert("QM_CHILD_PROBE", "controlfit");
+    QProcess probe;
+    probe.setProcessEnvironment(env);
+    probe.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(probe.waitForStarted(10000));
+    // Only a guard against a hang.
+    const bool ended = probe.waitForFinished(600000);
+    if (!ended) probe.kill(), probe.waitForFinished(5000);
+    ASSERT_TRUE(ended) << "the probe did not end";
+    const std::string err = probe.readAllStandardError().toStdString();
+    ASSERT_EQ(probe.exitCode(), 0) << err;
+
+    std::vector<std::string> checked, faults;
+    std::istringstream lines(probe.readAllStandardOutput().toStdString());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("checked ")) checked.push_back(line.substr(8));
+        if (line.starts_with("fault ")) faults.push_back(line.substr(6));
+    }
+    // The start dialog comes once; the display unit is chosen in the main window.
+    std::vector<std::string> expected;
+    for (const char* unit : {"cm.", "inch"})
+        for (const char* window : windowsChecked)
+            if (std::string(unit) == "cm." ||
+                (!std::string(window).starts_with("start dialog") && std::string(window) != "Info window"))
+                expected.push_back(std::string(unit) + " " + window);
+    EXPECT_EQ(checked, expected);
+    std::string all;
+    for (const std::string& f : faults) all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << faults.size() << " controls do not show their texts whole:" << all;
+}
+
+} // namespace
+
+namespace qmtest {
+
+namespace {
+
+using commands::runCommand;
+
+std::string unitShown;
+std::vector<std::string> report;
+
+void pumpAWhile(int milliseconds = 50) {
+    pumpUntil([] { return false; }, milliseconds);
+}
+
+void announce(const std::string& window) {
+    for (const std::string& line : report) std::printf("fault %s\n", line.c_str());
+    report.clear();
+    std::printf("checked %s %s\n", unitShown.c_str(), window.c_str());
+    std::fflush(stdout);
+}
+
+// The labels whose texts the design gives, by window (value labels may stand empty).
+const ControlFitRules& rulesFor(const std::string& window) {
+    static const ControlFitRules none;
+    static const ControlFitRules start{{"Label1", "Label2", "Label3", "taalinfolabel", "Label10", "Label5", "Label6",
+                                        "Label7", "Label8", "Label9", "Label12"},
+                                       {}};
+    static const ControlFitRules testPlot{{"Label24", "Label1"}, {}};
+    static const ControlFitRules panel{{"Label1"}, {}};
+    static const ControlFitRules colours{{"Redlabel", "greenlabel", "bluelabel"}, {}};
+    static const ControlFitRules plot{
+        {"Label4", "Label6", "label7", "xpanellabel", "ypanellabel", "overlaplabel", "Label8", "Label24",
+         "Label17", "Label14", "Label9", "Label16", "Label15", "Label10", "Label18", "Label20", "Label19",
+         "Label21", "Label11", "Label23", "Label13", "Label22", "Label12"},
+        {"optionsheck"}};
+    static const ControlFitRules open{{"Label1", "Label4", "dirlistlabel", "Label5", "Label3", "Label2"},
+                                      {"oldscecheck"}};
+    static const ControlFitRules message{{"Label1"}, {"Check1", "Check2"}};
+    // The export options' frame has no title in the design.
+    static const ControlFitRules save{{"Label1", "Label2", "Label3", "outtypelabel", "outresolulabel",
+                                       "outcompatlabel", "outlangstfiguurlabel"},
+                                      {"exportoptionsframe"}};
+    if (window.starts_with("plot dialog")) return plot;
+    if (window.starts_with("start dialog")) return start;
+    if (window == "test-plot dialog") return testPlot;
+    if (window == "panel dialog") return panel;
+    if (window == "colour chooser") return colours;
+    if (window == "open dialog") return open;
+    if (window.starts_with("export") || window == "save dialog") return save;
+    if (window.starts_with("value") || window.starts_with("question") || window.starts_with("list")) return message;
+    return none;
+}
+
+// The program's window of that object name, when it has one.
+QWidget* window(const char* name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) return w;
+    return nullptr;
+}
+
+void check(const std::string& window, const QWidget* w) {
+    pumpAWhile();
+    if (w == nullptr || !w->isVisible())
+        report.push_back(window + ": the window is not shown");
+    else
+        checkControlFit(window, w, rulesFor(window), report);
+    announce(window);
+}
+
+commands::QuillomarkForm* mainForm = nullptr;
+
+// The main window: its Qt controls, and the boxes it draws from their state.
+void checkMainWindow(const std::string& window) {
+    pumpAWhile();
+    mainForm->showState();
+    checkControlFit(window, mainForm, rulesFor(window), report);
+    // The captions the design gives the main window (the status labels fill theirs from the state).
+    static const std::set<std::string> captioned = {
+        "Label33",        "Label34",     "cminchlabel",  "compilelabel", "viewmodelabel",
+        "zoomlabel",      "totpointslabel", "filenamebox", "filesizebox", "resolutielabel"};
+    for (const commands::NamedControl& c : commands::mainWindowControls()) {
+        if (c.kind != commands::ControlKind::label) continue;
+        const QWidget* w = mainForm->controlWidget(c.name);
+        const bool due = captioned.count(c.name) > 0 || c.name.starts_with("xtooltextlabel(");
+        if (due && c.control->caption.empty() && w != nullptr && w->isVisible())
+            report.push_back(window + ": " + c.name + ": no text");
+        checkDrawnCaption(window, mainForm->controlWidget(c.name), c.control->caption, true, report);
+    }
+    announce(window);
+}
+
+// The prompts a command shows in the command label while it waits, each as the label shows it.
+void checkPrompts(std::vector<std::string>& prompts) {
+    for (const std::string& p : prompts) {
+        commands::setCommandText(p);
+        mainForm->showState();
+        pumpAWhile(5);
+        checkDrawnCaption("tool prompts", mainForm->controlWidget("commandbox"), p, false, report);
+    }
+    prompts.clear();
+}
+
+// Runs a tool with the keys given, as a user who starts it and leaves it with Esc.
+void runToolAndLeave(int16_t command, std::vector<std::string>& prompts) {
+    commands::commandTexts.clear();
+    platform::scriptedInput = true;
+    for (int i = 0; i < 4; ++i) platform::inputScript.push_back({platform::typedKey(27), platform::releasedKey(27)});
+    try {
+        runCommand(command);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    platform::inputScript.clear();
+    platform::scriptedInput = false;
+    for (const std::string& t : commands::commandTexts)
+        if (!t.empty()) prompts.push_back(t);
+}
+
+// The next message dialog is checked on screen, then answered.
+void checkNextMessage(const std::string& window, startup::ScriptedUserAnswer answer) {
+    answer.meanwhile = [window] {
+        startup::showUsermsgWindow();
+        check(window, startup::usermsgWindow());
+    };
+    startup::scriptedUserAnswers.push_back(answer);
+}
+
+void selectEverything() {
+    runCommand(111);
+}
+
+void onePass(startup::MenustartForm& menustart) {
+    checkMainWindow("main window");
+
+    // The tools' prompts: the tool buttons' and those of the commands that wait for a click.
+    std::vector<std::string> prompts;
+    for (int16_t mode = 0; mode <= 6; ++mode) {
+        commands::editMode = mode;
+        commands::updateStatusBar();
+        prompts.push_back(commands::commandbox.caption);
+    }
+    commands::editMode = 0;
+    commands::updateStatusBar();
+    for (int16_t command : {23, 24, 25, 26, 27, 28, 29, 64, 57, 66, 90, 20, 48, 13, 12, 2, 97})
+        runToolAndLeave(command, prompts);
+    selectEverything();
+    runToolAndLeave(68, prompts);
+    runToolAndLeave(52, prompts);
+    checkPrompts(prompts);
+    announce("tool prompts");
+
+    // The plot dialog, its options, the test plot and the panel choice.
+    runCommand(49);
+    check("plot dialog", window("plotform"));
+    plot::runPlotformHandler(plot::advanced_Click);
+    check("plot dialog, options", window("plotform"));
+    plot::runPlotformHandler(plot::stopadvanced_Click);
+    plot::showTestplotform();
+    check("test-plot dialog", window("testplotform"));
+    plot::testplot_annuleerbutton_Click();
+    plot::showPanelplotform();
+    check("panel dialog", window("panelplotform"));
+    plot::panelplot_annuleerbutton_Click();
+    plot::runPlotformHandler(plot::abortbutton_Click);
+    pumpAWhile();
+
+    // The question before the drawing goes, then the open dialog.
+    checkNextMessage("question: the drawing will be lost", startup::userClicks(1));
+    runCommand(1);
+    check("open dialog", window("filehaalform"));
+    files::filehaalform::anuleerbutton_Click();
+
+    // Saving and every export type.
+    runCommand(8);
+    check("save dialog", window("outfileform"));
+    files::outfileform::annuleerbutton_Click();
+    const char* const types[] = {"eps", "ai", "dc2", "plt", "hpg", "dxf"};
+    for (int16_t row = 1; row <= 6; ++row) {
+        runCommand(92);
+        files::outfileform::setTypeRow(row);
+        check(std::string("export dialog, ") + types[row - 1], window("outfileform"));
+        files::outfileform::annuleerbutton_Click();
+    }
+
+    runCommand(2122);
+    check("colour chooser", window("kleurform"));
+    startup::kleurform::annuleerbutton_Click();
+
+    commands::debuug(1);
+    check("development window", window("debugbox"));
+    commands::debugbox_Hide();
+
+    // The typed settings, the selection's values and the backup list.
+    checkNextMessage("question: leave the program", startup::userPressesEsc());
+    runCommand(9);
+    checkNextMessage("value: margin", startup::userPressesEsc());
+    runCommand(3005);
+    checkNextMessage("value: outline distance", startup::userPressesEsc());
+    runCommand(2007);
+    checkNextMessage("value: flattening angle", startup::userPressesEsc());
+    runCommand(3007);
+    checkNextMessage("value: backup interval", startup::userPressesEsc());
+    runCommand(79);
+    const std::pair<int16_t, const char*> values[] = {{95, "copy selection"},   {19, "step and repeat"},
+                                                      {53, "size selection"},   {112, "rotate selection"},
+                                                      {108, "mirror selection"}, {110, "move selection"}};
+    for (const auto& [command, name] : values) {
+        selectEverything();
+        checkNextMessage(std::string("value: ") + name, startup::userPressesEsc());
+        runCommand(command);
+    }
+    runCommand(80);
+    checkNextMessage("list: restore backup", startup::userPressesEsc());
+    runCommand(81);
+    (void)menustart;
+}
+
+int controlFitProbe() {
+    platform::shippedDataFolder = std::string(QM_SOURCE_ROOT) + "/data";
+    platform::headlessDialogs = true;
+    startup::resetMenustart();
+    plot::resetPlotterPanel();
+    startup::setCommandLine({});
+    startup::menustartPauseTenths = 0;
+    startup::MenustartForm menustart;
+    unitShown = "cm.";
+
+    startup::menustart_Load();
+    check("start dialog", &menustart);
+    startup::startbutton_Click();
+    startup::repaintMenustart();
+    check("start dialog, language list", &menustart);
+    plot::selectListEntry(startup::talen, 0);
+    startup::startbutton_Click();
+    startup::repaintMenustart();
+    check("start dialog, plotter panel", &menustart);
+    // The serial cutter: its port shows with its settings, the longest text of the output list.
+    plot::selectListEntry(plot::plotlist, 0);
+    startup::repaintMenustart();
+    check("start dialog, plotter chosen", &menustart);
+    plot::plotterdetailsbutton_Click();
+    startup::repaintMenustart();
+    check("start dialog, plotter details", &menustart);
+    check("Info window", window("infowindow"));
+    plot::plotterdetailsbutton_Click();
+    plot::plotOKbutton_Click();
+    startup::cancelbutton_Click();
+    startup::startbutton_Click();
+    if (menustart.mainWindow() == nullptr) {
+        std::fprintf(stderr, "the main window did not come up\n");
+        return 3;
+    }
+    mainForm = menustart.mainWindow();
+    onePass(menustart);
+
+    // The display unit in inch, as the unit list beside the rulers sets it.
+    unitShown = "inch";
+    commands::setUnitListIndex(1);
+    onePass(menustart);
+    return 0;
+}
+
+} // namespace
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("controlfit", qmtest::controlFitProbe);

@@ -1,0 +1,201 @@
+// A new user's first start on a real X server (Xvfb, 1600 x 1000, started by the test; clicks and
+// keys by xdotool), in a fresh copy of the test program started as the program starts (every
+// module at the values it starts with, the shipped files as the program finds them): the start
+// dialog, the language list, the plotter panel (which closes once the plotter is saved), the main
+// window on most of the screen with the sample drawing, the plot dialog from the tool bar, its
+// output turned to a file, its captioned Plot button, the plot file's name and a plot file with
+// the plotter's commands. A screenshot of every step is kept in the build's test-artefacts.
+#include "commands/commandrunner.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/userfolders.h"
+#include "plot/outfiledialog.h"
+#include "plot/outfileform.h"
+#include "plot/plotdialog.h"
+#include "plot/plotform.h"
+#include "plot/plotoutput.h"
+#include "plot/plottersetup.h"
+#include "shared/mainwindowstate.h"
+#include "startup/menustart.h"
+#include "startup/menustartform.h"
+#include "startup/plotterframeform.h"
+#include "startup/plotterpanel.h"
+#include "startup/quillomarkform.h"
+#include "support/childprobe.h"
+#include "support/controlfit.h"
+#include "support/newuser.h"
+#include "support/testenv.h"
+#include "support/userinput.h"
+#include "support/virtualdisplay.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPixmap>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+class FirstStartOnX : public qmtest::QmTest {};
+
+TEST_F(FirstStartOnX, ANewUserGoesFromTheStartDialogToAPlotIntoAFile) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1600x1000x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("firststart", qmtest::newUserEnvironment(dir)), "start dialog shown\n"
+                                                 "language list shown\n"
+                                                 "English chosen, plotter panel shown\n"
+                                                 "plotter saved, panel closed\n"
+                                                 "main window on most of the screen, sample drawing open\n"
+                                                 "plot dialog shown, its texts whole\n"
+                                                 "output: file\n"
+                                                 "Plot button: Plot    (F1)\n"
+                                                 "plot file name asked\n"
+                                                 "plot file written with the plotter's commands\n");
+}
+
+} // namespace
+
+namespace qmtest {
+
+namespace {
+
+std::string shotFolder;
+int shotNumber = 0;
+
+// Keeps the screen as it stands as the next numbered artefact.
+void keepScreenshot(const std::string& what) {
+    pumpUntil([] { return false; }, 300);
+    char name[96];
+    std::snprintf(name, sizeof name, "/%02d-%s.png", ++shotNumber, what.c_str());
+    if (QScreen* s = QGuiApplication::primaryScreen()) s->grabWindow(0).save(QString::fromStdString(shotFolder + name));
+}
+
+bool clickWidget(QWidget* w) {
+    return w != nullptr && userInputDone(clickThen(w, {}));
+}
+
+// Opens the drop-down list and clicks its entry.
+bool chooseEntry(QComboBox* box, int entry) {
+    if (!clickWidget(box) || !pumpUntil([box] { return box->view()->isVisible(); })) return false;
+    QAbstractItemView* view = box->view();
+    const QRect item = view->visualRect(view->model()->index(entry, 0));
+    return userInputDone(mouseTo(view->viewport()->mapToGlobal(item.center())) << "click" << "1");
+}
+
+bool shown(const QWidget* w) {
+    return w != nullptr && w->isVisible() && w->windowHandle() != nullptr && w->windowHandle()->isExposed();
+}
+
+int fail(int code, const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    return code;
+}
+
+} // namespace
+
+int firstStartProbe() {
+    shotFolder = std::string(QM_ARTEFACT_DIR) + "/first-start";
+    QDir(QString::fromStdString(shotFolder)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(shotFolder));
+    // As the program's main does; only message boxes answer by themselves.
+    platform::shippedDataFolder = std::string(QM_SOURCE_ROOT) + "/data";
+    platform::headlessDialogs = true;
+    startup::resetMenustart();
+    plot::resetPlotterPanel();
+    startup::setCommandLine({});
+    startup::MenustartForm menustart;
+    startup::menustart_Load();
+    if (!pumpUntil([&] { return shown(&menustart); })) return fail(3, "the start dialog did not come up");
+    std::printf("start dialog shown\n");
+    keepScreenshot("start-dialog");
+
+    if (!clickWidget(menustart.startbutton) || !pumpUntil([&] { return menustart.talen->isVisible(); }))
+        return fail(4, "OK did not open the language list");
+    std::printf("language list shown\n");
+    keepScreenshot("language-list");
+    QListWidget* talen = menustart.talen;
+    if (talen->count() < 1 || talen->item(0)->text() != "EN") return fail(4, "the language list has no EN first");
+    if (!userInputDone(mouseTo(talen->viewport()->mapToGlobal(talen->visualItemRect(talen->item(0)).center()))
+                       << "click" << "1") ||
+        !pumpUntil([] { return platform::fileExists("qlotext.ini"); }))
+        return fail(4, "choosing EN copied no language");
+    if (!clickWidget(menustart.startbutton) || !pumpUntil([&] { return menustart.Plotterframe->isVisible(); }))
+        return fail(5, "OK did not open the plotter panel");
+    std::printf("English chosen, plotter panel shown\n");
+    keepScreenshot("plotter-panel");
+
+    plot::PlotterframeForm& panel = *menustart.Plotterframe;
+    if (!chooseEntry(panel.plotlist, 0) || !pumpUntil([] { return plot::plotlist.listIndex == 0; }))
+        return fail(5, "no plotter could be chosen");
+    keepScreenshot("plotter-chosen");
+    if (!clickWidget(panel.plotOKbutton) ||
+        !pumpUntil([&] { return platform::fileExists("qlosetup.ini") && !menustart.Plotterframe->isVisible(); }))
+        return fail(5, "the plotter was not saved, or the panel stayed open");
+    std::printf("plotter saved, panel closed\n");
+    keepScreenshot("plotter-saved");
+
+    if (!clickWidget(menustart.startbutton) ||
+        !pumpUntil([&] { return shown(menustart.mainWindow()) && !platform::fileExists(startup::copyDemoMarker); },
+                   60000))
+        return fail(6, "OK did not open the main window with the sample drawing");
+    commands::QuillomarkForm& form = *menustart.mainWindow();
+    pumpUntil([] { return commands::commandRunning == 0; });
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    if (form.frameGeometry().width() * 10 >= area.width() * 8 && form.frameGeometry().height() * 10 >= area.height() * 8)
+        std::printf("main window on most of the screen, sample drawing open\n");
+    keepScreenshot("main-window");
+
+    // The tool bar's Plot button.
+    if (!clickWidget(form.controlWidget("Picture4")) || !pumpUntil([] { return shown(plot::plotformWindow()); }))
+        return fail(7, "the plot dialog did not open");
+    QWidget* dialog = plot::plotformWindow();
+    std::vector<std::string> report;
+    checkControlFit("plot dialog", dialog, {{}, {"optionsheck"}}, report);
+    for (const std::string& r : report) std::printf("%s\n", r.c_str());
+    if (report.empty()) std::printf("plot dialog shown, its texts whole\n");
+    keepScreenshot("plot-dialog");
+
+    auto* outport = dialog->findChild<QComboBox*>("outport");
+    const int fileEntry = outport == nullptr ? -1 : outport->count() - 1;
+    if (fileEntry < 0 || !chooseEntry(outport, fileEntry) ||
+        !pumpUntil([&] { return plot::outport.listIndex == fileEntry; }))
+        return fail(8, "the output could not be turned to a file");
+    if (plot::DISKPLOT > 0 && plot::DISKPLOT < 25) std::printf("output: file\n");
+    keepScreenshot("output-file");
+
+    auto* plotbutton = dialog->findChild<QPushButton*>("plotbutton");
+    if (plotbutton == nullptr || plotbutton->text().isEmpty()) return fail(9, "the Plot button has no caption");
+    std::printf("Plot button: %s\n", qPrintable(plotbutton->text()));
+    if (!clickWidget(plotbutton) || !pumpUntil([] { return shown(files::outfileformWindow()); }))
+        return fail(9, "the Plot button asked no plot file's name");
+    std::printf("plot file name asked\n");
+    keepScreenshot("plot-file-name");
+
+    if (!userInputDone({"key", "Return"}) ||
+        !pumpUntil([] { return !files::outFilePath.empty() && commands::commandRunning == 0; }, 60000))
+        return fail(10, "Enter in the file dialog plotted nothing");
+    pumpUntil([] { return platform::fileExists(platform::mapWindowsPath(files::outFilePath)); }, 20000);
+    keepScreenshot("plotted");
+    const std::string plotted = platform::readWholeFile(platform::mapWindowsPath(files::outFilePath));
+    if (plotted.find(plot::penDownCommand) != std::string::npos && plotted.size() > 100)
+        std::printf("plot file written with the plotter's commands\n");
+    else
+        std::fprintf(stderr, "the plot file %s holds %zu bytes\n", files::outFilePath.c_str(), plotted.size());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("firststart", qmtest::firstStartProbe);

@@ -1,0 +1,279 @@
+#include "support/controlfit.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+
+#include <climits>
+
+namespace qmtest {
+
+namespace {
+
+std::string text(const QString& s) {
+    QString one = s;
+    one.replace('\n', "|");
+    return one.toStdString();
+}
+
+// A button's text as drawn: an ampersand marks the mnemonic letter and takes no room.
+QString drawnButtonText(const QString& s) {
+    QString t = s;
+    t.replace("&&", "\x01");
+    t.remove('&');
+    t.replace("\x01", "&");
+    return t;
+}
+
+std::string sizeText(const QSize& s) {
+    return std::to_string(s.width()) + " x " + std::to_string(s.height());
+}
+
+std::string placeText(const QRect& r) {
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + sizeText(r.size());
+}
+
+// Whether any of the control can be seen: a control lying wholly outside a control that holds
+// it (a ruler's spare numbers, the options below a dialog's shortened height) shows nothing.
+bool partlySeen(const QWidget* w, const QWidget* window) {
+    QRect r = w->rect();
+    for (const QWidget* child = w; child != window && child->parentWidget() != nullptr; child = child->parentWidget()) {
+        r.translate(child->pos());
+        r = r.intersected(child->parentWidget()->rect());
+        if (r.isEmpty()) return false;
+    }
+    return true;
+}
+
+// Where the ink of a one-line text lies when it is set in the box of its advance width and line
+// height at textRect: the blanks and the room above and below the letters may be covered or
+// cut without loss. Several lines keep their box.
+QRect inkOf(const QFontMetrics& fm, const QString& shown, const QRect& textRect) {
+    if (shown.contains('\n') || fm.horizontalAdvance(shown) > textRect.width()) return textRect;
+    const QString letters = shown.trimmed();
+    if (letters.isEmpty()) return QRect();
+    const int before = fm.horizontalAdvance(shown.left(shown.indexOf(letters)));
+    return fm.tightBoundingRect(letters).translated(textRect.left() + before, textRect.top() + fm.ascent());
+}
+
+// A control that holds visible controls of its own (a frame, a tool bar) is their background.
+bool holdsControls(const QWidget* w) {
+    for (const QObject* o : w->children())
+        if (const auto* child = qobject_cast<const QWidget*>(o); child && child->isVisibleTo(w)) return true;
+    return false;
+}
+
+// The ink of a label's one-line text, in its parent's coordinates; its box otherwise.
+QRect shownRectInParent(const QWidget* w) {
+    const auto* l = qobject_cast<const QLabel*>(w);
+    if (l == nullptr || !l->pixmap().isNull()) return w->geometry();
+    if (l->text().isEmpty()) return QRect();
+    const QFontMetrics fm(l->font());
+    const QRect room = l->contentsRect();
+    const QSize needed(fm.horizontalAdvance(l->text()), fm.height());
+    return inkOf(fm, l->text(), QStyle::alignedRect(Qt::LeftToRight, l->alignment(), needed, room))
+        .translated(l->pos());
+}
+
+class Checker {
+  public:
+    Checker(const std::string& windowName, const QWidget* window, std::vector<std::string>& report)
+        : windowName_(windowName), window_(window), report_(report) {}
+
+    void fault(const QWidget* w, const std::string& what) {
+        report_.push_back(windowName_ + ": " + controlName(w) + ": " + what);
+    }
+
+    // The text's rectangle, in the widget's own coordinates, lies inside the widget and is not
+    // cut off by any control that holds it, up to the window.
+    void checkInsideHolders(const QWidget* w, const QRect& textRect) {
+        QRect r = textRect;
+        for (const QWidget* child = w; child != window_ && child->parentWidget() != nullptr;
+             child = child->parentWidget()) {
+            r.translate(child->pos());
+            const QWidget* holder = child->parentWidget();
+            if (!holder->rect().contains(r)) {
+                fault(w, "text cut off by " + controlName(holder) + " (text at " + placeText(r) + ", holder " +
+                             sizeText(holder->size()) + ")");
+                return;
+            }
+        }
+    }
+
+    // No control covers the text: none beside it or beside a control that holds it stacked above,
+    // and, under a text that paints no background of its own, none beside it below either.
+    void checkNotCovered(const QWidget* w, const QRect& textRect, bool opaque) {
+        QRect r = textRect;
+        for (const QWidget* level = w; level != window_ && level->parentWidget() != nullptr;
+             level = level->parentWidget()) {
+            r.translate(level->pos());
+            bool above = false;
+            for (const QObject* o : level->parentWidget()->children()) {
+                if (o == level) {
+                    above = true;
+                    continue;
+                }
+                const auto* sibling = qobject_cast<const QWidget*>(o);
+                if (sibling == nullptr || !sibling->isVisibleTo(window_) || sibling->window() != window_ ||
+                    !partlySeen(sibling, window_) || holdsControls(sibling))
+                    continue;
+                if (!above && (opaque || level != w)) continue;
+                const QRect shown = shownRectInParent(sibling);
+                if (shown.intersects(r))
+                    fault(w, "text " + placeText(r) + " " + (above ? "covered by " : "runs over ") +
+                                 controlName(sibling) + " at " + placeText(shown));
+            }
+        }
+    }
+
+    void checkLabel(const QLabel* l, bool mustHaveText) {
+        if (!l->pixmap().isNull()) return;
+        const QString shown = l->text();
+        if (shown.isEmpty()) {
+            if (mustHaveText) fault(l, "no text");
+            return;
+        }
+        const QFontMetrics fm(l->font());
+        QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+        if (l->indent() > 0) room.adjust(l->indent(), 0, 0, 0);
+        const int flags = Qt::TextExpandTabs | (l->wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0);
+        const QRect needed =
+            fm.boundingRect(QRect(0, 0, l->wordWrap() ? room.width() : INT_MAX / 4, INT_MAX / 4), flags, shown);
+        if (needed.width() > room.width() || needed.height() > room.height())
+            fault(l, "'" + text(shown) + "' needs " + sizeText(needed.size()) + ", has " + sizeText(room.size()));
+        const QRect box = QStyle::alignedRect(Qt::LeftToRight, l->alignment(), needed.size(), room);
+        const QRect ink = l->wordWrap() ? box : inkOf(fm, shown, box);
+        checkInsideHolders(l, ink);
+        checkNotCovered(l, ink, l->autoFillBackground());
+    }
+
+    void checkButton(const QAbstractButton* b, bool mayBeTextless) {
+        const QString shown = drawnButtonText(b->text());
+        if (shown.isEmpty()) {
+            if (b->icon().isNull() && !mayBeTextless) fault(b, "no text");
+            return;
+        }
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QCheckBox*>(b)) contents = QStyle::SE_CheckBoxContents;
+        if (qobject_cast<const QRadioButton*>(b)) contents = QStyle::SE_RadioButtonContents;
+        QRect room = b->style()->subElementRect(contents, &opt, b);
+        const bool push = contents == QStyle::SE_PushButtonContents;
+        if (push) {
+            // The style draws the text inside the button's margins as well.
+            const int margin = b->style()->pixelMetric(QStyle::PM_ButtonMargin, &opt, b) / 2;
+            room.adjust(margin, 0, -margin, 0);
+        }
+        const QFontMetrics fm(b->font());
+        const QSize needed(fm.horizontalAdvance(shown), fm.height());
+        if (needed.width() > room.width() || needed.height() > room.height())
+            fault(b, "'" + text(shown) + "' needs " + sizeText(needed) + ", has " + sizeText(room.size()));
+        const QRect box = push ? QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, needed, room)
+                               : QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter, needed, room);
+        const QRect ink = inkOf(fm, shown, box);
+        checkInsideHolders(b, ink);
+        if (!push) checkNotCovered(b, ink, b->autoFillBackground());
+    }
+
+    void checkFrameTitle(const QGroupBox* g, bool mayBeTextless) {
+        if (g->title().isEmpty()) {
+            if (!mayBeTextless) fault(g, "no title");
+            return;
+        }
+        const QFontMetrics fm(g->font());
+        const QString shown = drawnButtonText(g->title());
+        const QSize needed(fm.horizontalAdvance(shown), fm.height());
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        const QRect label = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        const QRect box(label.topLeft(), needed);
+        if (!g->rect().contains(box))
+            fault(g, "title '" + text(g->title()) + "' needs " + sizeText(needed) + ", has " +
+                         std::to_string(g->width() - label.x()) + " wide");
+        checkInsideHolders(g, inkOf(fm, shown, box));
+    }
+
+    void checkDropDown(const QComboBox* c) {
+        const QString shown = c->currentText();
+        if (shown.isEmpty()) return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.currentText = shown;
+        const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        const QFontMetrics fm(c->font());
+        if (fm.horizontalAdvance(shown) > room.width())
+            fault(c, "'" + text(shown) + "' needs " + std::to_string(fm.horizontalAdvance(shown)) + " wide, has " +
+                         std::to_string(room.width()));
+    }
+
+  private:
+    std::string windowName_;
+    const QWidget* window_;
+    std::vector<std::string>& report_;
+};
+
+} // namespace
+
+std::string controlName(const QWidget* w) {
+    if (!w->objectName().isEmpty()) return w->objectName().toStdString();
+    std::string shown;
+    if (const auto* l = qobject_cast<const QLabel*>(w)) shown = l->text().toStdString();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) shown = b->text().toStdString();
+    if (const auto* g = qobject_cast<const QGroupBox*>(w)) shown = g->title().toStdString();
+    return std::string(w->metaObject()->className()) + " '" + shown + "'";
+}
+
+void checkControlFit(const std::string& windowName, const QWidget* window, const ControlFitRules& rules,
+                     std::vector<std::string>& report) {
+    Checker checker(windowName, window, report);
+    for (const QWidget* w : window->findChildren<const QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->window() != window || !partlySeen(w, window)) continue;
+        const std::string name = w->objectName().toStdString();
+        const bool textless = rules.textless.count(name) > 0;
+        if (const auto* l = qobject_cast<const QLabel*>(w))
+            checker.checkLabel(l, rules.captionedLabels.count(name) > 0);
+        else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            checker.checkButton(b, textless);
+        else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+            checker.checkFrameTitle(g, textless);
+        else if (const auto* c = qobject_cast<const QComboBox*>(w))
+            checker.checkDropDown(c);
+    }
+}
+
+void checkDrawnCaption(const std::string& windowName, const QWidget* widget, const std::string& caption,
+                       bool wordWrap, std::vector<std::string>& report) {
+    if (caption.empty() || widget == nullptr || !widget->isVisible() || !partlySeen(widget, widget->window())) return;
+    const QString shown = QString::fromStdString(caption);
+    const QFontMetrics fm(widget->font());
+    const QRect needed =
+        fm.boundingRect(QRect(0, 0, wordWrap ? widget->width() : INT_MAX / 4, INT_MAX / 4),
+                        Qt::AlignLeft | Qt::AlignTop | (wordWrap ? Qt::TextWordWrap : 0), shown);
+    Checker checker(windowName, widget->window(), report);
+    if (needed.width() > widget->width() || needed.height() > widget->height())
+        checker.fault(widget, "'" + text(shown) + "' needs " + sizeText(needed.size()) + ", has " +
+                                  sizeText(widget->size()));
+    const QRect box(QPoint(0, 0), needed.size());
+    const QRect ink = inkOf(fm, shown, box).intersected(widget->rect());
+    checker.checkInsideHolders(widget, ink);
+    // The box paints its background: only a control stacked above it can hide its text.
+    checker.checkNotCovered(widget, ink, true);
+}
+
+} // namespace qmtest
