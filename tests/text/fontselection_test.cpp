@@ -72,11 +72,7 @@ protected:
     std::unique_ptr<TestFontConfiguration> fonts;
 };
 
-#define NEED_FACES(...)                                                                                              \
-    do {                                                                                                             \
-        const std::string why = fonts->missing({__VA_ARGS__});                                                       \
-        if (!why.empty()) GTEST_SKIP() << why;                                                                       \
-    } while (0)
+#define NEED_FACES(...) QM_NEED_FACES(*fonts, __VA_ARGS__)
 
 std::array<uint8_t, 32> field(const std::string& name) {
     std::array<uint8_t, 32> f{};

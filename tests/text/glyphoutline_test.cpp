@@ -258,9 +258,10 @@ protected:
         return buffer;
     }
 
-    void needFaces(std::initializer_list<TestFace> faces) {
+    // The tests' font configuration, made on first use (the hand-made buffers need none).
+    TestFontConfiguration& configuration() {
         if (!fonts) fonts = std::make_unique<TestFontConfiguration>(dir);
-        missing = fonts->missing(faces);
+        return *fonts;
     }
 
     std::string ttx(const std::string& file, bool& ok) const {
@@ -269,21 +270,10 @@ protected:
 
     static constexpr int32_t firstRow = 7;
     std::unique_ptr<TestFontConfiguration> fonts;
-    std::string missing;
 };
 
-#define NEED_FACES(...)                                                                                              \
-    do {                                                                                                             \
-        needFaces({__VA_ARGS__});                                                                                    \
-        if (!missing.empty()) GTEST_SKIP() << missing;                                                               \
-    } while (0)
-
-#define NEED_TTX()                                                                                                   \
-    do {                                                                                                             \
-        bool ran = false;                                                                                            \
-        qmtest::runFontTool(*fonts, "ttx", {"--version"}, ran);                                                      \
-        if (!ran) GTEST_SKIP() << "ttx cannot be run: install fonttools";                                            \
-    } while (0)
+#define NEED_FACES(...) QM_NEED_FACES(configuration(), __VA_ARGS__)
+#define NEED_TTX() QM_NEED_FONT_TOOL(configuration(), "ttx", "fonttools")
 
 const std::string dejaVuSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
