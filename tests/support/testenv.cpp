@@ -118,6 +118,7 @@
 #include "import/cad/importfolders.h"
 #include "text/fontsubstituteform.h"
 #include "text/fontviewform.h"
+#include "text/glyphdrawing.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -200,6 +201,7 @@ void resetAllModules() {
     commands::resetRubberBand();
     render::resetViewCommands();
     text::resetTextEngine();
+    text::resetGlyphDrawing();
     files::resetMergePlacement();
     files::resetOpenDrawing();
     commands::resetDispatcher();
