@@ -346,18 +346,9 @@ protected:
     std::unique_ptr<TestFontConfiguration> fonts;
 };
 
-#define NEED_FACES(...)                                                                                              \
-    do {                                                                                                             \
-        const std::string why = fonts->missing({__VA_ARGS__});                                                       \
-        if (!why.empty()) GTEST_SKIP() << why;                                                                       \
-    } while (0)
+#define NEED_FACES(...) QM_NEED_FACES(*fonts, __VA_ARGS__)
 
-#define NEED_TOOL(program, package)                                                                                  \
-    do {                                                                                                             \
-        bool ran = false;                                                                                            \
-        qmtest::runFontTool(*fonts, program, {"--version"}, ran);                                                    \
-        if (!ran) GTEST_SKIP() << program << " cannot be run: install " << package;                                  \
-    } while (0)
+#define NEED_TOOL(program, package) QM_NEED_FONT_TOOL(*fonts, program, package)
 
 const std::string dejaVuSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 

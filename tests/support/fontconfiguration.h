@@ -40,3 +40,18 @@ std::string runFontTool(const TestFontConfiguration& fonts, const std::string& p
                         const std::vector<std::string>& arguments, bool& ok);
 
 } // namespace qmtest
+
+// In a test: skips it, naming the package that brings them, when a face it needs is not there...
+#define QM_NEED_FACES(configuration, ...)                                                                            \
+    do {                                                                                                             \
+        const std::string qmWhyMissing = (configuration).missing({__VA_ARGS__});                                     \
+        if (!qmWhyMissing.empty()) GTEST_SKIP() << qmWhyMissing;                                                     \
+    } while (0)
+
+// ... or when a font tool cannot be run under the configuration.
+#define QM_NEED_FONT_TOOL(configuration, program, package)                                                           \
+    do {                                                                                                             \
+        bool qmToolRan = false;                                                                                      \
+        qmtest::runFontTool((configuration), program, {"--version"}, qmToolRan);                                     \
+        if (!qmToolRan) GTEST_SKIP() << program << " cannot be run: install " << package;                           \
+    } while (0)

@@ -119,6 +119,7 @@
 #include "import/cad/importfolders.h"
 #include "text/fontsubstituteform.h"
 #include "text/fontviewform.h"
+#include "text/glyphdrawing.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -202,6 +203,7 @@ void resetAllModules() {
     commands::resetRubberBand();
     render::resetViewCommands();
     text::resetTextEngine();
+    text::resetGlyphDrawing();
     files::resetMergePlacement();
     files::resetOpenDrawing();
     commands::resetDispatcher();

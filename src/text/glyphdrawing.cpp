@@ -1,0 +1,15 @@
+#include "text/glyphdrawing.h"
+
+namespace text {
+
+std::vector<GlyphDrawingCall> drawGlyphOutlineCalls;
+
+void resetGlyphDrawing() {
+    drawGlyphOutlineCalls.clear();
+}
+
+void drawGlyphOutline(std::span<const uint8_t>, int32_t size, double x, double y, int16_t& colourArgument) {
+    drawGlyphOutlineCalls.push_back({size, x, y, colourArgument});
+}
+
+} // namespace text
