@@ -105,6 +105,10 @@
 #include "shared/backuppreview.h"
 #include "startup/hooks.h"
 #include "import/cad/importcommand.h"
+#include "import/cad/designcadimport.h"
+#include "import/cad/dxfimport.h"
+#include "import/cad/hpglimport.h"
+#include "import/postscript/postscriptimport.h"
 #include "edit/selecttool.h"
 #include "edit/outlinedistance.h"
 #include "edit/windowcut.h"
@@ -239,6 +243,10 @@ void resetAllModules() {
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
+    cad::resetImportDesignCad();
+    cad::resetImportDxf();
+    cad::resetImportHpgl();
+    postscript::resetImportPostScriptFile();
     trace::scanform::resetScanform();
     startup::installHooks();
 }
