@@ -74,7 +74,7 @@ void showProgress(const ImportType* type, const std::string& path) {
     startup::showInfoWindow();
     commands::setMainWindowEnabled(true);
     commands::tekeningPointer = commands::CanvasPointer::hourglass;
-    postscript::impcommentVisible = false;
+    postscript::hideImportLog();
     platform::refreshFormWindow(commands::mainFormId);
     for (int k = 0; k < progressBars; ++k) {
         startup::infoText += "|";
