@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -29,6 +30,7 @@ constexpr uint32_t placeableKey = 0x9AC6CDD7;
 constexpr uint32_t emfSignature = 0x464D4520; // " EMF"
 constexpr uint32_t emfHeaderType = 1, emfEndType = 14;
 constexpr size_t placeableHeaderBytes = 22, wmfHeaderBytes = 18, emfHeaderBytes = 88;
+constexpr size_t wmfMaxRecordAt = 12; // in the WMF header: the largest record, in words
 constexpr double pixelsPerInch = 96.0;
 constexpr double hundredthsOfMmPerInch = 2540.0;
 constexpr double pointsPerInch = 72.0;
@@ -64,8 +66,9 @@ bool sizeFromSides(double w, double h, int& width, int& height, std::string& why
 }
 
 // The records of a WMF after its headers: each at least 3 words long and inside the file, up
-// to the end record (function 0).
-bool wmfRecordsInside(const std::string& b, std::string& why) {
+// to the end record (function 0). The header's largest record, which the reader allocates by,
+// is set to the largest record found, so no size the file claims is allocated.
+bool wmfRecordsInside(std::string& b, std::string& why) {
     const size_t header = placeableHeaderBytes;
     const uint16_t type = u16(b, header), words = u16(b, header + 2);
     if ((type != 1 && type != 2) || words != wmfHeaderBytes / 2) {
@@ -73,14 +76,21 @@ bool wmfRecordsInside(const std::string& b, std::string& why) {
         return false;
     }
     size_t at = header + wmfHeaderBytes;
+    uint32_t largest = 0;
     while (at + 6 <= b.size()) {
-        const uint64_t bytes = 2ull * u32(b, at);
+        const uint32_t recordWords = u32(b, at);
+        const uint64_t bytes = 2ull * recordWords;
         const uint16_t function = u16(b, at + 4);
         if (bytes < 6 || bytes > b.size() - at) {
             why = "a record of the metafile runs past its end";
             return false;
         }
-        if (function == 0) return true;
+        if (recordWords > largest) largest = recordWords;
+        if (function == 0) {
+            for (size_t k = 0; k < 4; ++k)
+                b[header + wmfMaxRecordAt + k] = static_cast<char>((largest >> (8 * k)) & 0xFF);
+            return true;
+        }
         at += static_cast<size_t>(bytes);
     }
     why = "the metafile ends before its end record";
@@ -104,12 +114,9 @@ bool emfRecordsInside(const std::string& b, size_t total, std::string& why) {
     return false;
 }
 
-bool paintSvg(const QByteArray& svg, int width, int height, QImage& picture, std::string& why) {
-    QSvgRenderer renderer(svg);
-    if (!renderer.isValid()) {
-        why = "the metafile's drawing cannot be read";
-        return false;
-    }
+// The picture, width x height on white, with draw's painting over it.
+bool paintOverWhite(int width, int height, QImage& picture, std::string& why,
+                    const std::function<void(QPainter&)>& draw) {
     QImage painted(width, height, QImage::Format_RGB32);
     if (painted.isNull()) {
         why = "no memory for the picture";
@@ -117,10 +124,20 @@ bool paintSvg(const QByteArray& svg, int width, int height, QImage& picture, std
     }
     painted.fill(Qt::white);
     QPainter painter(&painted);
-    renderer.render(&painter, QRectF(0, 0, width, height));
+    draw(painter);
     painter.end();
     picture = painted;
     return true;
+}
+
+bool paintSvg(const QByteArray& svg, int width, int height, QImage& picture, std::string& why) {
+    QSvgRenderer renderer(svg);
+    if (!renderer.isValid()) {
+        why = "the metafile's drawing cannot be read";
+        return false;
+    }
+    return paintOverWhite(width, height, picture, why,
+                          [&](QPainter& painter) { renderer.render(&painter, QRectF(0, 0, width, height)); });
 }
 
 struct WmfApi {
@@ -189,17 +206,7 @@ bool paintWmf(std::string& bytes, int width, int height, QImage& picture, std::s
         why = "the metafile's drawing cannot be read";
         return false;
     }
-    QImage painted(width, height, QImage::Format_RGB32);
-    if (painted.isNull()) {
-        why = "no memory for the picture";
-        return false;
-    }
-    painted.fill(Qt::white);
-    QPainter painter(&painted);
-    painter.drawImage(0, 0, drawn);
-    painter.end();
-    picture = painted;
-    return true;
+    return paintOverWhite(width, height, picture, why, [&](QPainter& painter) { painter.drawImage(0, 0, drawn); });
 }
 
 bool paintEmf(std::string& bytes, size_t total, int width, int height, QImage& picture, std::string& why) {

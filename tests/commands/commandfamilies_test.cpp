@@ -13,12 +13,9 @@
 #include "files/opendialog.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
-#include "import/cad/designcadimport.h"
-#include "import/cad/dxfimport.h"
-#include "import/cad/hpglimport.h"
+#include "import/cad/readercalls.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importform.h"
-#include "import/postscript/postscriptimport.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
@@ -66,15 +63,8 @@ Calls serviceCalls() {
     Calls calls;
     for (const std::string& c : text::textCommandCalls)
         calls.push_back(c + "()");
-    const std::pair<const std::vector<std::string>*, const char*> readers[] = {
-        {&postscript::importPostScriptFileCalls, "importPostScriptFile"},
-        {&cad::importDesignCadCalls, "importDesignCad"},
-        {&cad::importDxfCalls, "importDxf"},
-        {&cad::importHpglCalls, "importHpgl"},
-    };
-    for (const auto& [paths, name] : readers)
-        for (const std::string& path : *paths)
-            calls.push_back(std::string(name) + "(" + path + ")");
+    for (const std::string& c : qmtest::importReaderCalls())
+        calls.push_back(c);
     for (int code : platform::programEndCodes)
         calls.push_back("endProgram(" + std::to_string(code) + ")");
     for (const startup::UserMessageCall& c : startup::userMessageCalls)

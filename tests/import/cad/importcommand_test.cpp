@@ -8,11 +8,8 @@
 #include "files/newdrawing.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
-#include "import/cad/designcadimport.h"
-#include "import/cad/dxfimport.h"
-#include "import/cad/hpglimport.h"
+#include "import/cad/readercalls.h"
 #include "import/cad/importtypes.h"
-#include "import/postscript/postscriptimport.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "render/bitmapoverlay.h"
@@ -51,20 +48,6 @@ class ImportCommand : public qmtest::QmTest {
         int16_t result = 1;
         cad::importFileCommand(result);
         return result;
-    }
-    // Readers called since the last reset, as "name(path)".
-    static std::vector<std::string> readerCalls() {
-        std::vector<std::string> calls;
-        const std::pair<const std::vector<std::string>*, const char*> readers[] = {
-            {&postscript::importPostScriptFileCalls, "importPostScriptFile"},
-            {&cad::importDesignCadCalls, "importDesignCad"},
-            {&cad::importDxfCalls, "importDxf"},
-            {&cad::importHpglCalls, "importHpgl"},
-        };
-        for (const auto& [paths, name] : readers)
-            for (const std::string& path : *paths)
-                calls.push_back(std::string(name) + "(" + path + ")");
-        return calls;
     }
     // Chaining after a vector import reports the open line every drawing here holds.
     static bool chained() {
@@ -119,7 +102,7 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
         store::recountUsedRows();
         writeFile("zzdxftmp.qlo", drawingWithAnOpenLine());
         EXPECT_EQ(import(c.type == 0 ? "in.qlo" : "in.any", c.type), 1) << c.type;
-        EXPECT_EQ(readerCalls(), c.readers) << c.type;
+        EXPECT_EQ(qmtest::importReaderCalls(), c.readers) << c.type;
         EXPECT_EQ(chained(), c.chained) << c.type;
         EXPECT_FALSE(startup::infoVisible) << c.type;
         EXPECT_TRUE(platform::shownMessages.empty()) << c.type;
