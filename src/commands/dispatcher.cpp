@@ -77,7 +77,7 @@
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
 #include "render/undoring.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 
 #include <cmath>
 #include <string>
@@ -228,7 +228,10 @@ void openRecentFile(CommandCall& call) {
     files::selectedFilePath = path;
     const double importType = vb::val(type);
     if (importType == 0) return files::openDrawingCommand(call.report);
+    // A recent file is imported on its own, never added (an "Import and add" cancelled before
+    // may have left addToDrawing at 1).
     cad::importTypeIndex = vb::CInt(importType);
+    files::addToDrawing = 0;
     cad::importFileCommand(call.report);
 }
 

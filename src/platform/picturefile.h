@@ -1,4 +1,5 @@
-// Reading picture files (BMP, GIF, JPEG, PNG, TIFF) into a canvas through Qt's image readers.
+// Reading picture files into a canvas: BMP, GIF, JPEG, PNG, TIFF, icons and cursors through Qt's
+// image readers, placeable WMF and EMF metafiles drawn at 96 pixels per inch (metafile.h).
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "files/opendialog.h"
 #include "files/opendrawing.h"
 #include "files/recentfiles.h"
+#include "import/cad/readercalls.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importform.h"
 #include "platform/canvas.h"
@@ -62,8 +63,8 @@ Calls serviceCalls() {
     Calls calls;
     for (const std::string& c : text::textCommandCalls)
         calls.push_back(c + "()");
-    for (const cad::ImportCall& c : cad::importCalls)
-        calls.push_back("importFileCommand(" + c.path + "," + std::to_string(c.type) + ")");
+    for (const std::string& c : qmtest::importReaderCalls())
+        calls.push_back(c);
     for (int code : platform::programEndCodes)
         calls.push_back("endProgram(" + std::to_string(code) + ")");
     for (const startup::UserMessageCall& c : startup::userMessageCalls)
@@ -142,7 +143,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {9, none, {"endProgram(0)"}},
         {49, someContent, {"plotform.show"}},
         {1002, [] { files::selectedFilePath = "logo.plt", cad::importTypeIndex = 4; },
-         {"importFileCommand(logo.plt,4)"}},
+         {"importDesignCad(logo.plt)"}},
         {71, none, {"fontviewform.show"}},
         {71, [] { edit::tekstgeselekteerd = 2; }, {"multilineform.show"}},
         {131, none, {"multilineform.show"}},
@@ -252,7 +253,7 @@ TEST_F(CommandFamilies, ARecentFileLineOpensOrImportsByItsType) {
         const char* opened; // the path handed to the open, "" none
     };
     const Case cases[] = {
-        {"art.eps'6", {"importFileCommand(art.eps,6)"}, ""},
+        {"art.eps'6", {"importDxf(art.eps)"}, ""},
         {"a.qlo'0", {}, "a.qlo"},
         {"a.qlo'", {}, "a.qlo"},
         {"a.qlo'x", {}, "a.qlo"},
@@ -265,7 +266,8 @@ TEST_F(CommandFamilies, ARecentFileLineOpensOrImportsByItsType) {
         EXPECT_EQ(serviceCalls(), c.imports) << c.line;
         EXPECT_EQ(files::selectedFilePath, std::string(c.opened).empty() ? "art.eps" : c.opened) << c.line;
         EXPECT_EQ(cad::importTypeIndex, std::string(c.opened).empty() ? 6 : 0) << c.line;
-        EXPECT_EQ(store::undoSlot, -1) << c.line; // nothing loaded (a.qlo is missing): no undo entry
+        // a.qlo is missing: nothing loaded, no undo entry; the import keeps its undo entry
+        EXPECT_EQ(store::undoSlot, std::string(c.opened).empty() ? 0 : -1) << c.line;
     }
 }
 

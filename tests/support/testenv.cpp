@@ -71,7 +71,7 @@
 #include "render/segmentrenderer.h"
 #include "render/undoring.h"
 #include "text/fontsubstitution.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 #include "commands/commandrunner.h"
 #include "shared/toolbarcontrols.h"
 #include "files/backups.h"
@@ -107,6 +107,10 @@
 #include "shared/backuppreview.h"
 #include "startup/hooks.h"
 #include "import/cad/importcommand.h"
+#include "import/cad/designcadimport.h"
+#include "import/cad/dxfimport.h"
+#include "import/cad/hpglimport.h"
+#include "import/postscript/postscriptimport.h"
 #include "edit/selecttool.h"
 #include "edit/outlinedistance.h"
 #include "edit/windowcut.h"
@@ -245,6 +249,10 @@ void resetAllModules() {
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
+    cad::resetImportDesignCad();
+    cad::resetImportDxf();
+    cad::resetImportHpgl();
+    postscript::resetImportPostScriptFile();
     trace::scanform::resetScanform();
     startup::installHooks();
 }

@@ -1,28 +1,205 @@
 #include "import/cad/importcommand.h"
 
-#include "shared/messages.h"
-#include "shared/drawingname.h"
+#include "files/mergeplacement.h"
+#include "files/newdrawing.h"
+#include "files/opendrawing.h"
+#include "files/recentfiles.h"
+#include "import/cad/designcadimport.h"
+#include "import/cad/dxfimport.h"
+#include "import/cad/hpglimport.h"
+#include "import/cad/importtypes.h"
+#include "import/postscript/importlog.h"
+#include "import/postscript/postscriptimport.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/formwindows.h"
+#include "pointedit/figurechaining.h"
+#include "pointedit/storagemanagement.h"
+#include "render/bitmapoverlay.h"
+#include "render/masterpicture.h"
+#include "render/menustate.h"
+#include "render/pixelplotstate.h"
+#include "render/redraw.h"
+#include "render/selectionframe.h"
+#include "render/zoomfit.h"
+#include "shared/drawingname.h"
+#include "shared/infowindow.h"
+#include "shared/inputstate.h"
+#include "shared/languagetexts.h"
+#include "shared/mainwindowstate.h"
+#include "shared/selection.h"
+#include "shared/systemvariables.h"
+#include "shared/usermessage.h"
+#include "shared/view.h"
+#include "store/drawingrows.h"
+#include "store/workarea.h"
+
+#include <string>
 
 namespace cad {
 
 int16_t importTypeIndex = 0;
-std::vector<ImportCall> importCalls;
 
 void resetImportCommand() {
     importTypeIndex = 0;
-    importCalls.clear();
 }
 
+namespace {
+
+const std::string crlf = "\r\n";
+const std::string dxfTemporaryFile = "zzdxftmp.qlo";
+// The temporary file holds drawing data only beyond its header and sheet frame.
+constexpr int64_t emptyDxfTemporaryFileBytes = 168;
+
+constexpr int textReading = 180;
+constexpr float infoTopBelowMainWindow = 1000.0f; // twips
+constexpr float infoLeftOfMainWindowRight = 5000.0f;
+constexpr int progressBars = 20;
+constexpr int16_t viewColour = 10;
+constexpr size_t bitmapOnOffItem = 1;
+
+void showProgress(const ImportType* type, const std::string& path) {
+    startup::infoText =
+        startup::languageText(textReading) + std::string(type ? type->listText : "") + crlf + path + crlf;
+    commands::cursorOp(10);
+    if (edit::selektet > 0) {
+        edit::drawSelectionFrame(0);
+        edit::selektet = 0;
+        edit::tekstgeselekteerd = 0;
+        edit::aantalfiguren = 0;
+    }
+    store::MINDERPUNT = 0;
+    startup::infoTop = commands::mainWindowTop + infoTopBelowMainWindow;
+    startup::infoLeft = commands::mainWindowLeft + commands::mainWindowWidth - infoLeftOfMainWindowRight;
+    startup::showInfoWindow();
+    commands::setMainWindowEnabled(true);
+    commands::tekeningPointer = commands::CanvasPointer::hourglass;
+    postscript::hideImportLog();
+    platform::refreshFormWindow(commands::mainFormId);
+    for (int k = 0; k < progressBars; ++k) {
+        startup::infoText += "|";
+        startup::repaintInfoWindow();
+        commands::pause(static_cast<float>(startup::releaseMode) * 0.1f);
+    }
+}
+
+// The DXF reader writes the drawing into the temporary drawing file, which is then read as any
+// drawing file: as the new drawing or added at the placement.
+void importDxfDrawing(const std::string& path) {
+    importDxf(path);
+    if (!platform::fileExists(dxfTemporaryFile)) return;
+    if (platform::fileLength(dxfTemporaryFile) > emptyDxfTemporaryFileBytes) {
+        files::getfile(dxfTemporaryFile);
+        store::manageStorage(999);
+        render::zoomToFit();
+        render::redrawCanvas();
+        pointedit::chainAllFigures(0);
+    } else {
+        platform::messageBox("no data in file", "Quillomark", platform::buttonsOk);
+        render::redrawCanvas();
+    }
+}
+
+// A picture that cannot be loaded: the message, and no overlay left naming the file.
+void pictureFailed() {
+    std::string button1, button2;
+    startup::showUserMessage("error in import", 1, "", button1, button2, 1);
+    render::bitmapPath.clear();
+    commands::refreshMenuState();
+    startup::hideInfoWindow();
+    render::redrawCanvas();
+}
+
+// The picture becomes the bitmap overlay: of a new drawing, fitted to the plate, or added at the
+// placement's corner and sized by the placement.
+void loadBitmapOverlay(const ImportType& type, const std::string& path) {
+    const bool adding = files::addToDrawing == 1;
+    if (!adding) {
+        store::MAXPOINTER = 2;
+        store::newDrawing(1);
+        render::lastCanvasHeight = render::canvasHeight;
+        render::offY = static_cast<float>(render::lastCanvasHeight - 5);
+    }
+    render::bitmapPath = path;
+    trace::pixelWhite = trace::pixelBlack = 0;
+    commands::refreshMenuState();
+    if (!render::loadMasterPicture(render::bitmapPath)) return pictureFailed();
+    trace::bitmapEdited = 0;
+    commands::bitmapmenuitem.at(bitmapOnOffItem).checked = true;
+    if (adding) {
+        render::bitmapOriginX = -files::importOffsetX;
+        render::bitmapOriginY = -files::importOffsetY;
+    } else {
+        render::bitmapOriginX = render::bitmapOriginY = 0.0f;
+        files::importScale = 0.0f;
+    }
+    render::bitmapRotation = 0.0f;
+    const auto width = static_cast<float>(render::Masterpicture.width());
+    const auto height = static_cast<float>(render::Masterpicture.height());
+    if (files::importScale == 0.0f) {
+        const float byWidth = height / store::workAreaWidth, byLength = width / store::workAreaLength;
+        render::bitmapScale = byLength > byWidth ? byLength : byWidth;
+    } else if (files::importScale > 0.0f) {
+        render::bitmapScale = width / files::importScale;
+    } else {
+        render::bitmapScale = height / -files::importScale;
+    }
+    if (!adding) {
+        files::addRecentFile(render::bitmapPath, type.recentType);
+        render::snapZoomToBitmapScale();
+    }
+    startup::hideInfoWindow();
+    render::redrawCanvas();
+}
+
+} // namespace
+
 void importFileCommand(int16_t& result) {
-    result = -1;
-    const std::string& path = files::selectedFilePath;
-    if (path.empty()) return;
-    if (!platform::fileExists(path)) {
-        commands::showMessage(-1, "no file !!");
+    const std::string path = files::selectedFilePath;
+    if (path.empty()) {
+        result = -1;
         return;
     }
-    importCalls.push_back({path, importTypeIndex});
+    const ImportType* type = importTypeAt(importTypeIndex);
+    showProgress(type, path);
+    if (files::addToDrawing == 1) {
+        render::viewMode = viewColour;
+        commands::applyViewMode();
+    }
+    if (!platform::fileExists(path)) {
+        platform::messageBox(path + crlf + "no file !!", "Quillomark", platform::buttonsOk);
+        render::redrawCanvas();
+        startup::hideInfoWindow();
+        result = -1;
+        return;
+    }
+    if (!type) return startup::hideInfoWindow();
+    switch (type->reader) {
+    case ImportReader::drawing:
+        files::getfile(path);
+        break;
+    case ImportReader::postScript:
+        postscript::importPostScriptFile(path);
+        pointedit::chainAllFigures(0);
+        break;
+    case ImportReader::designCad:
+        importDesignCad(path);
+        pointedit::chainAllFigures(0);
+        break;
+    case ImportReader::dxf:
+        importDxfDrawing(path);
+        break;
+    case ImportReader::hpgl:
+        importHpgl(path);
+        pointedit::chainAllFigures(0);
+        break;
+    case ImportReader::picture:
+        loadBitmapOverlay(*type, path);
+        break;
+    }
+    // The readers hide the Info window at their end; the drawing reader and a DXF import that
+    // found nothing leave it to the command.
+    startup::hideInfoWindow();
 }
 
 } // namespace cad

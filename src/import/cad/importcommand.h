@@ -1,29 +1,27 @@
-// Importing the file chosen in the import dialog or the recent-files list, by its import type.
-// For now a file that exists is only recorded and nothing is imported (the result comes back
-// -1); the importers follow.
+// Importing the file chosen in the import dialog or named by a recent-files entry: the one road by
+// which a file of another program enters the drawing. The file goes by its import type
+// (importtypes.h) to the reader of its format, or becomes the bitmap overlay.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace cad {
 
 // The import type (0 to 15) the import dispatches on.
 extern int16_t importTypeIndex;
 
-// Every import asked for a file that exists: the path and the type.
-struct ImportCall {
-    std::string path;
-    int16_t type = 0;
-    bool operator==(const ImportCall&) const = default;
-};
-extern std::vector<ImportCall> importCalls;
-
 void resetImportCommand();
 
-// Imports files::selectedFilePath by importTypeIndex. An empty path or a file that does not
-// exist leaves -1 in result, the latter after the message "no file !!".
+// Imports files::selectedFilePath by importTypeIndex, with the progress in the Info window.
+// Leaves -1 in result when the path is empty or no file exists there (after a message box with
+// the path and "no file !!"), so the caller drops its undo state; otherwise result stays as the
+// caller set it (1), also after a picture that fails to load ("error in import"), so one undo
+// brings the drawing back. Type 0 goes to the drawing reader, 1 to 3 to the PostScript import,
+// 4 and 5 to the DesignCAD import, 6 to the DXF import and then the drawing reader on its
+// temporary file "zzdxftmp.qlo", 7 and 8 to the HPGL import; every vector import but 0 ends by
+// chaining all figures. Types 9 to 15 load the picture as the bitmap overlay: on a new drawing
+// (files::addToDrawing 0) fitted to the plate and recorded in the recent-files list, or added at
+// the placement's corner, sized by files::importScale.
 void importFileCommand(int16_t& result);
 
 } // namespace cad

@@ -1,10 +1,11 @@
 // The import dialog importform, as far as the open dialog and the import commands use it: it
 // is shown modeless, its type list typelistbox has its chosen row, and choosing a row runs the
 // list's click handler (recorded here). Stand-in until the import dialog is built: once shown
-// it answers as its Cancel does.
+// it answers as its Cancel does, or as its OK with the file and row set in standInChoice.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace cad::importform {
@@ -17,15 +18,27 @@ extern int16_t typelistboxIndex;
 // The row of every call of the type list's click handler, in order.
 extern std::vector<int16_t> typelistboxClicks;
 
+// The file and type row the stand-in answers its OK with; an empty path answers as Cancel.
+struct StandInChoice {
+    std::string path;
+    int16_t row = 0;
+};
+extern StandInChoice standInChoice;
+
 void resetImportform();
 
 // Chooses a row of the type list, which runs its click handler.
 void setTypelistboxIndex(int16_t row);
 void typelistbox_Click();
-// Shows the dialog modeless; for now it cancels as soon as no command runs (at once from the
+// Shows the dialog modeless; for now it answers as soon as no command runs (at once from the
 // open dialog, after the import command that showed it): it hides, gives the main window back
-// and runs command 0.
+// and runs command 1002 on standInChoice, or command 0 when no file is chosen there.
 void show();
 void anuleerbutton_Click();
+void okbutton_Click();
+
+// Sets commands::showImportDialogHook (shared/commandhooks.h) to show this dialog on a type row,
+// for the open dialog's Import button.
+void installImportDialogHook();
 
 } // namespace cad::importform

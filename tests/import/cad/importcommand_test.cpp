@@ -1,0 +1,278 @@
+// The import command: what happens before a file is read, the hand-over of each type to its
+// reader, and pictures becoming the bitmap overlay, new or added at the placement.
+#include "import/cad/importcommand.h"
+
+#include "commands/commandrunner.h"
+#include "files/drawingfilebuilder.h"
+#include "files/mergeplacement.h"
+#include "files/newdrawing.h"
+#include "files/opendrawing.h"
+#include "files/recentfiles.h"
+#include "import/cad/readercalls.h"
+#include "import/cad/importtypes.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "render/bitmapoverlay.h"
+#include "render/pixelplotstate.h"
+#include "render/undoring.h"
+#include "shared/drawingname.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/mainwindowstate.h"
+#include "shared/usermessage.h"
+#include "shared/view.h"
+#include "store/drawingrows.h"
+#include "store/rowhelpers.h"
+#include "store/workarea.h"
+#include "support/picturefiles.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qmtest::DrawingFileParts;
+
+constexpr int textFiguresOpen = 602;
+
+class ImportCommand : public qmtest::QmTest {
+  protected:
+    int16_t import(const std::string& path, int16_t type) {
+        files::selectedFilePath = path;
+        cad::importTypeIndex = type;
+        int16_t result = 1;
+        cad::importFileCommand(result);
+        return result;
+    }
+    // Chaining after a vector import reports the open line every drawing here holds.
+    static bool chained() {
+        for (const startup::UserMessageCall& c : startup::userMessageCalls)
+            if (c.text == startup::languageText(textFiguresOpen)) return true;
+        return false;
+    }
+    static std::vector<std::string> recentLines() {
+        std::vector<std::string> lines;
+        for (const std::string& line : files::recentFileLines)
+            if (!line.empty()) lines.push_back(line);
+        return lines;
+    }
+    // A drawing file of the standard plate with one open two-point line.
+    std::string drawingWithAnOpenLine(size_t padTo = 0) {
+        DrawingFileParts parts;
+        parts.foreground = qmtest::outlineRows(786, 563);
+        qmtest::append(parts.foreground, qmtest::polylineRows(2, 5, 6));
+        std::string bytes = qmtest::buildDrawingFile(parts);
+        if (padTo > bytes.size()) bytes.append(padTo - bytes.size(), '\0'); // free rows
+        if (padTo && padTo < bytes.size()) bytes.resize(padTo);
+        return bytes;
+    }
+};
+
+TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
+    writeFile("in.any", "data");
+    writeFile("in.qlo", drawingWithAnOpenLine());
+    struct Case {
+        int16_t type;
+        std::vector<std::string> readers;
+        bool chained;
+    };
+    const Case cases[] = {
+        {0, {}, false},
+        {1, {"importPostScriptFile(in.any)"}, true},
+        {2, {"importPostScriptFile(in.any)"}, true},
+        {3, {"importPostScriptFile(in.any)"}, true},
+        {4, {"importDesignCad(in.any)"}, true},
+        {5, {"importDesignCad(in.any)"}, true},
+        {6, {"importDxf(in.any)"}, true},
+        {7, {"importHpgl(in.any)"}, true},
+        {8, {"importHpgl(in.any)"}, true},
+        {16, {}, false},
+        {-1, {}, false},
+    };
+    for (const Case& c : cases) {
+        startState();
+        // What a reader would leave: a drawing with an open line (type 0 reads it from in.qlo,
+        // type 6 from the temporary file the DXF reader writes).
+        qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+        store::recountUsedRows();
+        writeFile("zzdxftmp.qlo", drawingWithAnOpenLine());
+        EXPECT_EQ(import(c.type == 0 ? "in.qlo" : "in.any", c.type), 1) << c.type;
+        EXPECT_EQ(qmtest::importReaderCalls(), c.readers) << c.type;
+        EXPECT_EQ(chained(), c.chained) << c.type;
+        EXPECT_FALSE(startup::infoVisible) << c.type;
+        EXPECT_TRUE(platform::shownMessages.empty()) << c.type;
+    }
+}
+
+// The DXF reader's temporary file holds a drawing only beyond its header and sheet frame: 168
+// bytes are the header (112), the frame (six rows) and one free row.
+TEST_F(ImportCommand, ADxfTemporaryFileIsLoadedOnlyWhenItHoldsMoreThanItsHeader) {
+    writeFile("plan.dxf", "0\nEOF\n");
+    DrawingFileParts parts;
+    parts.layout = qmtest::FileLayout::dxfTemporary;
+    parts.name = "plan.qlo";
+    parts.foreground = qmtest::outlineRows(786, 563);
+    parts.foreground.push_back({0, 0});
+    const std::string frameOnly = qmtest::buildDrawingFile(parts);
+    ASSERT_EQ(frameOnly.size(), 168u);
+    struct Case {
+        std::string file; // "" none written
+        bool loaded;
+        const char* message;
+    };
+    const Case cases[] = {{"", false, ""}, {frameOnly, false, "no data in file"}, {frameOnly + '\0', true, ""}};
+    for (const Case& c : cases) {
+        startState();
+        std::filesystem::remove(dir + "/zzdxftmp.qlo");
+        if (!c.file.empty()) writeFile("zzdxftmp.qlo", c.file);
+        EXPECT_EQ(import("plan.dxf", 6), 1) << c.file.size();
+        EXPECT_EQ(cad::importDxfCalls, std::vector<std::string>{"plan.dxf"}) << c.file.size();
+        EXPECT_EQ(files::drawingFileName, c.loaded ? "plan.qlo" : "Untitled.qlo") << c.file.size();
+        ASSERT_EQ(platform::shownMessages.size(), std::string(c.message).empty() ? 0u : 1u) << c.file.size();
+        if (*c.message) EXPECT_EQ(platform::shownMessages[0].text, c.message);
+        EXPECT_FALSE(startup::infoVisible) << c.file.size();
+    }
+}
+
+TEST_F(ImportCommand, NothingChosenOrAFileGoneEndsWithNothingDone) {
+    qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+    store::recountUsedRows();
+    EXPECT_EQ(import("", 9), -1);
+    EXPECT_TRUE(platform::shownMessages.empty());
+    EXPECT_EQ(startup::infoText, "");
+    writeFile("gone.gif", "GIF89a");
+    std::filesystem::remove(dir + "/gone.gif");
+    EXPECT_EQ(import("gone.gif", 9), -1);
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_EQ(platform::shownMessages[0].text, "gone.gif\r\nno file !!");
+    EXPECT_EQ(store::drawingRows[8].x, 5.0f); // the drawing as it was
+    EXPECT_FALSE(startup::infoVisible);
+    EXPECT_TRUE(render::bitmapPath.empty());
+}
+
+TEST_F(ImportCommand, TheInfoWindowShowsTheTypeAndPathBesideTheMainWindow) {
+    writeFile("p.gif", qmtest::gifBytes(3, 2, {Qt::white, Qt::red, Qt::green, Qt::blue}, {0, 1, 2, 3, 0, 1}));
+    commands::mainWindowLeft = 300, commands::mainWindowTop = 200, commands::mainWindowWidth = 12000;
+    EXPECT_EQ(import("p.gif", 9), 1);
+    EXPECT_EQ(startup::infoText, startup::languageText(180) + "GIF bitmap file       *.GIF\r\np.gif\r\n" +
+                                     std::string(20, '|'));
+    EXPECT_EQ(startup::infoTop, 1200.0f);
+    EXPECT_EQ(startup::infoLeft, 7300.0f);
+    EXPECT_FALSE(startup::infoVisible);
+}
+
+// A picture 1000 x 500: fitted to the plate on a new drawing, sized by the placement frame when
+// added; recorded in the recent files only on its own.
+TEST_F(ImportCommand, APictureBecomesTheOverlayFittedOrPlacedByTheFrame) {
+    qmtest::writeTestPicture(dir + "/wide.bmp", 1000, 500, "BMP");
+    for (int16_t type = 9; type <= 15; ++type) // every picture row records its own type
+        ASSERT_EQ(cad::importTypes[static_cast<size_t>(type)].recentType, type);
+    struct Case {
+        int16_t adding;
+        float scale, offsetX, offsetY;
+        float bitmapScale, originX, originY;
+    };
+    const Case cases[] = {
+        {1, 200.0f, -30.0f, -40.0f, 5.0f, 30.0f, 40.0f}, // the width spans the frame's width
+        {1, -100.0f, 10.0f, 0.0f, 5.0f, -10.0f, 0.0f},   // the height spans the frame's height
+        {1, 0.0f, -30.0f, -40.0f, 1.25f, 30.0f, 40.0f},  // fitted: 500 / 400 beats 1000 / 1000
+        {0, 200.0f, -30.0f, -40.0f, 0.0f, 0.0f, 0.0f},   // a new drawing: fitted at the origin
+    };
+    for (const Case& c : cases) {
+        startState();
+        qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+        store::recountUsedRows();
+        store::workAreaLength = 1000.0f, store::workAreaWidth = 400.0f;
+        files::addToDrawing = c.adding;
+        files::importScale = c.scale, files::importOffsetX = c.offsetX, files::importOffsetY = c.offsetY;
+        trace::pixelWhite = 40, trace::bitmapEdited = 2;
+        EXPECT_EQ(import("wide.bmp", 10), 1);
+        EXPECT_TRUE(platform::shownMessages.empty() && startup::userMessageCalls.empty());
+        ASSERT_EQ(render::bitmapPath, "wide.bmp");
+        EXPECT_EQ(render::Masterpicture.width(), 1000);
+        EXPECT_EQ(render::Masterpicture.height(), 500);
+        EXPECT_TRUE(commands::bitmapmenuitem.at(1).checked);
+        EXPECT_EQ(trace::pixelWhite, 0);
+        EXPECT_EQ(trace::bitmapEdited, 0);
+        EXPECT_EQ(render::bitmapRotation, 0.0f);
+        if (c.adding) {
+            EXPECT_FLOAT_EQ(render::bitmapScale, c.bitmapScale);
+            EXPECT_EQ(store::drawingRows[8].x, 5.0f); // the drawing stays
+            EXPECT_EQ(render::viewMode, 10);
+            EXPECT_TRUE(recentLines().empty());
+        } else {
+            // The new drawing's own plate, whichever side fits.
+            const float fit = std::max(500.0f / store::workAreaWidth, 1000.0f / store::workAreaLength);
+            EXPECT_FLOAT_EQ(render::bitmapScale, fit);
+            EXPECT_EQ(files::importScale, 0.0f);
+            EXPECT_EQ(store::drawingRows[8].x, 0.0f); // the line went with the old drawing
+            EXPECT_EQ(files::drawingFileName, "Untitled.qlo");
+            EXPECT_EQ(render::lastCanvasHeight, render::canvasHeight);
+            EXPECT_EQ(recentLines(), std::vector<std::string>{"wide.bmp' 10"});
+        }
+        EXPECT_EQ(render::bitmapOriginX, c.originX);
+        EXPECT_EQ(render::bitmapOriginY, c.originY);
+        EXPECT_FALSE(startup::infoVisible);
+    }
+}
+
+// A picture that cannot be loaded leaves no overlay naming it, whatever its type; the command
+// keeps its undo state, so one undo brings the drawing before it back.
+TEST_F(ImportCommand, APictureThatFailsIsReportedAndOneUndoBringsTheDrawingBack) {
+    qmtest::writeTestPicture(dir + "/good.bmp", 40, 30, "BMP");
+    const std::string bmp = platform::readWholeFile("good.bmp");
+    writeFile("cut.bmp", bmp.substr(0, bmp.size() / 2));
+    writeFile("empty.jpg", "");
+    writeFile("huge.gif", std::string("GIF89a\xff\xff\xff\xff\x80\x00\x00", 13) + std::string(30, '\0'));
+    std::string wmf = qmtest::placeableWmfBytes();
+    wmf[10] = '\xFF', wmf[11] = '\x7F', wmf[12] = '\xFF', wmf[13] = '\x7F', wmf[14] = 1; // 32767 inches
+    writeFile("huge.wmf", wmf);
+    const struct {
+        const char* name;
+        int16_t type;
+    } cases[] = {{"cut.bmp", 10}, {"empty.jpg", 13}, {"huge.gif", 9}, {"huge.wmf", 11}};
+    for (const auto& c : cases) {
+        startState();
+        qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+        store::recountUsedRows();
+        files::selectedFilePath = c.name;
+        cad::importTypeIndex = c.type;
+        files::addToDrawing = 0;
+        startup::scriptedUserAnswers.push_back(startup::userPressesEsc());
+        commands::runCommand(1002);
+        ASSERT_EQ(startup::userMessageCalls.size(), 1u) << c.name;
+        EXPECT_EQ(startup::userMessageCalls[0].text, "error in import") << c.name;
+        EXPECT_EQ(startup::userMessageCalls[0].mode, 1) << c.name;
+        EXPECT_EQ(startup::userMessageCalls[0].escAllowed, 1) << c.name;
+        EXPECT_TRUE(render::bitmapPath.empty()) << c.name;
+        EXPECT_EQ(render::Masterpicture.width(), 0) << c.name;
+        EXPECT_FALSE(startup::infoVisible) << c.name;
+        EXPECT_TRUE(recentLines().empty()) << c.name;
+        EXPECT_EQ(store::drawingRows[8].x, 0.0f) << c.name; // the new drawing started for it
+        store::undo();
+        EXPECT_EQ(store::drawingRows[8].x, 5.0f) << c.name;
+    }
+}
+
+// A recent picture opens as a new drawing even after an "Import and add" was cancelled.
+TEST_F(ImportCommand, ARecentPictureIsNeverAddedToTheDrawing) {
+    qmtest::writeTestPicture(dir + "/scan.jpg", 20, 10, "JPEG");
+    qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+    store::recountUsedRows();
+    files::addToDrawing = 1; // left by a cancelled "Import and add"
+    files::importScale = 200.0f;
+    files::recentFileLines[0] = "scan.jpg' 13";
+    startup::scriptedUserAnswers.push_back(startup::userClicks(1)); // the drawing may go
+    commands::runCommand(1010);
+    EXPECT_EQ(render::bitmapPath, "scan.jpg");
+    EXPECT_EQ(store::drawingRows[8].x, 0.0f); // a new drawing
+    EXPECT_EQ(render::bitmapOriginX, 0.0f);
+    EXPECT_EQ(recentLines().at(0), "scan.jpg' 13");
+}
+
+} // namespace

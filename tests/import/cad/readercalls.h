@@ -1,0 +1,30 @@
+// The calls the import readers recorded since the last reset, as "name(path)", for the tests of
+// the commands that hand files to them.
+#pragma once
+
+#include "import/cad/designcadimport.h"
+#include "import/cad/dxfimport.h"
+#include "import/cad/hpglimport.h"
+#include "import/postscript/postscriptimport.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qmtest {
+
+inline std::vector<std::string> importReaderCalls() {
+    std::vector<std::string> calls;
+    const std::pair<const std::vector<std::string>*, const char*> readers[] = {
+        {&postscript::importPostScriptFileCalls, "importPostScriptFile"},
+        {&cad::importDesignCadCalls, "importDesignCad"},
+        {&cad::importDxfCalls, "importDxf"},
+        {&cad::importHpglCalls, "importHpgl"},
+    };
+    for (const auto& [paths, name] : readers)
+        for (const std::string& path : *paths)
+            calls.push_back(std::string(name) + "(" + path + ")");
+    return calls;
+}
+
+} // namespace qmtest

@@ -1,0 +1,190 @@
+// Damaged pictures of every format a user imports: each fixture with its header fields set to
+// huge, zero, negative and all-ones values and cut at every record boundary, loaded in a copy of
+// the test process under the sanitizers with a time limit. A load may refuse the file or give a
+// picture within the size limit; it never crashes, hangs or reads outside its buffers.
+#include "platform/canvas.h"
+#include "platform/files.h"
+#include "platform/picturefile.h"
+#include "support/picturefiles.h"
+#include "support/testenv.h"
+#include "support/timelimit.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Field {
+    size_t at, bytes;
+};
+
+struct Fixture {
+    std::string name; // with the extension a user's file would have
+    std::string bytes;
+    std::vector<Field> fields;
+    std::vector<size_t> cuts; // record boundaries
+};
+
+// Little-endian values that stress a field: zero, all ones (-1), the largest, the most negative,
+// and a float NaN's bits.
+std::vector<uint64_t> stressValues(size_t bytes) {
+    const uint64_t ones = bytes >= 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
+    const uint64_t top = 1ull << (8 * bytes - 1);
+    std::vector<uint64_t> v = {0, ones, top - 1, top};
+    if (bytes == 4) v.push_back(0x7FC00000);
+    return v;
+}
+
+std::string withField(std::string b, Field f, uint64_t value) {
+    for (size_t k = 0; k < f.bytes && f.at + k < b.size(); ++k)
+        b[f.at + k] = static_cast<char>((value >> (8 * k)) & 0xFF);
+    return b;
+}
+
+std::string jpegBytes() {
+    QImage image(24, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+            image.setPixelColor(x, y, qmtest::testPictureColour(x, y));
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return out.toStdString();
+}
+
+std::string bmpBytes() {
+    QImage image(9, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return out.toStdString();
+}
+
+// Every marker segment of a JPEG: its start, and its length field as a field (big-endian, so
+// each byte on its own).
+void jpegLayout(const std::string& b, Fixture& f) {
+    size_t at = 2;
+    while (at + 4 <= b.size() && static_cast<uint8_t>(b[at]) == 0xFF) {
+        const auto marker = static_cast<uint8_t>(b[at + 1]);
+        f.cuts.push_back(at);
+        f.fields.push_back({at + 2, 1});
+        f.fields.push_back({at + 3, 1});
+        if (marker == 0xC0) // the frame: height and width
+            for (size_t k : {5, 6, 7, 8})
+                f.fields.push_back({at + k, 1});
+        if (marker == 0xDA) break; // the coded data follows
+        at += 2 + ((static_cast<size_t>(static_cast<uint8_t>(b[at + 2])) << 8) | static_cast<uint8_t>(b[at + 3]));
+    }
+}
+
+std::vector<Fixture> fixtures() {
+    std::vector<Fixture> all;
+    const std::array<QColor, 4> palette = {QColor(0, 0, 0), QColor(200, 0, 0), QColor(0, 90, 0), QColor(10, 20, 30)};
+    {
+        Fixture f{"t.gif", qmtest::transparentGifBytes(3, 2, palette, {0, 1, 2, 3, 0, 1}, 0), {}, {}};
+        // screen size, the control block's size, the picture's place and size, the code size
+        f.fields = {{6, 2}, {8, 2}, {27, 1}, {34, 2}, {36, 2}, {38, 2}, {40, 2}, {43, 1}};
+        f.cuts = {6, 13, 25, 33, 43, 44};
+        all.push_back(f);
+    }
+    const std::vector<Field> bmpFields = {{2, 4}, {10, 4}, {14, 4}, {18, 4}, {22, 4}, {26, 2},
+                                          {28, 2}, {30, 4}, {34, 4}, {46, 4}};
+    {
+        Fixture f{"p24.bmp", bmpBytes(), bmpFields, {14, 54}};
+        for (size_t row = 1; row < 4; ++row)
+            f.cuts.push_back(54 + row * 28);
+        all.push_back(f);
+    }
+    {
+        const auto index = [](int x, int y) { return (x / 3 + y) % 4; };
+        Fixture f{"rle.bmp", qmtest::bmpRle8Bytes(10, 3, palette, index), bmpFields, {14, 54, 70}};
+        for (size_t at = 72; at < f.bytes.size(); at += 2)
+            f.cuts.push_back(at);
+        all.push_back(f);
+    }
+    {
+        Fixture f{"p.jpg", jpegBytes(), {}, {}};
+        jpegLayout(f.bytes, f);
+        all.push_back(f);
+    }
+    const auto iconColour = [](int, int x, int y) { return qmtest::testPictureColour(x, y); };
+    for (const auto& [name, type] : {std::pair<const char*, int>{"two.ico", 1}, {"arrow.cur", 2}}) {
+        Fixture f{name, qmtest::iconBytes(type, {8, 16}, iconColour), {{2, 2}, {4, 2}}, {6}};
+        for (size_t entry = 0; entry < 2; ++entry) {
+            const size_t e = 6 + 16 * entry;
+            f.fields.insert(f.fields.end(), {{e, 1}, {e + 1, 1}, {e + 4, 2}, {e + 6, 2}, {e + 8, 4}, {e + 12, 4}});
+            f.cuts.push_back(e + 16);
+            size_t image = 0;
+            for (int k = 0; k < 4; ++k)
+                image |= static_cast<size_t>(static_cast<uint8_t>(f.bytes[e + 12 + static_cast<size_t>(k)])) << (8 * k);
+            f.fields.insert(f.fields.end(), {{image, 4}, {image + 4, 4}, {image + 8, 4}, {image + 14, 2}});
+            f.cuts.insert(f.cuts.end(), {image, image + 40});
+        }
+        all.push_back(f);
+    }
+    {
+        std::vector<size_t> starts;
+        Fixture f{"diamond.wmf", qmtest::placeableWmfBytes(&starts), {}, {22, 40}};
+        f.fields = {{6, 2}, {8, 2}, {10, 2}, {12, 2}, {14, 2}, {22, 2}, {24, 2}, {28, 4}, {32, 2}, {34, 4}};
+        for (size_t s : starts) {
+            f.fields.insert(f.fields.end(), {{s, 4}, {s + 6, 2}}); // length, first word
+            f.cuts.push_back(s);
+        }
+        all.push_back(f);
+    }
+    {
+        std::vector<size_t> starts;
+        Fixture f{"diamond.emf", qmtest::emfBytes(&starts), {}, {}};
+        for (size_t at = 4; at < 88; at += 4)
+            f.fields.push_back({at, 4});
+        for (size_t s : starts) {
+            if (s) f.fields.insert(f.fields.end(), {{s, 4}, {s + 4, 4}, {s + 8, 4}, {s + 24, 4}});
+            f.cuts.push_back(s);
+        }
+        all.push_back(f);
+    }
+    return all;
+}
+
+class PictureFuzz : public qmtest::QmTest {};
+
+TEST_F(PictureFuzz, DamagedPicturesOfEveryFormatAreRefusedOrReadSafely) {
+    int files = 0;
+    for (const Fixture& f : fixtures()) {
+        std::vector<std::string> damaged;
+        for (const Field& field : f.fields)
+            for (uint64_t v : stressValues(field.bytes))
+                damaged.push_back(withField(f.bytes, field, v));
+        for (size_t cut : f.cuts)
+            if (cut < f.bytes.size()) damaged.push_back(f.bytes.substr(0, cut));
+        for (size_t k = 0; k < damaged.size(); ++k) {
+            writeFile(f.name, damaged[k]);
+            // A damaged frame may ask for a legitimate picture of millions of pixels.
+            const qmtest::TimedResult r = qmtest::runWithTimeLimit(10, [&](std::string& report) {
+                platform::Canvas picture(2, 3);
+                picture.setPixel(1, 1, platform::rgb(1, 2, 3));
+                std::string why;
+                if (platform::readPictureFile(f.name, picture, why))
+                    return platform::pictureSizeTaken(picture.width(), picture.height()) ? 0 : 1;
+                report = why;
+                return picture.width() == 2 && picture.getPixel(1, 1) == platform::rgb(1, 2, 3) && !why.empty() ? 0 : 2;
+            });
+            EXPECT_TRUE(r.finished) << f.name << " case " << k;
+            EXPECT_EQ(r.exitCode, 0) << f.name << " case " << k << ": " << r.report;
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 200);
+}
+
+} // namespace
