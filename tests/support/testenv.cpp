@@ -111,7 +111,10 @@
 #include "pointedit/shapedrag.h"
 #include "text/textcommands.h"
 #include "text/multilineform.h"
+#include "trace/edgebitmap.h"
+#include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
+#include "trace/vectoriser.h"
 #include "commands/kleurform.h"
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
@@ -240,6 +243,9 @@ void resetAllModules() {
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
     trace::scanform::resetScanform();
+    trace::resetEdgeBitmap();
+    trace::resetVectoriser();
+    trace::resetPixelplotDialog();
     startup::installHooks();
 }
 
