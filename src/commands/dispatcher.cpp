@@ -77,7 +77,7 @@
 #include "store/segmentbuffer.h"
 #include "store/storage.h"
 #include "render/undoring.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 
 #include <cmath>
 #include <string>

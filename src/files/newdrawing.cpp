@@ -19,7 +19,7 @@
 #include "store/workarea.h"
 #include "text/fontsubstitution.h"
 #include "store/textlines.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 
 #include <cmath>
 

@@ -6,7 +6,6 @@
 #include "files/dialogfolders.h"
 #include "files/filepreview.h"
 #include "files/opendrawing.h"
-#include "import/cad/importform.h"
 #include "platform/files.h"
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
@@ -608,8 +607,7 @@ void wisbutton_Click() {
 void importqlobutton_Click() {
     form.visible = false;
     showDialogState(false);
-    cad::importform::setTypelistboxIndex(0);
-    cad::importform::show();
+    commands::callShowImportDialog(0);
 }
 
 } // namespace files::filehaalform

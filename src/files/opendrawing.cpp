@@ -37,7 +37,7 @@
 #include "store/workarea.h"
 #include "render/glyphoffsets.h"
 #include "store/textlines.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -25,4 +25,10 @@ void callExitProgram(int16_t& mode) {
     if (commandHooks.exitProgram) commandHooks.exitProgram(mode);
 }
 
+void (*showImportDialogHook)(int16_t typeRow) = nullptr;
+
+void callShowImportDialog(int16_t typeRow) {
+    if (showImportDialogHook) showImportDialogHook(typeRow);
+}
+
 } // namespace commands

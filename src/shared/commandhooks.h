@@ -34,4 +34,9 @@ void callWhenCommandEnds(std::function<void()> answer);
 void callEnableMainMenus();
 void callExitProgram(int16_t& mode);
 
+// The import dialog (import/cad/importform.h), which lies above the open dialog that offers it:
+// shows it with the type list on the row given. Set at start-up beside the command hooks.
+extern void (*showImportDialogHook)(int16_t typeRow);
+void callShowImportDialog(int16_t typeRow);
+
 } // namespace commands

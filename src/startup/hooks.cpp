@@ -2,6 +2,7 @@
 
 #include "commands/commandrunner.h"
 #include "files/backuppreviewer.h"
+#include "import/cad/importform.h"
 #include "plot/cutpathfilter.h"
 #include "text/textengine.h"
 
@@ -10,6 +11,7 @@ namespace startup {
 void installHooks() {
     commands::installCommandHooks();
     files::installBackupPreview();
+    cad::importform::installImportDialogHook();
     text::installTextFigureRenderer();
     plot::installPlotterFilter();
 }

@@ -33,7 +33,7 @@
 #include "render/undoring.h"
 #include "support/testenv.h"
 #include "support/selectionframepixels.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 
 #include <functional>
 #include <string>

@@ -20,7 +20,7 @@
 #include "support/selectionframepixels.h"
 #include "text/fontsubstitution.h"
 #include "store/textlines.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 
 #include <vector>
 

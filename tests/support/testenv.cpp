@@ -70,7 +70,7 @@
 #include "render/segmentrenderer.h"
 #include "render/undoring.h"
 #include "text/fontsubstitution.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 #include "commands/commandrunner.h"
 #include "shared/toolbarcontrols.h"
 #include "files/backups.h"

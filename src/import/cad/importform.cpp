@@ -40,4 +40,11 @@ void anuleerbutton_Click() {
     commands::callRunCommand(0);
 }
 
+void installImportDialogHook() {
+    commands::showImportDialogHook = [](int16_t typeRow) {
+        setTypelistboxIndex(typeRow);
+        show();
+    };
+}
+
 } // namespace cad::importform

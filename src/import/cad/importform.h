@@ -28,4 +28,8 @@ void typelistbox_Click();
 void show();
 void anuleerbutton_Click();
 
+// Sets commands::showImportDialogHook (shared/commandhooks.h) to show this dialog on a type row,
+// for the open dialog's Import button.
+void installImportDialogHook();
+
 } // namespace cad::importform

@@ -1,4 +1,4 @@
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 
 namespace trace {
 
