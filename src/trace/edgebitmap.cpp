@@ -4,7 +4,7 @@
 #include "platform/vbrules.h"
 #include "render/bitmapoverlay.h"
 #include "shared/languagetexts.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 #include "trace/scanform.h"
 
 #include <cmath>

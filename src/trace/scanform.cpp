@@ -20,7 +20,7 @@
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 #include "trace/edgebitmap.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 #include "trace/pixelplotdialog.h"
 #include "trace/vectoriser.h"
 

@@ -7,7 +7,7 @@
 #include "files/newdrawing.h"
 #include "support/testenv.h"
 #include "trace/edgebitmap.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 #include "trace/scanform.h"
 #include "tracehelpers.h"
 

@@ -7,7 +7,7 @@
 #include "platform/canvas.h"
 #include "render/bitmapoverlay.h"
 #include "shared/mainwindowstate.h"
-#include "trace/pixelplot.h"
+#include "render/pixelplotstate.h"
 #include "trace/scanform.h"
 
 #include <cstdint>
