@@ -319,6 +319,11 @@ CheckControl rotatecheck;
 VectoriserEntries vectoriser{loadVectoriseSettings, traceAllContours, releaseVectoriseArrays};
 WindowHooks windowHooks;
 
+namespace {
+// The controls start as designed in the program too, not only after a reset.
+const bool controlsDesigned = (designControls(), true);
+} // namespace
+
 void resetScanform() {
     vectoriseAbort = 0;
     pixelplotMode = 0;
