@@ -201,6 +201,10 @@ void makeBitmapThicker() {
     // pass grows those, and reads them there instead of from the picture.
     uint8_t* after = workRows(w, h);
     const DisplayMap toDisplay;
+    // The display column of every picture column, worked out once for the pass.
+    std::vector<int32_t> columns(static_cast<size_t>(w));
+    for (int32_t x = 0; x < w; ++x)
+        columns[static_cast<size_t>(x)] = toDisplay(x);
     Canvas& display = sf::displaybox.picture;
     {
         const CopyPen picturePen(pic), displayPen(display);
@@ -208,21 +212,26 @@ void makeBitmapThicker() {
         Canvas::Dots shown(display, pureBlack);
         for (int32_t y = 0; y < h; ++y) {
             uint8_t* row = after + static_cast<size_t>(y) * static_cast<size_t>(w);
+            for (int32_t x = 0; x < w; ++x)
+                row[x] = (pic.getPixel(x, y) & pureWhite) != pureWhite ? 1 : 0;
+            // The first white pixel after every run grows black; the run and that pixel show.
             const int32_t dy = toDisplay(y);
             int32_t lastShown = -1;
             bool inRun = false;
             for (int32_t x = 0; x < w; ++x) {
-                const bool notWhite = (pic.getPixel(x, y) & pureWhite) != pureWhite;
-                const bool grown = !notWhite && inRun;
-                if (grown) added.put(x, y);
-                row[x] = notWhite || grown ? 1 : 0;
-                inRun = notWhite;
                 if (row[x] != 0) {
-                    const int32_t dx = toDisplay(x);
-                    if (dx != lastShown) {
-                        shown.put(dx, dy);
-                        lastShown = dx;
-                    }
+                    inRun = true;
+                } else if (inRun) {
+                    added.put(x, y);
+                    row[x] = 1;
+                    inRun = false;
+                } else {
+                    continue;
+                }
+                const int32_t dx = columns[static_cast<size_t>(x)];
+                if (dx != lastShown) {
+                    shown.put(dx, dy);
+                    lastShown = dx;
                 }
             }
             sf::progressStep(sf::scanprogress, y + 1, h);
@@ -241,7 +250,7 @@ void makeBitmapThicker() {
             for (int32_t x = 0; x < w; ++x)
                 if (row[x] == 0 && above[x] != 0) {
                     added.put(x, y);
-                    shown.put(toDisplay(x), dy);
+                    shown.put(columns[static_cast<size_t>(x)], dy);
                 }
             sf::progressStep(sf::scanprogress, y + 1, h);
             sf::paintPassPictures();
