@@ -10,6 +10,7 @@
 #include "files/opendialog.h"
 #include "plot/outfiledialog.h"
 #include "files/recentfiles.h"
+#include "import/postscript/importlog.h"
 #include "commands/windowinput.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
@@ -249,6 +250,7 @@ void runLoadSteps() {
         files::filehaalform::Form_Load();
         loadForm(2);
     });
+    runStep(35, postscript::loadImportLog);
     runStep(37, startup::loadLabelForm);
     runStep(38, [] {
         if (!files::outfileform::loaded) files::outfileform::Form_Load();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace text {
 
@@ -198,6 +199,48 @@ int16_t findFreeTextLineSlot() {
 int32_t roundedTextLineCapacity(int32_t count) {
     if (count > 5000) return count;
     return std::max(10, (count + 9) / 10 * 10);
+}
+
+bool textLinesDiffer(const TextLineRecord& a, const TextLineRecord& b) {
+    const auto fonts = [](const TextLineRecord& r) {
+        return std::tie(r.fontKind, r.faceName, r.italic, r.weight, r.underline, r.strikeOut, r.pitchAndFamily);
+    };
+    const auto placeAndBox = [](const TextLineRecord& r) {
+        return std::tie(r.origin.x, r.origin.y, r.x1, r.y1, r.x2, r.y2, r.alignment);
+    };
+    const auto shape = [](const TextLineRecord& r) {
+        return std::tie(r.height, r.widthPercent, r.italicAngle, r.spacing, r.rotation, r.interline, r.round,
+                        r.radius);
+    };
+    const auto rest = [](const TextLineRecord& r) {
+        return std::tie(r.reserved1, r.colour, r.reserved2, r.outputMode, r.fontMismatch);
+    };
+    return fonts(a) != fonts(b) || a.text != b.text || placeAndBox(a) != placeAndBox(b) || shape(a) != shape(b) ||
+           rest(a) != rest(b);
+}
+
+void trimTrailingEmptyLines(std::string& text) {
+    if (text.starts_with("\r\n")) text.insert(0, 1, ' ');
+    while (text.ends_with("\r\n"))
+        text.resize(text.size() - 2);
+    if (text.empty()) text = "  ";
+}
+
+void stringToFaceName(TextLineRecord& record, std::string_view name) {
+    for (size_t i = 0; i < record.faceName.size(); ++i)
+        record.faceName[i] = i < name.size() ? static_cast<uint8_t>(name[i]) : 0;
+}
+
+std::string bytesToTrimmedString(std::string_view bytes) {
+    const size_t nul = bytes.find('\0');
+    if (nul == std::string_view::npos || nul == 0) return std::string(bytes);
+    return std::string(bytes.substr(0, nul));
+}
+
+std::string cutAtNul(std::string_view text) {
+    const size_t nul = text.find('\0');
+    if (nul == std::string_view::npos) return {};
+    return std::string(text.substr(0, nul));
 }
 
 } // namespace text

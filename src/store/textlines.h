@@ -1,11 +1,14 @@
 // The text-line records that the drawing's text blocks point into: the 1-based table
-// textLines, its compaction, the searches from a record to its text block, and the packed
-// form in which a record is stored in files. A record whose text is empty is a free slot.
+// textLines, its compaction, the searches from a record to its text block, the packed form in
+// which a record is stored in files, the comparison that tells whether an edit changed a record,
+// and the small string operations on its text and its fixed face-name field. A record whose text
+// is empty is a free slot.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -98,5 +101,25 @@ int16_t findFreeTextLineSlot();
 // The table's capacity for count records: count rounded up to a multiple of 10 (10 when none);
 // a count above 5000 is kept as it is.
 int32_t roundedTextLineCapacity(int32_t count);
+
+// True when the records differ in any field but the four corner points (baseStart, baseEnd,
+// topEnd, topEndSlanted) and spareAngle, which follow from the others. The face name compares
+// all 32 bytes, the text exactly (case counts), floats by value (0 equals -0).
+bool textLinesDiffer(const TextLineRecord& a, const TextLineRecord& b);
+
+// A text that begins with CR LF gets one blank in front, every CR LF pair at its end goes, and
+// an empty result becomes two blanks.
+void trimTrailingEmptyLines(std::string& text);
+
+// The face-name field from a name: byte i is character i of the name, 0 beyond its end;
+// characters after the 32nd are dropped (a 32-character name has no closing NUL).
+void stringToFaceName(TextLineRecord& record, std::string_view name);
+
+// The name in a fixed name field: the bytes before the first NUL. A field without NUL, or whose
+// first byte is NUL, comes back whole.
+std::string bytesToTrimmedString(std::string_view bytes);
+
+// The part of the text before its first NUL; a text without NUL gives "".
+std::string cutAtNul(std::string_view text);
 
 } // namespace text

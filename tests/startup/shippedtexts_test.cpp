@@ -55,7 +55,11 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {454, "Drag a box"}, {494, "Drag a window across the figures to cut them"},
                      {311, "Esc: back to 0,0"}, {312, "Only closed figures can be filled: the open figures were left without a fill colour."}, {508, "Measuring line: hold the middle button and drag"},
                      {603, "Margin"}, {604, "Margin around the drawing in cm."},
-                     {54, "The point lies outside the window. Pan the view to it?"}, {123, "Click near a point"}})
+                     {54, "The point lies outside the window. Pan the view to it?"}, {123, "Click near a point"},
+                     {38, "Go on with the import?"}, {233, "The start of the drawing was not found:"},
+                     {234, "the file has no EndSetup, Note: or %EndProlog line."},
+                     {235, "The drawing is read from the start of the PostScript."},
+                     {760, "This file does not look like PostScript from a known drawing program."}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
 }
 
