@@ -23,7 +23,6 @@
 
 namespace commands {
 
-int16_t commandRunning = 0;
 DispatchFunction dispatchFunction = &dispatchCommand;
 int16_t commandDepth = 0;
 int16_t commandAfterRunning = 0;

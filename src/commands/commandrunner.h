@@ -11,8 +11,6 @@
 
 namespace commands {
 
-// -1 while a command runs (the window's handlers then only record input), else 0.
-extern int16_t commandRunning;
 // The result by which a command says that a dialog it opened took over the window.
 constexpr int16_t resultDialogOpen = 1;
 

@@ -942,7 +942,7 @@ std::vector<ModelessDialog> modelessDialogs() {
             {&text::fontviewform::form.visible, nullptr},
             {&text::multilineform::visible, nullptr},
             {&startup::kleurform::visible, nullptr},
-            {&trace::scanform::visible, nullptr}};
+            {&trace::scanform::visible, [] { trace::scanform::showState(); }}};
 }
 
 // What a command's failure must not leave behind: the dialogs it showed and the main window it

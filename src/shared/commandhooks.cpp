@@ -5,6 +5,7 @@
 namespace commands {
 
 int16_t lastCommand = 0;
+int16_t commandRunning = 0;
 int16_t menusLocked = 0;
 CommandHooks commandHooks;
 

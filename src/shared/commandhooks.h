@@ -12,6 +12,9 @@ namespace commands {
 
 // The last command other than 0 that ran; Enter repeats it.
 extern int16_t lastCommand;
+// -1 while a command runs (the window's handlers then only record input), else 0. The command
+// runner keeps it; a dialog that works on the drawing outside a command sets it around that work.
+extern int16_t commandRunning;
 // 1 while the plot dialogs hold the window: enableMainMenus leaves the menus off.
 extern int16_t menusLocked;
 

@@ -26,6 +26,7 @@
 #include "plot/plotform.h"
 #include "render/redraw.h"
 #include "render/rulers.h"
+#include "trace/scanformwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -894,6 +895,7 @@ void QuillomarkForm::Form_Load() {
     loadPictures();
     readWindowMetrics();
     mainWindowHooks.loadForm = loadDialogWindow;
+    trace::installScanformWindow(); // the vectorise dialog's window is made when it first shows
     loadMainWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));

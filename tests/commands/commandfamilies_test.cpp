@@ -289,7 +289,6 @@ TEST_F(CommandFamilies, DialogsThatHoldTheWindowGiveItBackWhenTheyAnswer) {
         {71, [] { edit::tekstgeselekteerd = 2; }, [] { return text::multilineform::visible; }},
         {71, [] {}, [] { return text::fontviewform::form.visible; }},
         {3, [] {}, [] { return cad::importform::visible; }},
-        {7008, [] {}, [] { return trace::scanform::visible; }},
     };
     for (const Case& c : cases) {
         fresh();

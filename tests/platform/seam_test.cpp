@@ -14,9 +14,13 @@ namespace {
 bool mayIncludePlatformHeaders(const fs::path& p) {
     const std::string s = p.generic_string();
     if (s.find("/src/platform/") != std::string::npos || s.find("/src/app/") != std::string::npos) return true;
-    // Window classes: units named after their form.
+    // Window classes: units named after their form ("...form", or "...formwindow" beside the
+    // form's plain state).
     const std::string stem = p.stem().string();
-    return stem.size() > 4 && stem.compare(stem.size() - 4, 4, "form") == 0;
+    const auto endsWith = [&stem](const std::string& end) {
+        return stem.size() > end.size() && stem.compare(stem.size() - end.size(), end.size(), end) == 0;
+    };
+    return endsWith("form") || endsWith("formwindow");
 }
 
 TEST(Seams, PlatformHeadersStayInThePlatformLayer) {

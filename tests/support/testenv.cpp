@@ -117,7 +117,10 @@
 #include "pointedit/shapedrag.h"
 #include "text/textcommands.h"
 #include "text/multilineform.h"
+#include "trace/edgebitmap.h"
+#include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
+#include "trace/vectoriser.h"
 #include "commands/kleurform.h"
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
@@ -254,6 +257,9 @@ void resetAllModules() {
     cad::resetImportHpgl();
     postscript::resetImportPostScriptFile();
     trace::scanform::resetScanform();
+    trace::resetEdgeBitmap();
+    trace::resetVectoriser();
+    trace::resetPixelplotDialog();
     startup::installHooks();
 }
 

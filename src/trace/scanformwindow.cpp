@@ -1,0 +1,349 @@
+#include "trace/scanformwindow.h"
+
+#include "platform/canvaswidget.h"
+#include "platform/dialogs.h"
+#include "platform/formwindows.h"
+#include "platform/keytranslation.h"
+#include "platform/runtimeerror.h"
+#include "platform/textcodec.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
+#include "shared/scanwindow.h"
+#include "trace/scanform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <new>
+
+namespace trace {
+
+namespace {
+
+namespace s = scanform;
+using commands::ControlState;
+
+// The form's sizes count its border and title bar, which the window system adds.
+constexpr float nonClientWidth = 90, nonClientHeight = 375;
+// Where the display box's picture lies inside its box, and the frame and title that the polls
+// relative to the box count from the dialog's outer corner to its client area and the border.
+constexpr int pictureBorder = 2;
+constexpr float pollFrameX = 6, pollFrameY = 25;
+constexpr int16_t exitingFormId = 1000;
+
+int px(double twips) {
+    return commands::pixelsOfTwips(twips);
+}
+
+void place(QWidget* w, const ControlState& c) {
+    w->setGeometry(px(c.left), px(c.top), std::max(1, px(c.width)), std::max(1, px(c.height)));
+    w->setVisible(c.visible);
+    w->setEnabled(c.enabled);
+}
+
+Qt::CursorShape cursorOf(s::Pointer p) {
+    switch (p) {
+    case s::Pointer::hourglass:
+        return Qt::WaitCursor;
+    case s::Pointer::custom:
+        return Qt::CrossCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+
+// A picture of the dialog: a sunken box of the control's outer size around its canvas.
+struct PictureBox {
+    QFrame* box = nullptr;
+    platform::CanvasWidget* picture = nullptr;
+
+    void make(QWidget* parent, const char* name, platform::Canvas& canvas) {
+        box = new QFrame(parent);
+        box->setObjectName(name);
+        box->setFrameShape(QFrame::Panel);
+        box->setFrameShadow(QFrame::Sunken);
+        box->setLineWidth(pictureBorder);
+        picture = new platform::CanvasWidget(canvas, box);
+        picture->setObjectName(QString(name) + "Picture");
+    }
+    // Outer size in pixels, place in twips.
+    void show(const s::PictureControl& c) {
+        box->setGeometry(px(c.left), px(c.top), std::max(1, c.width), std::max(1, c.height));
+        box->setVisible(c.visible);
+        picture->setGeometry(pictureBorder, pictureBorder, c.picture.width(), c.picture.height());
+    }
+};
+
+class ScanformWindow : public QWidget {
+  public:
+    ScanformWindow() : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+        setObjectName("scanform");
+        setWindowTitle("Vectorise Engine");
+        eigenschaplabel = label("eigenschaplabel");
+        displaybox.make(this, "displaybox", s::displaybox.picture);
+        displaybox.picture->setMouseTracking(true);
+        scanbox.make(this, "scanbox", s::scanbox.picture);
+        scanprogress.make(this, "scanprogress", s::scanprogress.picture);
+        scanprogress2.make(this, "scanprogress2", s::scanprogress2.picture);
+        reloadbutton = button(this, "reloadbutton", s::reloadbutton_Click);
+        filenaamlabel = label("filenaamlabel");
+        line = new QFrame(this);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        commlabel = label("commlabel");
+        pixbutton = button(this, "pixbutton", s::pixbutton_Click);
+        vecbutton = button(this, "vecbutton", s::vecbutton_Click);
+
+        vectorframe = frame(this, "vectorframe");
+        annuleerbutton = button(vectorframe, "annuleerbutton", s::annuleerbutton_Click);
+        thickerbutton = button(vectorframe, "thickerbutton", s::thickerbutton_Click);
+        invertbutton = button(vectorframe, "invertbutton", s::invertbutton_Click);
+        straightframe = frame(vectorframe, "straightframe");
+        smoothframe = frame(vectorframe, "smoothframe");
+        for (int i = 0; i < 4; ++i) {
+            straight[i] = option(straightframe, "scanstraightOption" + QString::number(i),
+                                 [i] { s::scanstraightOption_Click(i); });
+            smooth[i] = option(smoothframe, "smoothOption" + QString::number(i), [i] { s::smoothOption_Click(i); });
+        }
+        vectorisebutton = button(vectorframe, "vectorisebutton", s::vectorisebutton_Click);
+
+        pixplotframe = frame(this, "pixplotframe");
+        annuleerbutton2 = button(pixplotframe, "annuleerbutton2", s::annuleerbutton2_Click);
+        intentlabel = new QLabel(pixplotframe);
+        intentlabel->setObjectName("intentlabel");
+        Label5 = label("Label5");
+
+        installEventFilter(this);
+        for (QWidget* child : findChildren<QWidget*>())
+            child->installEventFilter(this);
+        platform::registerFormWindow(s::scanformId, this);
+    }
+
+    void copyState(bool repaintNow) {
+        copying_ = true;
+        move(px(s::left), px(s::top));
+        const QSize size(std::max(1, px(s::width - nonClientWidth)), std::max(1, px(s::height - nonClientHeight)));
+        if (this->size() != size) setFixedSize(size);
+        setCursor(cursorOf(s::formPointer));
+        for (auto [w, c] : {std::pair<QLabel*, const ControlState*>{eigenschaplabel, &s::eigenschaplabel},
+                            {filenaamlabel, &s::filenaamlabel},
+                            {commlabel, &s::commlabel},
+                            {intentlabel, &s::intentlabel},
+                            {Label5, &s::Label5}}) {
+            place(w, *c);
+            w->setText(platform::toQString(c->caption));
+        }
+        for (auto [w, c] : {std::pair<QPushButton*, const ControlState*>{reloadbutton, &s::reloadbutton},
+                            {pixbutton, &s::pixbutton},
+                            {vecbutton, &s::vecbutton},
+                            {annuleerbutton, &s::annuleerbutton},
+                            {thickerbutton, &s::thickerbutton},
+                            {invertbutton, &s::invertbutton},
+                            {vectorisebutton, &s::vectorisebutton},
+                            {annuleerbutton2, &s::annuleerbutton2}}) {
+            place(w, *c);
+            w->setText(platform::toQString(c->caption));
+        }
+        for (auto [w, c] : {std::pair<QGroupBox*, const ControlState*>{vectorframe, &s::vectorframe},
+                            {straightframe, &s::straightframe},
+                            {smoothframe, &s::smoothframe},
+                            {pixplotframe, &s::pixplotframe}}) {
+            place(w, *c);
+            w->setTitle(platform::toQString(c->caption));
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            showOption(straight[i], s::scanstraightOption[i]);
+            showOption(smooth[i], s::smoothOption[i]);
+        }
+        line->setGeometry(px(s::Line1.x1), px(s::Line1.y1), std::max(1, px(s::Line1.x2 - s::Line1.x1)), 2);
+        displaybox.show(s::displaybox);
+        scanbox.show(s::scanbox);
+        scanprogress.show(s::scanprogress);
+        scanprogress2.show(s::scanprogress2);
+        displaybox.picture->setCursor(cursorOf(s::displayboxPointer));
+        scanbox.picture->setCursor(cursorOf(s::scanboxPointer));
+        if (s::visible && !isVisible()) {
+            show();
+            raise();
+            activateWindow();
+        } else if (!s::visible && isVisible()) {
+            hide();
+        }
+        copying_ = false;
+        reportPlace();
+        if (repaintNow && isVisible()) repaint();
+    }
+
+  protected:
+    // The form sees every key before the control that has the focus; the control gets it too.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // Once, where the key arrives first: a key the control leaves goes on to its parents.
+            if (watched == firstReceiver()) key(static_cast<QKeyEvent*>(event));
+            break;
+        case QEvent::MouseButtonPress:
+            if (watched == displaybox.picture) after(s::displaybox_MouseDown);
+            break;
+        case QEvent::MouseButtonRelease:
+            if (watched == displaybox.picture) after(s::displaybox_MouseUp);
+            break;
+        case QEvent::MouseMove:
+            // The readout lets the window handle its events: a move meanwhile waits for the next.
+            if (watched == displaybox.picture && !inMouseMove_) {
+                inMouseMove_ = true;
+                after(s::displaybox_MouseMove);
+                inMouseMove_ = false;
+            }
+            break;
+        default:
+            break;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    // No close box: the dialog closes by its buttons; only the program's end unloads it.
+    void closeEvent(QCloseEvent* event) override {
+        if (commands::activeFormId == exitingFormId)
+            event->accept();
+        else
+            event->ignore();
+    }
+
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !copying_) {
+            // Coming back from another window runs the activation again; focus within the
+            // dialog only marks it active.
+            if (commands::activeFormId != s::scanformId)
+                after(s::Form_Activate);
+            else
+                after(s::Form_GotFocus);
+        }
+        QWidget::changeEvent(event);
+    }
+
+    void moveEvent(QMoveEvent* event) override {
+        QWidget::moveEvent(event);
+        if (copying_ || !isVisible()) return;
+        const float tpp = commands::twipsPerPixel;
+        s::left = static_cast<float>(pos().x() * tpp);
+        s::top = static_cast<float>(pos().y() * tpp);
+        reportPlace();
+    }
+
+  private:
+    QLabel* label(const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(name);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    }
+    QPushButton* button(QWidget* parent, const char* name, void (*handler)()) {
+        auto* b = new QPushButton(parent);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, [this, handler] { after(handler); });
+        return b;
+    }
+    QGroupBox* frame(QWidget* parent, const char* name) {
+        auto* f = new QGroupBox(parent);
+        f->setObjectName(name);
+        return f;
+    }
+    QRadioButton* option(QGroupBox* parent, const QString& name, std::function<void()> handler) {
+        auto* o = new QRadioButton(parent);
+        o->setObjectName(name);
+        connect(o, &QRadioButton::clicked, this, [this, handler = std::move(handler)] { after(handler); });
+        return o;
+    }
+    void showOption(QRadioButton* w, const s::OptionControl& c) {
+        place(w, c);
+        w->setText(platform::toQString(c.caption));
+        if (w->isChecked() != c.value) w->setChecked(c.value);
+    }
+
+    // The focused control of the dialog, or the dialog itself.
+    const QObject* firstReceiver() const {
+        const QWidget* focused = QApplication::focusWidget();
+        if (focused != nullptr && isAncestorOf(focused)) return focused;
+        return this;
+    }
+
+    void key(QKeyEvent* event) {
+        if (event->isAutoRepeat() && event->type() == QEvent::KeyRelease) return;
+        const auto code = static_cast<int16_t>(platform::translateKeyEvent(*event).key);
+        if (event->type() == QEvent::KeyPress)
+            after([code] { s::Form_KeyDown(code); });
+        else
+            after([code] { s::Form_KeyUp(code); });
+    }
+
+    // Where the display box's picture lies on the screen, as the polls relative to it count.
+    void reportPlace() {
+        trace::displayboxLeft = static_cast<float>(px(s::displaybox.left));
+        trace::displayboxTop = static_cast<float>(px(s::displaybox.top));
+        const QPoint origin = displaybox.picture->mapToGlobal(QPoint(0, 0));
+        const float tpp = commands::twipsPerPixel;
+        trace::scanformLeft = (static_cast<float>(origin.x()) - trace::displayboxLeft - pollFrameX) * tpp;
+        trace::scanformTop = (static_cast<float>(origin.y()) - trace::displayboxTop - pollFrameY) * tpp;
+    }
+
+    // Runs one of the dialog's handlers, tells a failure it did not trap itself, and shows what
+    // it changed.
+    void after(const std::function<void()>& handler) {
+        try {
+            handler();
+        } catch (const platform::RuntimeError& e) {
+            platform::beep();
+            platform::messageBox(e.description(), commands::programTitle);
+        } catch (const std::bad_alloc&) {
+            platform::beep();
+            platform::messageBox(platform::errorDescription(platform::errOutOfMemory), commands::programTitle);
+        }
+        copyState(false);
+    }
+
+    QLabel *eigenschaplabel, *filenaamlabel, *commlabel, *intentlabel, *Label5;
+    PictureBox displaybox, scanbox, scanprogress, scanprogress2;
+    QFrame* line;
+    QPushButton *reloadbutton, *pixbutton, *vecbutton, *annuleerbutton, *thickerbutton, *invertbutton,
+        *vectorisebutton, *annuleerbutton2;
+    QGroupBox *vectorframe, *straightframe, *smoothframe, *pixplotframe;
+    std::array<QRadioButton*, 4> straight{}, smooth{};
+    bool copying_ = false;
+    bool inMouseMove_ = false;
+};
+
+QPointer<ScanformWindow> window;
+
+void makeWindow() {
+    if (!window) window = new ScanformWindow;
+}
+
+void showState(bool repaint) {
+    if (window) window->copyState(repaint);
+}
+
+} // namespace
+
+void installScanformWindow() {
+    s::windowHooks.makeWindow = makeWindow;
+    s::windowHooks.showState = showState;
+}
+
+QWidget* scanformWindow() {
+    return window.data();
+}
+
+} // namespace trace
