@@ -937,7 +937,10 @@ std::vector<ModelessDialog> modelessDialogs() {
              [] {
                  if (files::outfileform::windowHooks.showState) files::outfileform::windowHooks.showState();
              }},
-            {&cad::importform::visible, nullptr},
+            {&cad::importform::form.visible,
+             [] {
+                 if (cad::importform::windowHooks.showState) cad::importform::windowHooks.showState(false);
+             }},
             {&plot::plotform.visible, plot::showPlotformState},
             {&text::fontviewform::form.visible, nullptr},
             {&text::multilineform::visible, nullptr},

@@ -168,7 +168,11 @@ bool folderExists(const std::string& path) {
 }
 
 bool matchesWildcard(const std::string& name, const std::string& pattern) {
-    return wildMatch(name.c_str(), pattern.c_str());
+    if (wildMatch(name.c_str(), pattern.c_str())) return true;
+    // A pattern ending in ".*" takes a name without extension too: "*.*" lists every file.
+    if (pattern.size() >= 2 && pattern.ends_with(".*") && name.find('.') == std::string::npos)
+        return wildMatch(name.c_str(), pattern.substr(0, pattern.size() - 2).c_str());
+    return false;
 }
 
 std::vector<std::string> listFolder(const std::string& folder, const std::string& pattern) {
@@ -182,6 +186,24 @@ std::vector<std::string> listFolder(const std::string& folder, const std::string
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+void listFolderEntries(const std::string& folder, const std::string& pattern, std::vector<std::string>& files,
+                       std::vector<std::string>& subfolders) {
+    files.clear();
+    subfolders.clear();
+    std::error_code ec;
+    std::string dir = folder.empty() ? "." : mapWindowsPath(folder);
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        std::string n = e.path().filename().string();
+        if (e.is_regular_file(ec)) {
+            if (matchesWildcard(n, pattern)) files.push_back(std::move(n));
+        } else if (e.is_directory(ec)) {
+            subfolders.push_back(std::move(n));
+        }
+    }
+    std::sort(files.begin(), files.end());
+    std::sort(subfolders.begin(), subfolders.end());
 }
 
 std::vector<std::string> listSubfolders(const std::string& folder) {

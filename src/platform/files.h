@@ -60,9 +60,13 @@ bool folderExists(const std::string& path);
 std::string resolveCase(const std::string& path);
 
 // Names (not paths) of the files in folder whose names match pattern, compared without regard
-// to case; "*" any run of characters, "?" one character. Sorted by name.
+// to case; "*" any run of characters, "?" one character, and a pattern ending in ".*" takes names
+// without extension too ("*.*" every file). Sorted by name.
 std::vector<std::string> listFolder(const std::string& folder, const std::string& pattern);
 std::vector<std::string> listSubfolders(const std::string& folder);
+// Both in one pass over the folder: the files matching the pattern and the subfolders.
+void listFolderEntries(const std::string& folder, const std::string& pattern, std::vector<std::string>& files,
+                       std::vector<std::string>& subfolders);
 bool matchesWildcard(const std::string& name, const std::string& pattern);
 
 // Length in bytes; raises error 53 when the file does not exist.

@@ -11,6 +11,7 @@
 #include "files/opendialog.h"
 #include "plot/outfiledialog.h"
 #include "files/recentfiles.h"
+#include "import/cad/importform.h"
 #include "import/postscript/importlog.h"
 #include "commands/windowinput.h"
 #include "platform/canvas.h"
@@ -268,6 +269,10 @@ void runLoadSteps() {
         loadForm(2);
     });
     runStep(35, postscript::loadImportLog);
+    runStep(36, [] {
+        if (!cad::importform::loaded) cad::importform::Form_Load();
+        loadForm(cad::importform::formId);
+    });
     runStep(37, startup::loadLabelForm);
     runStep(38, [] {
         if (!files::outfileform::loaded) files::outfileform::Form_Load();

@@ -15,6 +15,8 @@
 #include "files/filehaalform.h"
 #include "commands/colourchooserform.h"
 #include "plot/outfileform.h"
+#include "import/cad/importform.h"
+#include "import/cad/importformwindow.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/events.h"
@@ -884,6 +886,7 @@ namespace {
 void loadDialogWindow(int16_t formId) {
     if (formId == 2) files::loadFilehaalformWindow();
     if (formId == 7) files::loadOutfileformWindow();
+    if (formId == cad::importform::formId) cad::loadImportformWindow();
     if (formId == plot::plotformId) plot::loadPlotformWindow();
     if (formId == 15) startup::loadColourChooserWindow();
 }

@@ -72,7 +72,7 @@ Calls serviceCalls() {
     const std::pair<int32_t, const char*> shown[] = {
         {files::filehaalform::form.visible ? 1 : 0, "filehaalform"},
         {plot::plotform.visible ? 1 : 0, "plotform"},
-        {cad::importform::shownCount, "importform"},
+        {cad::importform::form.visible ? 1 : 0, "importform"},
         {text::fontviewform::shownCount, "fontviewform"},
         {text::multilineform::shownCount, "multilineform"},
         {startup::kleurform::visible ? 1 : 0, "kleurform"},
@@ -288,7 +288,6 @@ TEST_F(CommandFamilies, DialogsThatHoldTheWindowGiveItBackWhenTheyAnswer) {
     const Case cases[] = {
         {71, [] { edit::tekstgeselekteerd = 2; }, [] { return text::multilineform::visible; }},
         {71, [] {}, [] { return text::fontviewform::form.visible; }},
-        {3, [] {}, [] { return cad::importform::visible; }},
     };
     for (const Case& c : cases) {
         fresh();
@@ -451,7 +450,7 @@ TEST_F(CommandFamilies, AFailureAfterTheDialogShowedHidesItAndEnablesTheWindow) 
     };
     const Case cases[] = {
         {1, [] { return files::filehaalform::form.visible; }},
-        {3, [] { return cad::importform::visible; }},
+        {3, [] { return cad::importform::form.visible; }},
         {71, [] { return text::fontviewform::form.visible; }},
         {2122, [] { return startup::kleurform::visible; }},
         {7008, [] { return trace::scanform::visible; }},

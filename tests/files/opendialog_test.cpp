@@ -338,9 +338,14 @@ TEST_F(OpenDialog, TheImportButtonHandsOverToTheImportDialogOnItsOwnFormatRow) {
     showDialog();
     dialog::importqlobutton_Click();
     EXPECT_FALSE(dialog::form.visible);
-    EXPECT_EQ(cad::importform::shownCount, 1);
-    EXPECT_THAT(cad::importform::typelistboxClicks, ElementsAre(0));
-    // Until the import dialog is built it answers as its Cancel: the window is given back.
+    // The import dialog holds the window on the row of the program's drawings.
+    EXPECT_TRUE(cad::importform::form.visible);
+    EXPECT_EQ(cad::importform::typelistbox.listIndex, 0);
+    EXPECT_EQ(cad::importform::importDialogPattern, "*.QLO");
+    EXPECT_EQ(cad::importform::form.caption, "Import file");
+    EXPECT_FALSE(commands::mainWindowEnabled);
+    EXPECT_TRUE(commandsRun.empty());
+    cad::importform::Anuleerbutton_Click();
     EXPECT_TRUE(commands::mainWindowEnabled);
     EXPECT_EQ(commandsRun, (Commands{{0, ""}}));
 }

@@ -19,6 +19,11 @@ TEST_F(FilesTest, WildcardListingIgnoresCase) {
     EXPECT_EQ(platform::listFolder(dir, "?.*t"), (std::vector<std::string>{"a.plt", "c.plot", "x.txt"}));
     EXPECT_TRUE(platform::matchesWildcard("QLOTXTEN.ini", "QLOTXT??.INI"));
     EXPECT_FALSE(platform::matchesWildcard("QLOTXTENG.ini", "QLOTXT??.INI"));
+    // A pattern ending in ".*" takes names without extension too.
+    writeFile("README", "x");
+    EXPECT_EQ(platform::listFolder(dir, "*.*").size(), 6u);
+    EXPECT_EQ(platform::listFolder(dir, "r*.*"), (std::vector<std::string>{"README"}));
+    EXPECT_FALSE(platform::matchesWildcard("README", "*.txt"));
 }
 
 TEST_F(FilesTest, WindowsPathsMapOntoTheDriveRoot) {

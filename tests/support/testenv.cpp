@@ -103,6 +103,8 @@
 #include "files/filepreview.h"
 #include "files/opendialog.h"
 #include "import/cad/importform.h"
+#include "import/cad/importformwindow.h"
+#include "import/cad/importpreview.h"
 #include "files/backuppreviewer.h"
 #include "shared/backuppreview.h"
 #include "startup/hooks.h"
@@ -230,7 +232,9 @@ void resetAllModules() {
     files::resetFilehaalformWindow();
     files::filehaalform::resetFilehaalform();
     files::resetFilePreview();
+    cad::resetImportformWindow();
     cad::importform::resetImportform();
+    cad::resetImportPreview();
     startup::kleurform::resetKleurform();
     files::resetExportFolders();
     files::resetOutfileformWindow();

@@ -1,11 +1,18 @@
 // Importing a picture as a user does it on a real X server (Xvfb started by the test): File >
 // Import with the GIF row and a picture chosen makes a new drawing showing the picture fitted to
 // the plate, the bitmap overlay ticked and the picture in the recent files; File > Import and add
-// places it by the frame dragged on the canvas. Mouse moves and clicks by xdotool; the import
-// dialog answers with the row and file set in its stand-in state.
+// places it by the frame dragged on the canvas. Mouse moves and clicks by xdotool; the row and
+// the picture are chosen through the import dialog's handlers. A second probe takes the user
+// through the import dialog itself: the DXF row, a folder and a file chosen with the mouse, the
+// file's length read, OK.
 #include "commands/commandrunner.h"
 #include "files/mergeplacement.h"
+#include "import/cad/dxfimport.h"
+#include "import/cad/importcommand.h"
+#include "import/cad/importfolders.h"
 #include "import/cad/importform.h"
+#include "import/cad/importformwindow.h"
+#include "import/cad/importpreview.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "render/bitmapoverlay.h"
@@ -21,12 +28,20 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QWindow>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -43,6 +58,17 @@ TEST_F(ImportOnX, TheUserImportsAPictureAndAddsItByAFrame) {
     EXPECT_EQ(screen.runProbe("importpicture"), "the picture is the overlay of a new drawing, fitted and shown\n"
                                                 "the overlay item is ticked and the picture is a recent file\n"
                                                 "the added picture lies in the frame\n");
+}
+
+TEST_F(ImportOnX, TheUserPicksTypeFolderAndFileInTheImportDialog) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("importdialog"), "the dialog holds the window on the export folder\n"
+                                               "the DXF row opens the folder remembered for DXF files\n"
+                                               "the customer's folder lists the DXF file alone\n"
+                                               "the file's length is shown and it is previewed\n"
+                                               "OK imports the file as a DXF file\n");
 }
 
 } // namespace
@@ -69,6 +95,22 @@ int32_t canvasAtPicturePixel(double x, double y) {
                                        static_cast<int32_t>(std::lround(render::offY - dy * render::zoom)));
 }
 
+// The row and the file in the drive's root chosen in the import dialog, OK; true once command
+// 1002 has run.
+bool chooseInImportDialog(int16_t row, const std::string& name) {
+    namespace dialog = cad::importform;
+    if (!pumpUntil([] { return dialog::form.visible; })) return false;
+    dialog::setTypelistboxIndex(row);
+    dialog::setFolderPath("c:\\");
+    const auto& names = dialog::filelist.items;
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) return false;
+    dialog::setFileListIndex(static_cast<int32_t>(at - names.begin()));
+    commands::lastCommand = 0;
+    dialog::OKbutton_Click();
+    return pumpUntil([] { return commands::lastCommand == 1002 && commands::commandRunning == 0; });
+}
+
 } // namespace
 
 // In the child on the X display: a GIF of 40 x 20 pixels, red on the left, blue on the right.
@@ -93,12 +135,11 @@ int importPictureProbe() {
     if (!import || !importAndAdd) return 5;
 
     // File > Import, the GIF row and the picture chosen, OK.
-    cad::importform::standInChoice = {path, 9};
-    if (!runFromMenu(form, {import}, 1002)) return 6;
+    if (!clickThroughMenus(form.menuBar(), {import}) || !chooseInImportDialog(9, "sign.gif")) return 6;
     const double fitted = std::max(static_cast<double>(height / store::workAreaWidth), static_cast<double>(width / store::workAreaLength));
     const bool shown = canvasAtPicturePixel(5, 10) == canvasColourOf(red) &&
                        canvasAtPicturePixel(35, 10) == canvasColourOf(blue);
-    if (render::bitmapPath == path && render::Masterpicture.width() == width && near(render::bitmapScale, fitted, 1e-6) &&
+    if (render::bitmapPath == "c:\\sign.gif" && render::Masterpicture.width() == width && near(render::bitmapScale, fitted, 1e-6) &&
         render::bitmapOriginX == 0.0f && render::bitmapOriginY == 0.0f && shown)
         std::printf("the picture is the overlay of a new drawing, fitted and shown\n");
     else
@@ -116,7 +157,6 @@ int importPictureProbe() {
 
     // File > Import and add: the frame's corner pressed and released, its width clicked 200
     // pixels to the right, then the picture chosen.
-    cad::importform::standInChoice = {path, 9};
     QWidget* canvas = form.tekening;
     const QPoint p(200, 400), e(400, 400);
     // One run of xdotool from the item on: the placement waits for the clicks inside the command.
@@ -131,8 +171,9 @@ int importPictureProbe() {
                               QStringList{"sleep", "0.5", "mousedown", "1", "sleep", "0.5", "mouseup", "1", "sleep", "0.5"} +
                               mouseTo(canvas->mapToGlobal(e)) +
                               QStringList{"sleep", "0.5", "mousedown", "1", "sleep", "0.2", "mouseup", "1"};
-    commands::lastCommand = 0;
-    if (!userDoesUntil(frame, [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; })) return 8;
+    if (!userDoesUntil(frame, [] { return cad::importform::form.visible; }) ||
+        !chooseInImportDialog(9, "sign.gif"))
+        return 8;
     const double zoom = render::zoom;
     const double originX = (p.x() - render::offX) / zoom, originY = (render::offY - p.y()) / zoom;
     const double frameWidth = (e.x() - p.x()) / zoom;
@@ -150,4 +191,112 @@ int importPictureProbe() {
 
 } // namespace qmtest
 
+namespace qmtest {
+
+namespace {
+
+bool clickOn(const QWidget* w, const QPoint& local, int clicks = 1) {
+    return userInputDone(mouseTo(w->mapToGlobal(local)) +
+                         QStringList{"click", "--repeat", QString::number(clicks), "--delay", "80", "1"});
+}
+
+QListWidgetItem* onlyItem(QListWidget* list, const QString& text) {
+    const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+} // namespace
+
+// In the child on the X display: a customer's DXF file of 2,500 bytes (and a text file beside
+// it) in a folder under the export folder, which the DXF row opens on a first run. The user opens
+// File > Import, picks the DXF row in the type list, opens the customer's folder, clicks the file
+// and OK.
+int importDialogProbe() {
+    const ShippedProgramFolder folder;
+    const QString customers = QString::fromStdString(platform::driveRoot) + "/Quillomark/Exported/Customers";
+    QDir().mkpath(customers);
+    QFile dxf(customers + "/shop.dxf"), text(customers + "/notes.txt");
+    if (!dxf.open(QIODevice::WriteOnly) || dxf.write(QByteArray(2500, 'x')) != 2500 ||
+        !text.open(QIODevice::WriteOnly))
+        return 3;
+    dxf.close();
+    text.close();
+
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 4;
+    QAction* import = itemCaptioned(form.filemenuitem, "Import");
+    QWidget* dialog = cad::importformWindow();
+    if (!import || !dialog) return 5;
+    if (!clickThroughMenus(form.menuBar(), {import}) ||
+        !pumpUntil([&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); })) {
+        std::fprintf(stderr, "the import dialog did not come up\n");
+        return 6;
+    }
+    auto* types = dialog->findChild<QComboBox*>("typelistbox");
+    auto* folders = dialog->findChild<QListWidget*>("dirlistbox");
+    auto* files = dialog->findChild<QListWidget*>("filelist");
+    auto* name = dialog->findChild<QLineEdit*>("filenaam");
+    auto* length = dialog->findChild<QLabel*>("lengthlabel");
+    if (!form.isEnabled() && dialog->windowTitle() == "Import file" && types->currentIndex() == 0 &&
+        folders->toolTip().endsWith("/Quillomark/Exported"))
+        std::printf("the dialog holds the window on the export folder\n");
+    else
+        std::printf("title '%s', main window enabled %d, row %d, folder '%s'\n", qPrintable(dialog->windowTitle()),
+                    form.isEnabled(), types->currentIndex(), qPrintable(folders->toolTip()));
+
+    // The type list opened and its DXF row clicked.
+    if (!clickOn(types, types->rect().center()) || !pumpUntil([&] { return types->view()->isVisible(); }, 5000))
+        return 7;
+    QAbstractItemView* rows = types->view();
+    const QModelIndex dxfRow = rows->model()->index(6, 0);
+    rows->scrollTo(dxfRow);
+    if (!clickOn(rows->viewport(), rows->visualRect(dxfRow).center()) ||
+        !pumpUntil([&] { return !rows->isVisible() && types->currentIndex() == 6; }, 5000))
+        return 8;
+    if (cad::importform::importDialogPattern == "*.DXF" && name->text() == "*.DXF" &&
+        folders->toolTip().endsWith("/Quillomark/Exported") && onlyItem(folders, "Customers"))
+        std::printf("the DXF row opens the folder remembered for DXF files\n");
+    else
+        std::printf("pattern '%s', name box '%s', folder '%s'\n", cad::importform::importDialogPattern.c_str(),
+                    qPrintable(name->text()), qPrintable(folders->toolTip()));
+
+    // The customer's folder opened by a double click.
+    QListWidgetItem* customer = onlyItem(folders, "Customers");
+    if (!customer || !clickOn(folders->viewport(), folders->visualItemRect(customer).center(), 2) ||
+        !pumpUntil([&] { return folders->toolTip().endsWith("/Customers"); }, 5000))
+        return 9;
+    if (files->count() == 1 && files->item(0)->text() == "shop.dxf" &&
+        cad::importPaths[6] == "\\Quillomark\\Exported\\Customers")
+        std::printf("the customer's folder lists the DXF file alone\n");
+    else
+        std::printf("%d files listed, DXF folder remembered '%s'\n", files->count(), cad::importPaths[6].c_str());
+
+    // The file clicked: its name, length and preview.
+    const std::string path = "c:\\Quillomark\\Exported\\Customers\\shop.dxf";
+    if (files->count() < 1 || !clickOn(files->viewport(), files->visualItemRect(files->item(0)).center()) ||
+        !pumpUntil([&] { return name->text() == "shop.dxf"; }, 5000))
+        return 10;
+    if (length->text() == "2,500 bytes" && cad::importPreviewCalls == std::vector<cad::ImportPreviewCall>{{6, path}})
+        std::printf("the file's length is shown and it is previewed\n");
+    else
+        std::printf("length '%s', %zu previews\n", qPrintable(length->text()), cad::importPreviewCalls.size());
+
+    // OK.
+    commands::lastCommand = 0;
+    if (!clickOn(dialog->findChild<QPushButton*>("OKbutton"), dialog->findChild<QPushButton*>("OKbutton")->rect().center()))
+        return 11;
+    pumpUntil([&] { return commands::lastCommand == 1002 && commands::commandRunning == 0 && !dialog->isVisible(); });
+    if (cad::importDxfCalls == std::vector<std::string>{path} && cad::importTypeIndex == 6 && form.isEnabled() &&
+        !dialog->isVisible() && cad::importdrive == "c:" && cad::importtype == 6)
+        std::printf("OK imports the file as a DXF file\n");
+    else
+        std::printf("%zu DXF imports, type %d, main window enabled %d, dialog shown %d\n", cad::importDxfCalls.size(),
+                    cad::importTypeIndex, form.isEnabled(), dialog->isVisible());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
 QM_CHILD_PROBE_REGISTER("importpicture", qmtest::importPictureProbe);
+QM_CHILD_PROBE_REGISTER("importdialog", qmtest::importDialogProbe);
