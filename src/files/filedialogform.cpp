@@ -3,10 +3,13 @@
 #include "shared/mainwindowstate.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/keytranslation.h"
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -100,6 +103,113 @@ void runTrapped(const std::function<void()>& handler) {
         platform::beep();
         platform::messageBox(e.description(), "Quillomark");
     }
+}
+
+namespace {
+
+constexpr int16_t keyEnter = 13, keyEsc = 27;
+
+} // namespace
+
+FormWindow::FormWindow(const FormEvents& events)
+    : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      events_(events) {}
+
+void FormWindow::watchControls(QWidget* fileList) {
+    fileList_ = fileList;
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+void FormWindow::copyState(bool repaintNow) {
+    const startup::DialogControl& form = *events_.form;
+    copying_ = true;
+    setWindowTitle(platform::toQString(form.caption));
+    move(px(form.left), px(form.top));
+    const int width = std::max(1, px(form.width - nonClientWidth));
+    setFixedWidth(width);
+    const int height = std::max({1, minimumHeight(), px(form.height - nonClientHeight)});
+    if (this->height() != height) resize(width, height);
+    copyControls();
+    copying_ = false;
+    if (form.visible && !isVisible()) {
+        show();
+        raise();
+        activateWindow();
+    } else if (!form.visible && isVisible()) {
+        hide();
+    }
+    if (repaintNow && isVisible()) repaint();
+}
+
+void FormWindow::after(const std::function<void()>& handler) {
+    runTrapped(handler);
+    if (isVisible() || events_.form->visible) copyState(false);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return keyEvent(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+        if (watched == fileList_) events_.listGotFocus();
+        break;
+    case QEvent::FocusOut:
+        if (watched == fileList_) events_.listLostFocus();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+    if (!keyEvent(event)) QWidget::keyPressEvent(event);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+    bool unload = true;
+    runTrapped([&] { unload = events_.unload(); });
+    if (!unload) {
+        event->ignore();
+        copyState(false);
+        return;
+    }
+    event->accept();
+    after(events_.terminate);
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !copying_) {
+        events_.gotFocus();
+        after(events_.activate);
+    }
+    QWidget::changeEvent(event);
+}
+
+void FormWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (copying_ || !isVisible()) return;
+    const float tpp = commands::twipsPerPixel;
+    events_.form->left = static_cast<float>(pos().x() * tpp);
+    events_.form->top = static_cast<float>(pos().y() * tpp);
+}
+
+// The user makes the dialog taller or shorter; its width stays.
+void FormWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (copying_ || !isVisible()) return;
+    events_.form->height = static_cast<float>(height() * commands::twipsPerPixel) + nonClientHeight;
+    after(events_.resize);
+}
+
+bool FormWindow::keyEvent(QKeyEvent* event) {
+    const int16_t code = static_cast<int16_t>(platform::translateKeyEvent(*event).key);
+    const bool narrowing = *events_.typeAhead && code >= 'A' && code <= 'Z';
+    const auto keyDown = events_.keyDown;
+    after([keyDown, code] { keyDown(code); });
+    return code == keyEnter || code == keyEsc || narrowing;
 }
 
 } // namespace files::filedialogform

@@ -6,15 +6,12 @@
 #include "platform/canvaswidget.h"
 #include "platform/files.h"
 #include "platform/formwindows.h"
-#include "platform/keytranslation.h"
 #include "platform/textcodec.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,10 +30,7 @@ using f::DialogControl;
 using filedialogform::fillCombo;
 using filedialogform::fillList;
 using filedialogform::place;
-using filedialogform::runTrapped;
 
-// The form's sizes count its border and title bar, which the window system adds.
-constexpr float nonClientWidth = 90, nonClientHeight = 375;
 constexpr int thumbnailBorder = 2;
 
 int px(float twips) {
@@ -48,11 +42,24 @@ QFont bold(QFont font) {
     return font;
 }
 
-class FilehaalWindow : public QWidget {
+filedialogform::FormEvents formEvents() {
+    filedialogform::FormEvents e;
+    e.form = &f::form;
+    e.unload = f::Form_Unload;
+    e.terminate = f::Form_Terminate;
+    e.activate = f::Form_Activate;
+    e.gotFocus = f::Form_GotFocus;
+    e.resize = f::Form_Resize;
+    e.keyDown = f::Form_KeyDown;
+    e.typeAhead = &f::typeAheadActive;
+    e.listGotFocus = f::filelist_GotFocus;
+    e.listLostFocus = f::filelist_LostFocus;
+    return e;
+}
+
+class FilehaalWindow : public filedialogform::FormWindow {
   public:
-    FilehaalWindow()
-        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint) {
+    FilehaalWindow() : FormWindow(formEvents()) {
         setObjectName("filehaalform");
         Label1 = label("Label1", true);
         filenaam = new QLineEdit(this);
@@ -100,7 +107,7 @@ class FilehaalWindow : public QWidget {
         Label2->setPalette(window);
 
         connect(filelist, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (copying_ || row < 0) return;
+            if (copying() || row < 0) return;
             f::filelist.listIndex = row;
             after(f::filelist_Click);
         });
@@ -118,20 +125,12 @@ class FilehaalWindow : public QWidget {
         connect(wisbutton, &QPushButton::clicked, this, [this] { after(f::wisbutton_Click); });
         connect(importqlobutton, &QPushButton::clicked, this, [this] { after(f::importqlobutton_Click); });
         connect(maxbutton, &QPushButton::clicked, this, [this] { after(f::maxbutton_Click); });
-        for (QWidget* child : findChildren<QWidget*>())
-            child->installEventFilter(this);
+        watchControls(filelist);
         platform::registerFormWindow(f::formId, this);
     }
 
-    // Brings every control up to the dialog's state and shows or hides the window by it.
-    void copyState(bool repaintNow) {
-        copying_ = true;
-        setWindowTitle(platform::toQString(f::form.caption));
-        move(px(f::form.left), px(f::form.top));
-        const int width = std::max(1, px(f::form.width - nonClientWidth));
-        setFixedWidth(width);
-        const int height = std::max(1, px(f::form.height - nonClientHeight));
-        if (this->height() != height) resize(width, height);
+  protected:
+    void copyControls() override {
         const std::pair<QWidget*, const DialogControl*> controls[] = {
             {Label1, &f::Label1},       {filenaam, &f::filenaam},           {lengthlabel, &f::lengthlabel},
             {filelist, &f::filelist.control}, {wisbutton, &f::wisbutton}, {Label4, &f::Label4},
@@ -157,68 +156,6 @@ class FilehaalWindow : public QWidget {
         if (filelist->currentRow() != f::filelist.listIndex) filelist->setCurrentRow(f::filelist.listIndex);
         fillCombo(Drivelist, filedialogform::shownDriveEntries(f::Drivelist.items), f::Drivelist.listIndex);
         fillCombo(filemanager, f::filemanager.items, f::filemanager.listIndex);
-        copying_ = false;
-        if (f::form.visible && !isVisible()) {
-            show();
-            raise();
-            activateWindow();
-        } else if (!f::form.visible && isVisible()) {
-            hide();
-        }
-        if (repaintNow && isVisible()) repaint();
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return keyEvent(static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-            if (watched == filelist) f::filelist_GotFocus();
-            break;
-        case QEvent::FocusOut:
-            if (watched == filelist) f::filelist_LostFocus();
-            break;
-        default:
-            break;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!keyEvent(event)) QWidget::keyPressEvent(event);
-    }
-
-    void closeEvent(QCloseEvent* event) override {
-        bool unload = true;
-        runTrapped([&unload] { unload = f::Form_Unload(); });
-        if (!unload) {
-            event->ignore();
-            return;
-        }
-        event->accept();
-        after(f::Form_Terminate);
-    }
-
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !copying_) after(f::Form_Activate);
-        QWidget::changeEvent(event);
-    }
-
-    void moveEvent(QMoveEvent* event) override {
-        QWidget::moveEvent(event);
-        if (copying_ || !isVisible()) return;
-        const float tpp = commands::twipsPerPixel;
-        f::form.left = static_cast<float>(pos().x() * tpp);
-        f::form.top = static_cast<float>(pos().y() * tpp);
-    }
-
-    // The user makes the dialog taller or shorter; its width stays.
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (copying_ || !isVisible()) return;
-        f::form.height = static_cast<float>(height() * commands::twipsPerPixel) + nonClientHeight;
-        after(f::Form_Resize);
     }
 
   private:
@@ -247,22 +184,6 @@ class FilehaalWindow : public QWidget {
         return &f::maxbutton;
     }
 
-    // Runs one of the dialog's handlers and shows what it changed.
-    void after(const std::function<void()>& handler) {
-        runTrapped(handler);
-        if (isVisible() || f::form.visible) copyState(false);
-    }
-
-    // The form sees every key before the control that has the focus. True when the key is used
-    // up: Enter and Esc, and a letter that filters the list (the list's own search would choose
-    // a file instead).
-    bool keyEvent(QKeyEvent* event) {
-        const int16_t code = static_cast<int16_t>(platform::translateKeyEvent(*event).key);
-        const bool filtering = f::typeAheadActive && code >= 'A' && code <= 'Z';
-        after([code] { f::Form_KeyDown(code); });
-        return code == 13 || code == 27 || filtering;
-    }
-
     QLabel *Label1, *lengthlabel, *Label4, *dirlabel, *dirlistlabel, *Label5, *Label3, *Label2;
     QLineEdit* filenaam;
     QListWidget* filelist;
@@ -273,7 +194,6 @@ class FilehaalWindow : public QWidget {
     QGroupBox* Frame33;
     QCheckBox* oldscecheck;
     QFrame* Frame1;
-    bool copying_ = false;
 };
 
 QPointer<FilehaalWindow> window;

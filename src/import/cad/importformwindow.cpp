@@ -5,14 +5,11 @@
 #include "platform/canvaswidget.h"
 #include "platform/files.h"
 #include "platform/formwindows.h"
-#include "platform/keytranslation.h"
 #include "platform/textcodec.h"
 #include "shared/mainwindowstate.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,10 +29,7 @@ using f::DialogControl;
 using files::filedialogform::fillCombo;
 using files::filedialogform::fillList;
 using files::filedialogform::place;
-using files::filedialogform::runTrapped;
 
-// The form's sizes count its border and title bar, which the window system adds.
-constexpr float nonClientWidth = 90, nonClientHeight = 375;
 const std::string parentFolderEntry = "[..]";
 
 int px(float twips) {
@@ -58,11 +52,24 @@ int32_t folderEntryOfRow(int row) {
     return row;
 }
 
-class ImportformWindow : public QWidget {
+files::filedialogform::FormEvents formEvents() {
+    files::filedialogform::FormEvents e;
+    e.form = &f::form;
+    e.unload = f::Form_Unload;
+    e.terminate = f::Form_Terminate;
+    e.activate = f::Form_Activate;
+    e.gotFocus = f::Form_GotFocus;
+    e.resize = f::Form_Resize;
+    e.keyDown = f::Form_KeyDown;
+    e.typeAhead = &f::importDialogTypeAhead;
+    e.listGotFocus = f::filelist_GotFocus;
+    e.listLostFocus = f::filelist_LostFocus;
+    return e;
+}
+
+class ImportformWindow : public files::filedialogform::FormWindow {
   public:
-    ImportformWindow()
-        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint) {
+    ImportformWindow() : FormWindow(formEvents()) {
         setObjectName("importform");
         Label1 = label(this, "Label1", true);
         filenaam = files::filedialogform::lineEdit(this, "filenaam");
@@ -119,7 +126,7 @@ class ImportformWindow : public QWidget {
             after([entry] { f::openFolderListEntry(entry); });
         });
         connect(filelist, &QListWidget::currentRowChanged, this, [this](int row) {
-            if (copying_ || row < 0) return;
+            if (copying() || row < 0) return;
             after([row] { f::setFileListIndex(row); });
         });
         connect(filelist, &QListWidget::itemDoubleClicked, this, [this] { after(f::filelist_DblClick); });
@@ -127,21 +134,17 @@ class ImportformWindow : public QWidget {
         connect(Anuleerbutton, &QPushButton::clicked, this, [this] { after(f::Anuleerbutton_Click); });
         connect(wisbutton, &QPushButton::clicked, this, [this] { after(f::wisbutton_Click); });
         connect(maxbutton, &QPushButton::clicked, this, [this] { after(f::maxbutton_Click); });
-        for (QWidget* child : findChildren<QWidget*>())
-            child->installEventFilter(this);
-        setMinimumHeight(std::max(1, px(f::smallestHeight - nonClientHeight)));
+        watchControls(filelist);
+        setMinimumHeight(std::max(1, px(f::smallestHeight - files::filedialogform::nonClientHeight)));
         platform::registerFormWindow(f::formId, this);
     }
 
-    // Brings every control up to the dialog's state and shows or hides the window by it.
-    void copyState(bool repaintNow) {
-        copying_ = true;
-        setWindowTitle(platform::toQString(f::form.caption));
-        move(px(f::form.left), px(f::form.top));
-        const int width = std::max(1, px(f::form.width - nonClientWidth));
-        setFixedWidth(width);
-        const int height = std::max(minimumHeight(), px(f::form.height - nonClientHeight));
-        if (this->height() != height) resize(width, height);
+    void focusNameBox() {
+        if (isVisible()) filenaam->setFocus();
+    }
+
+  protected:
+    void copyControls() override {
         const std::pair<QWidget*, const DialogControl*> controls[] = {
             {Label1, &f::Label1},
             {filenaam, &f::filenaam},
@@ -192,76 +195,6 @@ class ImportformWindow : public QWidget {
         dirlistbox->setToolTip(platform::toQString(platform::shownPath(f::dirlistbox.path)));
         fillCombo(typelistbox, f::typelistbox.items, f::typelistbox.listIndex);
         fillCombo(Drivelist, files::filedialogform::shownDriveEntries(f::Drivelist.items), f::Drivelist.listIndex);
-        copying_ = false;
-        if (f::form.visible && !isVisible()) {
-            show();
-            raise();
-            activateWindow();
-        } else if (!f::form.visible && isVisible()) {
-            hide();
-        }
-        if (repaintNow && isVisible()) repaint();
-    }
-
-    void focusNameBox() {
-        if (isVisible()) filenaam->setFocus();
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            return keyEvent(static_cast<QKeyEvent*>(event));
-        case QEvent::FocusIn:
-            if (watched == filelist) f::filelist_GotFocus();
-            break;
-        case QEvent::FocusOut:
-            if (watched == filelist) f::filelist_LostFocus();
-            break;
-        default:
-            break;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        if (!keyEvent(event)) QWidget::keyPressEvent(event);
-    }
-
-    void closeEvent(QCloseEvent* event) override {
-        bool unload = true;
-        runTrapped([&unload] { unload = f::Form_Unload(); });
-        if (!unload) {
-            event->ignore();
-            copyState(false);
-            return;
-        }
-        event->accept();
-        after(f::Form_Terminate);
-    }
-
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !copying_) {
-            f::Form_GotFocus();
-            after(f::Form_Activate);
-        }
-        QWidget::changeEvent(event);
-    }
-
-    void moveEvent(QMoveEvent* event) override {
-        QWidget::moveEvent(event);
-        if (copying_ || !isVisible()) return;
-        const float tpp = commands::twipsPerPixel;
-        f::form.left = static_cast<float>(pos().x() * tpp);
-        f::form.top = static_cast<float>(pos().y() * tpp);
-    }
-
-    // The user makes the dialog taller or shorter; its width stays.
-    void resizeEvent(QResizeEvent* event) override {
-        QWidget::resizeEvent(event);
-        if (copying_ || !isVisible()) return;
-        f::form.height = static_cast<float>(height() * commands::twipsPerPixel) + nonClientHeight;
-        after(f::Form_Resize);
     }
 
   private:
@@ -274,22 +207,6 @@ class ImportformWindow : public QWidget {
         return files::filedialogform::button(this, name);
     }
 
-    // Runs one of the dialog's handlers and shows what it changed.
-    void after(const std::function<void()>& handler) {
-        runTrapped(handler);
-        if (isVisible() || f::form.visible) copyState(false);
-    }
-
-    // The form sees every key before the control that has the focus. True when the key is used
-    // up: Enter and Esc, and a letter that narrows the file list (the list's own search would
-    // choose a file instead).
-    bool keyEvent(QKeyEvent* event) {
-        const int16_t code = static_cast<int16_t>(platform::translateKeyEvent(*event).key);
-        const bool narrowing = f::importDialogTypeAhead && code >= 'A' && code <= 'Z';
-        after([code] { f::Form_KeyDown(code); });
-        return code == 13 || code == 27 || narrowing;
-    }
-
     QLabel *Label1, *lengthlabel, *Label4, *dirlabel, *dirlistlabel, *overlaylabel, *Imagebox, *Label3, *Label2,
         *waarschlabel;
     QLineEdit* filenaam;
@@ -298,7 +215,6 @@ class ImportformWindow : public QWidget {
     QFrame *Shape1, *Frame1;
     platform::CanvasWidget* Picture1;
     QComboBox *typelistbox, *Drivelist;
-    bool copying_ = false;
 };
 
 QPointer<ImportformWindow> window;
