@@ -150,8 +150,14 @@ int importPlotFileProbe() {
     const QStringList importLong = mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(import).center())) +
                                    QStringList{"click", "1", "sleep", "0.3", "key", "--repeat", "30", "--delay",
                                                "100", "Escape"};
+    // Esc keys after the import has ended may run commands of their own: the import's end is
+    // its closing message.
     commands::lastCommand = 0;
-    if (!userDoesUntil(importLong, importEnded)) return 9;
+    if (!userDoesUntil(importLong, [] { return commands::commandRunning == 0 && closingText() != "(none)"; })) {
+        std::printf("last command %d, running %d, closing '%s', %zu lines, used end %d\n", commands::lastCommand,
+                    commands::commandRunning, closingText().c_str(), polylines().size(), store::MAXPOINTER);
+        return 9;
+    }
     const auto kept = polylines();
     const auto segments = static_cast<int>(kept.size());
     bool whole = true;
