@@ -77,8 +77,33 @@ bool readNumber(const char* s, const char* e, double& value) {
 HpglReader::HpglReader(HpglSink& sink, float x, float y) : sink_(sink), buffer_("0,0"), x_(x), y_(y) {}
 
 bool HpglReader::read(const char* bytes, size_t n) {
-    for (size_t i = 0; i < n && !stopped_; ++i)
-        take(bytes[i]);
+    for (size_t i = 0; i < n && !stopped_;) {
+        // A run of plain characters (digits, separators, signs) goes into the buffer at once, as
+        // far as piecewise mode would let the buffer grow before it processes.
+        if (!inLabel_ && !terminatorNext_ && left() < piecewiseStart) {
+            size_t end = i;
+            const size_t limit = std::min(n, i + (piecewiseStart - left()));
+            while (end < limit) {
+                const char c = bytes[end];
+                if (c == ';' || c == '\r' || c == '\n' || (c >= 'A' && c <= 'Z')) break;
+                ++end;
+            }
+            if (end > i) {
+                if (at_ == buffer_.size()) {
+                    buffer_.clear();
+                    at_ = 0;
+                } else if (at_ >= compactAt) {
+                    buffer_.erase(0, at_);
+                    at_ = 0;
+                }
+                buffer_.append(bytes + i, end - i);
+                letterRun_ = 0;
+                i = end;
+                continue;
+            }
+        }
+        take(bytes[i++]);
+    }
     return !stopped_;
 }
 
