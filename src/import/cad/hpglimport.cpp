@@ -90,6 +90,15 @@ class HpglImport final : public HpglSink {
     void drawMove(const store::Row& from, const store::Row& to) const;
     void endSequence(bool readSomething);
     void rescale();
+    // Every point row of the segments this import wrote.
+    template <class F> void forEachImportedPoint(F&& f) const {
+        for (int32_t row = startRow_; row < writeRow_;) {
+            const auto count = static_cast<int32_t>(store::drawingRows[static_cast<size_t>(row)].y);
+            for (int32_t i = row + 1; i <= row + count; ++i)
+                f(store::drawingRows[static_cast<size_t>(i)]);
+            row += count + 1;
+        }
+    }
 
     std::string path_;
     // The segment being gathered, in plotter units: points 0..count_ (kept apart from the shared
@@ -272,22 +281,17 @@ void HpglImport::endSequence(bool readSomething) {
 void HpglImport::rescale() {
     bool any = false;
     float minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int32_t row = startRow_; row < writeRow_;) {
-        const auto count = static_cast<int32_t>(store::drawingRows[row].y);
-        for (int32_t i = row + 1; i <= row + count; ++i) {
-            const store::Row& p = store::drawingRows[i];
-            if (!any) {
-                minX = maxX = p.x;
-                minY = maxY = p.y;
-                any = true;
-            }
-            minX = std::min(minX, p.x);
-            maxX = std::max(maxX, p.x);
-            minY = std::min(minY, p.y);
-            maxY = std::max(maxY, p.y);
+    forEachImportedPoint([&](store::Row& p) {
+        if (!any) {
+            minX = maxX = p.x;
+            minY = maxY = p.y;
+            any = true;
         }
-        row += count + 1;
-    }
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    });
     if (!any) return;
     const double extent = requested_ > 0.0f ? double(maxX) - minX : double(maxY) - minY;
     double k;
@@ -305,14 +309,7 @@ void HpglImport::rescale() {
     for (float v : {minY, maxY})
         if (!std::isfinite(scaled(v, oy))) return void(report(platform::errOverflow));
     files::importScale = static_cast<float>(k);
-    for (int32_t row = startRow_; row < writeRow_;) {
-        const auto count = static_cast<int32_t>(store::drawingRows[row].y);
-        for (int32_t i = row + 1; i <= row + count; ++i) {
-            store::Row& p = store::drawingRows[i];
-            p = {scaled(p.x, ox), scaled(p.y, oy)};
-        }
-        row += count + 1;
-    }
+    forEachImportedPoint([&](store::Row& p) { p = {scaled(p.x, ox), scaled(p.y, oy)}; });
 }
 
 } // namespace

@@ -89,13 +89,7 @@ bool HpglReader::read(const char* bytes, size_t n) {
                 ++end;
             }
             if (end > i) {
-                if (at_ == buffer_.size()) {
-                    buffer_.clear();
-                    at_ = 0;
-                } else if (at_ >= compactAt) {
-                    buffer_.erase(0, at_);
-                    at_ = 0;
-                }
+                makeRoom();
                 buffer_.append(bytes + i, end - i);
                 letterRun_ = 0;
                 i = end;
@@ -140,13 +134,7 @@ void HpglReader::take(char c) {
         process();
         return;
     }
-    if (at_ == buffer_.size()) {
-        buffer_.clear();
-        at_ = 0;
-    } else if (at_ >= compactAt) {
-        buffer_.erase(0, at_);
-        at_ = 0;
-    }
+    makeRoom();
     buffer_.push_back(c);
     if (c >= 'A' && c <= 'Z') {
         if (letterRun_ % 2 == 0)
@@ -162,6 +150,17 @@ void HpglReader::take(char c) {
     if (left() > piecewiseStart) {
         piecewise_ = true;
         process();
+    }
+}
+
+// Drops the processed front of the buffer once it is all processed or has grown long.
+void HpglReader::makeRoom() {
+    if (at_ == buffer_.size()) {
+        buffer_.clear();
+        at_ = 0;
+    } else if (at_ >= compactAt) {
+        buffer_.erase(0, at_);
+        at_ = 0;
     }
 }
 

@@ -65,6 +65,7 @@ class HpglReader {
     bool point(double px, double py);
     size_t left() const { return buffer_.size() - at_; }
     char at(size_t i) const { return buffer_[at_ + i]; }
+    void makeRoom();
     void skipBlanks();
     void empty();
 
