@@ -3,10 +3,12 @@
 // canvas as it is read. The floor is a plain read of the same file with fread and a strtol scan
 // of all its numbers, taken in the same iteration as processor time of the thread; hp2xx
 // converting the same file to HPGL is timed too, as the processor time of the child. Ratios are
-// counters: import_x_floor (goal at most 3) and import_x_hp2xx (goal below 1).
+// counters: import_x_floor (goal at most 3) and import_x_hp2xx (goal below 1); reader_x_floor is
+// the command reader alone over the same bytes with a sink that keeps nothing.
 #include "benchprogram.h"
 #include "files/mergeplacement.h"
 #include "import/cad/hpglimport.h"
+#include "import/cad/hpglreader.h"
 #include "store/drawingrows.h"
 
 #include "threadtime.h"
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -100,6 +103,15 @@ double runHp2xx(const std::string& path) {
     return childProcessorSeconds() - before;
 }
 
+struct CountingSink final : cad::HpglSink {
+    long moves = 0;
+    bool move(bool, float, float, float, float) override {
+        ++moves;
+        return true;
+    }
+    bool error(int) override { return true; }
+};
+
 void BM_HpglImport(benchmark::State& state) {
     const std::string path = "generated.plt";
     {
@@ -109,13 +121,29 @@ void BM_HpglImport(benchmark::State& state) {
         std::fclose(out);
         state.counters["MB"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
     }
-    double import = 0, floor = 0, hp2xx = 0;
+    double import = 0, floor = 0, hp2xx = 0, wall = 0, reader = 0;
+    std::string bytes;
+    {
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        bytes.resize(static_cast<size_t>(state.counters["MB"] * 1024 * 1024 + 1));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+        std::fclose(in);
+    }
     bool hp2xxRan = true;
     for (auto _ : state) {
         startBenchProgram(1000, 700);
         files::addToDrawing = 0;
+        const auto wallStart = std::chrono::steady_clock::now();
         import += timed([&] { cad::importHpgl(path); });
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         floor += timed([&] { scanPlainly(path); });
+        reader += timed([&] {
+            CountingSink sink;
+            cad::HpglReader r(sink);
+            r.read(bytes.data(), bytes.size());
+            r.finish();
+            benchmark::DoNotOptimize(sink.moves);
+        });
         const double h = runHp2xx(path);
         hp2xxRan = hp2xxRan && h >= 0;
         hp2xx += h;
@@ -123,8 +151,10 @@ void BM_HpglImport(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["rows"] = store::MAXPOINTER;
     state.counters["import_ms"] = import / n * 1e3;
+    state.counters["import_wall_ms"] = wall / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
     state.counters["import_x_floor"] = import / floor;
+    state.counters["reader_x_floor"] = reader / floor;
     if (hp2xxRan) {
         state.counters["hp2xx_ms"] = hp2xx / n * 1e3;
         state.counters["import_x_hp2xx"] = import / hp2xx;
