@@ -6,6 +6,7 @@
 #include "render/textfigures.h"
 #include "shared/view.h"
 #include "store/defaulttextline.h"
+#include "store/segmentbuffer.h"
 #include "text/fontviewform.h"
 #include "text/glyphdrawing.h"
 #include "text/textcommands.h"

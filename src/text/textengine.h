@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/fonts.h"
-#include "store/segmentbuffer.h"
+#include "store/drawingrows.h"
 #include "store/textlines.h"
 
 #include <array>

@@ -4,6 +4,7 @@
 // texts bent on an arc, whose places the test computes from the circle itself.
 #include "platform/canvas.h"
 #include "platform/fonts.h"
+#include "platform/textcodec.h"
 #include "render/plotmoves.h"
 #include "render/textfigures.h"
 #include "shared/units.h"
@@ -521,3 +522,77 @@ TEST_F(TextLayout, RoundAndRadiusAgreeInEitherUnit) {
 }
 
 } // namespace
+
+// ---- Against the font tools
+
+namespace {
+
+// The attribute's value in a ttx element starting at `at`.
+std::string ttxAttribute(const std::string& ttx, size_t at, const std::string& name) {
+    const size_t start = ttx.find(name + "=\"", at) + name.size() + 2;
+    return ttx.substr(start, ttx.find('"', start) - start);
+}
+
+} // namespace
+
+// A line of 200 characters: its width is the sum of the advances hb-shape gives without kerning,
+// and the pen after laying it out that sum plus the kern-table amounts (as ttx reads them) of the
+// pairs that stand before a character with an outline (not before a blank).
+TEST_F(TextLayout, ALinesWidthAndPenAgreeWithHbShapeAndTheKernTable) {
+    NEED_FACES(TestFace::dejaVuSans, TestFace::liberationSans);
+    QM_NEED_FONT_TOOL(*fonts, "hb-shape", "libharfbuzz-bin");
+    QM_NEED_FONT_TOOL(*fonts, "ttx", "fonttools");
+    std::string line;
+    for (int code = 33; code <= 255 && line.size() < 200; ++code) {
+        // Not the soft hyphen, which shaping hides, nor codes without a character.
+        if (code == 0xAD || (code >= 0x7F && code < 0xA1 && platform::cp1252CodePoint(static_cast<unsigned char>(code)) <= 0xFF))
+            continue;
+        line += static_cast<char>(code);
+        if (line.size() % 10 == 9 && line.size() < 200) line += ' ';
+    }
+    line.replace(0, 3, " AV"); // a blank before a capital and a kerned pair
+    ASSERT_EQ(line.size(), 200u);
+    const std::vector<std::pair<std::string, std::string>> faces = {
+        {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {"Liberation Sans", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}};
+    for (const auto& [face, file] : faces) {
+        SCOPED_TRACE(face);
+        bool ok = false;
+        const std::string shaped = qmtest::runFontTool(
+            *fonts, "hb-shape",
+            {"--font-size=2048", "--features=-kern,-liga,-clig,-calt", "--no-glyph-names", "--no-clusters", file,
+             platform::cp1252ToUtf8(line)},
+            ok);
+        ASSERT_TRUE(ok);
+        double advances = 0;
+        size_t count = 0;
+        for (size_t at = shaped.find('+'); at != std::string::npos; at = shaped.find('+', at + 1), ++count)
+            advances += std::stoi(shaped.substr(at + 1));
+        ASSERT_EQ(count, line.size()) << shaped;
+
+        const std::string ttx = qmtest::runFontTool(*fonts, "ttx", {"-q", "-o", "-", "-t", "cmap", "-t", "kern", file}, ok);
+        ASSERT_TRUE(ok);
+        std::map<uint32_t, std::string> glyphOf; // Unicode -> glyph name
+        for (size_t at = ttx.find("<map code="); at != std::string::npos; at = ttx.find("<map code=", at + 1))
+            glyphOf.emplace(std::stoul(ttxAttribute(ttx, at, "code"), nullptr, 16), ttxAttribute(ttx, at, "name"));
+        std::map<std::pair<std::string, std::string>, int> kern;
+        for (size_t at = ttx.find("<pair "); at != std::string::npos; at = ttx.find("<pair ", at + 1))
+            kern[{ttxAttribute(ttx, at, "l"), ttxAttribute(ttx, at, "r")}] = std::stoi(ttxAttribute(ttx, at, "v"));
+        double kerned = 0;
+        for (size_t i = 1; i < line.size(); ++i) {
+            if (line[i] == ' ') continue;
+            const auto name = [&](char c) { return glyphOf[platform::cp1252CodePoint(static_cast<unsigned char>(c))]; };
+            const auto found = kern.find({name(line[i - 1]), name(line[i])});
+            if (found != kern.end()) kerned += found->second;
+        }
+        EXPECT_NE(kerned, 0);
+
+        useFont(face);
+        const double s = text::glyphScale;
+        double w = 0;
+        text::measureTextWidth(line, w);
+        EXPECT_NEAR(w / s, advances, 1e-3);
+        const Pen pen = layout(line);
+        EXPECT_NEAR(pen.x / s, advances + kerned, 1e-3);
+    }
+}
