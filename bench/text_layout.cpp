@@ -4,7 +4,6 @@
 // The floor: FreeType loading the same 2,000 glyphs unscaled and decomposing their outlines.
 // Counters: milliseconds of thread processor time per pass and each pass's ratio to the floor.
 #include "platform/fonts.h"
-#include "platform/textcodec.h"
 #include "render/plotmoves.h"
 #include "render/textfigures.h"
 #include "shared/view.h"
@@ -14,12 +13,10 @@
 #include "text/textlayout.h"
 
 #include "benchhooks.h"
+#include "freetypefloor.h"
 #include "threadtime.h"
 
 #include <benchmark/benchmark.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include <cmath>
 #include <string>
@@ -91,50 +88,18 @@ double width() {
     return w;
 }
 
-// FreeType alone: each character's glyph loaded unscaled and its outline walked.
-class Floor {
-public:
-    explicit Floor(const std::string& text) {
-        if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, dejaVuSansFile.c_str(), 0, &face_) != 0) return;
-        FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
-        for (const char c : text)
-            if (c != '\r' && c != '\n')
-                glyphs_.push_back(FT_Get_Char_Index(face_, platform::cp1252CodePoint(static_cast<unsigned char>(c))));
-    }
-    ~Floor() {
-        if (face_) FT_Done_Face(face_);
-        if (library_) FT_Done_FreeType(library_);
-    }
-    bool ready() const { return face_ != nullptr; }
-    size_t glyphs() const { return glyphs_.size(); }
-
-    size_t pass() {
-        FT_Outline_Funcs funcs{};
-        funcs.move_to = [](const FT_Vector*, void* n) { return ++*static_cast<size_t*>(n), 0; };
-        funcs.line_to = funcs.move_to;
-        funcs.conic_to = [](const FT_Vector*, const FT_Vector*, void* n) { return ++*static_cast<size_t*>(n), 0; };
-        funcs.cubic_to = [](const FT_Vector*, const FT_Vector*, const FT_Vector*, void* n) {
-            return ++*static_cast<size_t*>(n), 0;
-        };
-        size_t count = 0;
-        for (const FT_UInt g : glyphs_) {
-            if (g == 0 || FT_Load_Glyph(face_, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) continue;
-            FT_Outline_Decompose(&face_->glyph->outline, &funcs, &count);
-            count += static_cast<size_t>(face_->glyph->metrics.horiAdvance);
-        }
-        return count;
-    }
-
-private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-    std::vector<FT_UInt> glyphs_;
-};
+// The codes of the text's characters, line breaks left out.
+std::vector<unsigned char> charactersOf(const std::string& text) {
+    std::vector<unsigned char> codes;
+    for (const char c : text)
+        if (c != '\r' && c != '\n') codes.push_back(static_cast<unsigned char>(c));
+    return codes;
+}
 
 void BM_LayOutATextOf2000Characters(benchmark::State& state) {
     platform::resetFonts();
     const std::string text = fortyLines();
-    Floor floor(text);
+    FreeTypeFloor floor(dejaVuSansFile, charactersOf(text));
     if (!floor.ready() || floor.glyphs() != 2000) return state.SkipWithError("DejaVu Sans is not installed");
     if (!selectFont(text, 0)) return state.SkipWithError("DejaVu Sans cannot be made");
     double measured = 0, traced = 0, bent = 0, widths = 0, floorTime = 0;
