@@ -220,7 +220,7 @@ void openChosenFile(CommandCall& call) {
 void openRecentFile(CommandCall& call) {
     if (files::confirmDiscardDrawing(463) != 1) return;
     std::string path, type;
-    startup::splitAtApostrophe(files::recentFileLines[static_cast<size_t>(call.command - 1010)], path, type);
+    files::splitRecentFileLine(files::recentFileLines[static_cast<size_t>(call.command - 1010)], path, type);
     recordUndoPoint(call);
     files::loadMode = 1;
     files::selectedFilePath = path;

@@ -390,13 +390,15 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
             x = vb::CSng(static_cast<double>(x) + load_.existingTextLines);
             y = vb::CSng(static_cast<double>(y) + load_.existingTextLines);
             row = store::Row{x, y};
-            transformTextRecordForMerge(x, load_.scale, load_.offsetX);
             dotX_ = x;
             dotY_ = y;
             // A block whose text line is a free slot shows nothing and would be saved back
-            // naming no text, a file no reader can use: it is left out.
+            // naming no text, a file no reader can use; one naming a slot beyond the table would
+            // fail every transform, plot order and selection that meets it. Both are left out.
             const text::TextLineRecord* named = text::textLineNamedBy(x);
-            if (named != nullptr && named->text.empty() && target_ - 5 >= s.floor) {
+            if (named != nullptr && !named->text.empty())
+                transformTextRecordForMerge(x, load_.scale, load_.offsetX);
+            else if (target_ - 5 >= s.floor) {
                 std::fill_n(s.table.begin() + (target_ - 5), 6, store::Row{});
                 ++textBlocksLeftOut_;
             }

@@ -413,6 +413,9 @@ void Form_Load() {
 }
 
 void Form_Activate() {
+    // The window system may report the window's activation only after OK or Cancel has left the
+    // dialog: it would take the main window away again for good.
+    if (!form.visible) return;
     commands::activeFormId = formId;
     // Only the first activation after the dialog was shown: the window is still free.
     if (!commands::mainWindowEnabled) return;

@@ -19,6 +19,12 @@ void resetRecentFiles() {
     recentFileLines.fill(std::string());
 }
 
+void splitRecentFileLine(const std::string& line, std::string& path, std::string& type) {
+    const size_t p = line.rfind('\'');
+    path = line.substr(0, p);
+    type = p == std::string::npos ? std::string() : line.substr(p + 1);
+}
+
 namespace {
 
 std::string lowerCase(std::string s) {
@@ -28,8 +34,8 @@ std::string lowerCase(std::string s) {
 }
 
 std::string pathOf(const std::string& line) {
-    std::string path = line, type;
-    startup::splitAtApostrophe(line, path, type);
+    std::string path, type;
+    splitRecentFileLine(line, path, type);
     return path;
 }
 

@@ -18,6 +18,10 @@ extern std::array<std::string, recentFileSlots + 1> recentFileLines;
 
 void resetRecentFiles();
 
+// A line of the list as path and import type: split at its last apostrophe, so that a path that
+// holds one ("O'Neil.qlo") stays whole; a line without one is all path.
+void splitRecentFileLine(const std::string& line, std::string& path, std::string& type);
+
 // Makes sure recent.ini exists, reads its first ten lines into recentFileLines and captions the
 // recent-files menu items from them: the path in lower case, the data folder's Drawings folder
 // cut off and a client folder shown as "..".

@@ -23,7 +23,11 @@ int idlePumps = 0;
 // A button's or key's release that comes in the same pump as a press is held back until that
 // pump has returned, so the loop that pumped sees the press (a quick click or key otherwise came
 // and went between two looks: the release clears the key the loop was to read, and a loop waiting
-// for a press waited on). Input after a held release waits behind it, in order. The held input
+// for a press waited on). A button's press that comes after a mouse move in the same pump is held
+// back the same way: a loop that takes a press only with the mouse at rest sees the move in one
+// look and the press in the next, as it does when the user is slower (a pointer moved and clicked
+// at once, as xdotool and touchpads send it, was otherwise a press while moving, never taken).
+// Input after a held release or press waits behind it, in order. The held input
 // goes out at the next pump, before any input delivered once that pump is over, or from a timer
 // when no pump follows. A press that came while the loop waited after its look is only seen once
 // the next pump has returned: it counts as a press of that pump, whose release waits.
@@ -32,6 +36,8 @@ long pumpsStarted = 0;
 bool pressInPump = false;
 bool waiting = false;     // the running pump is a wait that went on after a look
 bool pressInWait = false; // the press of the running pump came while it waited
+bool moveInPump = false;  // a mouse move went out that the loop has not looked at yet
+bool moveInWait = false;  // ... and it came while the running pump waited
 long heldBy = 0;
 std::deque<InputEvent> heldInput;
 constexpr int heldInputTimerMs = 20;
@@ -61,7 +67,8 @@ void deliverHeldInputLater() {
 void deliverOrHold(const InputEvent& event) {
     if (!heldInput.empty() && runningPump != heldBy) deliverHeldInput();
     const bool release = event.kind == InputEvent::mouseUp || event.kind == InputEvent::keyUp;
-    if (runningPump != 0 && (!heldInput.empty() || (pressInPump && release))) {
+    const bool pressAfterMove = event.kind == InputEvent::mouseDown && moveInPump;
+    if (runningPump != 0 && (!heldInput.empty() || (pressInPump && release) || pressAfterMove)) {
         if (heldInput.empty()) {
             heldBy = runningPump;
             deliverHeldInputLater();
@@ -74,6 +81,10 @@ void deliverOrHold(const InputEvent& event) {
     if (runningPump != 0 && press && !pressInPump) {
         pressInPump = true;
         pressInWait = waiting;
+    }
+    if (runningPump != 0 && event.kind == InputEvent::mouseMove) {
+        moveInPump = true;
+        moveInWait = moveInWait || waiting;
     }
     receive(event);
 }
@@ -92,11 +103,14 @@ struct LookAtInput {
         }
         const long previous = lastPump;
         runningPump = lastPump = ++pumpsStarted;
-        // A press that came in the wait after the last look counts as one of this pump.
+        // A press (or a move) that came in the wait after the last look counts as one of this
+        // pump: what is held behind it waits for the next.
         const bool pressCarried = pressInWait && runningPump == previous + 1;
+        const bool moveCarried = moveInWait && runningPump == previous + 1;
         pressInPump = pressCarried;
-        pressInWait = false;
-        if (pressCarried) {
+        moveInPump = moveCarried;
+        pressInWait = moveInWait = false;
+        if (pressCarried || moveCarried) {
             if (!heldInput.empty()) heldBy = runningPump;
             return;
         }
@@ -120,7 +134,7 @@ void resetEvents() {
     eventPumpCount = 0;
     idlePumps = 0;
     heldInput.clear();
-    pressInPump = pressInWait = waiting = false;
+    pressInPump = pressInWait = waiting = moveInPump = moveInWait = false;
     heldBy = 0;
 }
 

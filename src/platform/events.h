@@ -48,7 +48,9 @@ void resetEvents();
 // Handles every pending window event (the windows' handlers run inside) and, with scripted
 // input, delivers the next scripted step. A mouse button's release that a window delivers in
 // the same pump as the press waits for the next pump (or, when none comes, a moment after this
-// one), with any input behind it, so the caller sees every press however quick the click.
+// one), with any input behind it, so the caller sees every press however quick the click; a
+// press that comes after a mouse move in the same pump waits likewise, so the caller sees the
+// pointer come to rest before the press.
 void pumpEvents();
 void deliverInput(const InputEvent& event);
 // True when a scripted step waits for the next pump (a window's own events are only found by

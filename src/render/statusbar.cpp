@@ -181,8 +181,10 @@ void updateStatusBar() {
     // 2-4: zoom, points in use, capacity.
     zoomlabel.caption =
         "zoom " + numberText(vb::roundHalfEven(static_cast<double>(render::zoom) * 100.0) / 100.0);
-    const int64_t points = static_cast<int64_t>(store::MAXPOINTER) + store::MINDERPUNT - 11;
-    totpointslabel.caption = numberText(static_cast<double>(points < 0 ? 0 : points)) + " " + textNo(48);
+    // Counted in the rows: the used end with its margin of five, less the rows blanked since the
+    // last compaction, drifts from the drawing (each point editor run counts a blanked row
+    // whether it blanked one or not, and rows appended at the used end leave its margin free).
+    totpointslabel.caption = numberText(static_cast<double>(store::rowsInUse())) + " " + textNo(48);
     compilelabel.caption =
         "max." + numberText(vb::CLng((static_cast<double>(store::MAXPUNT) - 500.0) / 1000.0)) + ".000 pnts.";
 

@@ -19,6 +19,7 @@ int16_t lastKeyCode = 0;
 int16_t lastKeyAscii = 0;
 int16_t mouseX = 0, mouseY = 0;
 int16_t mouseButton = 0;
+bool pressFromOutsideClick = false;
 float subPixelX = 0, subPixelY = 0;
 
 namespace {
@@ -55,8 +56,13 @@ void readCursorOverDisplayBox() {
 }
 
 void outsideClickBecomesLeftPress() {
-    if (mouseButton == clickOutsideCanvas) mouseButton = 1;
+    if (mouseButton != clickOutsideCanvas) return;
+    mouseButton = 1;
+    pressFromOutsideClick = true;
 }
+
+// The wait between two looks of waitMouseUp, so that it spins no core.
+constexpr int releaseWaitMilliseconds = 20;
 
 } // namespace
 
@@ -66,6 +72,7 @@ void resetInputState() {
     lastKeyAscii = 0;
     mouseX = mouseY = 0;
     mouseButton = 0;
+    pressFromOutsideClick = false;
     subPixelX = subPixelY = 0;
 }
 
@@ -99,9 +106,18 @@ void pollInput(int16_t mode) {
 }
 
 void waitMouseUp() {
-    do {
+    // A click outside the canvas is over before any loop sees it: no window will report its
+    // release, and waiting for one would hold the program (and a core) until the pointer happened
+    // to cross the canvas.
+    for (;;) {
+        if (mouseButton == clickOutsideCanvas || pressFromOutsideClick) {
+            mouseButton = 0;
+            pressFromOutsideClick = false;
+        }
+        if (mouseButton == 0) return;
         platform::pumpEvents();
-    } while (mouseButton != 0);
+        if (mouseButton != 0 && !pressFromOutsideClick) platform::waitForInput(releaseWaitMilliseconds);
+    }
 }
 
 void cursorOp(int16_t op, int x, int y) {
@@ -159,18 +175,23 @@ void recordMouseDown(int16_t button, double canvasX, double canvasY) {
     mouseX = vb::CInt(canvasX);
     mouseY = vb::CInt(canvasY);
     mouseButton = button;
+    pressFromOutsideClick = false;
 }
 
 void recordMouseUp(int16_t button, double canvasX, double canvasY) {
     mouseX = vb::CInt(canvasX);
     mouseY = vb::CInt(canvasY);
-    mouseButton = vb::checkInteger(static_cast<long long>(mouseButton) - button);
+    // A release whose press the canvas never saw leaves no button held, not a negative count
+    // that every wait for the release would wait on.
+    mouseButton = static_cast<int16_t>(std::max<long long>(0, static_cast<long long>(mouseButton) - button));
+    pressFromOutsideClick = false;
 }
 
 void recordMouseMove(int16_t buttonsHeld, double canvasX, double canvasY) {
     mouseX = vb::CInt(canvasX);
     mouseY = vb::CInt(canvasY);
     mouseButton = buttonsHeld;
+    pressFromOutsideClick = false;
 }
 
 void recordOutsideClick() {

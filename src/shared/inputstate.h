@@ -21,6 +21,9 @@ extern int16_t mouseX, mouseY;
 // canvas that the next poll turns into a left press.
 constexpr int16_t clickOutsideCanvas = 100;
 extern int16_t mouseButton;
+// The left press in mouseButton is a click outside the canvas that a poll turned into one: the
+// click is over, and no release will come for it.
+extern bool pressFromOutsideClick;
 // Fractions lost when a point was put on the whole-pixel cursor.
 extern float subPixelX, subPixelY;
 
@@ -31,7 +34,8 @@ void resetInputState();
 // Poll modes: 0 pump events and read the cursor, 1 pump only, 111 read the cursor without
 // pumping, 77 pump and read the cursor relative to the vectorise dialog's display box.
 void pollInput(int16_t mode);
-// Pumps events until no mouse button is held.
+// Pumps events until no mouse button is held, sleeping between looks; a click outside the canvas
+// (taken for a press or not yet) counts as released at once.
 void waitMouseUp();
 // 3 read the cursor into mouseX/mouseY, 4 place it on canvas pixel (x, y), 10 and 11 poll and
 // pull it back inside the canvas (margins 20 and 5); other ops do nothing.

@@ -10,6 +10,7 @@
 #include "files/opendialog.h"
 #include "plot/outfiledialog.h"
 #include "files/recentfiles.h"
+#include "import/postscript/importlog.h"
 #include "commands/windowinput.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
@@ -36,6 +37,7 @@
 #include "store/defaulttextline.h"
 #include "text/fontviewform.h"
 
+#include <cmath>
 #include <new>
 #include <span>
 #include <utility>
@@ -122,6 +124,10 @@ void loadDefaultTextSettings() {
             text::TextLineRecord record = text::unpackTextLine(in);
             if (store::unitCm == 0) platform::raiseError(platform::errDivisionByZero);
             record.height /= store::unitCm;
+            // The width factor follows the stored width; a width of 0 would leave every slant of
+            // the text layout dividing by 0, so it counts as the full width.
+            if (!(record.widthPercent != 0 && std::isfinite(record.widthPercent))) record.widthPercent = 100;
+            text::widthFactor = record.widthPercent / 100;
             text::defaultTextLine = std::move(record);
             return;
         } catch (const platform::RuntimeError& e) {
@@ -244,6 +250,7 @@ void runLoadSteps() {
         files::filehaalform::Form_Load();
         loadForm(2);
     });
+    runStep(35, postscript::loadImportLog);
     runStep(37, startup::loadLabelForm);
     runStep(38, [] {
         if (!files::outfileform::loaded) files::outfileform::Form_Load();

@@ -645,13 +645,17 @@ bool QuillomarkForm::previewKey(QWidget* receiver, QEvent* event) {
 bool QuillomarkForm::canvasMouse(QEvent* event) {
     using K = platform::InputEvent;
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
         return false;
     auto* e = static_cast<QMouseEvent*>(event);
     const QPointF at = e->position();
     if (type != QEvent::MouseMove) {
-        platform::deliverInput(platform::mouseAt(type == QEvent::MouseButtonPress ? K::mouseDown : K::mouseUp,
-                                                 mouseButton(e->button()), at.x(), at.y()));
+        // The second press of a double click comes as the double click itself: a press like any
+        // other, or its release would find no button held and a quick second click were lost.
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        platform::deliverInput(platform::mouseAt(press ? K::mouseDown : K::mouseUp, mouseButton(e->button()), at.x(),
+                                                 at.y()));
         showState();
         return false;
     }

@@ -3,11 +3,11 @@
 namespace text {
 
 TextLineRecord defaultTextLine;
-float widthFactor = 0;
+float widthFactor = 1;
 
 void resetDefaultTextLine() {
     defaultTextLine = TextLineRecord{};
-    widthFactor = 0;
+    widthFactor = 1;
 }
 
 // The face name is NUL-padded in its field.

@@ -8,7 +8,8 @@
 namespace text {
 
 extern TextLineRecord defaultTextLine;
-// The width factor of new texts; 1 when the program starts without default text settings.
+// The width factor of new texts: the stored default width over 100, 1 without default text
+// settings; never 0, which the slant of the text layout divides by.
 extern float widthFactor;
 
 void resetDefaultTextLine();

@@ -101,6 +101,14 @@ void recountUsedRows() {
     }
 }
 
+int32_t rowsInUse() {
+    const int32_t last = std::min(MAXZOEK, static_cast<int32_t>(drawingRows.size()) - 1);
+    int32_t n = 0;
+    for (int32_t r = firstFigureRow; r <= last; ++r)
+        if (drawingRows[static_cast<size_t>(r)].x != 0.0f) ++n;
+    return n;
+}
+
 void recountOverlayRows() {
     for (;;) {
         int32_t top =

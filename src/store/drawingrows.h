@@ -67,6 +67,9 @@ bool drawingHasContent();
 void warnRowCapacity(int32_t limit);
 // Recomputes MAXPOINTER and MAXZOEK from the rows; warns when the drawing nears capacity.
 void recountUsedRows();
+// The rows the drawing holds after its outline: every row from 7 to MAXZOEK that is not free
+// (markers, points and block rows alike).
+int32_t rowsInUse();
 // Recomputes overlayEnd from the overlay rows; warns when the overlay nears capacity.
 void recountOverlayRows();
 

@@ -67,6 +67,14 @@ TEST_F(DispatcherFiles, ARecentFileOpensItsPathAndAnImportTypeGoesToTheImport) {
     dispatch(1011);
     EXPECT_EQ(store::drawingRows[7].x, -2.0f);
     EXPECT_EQ(store::undoCaption, "Open");
+
+    // A drawing whose name holds an apostrophe opens its own path.
+    saveDrawing("O'Neil.qlo", 60);
+    files::addRecentFile("O'Neil.qlo", 0);
+    files::loadRecentFiles();
+    dispatch(1010);
+    EXPECT_EQ(files::selectedFilePath, "O'Neil.qlo");
+    EXPECT_EQ(store::drawingRows[7].x, -2.0f);
 }
 
 TEST_F(DispatcherFiles, BackupCommandsWriteAndDeleteBackups) {

@@ -7,6 +7,7 @@
 #include "platform/events.h"
 #include "render/bitmapoverlay.h"
 #include "render/redraw.h"
+#include "render/workareafit.h"
 #include "shared/view.h"
 #include "render/zoomfit.h"
 #include "shared/languagetexts.h"
@@ -183,6 +184,25 @@ TEST_F(WholeDrawing, TurnsInARowShiftEveryPointAndKeepBoxRecordsInOrder) {
         EXPECT_FLOAT_EQ(store::workAreaLength, plateLength + c.dLength) << what;
         EXPECT_FLOAT_EQ(store::workAreaWidth, plateWidth + c.dWidth) << what;
     }
+}
+
+// A drawing fitted tightly to its plate, with the standard margin, as an opened drawing is: four
+// turns and two mirrors grow the plate only by the unit each turn and the three tenths each
+// mirror adds to the turned or mirrored axis; the fit before each adds no margin again.
+TEST_F(WholeDrawing, ATightlyFittedPlateGrowsOnlyByWhatEachTurnAndMirrorAdds) {
+    store::workAreaMargin = 0.2f; // 2 units at a millimetre a unit
+    figure(store::drawingRows, 7, {{10, 10}, {390, 10}, {390, 290}, {10, 290}, {10, 10}}, false);
+    recount();
+    store::recomputeWorkAreaSize();
+    const float length = store::workAreaLength, width = store::workAreaWidth;
+    ASSERT_FLOAT_EQ(length, 380 + 4 - 0.1f);
+    for (int turn = 1; turn <= 4; ++turn) edit::rotateDrawing90(1);
+    EXPECT_FLOAT_EQ(store::workAreaLength, length + 2);
+    EXPECT_FLOAT_EQ(store::workAreaWidth, width + 2);
+    edit::mirrorDrawing();
+    edit::mirrorDrawing();
+    EXPECT_FLOAT_EQ(store::workAreaLength, length + 2.6f);
+    EXPECT_FLOAT_EQ(store::workAreaWidth, width + 2);
 }
 
 TEST_F(WholeDrawing, ATurnTurnsTheTextsRotationWithinAHalfCircleAndAQuarter) {

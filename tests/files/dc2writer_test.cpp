@@ -6,15 +6,18 @@
 #include "shared/drawingname.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
-#include "shared/view.h"
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
+#include "shared/view.h"
+#include "store/segmentbuffer.h"
 #include "support/testenv.h"
 #include "store/textlines.h"
 
 #include "files/cadexporthelpers.h"
+#include "files/cadexportshapes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <random>
 #include <regex>
@@ -295,3 +298,106 @@ TEST_F(Dc2Writer, EverySegmentOfALargeDrawingComesOutWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// ---- Shapes read back
+
+using Runs = std::vector<std::vector<Row>>;
+
+// The segments a DesignCAD reader rebuilds from the file, in file order: a line element is a
+// polyline, a curve element a smooth curve (a multi-arc after a "!" mark), an arc element (centre,
+// then the ends counter-clockwise) a three-point arc through its middle, which a "." mark
+// after it makes a four-point arc (both mark points alike: the bulge point) or a Bezier (the two
+// controls). Points in drawing units: the file's divided by the export's zoom.
+using ReadSegment = qmtest::StoredSegment;
+
+std::vector<ReadSegment> readDesignCad(const Lines& lines, float zoom) {
+    std::vector<ReadSegment> out;
+    bool multiArcNext = false;
+    auto point = [&](const std::string& line) {
+        std::istringstream in(line);
+        double x = 0, y = 0;
+        in >> x >> y;
+        return Row{static_cast<float>(x / zoom), static_cast<float>(y / zoom)};
+    };
+    for (size_t at = 6; at < lines.size();) {
+        std::istringstream head(lines[at]);
+        int code = 0, n = 0;
+        head >> code >> n;
+        std::vector<Row> pts;
+        for (int i = 1; i <= n; ++i) pts.push_back(point(lines[at + i]));
+        at += n + 1;
+        if (code == 3) {
+            const std::string text = lines[at++];
+            if (text == "!") multiArcNext = true;
+            if (text == "." && !out.empty() && out.back().type == -3 && out.back().points.size() == 3) {
+                ReadSegment& arc = out.back();
+                if (pts[0].x == pts[1].x && pts[0].y == pts[1].y)
+                    arc.points = {arc.points[0], arc.points[1], pts[0], arc.points[2]};
+                else
+                    arc.points = {arc.points[0], pts[0], arc.points[1], pts[1], arc.points[2]};
+            }
+            continue;
+        }
+        if (code == 1) out.push_back({-2, pts});
+        if (code == 4) out.push_back({static_cast<int16_t>(multiArcNext ? -4 : -1), pts});
+        if (code == 16) {
+            const Row c = pts[0], a = pts[1], b = pts[2];
+            const double r = std::hypot(a.x - c.x, a.y - c.y);
+            const double from = std::atan2(a.y - c.y, a.x - c.x);
+            double sweep = std::atan2(b.y - c.y, b.x - c.x) - from;
+            while (sweep <= 0) sweep += 2 * M_PI;
+            const double mid = from + sweep / 2;
+            out.push_back({-3, {a, {static_cast<float>(c.x + r * std::cos(mid)), static_cast<float>(c.y + r * std::sin(mid))}, b}});
+        }
+        multiArcNext = false;
+    }
+    return out;
+}
+
+double distanceToRuns(const Row& p, const Runs& runs) {
+    double best = INFINITY;
+    for (const std::vector<Row>& run : runs)
+        for (size_t i = 0; i < run.size(); ++i) {
+            const Row a = run[i], b = run[i + 1 < run.size() ? i + 1 : i];
+            const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+            const double t = length == 0 ? 0 : std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length, 0.0, 1.0);
+            best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+        }
+    return best;
+}
+
+// The farthest point of either outline from the other.
+double farthest(const Runs& a, const Runs& b) {
+    double worst = 0;
+    for (const auto& [from, to] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        for (const std::vector<Row>& run : *from)
+            for (const Row& p : run) worst = std::max(worst, distanceToRuns(p, *to));
+    return worst;
+}
+
+} // namespace
+
+// Every kind of segment and every shape tool's figure, written as DesignCAD elements and marks,
+// read back as a DesignCAD reader rebuilds them and traced again: each segment's path lies
+// within 0.1 mm of the path the program traces for the segment it came from.
+TEST_F(Dc2Writer, EverySegmentKindKeepsItsShapeThroughTheFile) {
+    setCanvasSize(640, 480);
+    qmtest::layEverySegmentKind();
+    ASSERT_EQ(files::writeDc2("shapes.dc2"), DrawingWriteResult::written);
+
+    const std::vector<ReadSegment> original = qmtest::storedSegments();
+    const std::vector<ReadSegment> read = readDesignCad(crlfLines("shapes.dc2"), render::zoom);
+    ASSERT_EQ(read.size(), original.size());
+    const double millimetres = store::unitCm * 10.0;
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "segment " << i << " of code " << original[i].type << " with "
+                                        << original[i].points.size() << " points");
+        EXPECT_EQ(read[i].points.size(), original[i].points.size());
+        const Runs want = qmtest::plottedRuns(original[i].type, original[i].points.data(),
+                                              static_cast<int>(original[i].points.size()));
+        const Runs got = qmtest::plottedRuns(read[i].type, read[i].points.data(), static_cast<int>(read[i].points.size()));
+        EXPECT_LE(farthest(want, got) * millimetres, 0.1);
+    }
+}

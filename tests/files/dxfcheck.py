@@ -4,7 +4,8 @@ expects of it. Usage: dxfcheck.py FILE.dxf EXPECTED.json
 EXPECTED.json: {"extmin": [x, y], "extmax": [x, y], "layer": " 125",
                 "entities": [{"type": "LINE", "start": [x, y], "end": [x, y]},
                              {"type": "ARC", "center": [x, y], "radius": r,
-                              "start_angle": a, "end_angle": b}, ...]}
+                              "start_angle": a, "end_angle": b},
+                             {"type": "CIRCLE", "center": [x, y], "radius": r}, ...]}
 Coordinates and extents are compared to the 7 significant digits a single-precision number is
 written with, radii and angles to the 15 of a double. Prints every complaint and exits 1 when
 there is one, 0 when the file reads back as expected.
@@ -67,7 +68,7 @@ def check(path, expected):
             c = e.dxf.center
             if not (near(c.x, want["center"][0], SINGLE) and near(c.y, want["center"][1], SINGLE)):
                 complaints.append(f"{where}: center {c.x}, {c.y} instead of {want['center']}")
-            for key in ("radius", "start_angle", "end_angle"):
+            for key in ("radius", "start_angle", "end_angle") if want["type"] == "ARC" else ("radius",):
                 got = getattr(e.dxf, key)
                 if not near(got, want[key], DOUBLE):
                     complaints.append(f"{where}: {key} {got!r} instead of {want[key]!r}")

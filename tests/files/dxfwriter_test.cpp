@@ -16,6 +16,7 @@
 #include "store/textlines.h"
 
 #include "files/cadexporthelpers.h"
+#include "files/cadexportshapes.h"
 
 #include <QProcess>
 
@@ -29,6 +30,7 @@ namespace {
 using files::DrawingWriteResult;
 using qmtest::crlfLines;
 using qmtest::layFrame;
+using qmtest::plottedRuns;
 using qmtest::python;
 using qmtest::putRows;
 using store::Row;
@@ -55,8 +57,8 @@ double programDegrees(double dx, double dy) {
 }
 
 // The ARC an arc segment should become, counter-clockwise in millimetres: the circle through
-// start, middle and end (for a Bezier its on-curve midpoint, for a four-point arc the second
-// point) about the centre the program draws it around.
+// start, middle and end about the centre the program draws it around; a whole circle (end on
+// start) a CIRCLE.
 std::string expectedArc(const Row& start, const Row& middle, const Row& end, float z) {
     store::segmentBuf[0] = start;
     store::segmentBuf[1] = middle;
@@ -64,6 +66,9 @@ std::string expectedArc(const Row& start, const Row& middle, const Row& end, flo
     store::curCount = 2;
     render::arcThroughThreePoints();
     const float cx = z * render::arcCentreVarX, cy = z * render::arcCentreVarY;
+    if (start.x == end.x && start.y == end.y)
+        return R"({"type": "CIRCLE", "center": )" + pair(cx, cy) + R"(, "radius": )" +
+               number(std::hypot(static_cast<double>(z * start.x) - cx, static_cast<double>(z * start.y) - cy)) + "}";
     const double turn = (static_cast<double>(middle.x) - start.x) * (static_cast<double>(end.y) - middle.y) -
                         (static_cast<double>(middle.y) - start.y) * (static_cast<double>(end.x) - middle.x);
     const Row& a = turn < 0.0 ? end : start;
@@ -93,10 +98,14 @@ std::string expectedDxf() {
             for (int i = 0; i + 1 < n; ++i)
                 add(R"({"type": "LINE", "start": )" + pair(z * p[i].x, z * p[i].y) + R"(, "end": )" +
                     pair(z * p[i + 1].x, z * p[i + 1].y) + "}");
-        } else if (m.x == -3.0f && n == 5) {
-            add(expectedArc(p[0], p[2], p[4], z));
-        } else if (m.x == -3.0f && (n == 3 || n == 4)) {
-            add(expectedArc(p[0], p[1], p[n - 1], z));
+        } else if (m.x == -3.0f && n == 3) {
+            add(expectedArc(p[0], p[1], p[2], z));
+        } else if (m.x == -1.0f || m.x == -4.0f || (m.x == -3.0f && (n == 4 || n == 5))) {
+            // Curves an ARC cannot show: LINEs along the path the plotter cuts.
+            for (const std::vector<Row>& run : plottedRuns(static_cast<int16_t>(m.x), p, n))
+                for (size_t i = 0; i + 1 < run.size(); ++i)
+                    add(R"({"type": "LINE", "start": )" + pair(z * run[i].x, z * run[i].y) + R"(, "end": )" +
+                        pair(z * run[i + 1].x, z * run[i + 1].y) + "}");
         }
         r += n + 1;
     }
@@ -193,7 +202,7 @@ TEST_F(DxfWriter, CoordinatesAreMillimetres) {
     }
 }
 
-TEST_F(DxfWriter, OnlyPolylinesArcsAndBeziersReachTheFile) {
+TEST_F(DxfWriter, EveryCurveReachesTheFileAsAnArcOrAlongThePathThePlotterCuts) {
     int32_t r = layFrame();
     text::textLines[1].text = "Sign";
     auto put = [&](std::initializer_list<Row> rows) { r = qmtest::lay(r, rows); };
@@ -210,12 +219,12 @@ TEST_F(DxfWriter, OnlyPolylinesArcsAndBeziersReachTheFile) {
     store::recountUsedRows();
     ASSERT_EQ(files::writeDxf("mixed.dxf"), DrawingWriteResult::written);
 
-    std::vector<std::string> kinds;
-    for (const std::string& line : crlfLines("mixed.dxf"))
-        if (line == "LINE" || line == "ARC") kinds.push_back(line);
-    std::vector<std::string> want(8, "LINE");
-    want.insert(want.end(), 5, "ARC");
-    EXPECT_EQ(kinds, want);
+    // The three-point arcs are ARCs; the smooth curve, the multi-arc, the four-point arc and the
+    // Bezier are runs of LINEs; arcs of 2 and 6 points and the text write nothing.
+    const std::vector<std::string> lines = crlfLines("mixed.dxf");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ARC"), 3);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "CIRCLE"), 0);
+    EXPECT_GT(std::count(lines.begin(), lines.end(), "LINE"), 8 + 4 * 10);
     expectReadBack("mixed.dxf");
 }
 
@@ -268,11 +277,6 @@ TEST_F(DxfWriter, ArcsRunCounterClockwiseFromTheirStartAngle) {
         {"start straight below the centre, end straight above", {{100, 90}, {110, 100}, {100, 110}}, 100, 100, 10,
          270, 90, " 270", " 90"},
         {"the same drawn clockwise", {{100, 110}, {110, 100}, {100, 90}}, 100, 100, 10, 270, 90, " 270", " 90"},
-        {"four points: the circle through the first, second and last", {{10, 0}, {0, 10}, {-9, 6}, {-10, 0}}, 0, 0,
-         10, 0, 180, "", ""},
-        {"four points drawn clockwise", {{10, 0}, {0, -10}, {-9, -6}, {-10, 0}}, 0, 0, 10, 180, 0, "", ""},
-        {"a Bezier: through its first, third and fifth points", {{10, 0}, {10, 6}, {0, 10}, {-6, 10}, {-10, 0}},
-         0, 0, 10, 0, 180, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -296,11 +300,11 @@ TEST_F(DxfWriter, ArcsRunCounterClockwiseFromTheirStartAngle) {
     }
 }
 
-TEST_F(DxfWriter, OtherSegmentsAndArcsOfOtherPointCountsWriteNothing) {
+TEST_F(DxfWriter, BlocksAndArcsOfOtherPointCountsWriteNothing) {
     const struct {
         int16_t type;
         int points;
-    } cases[] = {{-1, 4}, {-4, 5}, {-20, 5}, {-30, 4}, {-3, 1}, {-3, 2}, {-3, 6}, {-3, 301}};
+    } cases[] = {{-20, 5}, {-30, 4}, {-3, 1}, {-3, 2}, {-3, 6}, {-3, 301}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " with " << c.points << " points");
         store::curType = c.type;
@@ -310,6 +314,38 @@ TEST_F(DxfWriter, OtherSegmentsAndArcsOfOtherPointCountsWriteNothing) {
         files::writeDxfEntity(out);
         EXPECT_EQ(out, "");
     }
+}
+
+// ---- Shapes
+
+// A drawing of every kind of segment and of every shape tool's figure, exported, read back by
+// ezdxf, flattened and laid over the path the program traces for the same figures: no point
+// of either further than 0.1 mm from the other outline.
+TEST_F(DxfWriter, EverySegmentKindLeavesAsTheShapeThePlotterCuts) {
+    qmtest::layEverySegmentKind();
+
+    ASSERT_EQ(files::writeDxf("shapes.dxf"), DrawingWriteResult::written);
+    expectReadBack("shapes.dxf");
+
+    // What the program traces for the same figures (the plate's outline too), as the export left
+    // the rows, in millimetres.
+    const float z = store::unitCm * 10.0f;
+    std::string runs;
+    const std::vector<qmtest::StoredSegment> segments = qmtest::storedSegments();
+    for (const qmtest::StoredSegment& segment : segments)
+        for (const std::vector<Row>& run :
+             plottedRuns(segment.type, segment.points.data(), static_cast<int>(segment.points.size()))) {
+            runs += runs.empty() ? "[" : ", [";
+            for (size_t i = 0; i < run.size(); ++i) runs += (i == 0 ? "" : ", ") + pair(z * run[i].x, z * run[i].y);
+            runs += "]";
+        }
+    EXPECT_EQ(segments.size(), size_t{1 + 9 + 1 + 1 + 2 + 4}); // the plate's outline, the laid figures, the shapes
+    std::ofstream("shapes.json") << R"({"runs": [)" << runs << "]}\n";
+    QProcess check;
+    check.start(python(), {QString(QM_SOURCE_ROOT) + "/tests/files/dxfshape.py", "shapes.dxf", "shapes.json", "0.1"});
+    ASSERT_TRUE(check.waitForFinished(120000)) << "python3 did not run: " << check.errorString().toStdString();
+    const std::string said = (check.readAllStandardOutput() + check.readAllStandardError()).toStdString();
+    EXPECT_EQ(check.exitCode(), 0) << said;
 }
 
 } // namespace

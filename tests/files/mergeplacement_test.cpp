@@ -159,6 +159,15 @@ TEST_F(MergePlacement, OnlyTheLeftButtonAloneAtRestPlacesTheOrigin) {
     expectCanvasLeftAsItWas("no point");
 }
 
+TEST_F(MergePlacement, AClickOutsideTheCanvasPlacesTheOriginWithoutWaitingForARelease) {
+    // A click on a ruler or a status label, with the mouse at rest on (20, 20): no release will
+    // come for it, and the size step follows at once.
+    place({{platform::clickOutsideCanvas()}, typed(13)});
+    expectPlacement(0, drawingX(20), drawingY(20), "outside click");
+    expectCanvasLeftAsItWas("outside click");
+    EXPECT_EQ(commands::mouseButton, 0);
+}
+
 TEST_F(MergePlacement, EscWhileTheLineIsDrawnAsksForTheOriginAgain) {
     place({pressAt(100, 100), nothingHappens(), releaseAt(100, 100), nothingHappens(), typed(27), nothingHappens(),
            typed(13)});

@@ -3,6 +3,8 @@
 // its length, the drawing chosen in the open dialog, OK, and the drawing added there at that
 // size; mouse moves and clicks by xdotool.
 #include "commands/commandrunner.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
 #include "startup/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
 #include "files/filehaalform.h"
@@ -26,9 +28,12 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -43,6 +48,19 @@ TEST_F(MergePlacementOnX, TheUserPlacesAndAddsADrawing) {
                                                  "the drawing is added where and as large as shown\n");
 }
 
+TEST_F(MergePlacementOnX, EveryWayThroughThePlacementAndTheDialogGivesTheWindowBack) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("mergeroutes"), "quick clicks: the drawing is added where and as large as shown\n"
+                                              "quick clicks: a menu opens\n"
+                                              "a click on the ruler: the dialog comes\n"
+                                              "a click on the ruler: a menu opens\n"
+                                              "Esc, then Cancel after the main window was clicked: a menu opens\n"
+                                              "two quick clicks at rest: the dialog comes\n"
+                                              "two quick clicks, then Esc in the dialog: a menu opens\n");
+}
+
 } // namespace
 
 namespace qmtest {
@@ -53,13 +71,9 @@ bool near(float a, float b, float tolerance) {
     return std::fabs(a - b) <= tolerance;
 }
 
-} // namespace
-
-// In the child on the X display: a drawing with a plate of 1000 x 500 units in the drawings
-// folder, the main window up; the user picks File > Open and add, presses and releases at a
-// canvas point, moves 150 pixels to the right and clicks, then picks the drawing in the dialog.
-int mergePlacementProbe() {
-    const ShippedProgramFolder folder;
+// logo.qlo in the drawings folder: a plate of 1000 x 500 units with a line from (100, 50) to
+// (600, 300).
+bool writeLogoDrawing() {
     const QString drawings = QString::fromStdString(platform::driveRoot) + "/Quillomark/Drawings";
     QDir().mkpath(drawings);
     DrawingFileParts logo;
@@ -70,8 +84,53 @@ int mergePlacementProbe() {
     append(logo.foreground, {{-2, 2}, {100, 50}, {600, 300}});
     QFile file(drawings + "/logo.qlo");
     const std::string bytes = buildDrawingFile(logo);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) return 3;
-    file.close();
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), static_cast<qint64>(bytes.size())) >= 0;
+}
+
+// A probe that would hang reports where it hangs and ends, so the test fails instead of waiting.
+void endProbeIfItHangs(int seconds) {
+    std::thread([seconds] {
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        std::printf("the program hangs: command running %d, mouse button %d\n", commands::commandRunning,
+                    commands::mouseButton);
+        std::fflush(stdout);
+        std::_Exit(0);
+    }).detach();
+}
+
+// The File menu opens on a click on its title and closes again: the window is the user's.
+bool aMenuOpens(commands::QuillomarkForm& form) {
+    QMenuBar* bar = form.menuBar();
+    QAction* fileTitle = bar->actions().value(0);
+    QMenu* fileMenu = fileTitle->menu();
+    const bool opened =
+        userInputDone(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) + QStringList{"click", "1"}) &&
+        pumpUntil([&] { return fileMenu->isVisible(); }, 5000);
+    closeMenus();
+    return opened && commands::commandRunning == 0 && commands::mainWindowEnabled;
+}
+
+// File > Open and add, chosen with the mouse: the placement runs once the item is clicked.
+QStringList openAndAddThen(commands::QuillomarkForm& form, const QStringList& rest) {
+    QMenuBar* bar = form.menuBar();
+    QAction* fileTitle = bar->actions().value(0);
+    QMenu* fileMenu = fileTitle->menu();
+    QAction* item = form.filemenuitem[2];
+    if (!userDoesUntil(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) + QStringList{"click", "1"},
+                       [&] { return fileMenu->isVisible() && !fileMenu->actionGeometry(item).isEmpty(); }))
+        return {};
+    return mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(item).center())) +
+           QStringList{"click", "1", "sleep", "0.5"} + rest;
+}
+
+} // namespace
+
+// In the child on the X display: a drawing with a plate of 1000 x 500 units in the drawings
+// folder, the main window up; the user picks File > Open and add, presses and releases at a
+// canvas point, moves 150 pixels to the right and clicks, then picks the drawing in the dialog.
+int mergePlacementProbe() {
+    const ShippedProgramFolder folder;
+    if (!writeLogoDrawing()) return 3;
 
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
@@ -138,6 +197,85 @@ int mergePlacementProbe() {
     return 0;
 }
 
+// In the child on the X display: the routes a new user takes through Open and add, each one
+// ending with the window usable. Quick clicks come as xdotool sends them, press and release at
+// once right behind the move.
+int mergeRoutesProbe() {
+    const ShippedProgramFolder folder;
+    if (!writeLogoDrawing()) return 3;
+
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 4;
+    endProbeIfItHangs(90);
+    QWidget* canvas = form.tekening;
+    QWidget* dialog = files::filehaalformWindow();
+    auto* list = dialog->findChild<QListWidget*>("filelist");
+    auto* cancel = dialog->findChild<QPushButton*>("anuleerbutton");
+    auto* ok = dialog->findChild<QPushButton*>("okbutton");
+    const auto dialogShows = [&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); };
+    const auto report = [](bool done, const char* what) {
+        if (done)
+            std::printf("%s\n", what);
+        else
+            std::printf("not so: %s (command running %d, main window enabled %d)\n", what, commands::commandRunning,
+                        commands::mainWindowEnabled);
+        std::fflush(stdout);
+    };
+
+    // 1. Quick clicks for the origin and the end of the line, then the drawing chosen and OK.
+    const QPoint p(150, 300), e(300, 300);
+    bool shown = userDoesUntil(openAndAddThen(form, mouseTo(canvas->mapToGlobal(p)) + QStringList{"click", "1", "sleep", "0.5"} +
+                                                        mouseTo(canvas->mapToGlobal(e)) + QStringList{"click", "1"}),
+                               dialogShows);
+    const float zoom = render::zoom, offX = render::offX, offY = render::offY;
+    const float originX = (static_cast<float>(p.x()) - offX) / zoom, originY = (offY - static_cast<float>(p.y())) / zoom;
+    const float length = static_cast<float>(e.x() - p.x()) / zoom;
+    store::recountUsedRows();
+    const int32_t first = store::MAXPOINTER;
+    const QList<QListWidgetItem*> found = list->findItems("logo.qlo", Qt::MatchExactly);
+    shown = shown && found.size() == 1 &&
+            userDoesUntil(mouseTo(list->viewport()->mapToGlobal(list->visualItemRect(found[0]).center())) +
+                              QStringList{"click", "1", "sleep", "1"} + clickThen(ok, {}),
+                          [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
+    const float s = length / 1000;
+    const store::Row a = store::drawingRows[static_cast<size_t>(first + 8)];
+    report(shown && near(a.x, originX + 100 * s, 1e-3f) && near(a.y, originY + 50 * s, 1e-3f),
+           "quick clicks: the drawing is added where and as large as shown");
+    report(aMenuOpens(form), "quick clicks: a menu opens");
+
+    // 2. A click on the ruler above the canvas: a click outside the canvas, whose release no window
+    // reports. Esc takes the point back, Esc again shows the dialog, Cancel leaves it.
+    QWidget* ruler = form.xlineaalbox;
+    shown = userDoesUntil(openAndAddThen(form, mouseTo(ruler->mapToGlobal(ruler->rect().center())) +
+                                                   QStringList{"click", "1", "sleep", "0.5", "key", "Escape", "sleep",
+                                                               "0.5", "key", "Escape"}),
+                          dialogShows);
+    report(shown, "a click on the ruler: the dialog comes");
+    shown = shown && userDoesUntil(clickThen(cancel, {}), [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
+    report(shown && aMenuOpens(form), "a click on the ruler: a menu opens");
+
+    // 3. Esc at once: the dialog. The user clicks the main window's menu bar (busy, it opens no
+    // menu) and presses Esc there, then takes Cancel.
+    QMenuBar* bar = form.menuBar();
+    QAction* fileTitle = bar->actions().value(0);
+    shown = userDoesUntil(openAndAddThen(form, {"key", "Escape"}), dialogShows) &&
+            userInputDone(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) +
+                          QStringList{"click", "1", "sleep", "0.5", "key", "Escape", "sleep", "0.5"}) &&
+            userDoesUntil(clickThen(cancel, {"sleep", "1"}), [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
+    report(shown && aMenuOpens(form), "Esc, then Cancel after the main window was clicked: a menu opens");
+
+    // 4. Two quick clicks at rest: the first places the origin and puts the pointer on the end of
+    // a line of 200 pixels, the second closes it there. Esc in the dialog cancels it.
+    shown = userDoesUntil(openAndAddThen(form, mouseTo(canvas->mapToGlobal(p)) +
+                                                   QStringList{"sleep", "0.5", "click", "--repeat", "2", "--delay", "150", "1"}),
+                          dialogShows);
+    report(shown && near(files::importScale, 200 / render::zoom, 1e-3f), "two quick clicks at rest: the dialog comes");
+    shown = shown && userDoesUntil({"key", "Escape"}, [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
+    report(shown && aMenuOpens(form), "two quick clicks, then Esc in the dialog: a menu opens");
+    return 0;
+}
+
 } // namespace qmtest
 
 QM_CHILD_PROBE_REGISTER("mergeplacement", qmtest::mergePlacementProbe);
+QM_CHILD_PROBE_REGISTER("mergeroutes", qmtest::mergeRoutesProbe);

@@ -258,6 +258,30 @@ TEST_F(OpenDialog, TheCloseBoxCancelsAndKeepsTheDialogUnlessTheProgramExits) {
     EXPECT_EQ(commandsRun.size(), 1u);
 }
 
+TEST_F(OpenDialog, AnActivationReportedAfterTheDialogWasLeftKeepsTheMainWindowFree) {
+    // The window system may report the dialog's activation only after the user left it (no
+    // window manager, or a slow one): every way out still gives the main window back.
+    const std::pair<const char*, void (*)()> waysOut[] = {
+        {"Cancel", dialog::anuleerbutton_Click},
+        {"OK", dialog::okbutton_Click},
+        {"Esc", [] { dialog::Form_KeyDown(27); }},
+        {"close box", [] { dialog::Form_Unload(); }},
+    };
+    for (const auto& [what, leave] : waysOut) {
+        SCOPED_TRACE(what);
+        showDialog(2);
+        ASSERT_FALSE(commands::mainWindowEnabled);
+        leave();
+        ASSERT_FALSE(dialog::form.visible);
+        ASSERT_TRUE(commands::mainWindowEnabled);
+        const int16_t active = commands::activeFormId;
+        dialog::Form_Activate();
+        EXPECT_TRUE(commands::mainWindowEnabled);
+        EXPECT_FALSE(dialog::form.visible);
+        EXPECT_EQ(commands::activeFormId, active);
+    }
+}
+
 TEST_F(OpenDialog, DeleteAsksThenSelectsTheFileAboveOrNone) {
     for (const char* name : {"a.qlo", "b.qlo", "c.qlo"})
         drawingIn("Quillomark/Drawings", name);

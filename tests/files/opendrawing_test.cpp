@@ -639,7 +639,6 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
     base.textLines = {textRecord("sign", 20, 20)};
     const std::string good = qmtest::buildDrawingFile(base);
     const size_t rowsAt = good.size() - 8 * (base.foreground.size() + base.overlay.size());
-    const size_t indexRowAt = rowsAt + 8 * 15; // row 16: the text block's index row
 
     struct Case {
         const char* what;
@@ -670,8 +669,6 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
         {"row not a number", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 7, nan); }, 52},
         {"row infinite", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 8 + 4, -INFINITY); }, 52},
         {"marker code out of range", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 6, -1e9f); }, 6},
-        {"text index beyond the table", [&](std::string& b) { patchSingle(b, indexRowAt, 999); }, 9},
-        {"text index far beyond", [&](std::string& b) { patchSingle(b, indexRowAt, 1e30f); }, 6},
         {"scaled beyond the Single range",
          [&](std::string& b) {
              patchSingle(b, offWidth, 1e-3f);
@@ -822,15 +819,20 @@ TEST_F(OpenDrawing, ATextLineThatRunsIntoTheRowsIsRefused) {
 }
 
 TEST_F(OpenDrawing, ATextBlockWithoutItsTextLineIsLeftOutWithOneMessage) {
-    // Blocks for text lines 2 and 3 where the file holds one text line; the polylines around
-    // them stay.
+    // Blocks for text lines 2 and 3 where the file holds one text line (free slots of its table
+    // of ten), and for lines 12 and 700, beyond the table; the polylines around them stay.
     DrawingFileParts s = smallDrawing();
     qmtest::append(s.foreground, textBlockRows(2, 40, 40));
     qmtest::append(s.foreground, qmtest::polylineRows(2, 50, 60));
     qmtest::append(s.foreground, textBlockRows(3, 60, 40));
+    qmtest::append(s.foreground, textBlockRows(12, 70, 40));
+    qmtest::append(s.foreground, textBlockRows(700, 80, 40));
+    std::vector<Row> farBeyond = textBlockRows(1, 90, 40);
+    farBeyond.back() = {1e30f, 1e30f};
+    qmtest::append(s.foreground, farBeyond);
     load(build("empty.qlo", s));
     ASSERT_EQ(platform::shownMessages.size(), 1u);
-    EXPECT_NE(lastMessage().find("text block"), std::string::npos) << lastMessage();
+    EXPECT_NE(lastMessage().find(" 5 text block"), std::string::npos) << lastMessage();
     EXPECT_EQ(files::drawingFileName, "test.qlo");
     int blocks = 0, polylines = 0;
     for (int32_t r = 7; r <= store::MAXPOINTER; ++r) {

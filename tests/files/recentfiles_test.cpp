@@ -89,6 +89,27 @@ TEST_F(RecentFiles, MenuCaptionsShortenTheDrawingsFolderAndShowClientsAsDots) {
     EXPECT_EQ(files::recentFileLines[2], "D:\\Work\\Logo.DXF' 6");
 }
 
+TEST_F(RecentFiles, APathWithAnApostropheStaysWhole) {
+    writeFile("recent.ini", listBytes({"C:\\Quillomark\\Drawings\\O'Neil.qlo' 0", "D:\\Jo's\\Art's.eps' 1"}));
+    files::loadRecentFiles();
+    EXPECT_EQ(commands::recentfileitem[0].caption, "o'neil.qlo");
+    EXPECT_EQ(commands::recentfileitem[1].caption, "d:\\jo's\\art's.eps");
+    // The same path added again moves up instead of standing twice; stored lines stay as they are.
+    addRecentFile("D:\\Jo's\\Art's.eps", 1);
+    EXPECT_EQ(listOnDisk(), listBytes({"D:\\Jo's\\Art's.eps' 1", "C:\\Quillomark\\Drawings\\O'Neil.qlo' 0"}));
+    const struct {
+        const char* line;
+        const char* path;
+        const char* type;
+    } splits[] = {{"O'Neil.qlo' 0", "O'Neil.qlo", " 0"}, {"plain.qlo' 6", "plain.qlo", " 6"}, {"bare.qlo", "bare.qlo", ""}};
+    for (const auto& c : splits) {
+        std::string path = "x", type = "x";
+        files::splitRecentFileLine(c.line, path, type);
+        EXPECT_EQ(path, c.path) << c.line;
+        EXPECT_EQ(type, c.type) << c.line;
+    }
+}
+
 TEST_F(RecentFiles, OnlyPathsBeginningWithTheDrawingsFolderAreShortened) {
     platform::driveRoot = "/home/u";
     writeFile("recent.ini", listBytes({"/home/u/Quillomark/Drawings/Sign.qlo' 0",

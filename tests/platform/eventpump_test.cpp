@@ -55,14 +55,31 @@ class EventPump : public qmtest::QmTest {
     std::string received;
 };
 
+// A quick click comes as press and release in one burst, often right behind the move that
+// brought the pointer there: each look of the loop sees one step more, as if the user were slower.
 TEST_F(EventPump, AReleaseInThePumpOfItsPressWaitsForTheNextPumpWithWhatFollows) {
-    windowSends({mouseAt(InputEvent::mouseMove, 0, 5, 5), mouseAt(InputEvent::mouseDown, 2, 5, 5),
-                 mouseAt(InputEvent::mouseUp, 2, 5, 5), mouseAt(InputEvent::mouseMove, 0, 6, 6),
-                 platform::pressedKey(27)});
-    ASSERT_TRUE(pumpUntilReceived());
-    EXPECT_EQ(received, "move down2 ");
-    platform::pumpEvents();
-    EXPECT_EQ(received, "move down2 up2 move key ");
+    const InputEvent down = mouseAt(InputEvent::mouseDown, 2, 5, 5), up = mouseAt(InputEvent::mouseUp, 2, 5, 5),
+                     later = mouseAt(InputEvent::mouseMove, 0, 6, 6), key = platform::pressedKey(27);
+    const struct {
+        const char* what;
+        std::vector<InputEvent> burst;
+        std::vector<std::string> looks;
+    } cases[] = {
+        {"a click", {down, up, later, key}, {"down2 ", "down2 up2 move key "}},
+        {"a move and a click", {mouseAt(InputEvent::mouseMove, 0, 5, 5), down, up, later, key},
+         {"move ", "move down2 ", "move down2 up2 move key "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        received.clear();
+        windowSends(c.burst);
+        ASSERT_TRUE(pumpUntilReceived());
+        EXPECT_EQ(received, c.looks[0]);
+        for (size_t i = 1; i < c.looks.size(); ++i) {
+            platform::pumpEvents();
+            EXPECT_EQ(received, c.looks[i]);
+        }
+    }
 }
 
 TEST_F(EventPump, AKeyTypedBetweenTwoLooksIsSeenBeforeItsRelease) {

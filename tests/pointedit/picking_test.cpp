@@ -12,6 +12,7 @@
 #include "support/canvasinput.h"
 #include "support/testenv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -206,6 +207,53 @@ TEST_F(Picking, TheLineEndPickNeverTakesAnInnerPointAndStopsAtTheFirstNearEnd) {
     EXPECT_EQ(store::curRow, 7);
     EXPECT_EQ(store::curPoint, 2);
     EXPECT_EQ(store::curCount, 2);
+}
+
+// A click exactly on a point picks that point, whatever lies near it in the drawing and however
+// far apart the two stand in the rows: a near point first and the exact one more than ten rows
+// later (beyond the rows the refining pass looks at around the first pass's choice), the other
+// way round, with free rows, a figure box record and a long line between them.
+TEST_F(Picking, APointAtDistanceZeroWinsOverEveryOther) {
+    struct Case {
+        const char* what;
+        std::vector<Row> rows; // from row 7
+        float x, y;            // the click, exactly on a point
+        int32_t row;           // marker of its line
+        int16_t point, end;    // the point, and the line end pickNearestLineEnd takes
+    };
+    std::vector<Row> longLine{{-2, 30}};
+    for (int i = 0; i < 30; ++i) longLine.push_back({float(400 + i), 400});
+    const auto join = [](std::initializer_list<std::vector<Row>> parts) {
+        std::vector<Row> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    const std::vector<Row> near{{-2, 3}, {100.3f, 100.2f}, {160, 140}, {101, 100.4f}};
+    const std::vector<Row> box{{-2, 5}, {100, 100}, {140, 100}, {140, 130}, {100, 130}, {100, 100}};
+    const std::vector<Row> gap{{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+    const std::vector<Row> record{{-30, 4}, {100, 100}, {140, 130}, {1, -1}, {1, 5}};
+    const Case cases[] = {
+        {"the near point first, the exact one 40 rows on", join({near, longLine, gap, box}), 100, 100, 46, 0, 0},
+        {"the exact one first", join({box, longLine, near}), 100, 100, 7, 0, 0},
+        {"a box record before the exact one", join({near, longLine, record, box}), 140, 130, 47, 2, 0},
+        {"the exact one inside a line, a near end 11 rows on", join({box, longLine, near}), 140, 100, 7, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store::clearRows(7, 400);
+        std::copy(c.rows.begin(), c.rows.end(), store::drawingRows.begin() + 7);
+        store::recountUsedRows();
+        commands::editMode = commands::editPoints;
+        pickAt(c.x, c.y);
+        pointedit::pickNearestPoint(1);
+        EXPECT_EQ(store::curRow, c.row);
+        EXPECT_EQ(store::curPoint, c.point);
+        if (c.point == 0 || c.point == store::markerCount(store::drawingRows[size_t(c.row)])) {
+            pointedit::pickNearestLineEnd();
+            EXPECT_EQ(store::curRow, c.row);
+            EXPECT_EQ(store::curPoint, c.end);
+        }
+    }
 }
 
 TEST_F(Picking, KeysNudgeTheCursorAndPositionsAreClampedInsideTheCanvas) {

@@ -10,7 +10,10 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/keytranslation.h"
+#include "platform/vbrules.h"
 #include "pointedit/pointeditrun.h"
+#include "pointedit/shapes.h"
+#include "render/statusbar.h"
 #include "render/arcgeometry.h"
 #include "render/redraw.h"
 #include "render/segmentrenderer.h"
@@ -432,3 +435,65 @@ TEST_F(PointEditor, AnInnerPointSnapsWithoutJoiningAndEscKeepsOnlyTheSnapCommit)
 }
 
 } // namespace
+
+namespace {
+
+// Every row of the drawing that is not free, counted independently of the counters.
+int32_t rowsHeld() {
+    return static_cast<int32_t>(std::count_if(store::drawingRows.begin() + 7, store::drawingRows.end(),
+                                              [](const Row& r) { return r.x != 0; }));
+}
+
+std::vector<Row> usedRows() {
+    std::vector<Row> rows;
+    for (size_t r = 7; r < store::drawingRows.size(); ++r)
+        if (store::drawingRows[r].x != 0) rows.push_back(store::drawingRows[r]);
+    return rows;
+}
+
+bool sameRows(const std::vector<Row>& a, const std::vector<Row>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Row& p, const Row& q) {
+               return p.x == q.x && p.y == q.y;
+           });
+}
+
+} // namespace
+
+// Point edits, a cancelled edit, a box appended, undo and redo: no row is lost, and the status
+// line's point count is the count of the rows the drawing holds after every step.
+TEST_F(PointEditor, EditsAndUndosLoseNoRowAndThePointCountFollowsTheRows) {
+    lay({{-2, 3}, {100, 100}, {200, 100}, {300, 100}, {-2, 5}, {50, 200}, {90, 200}, {90, 240}, {50, 240}, {50, 200}});
+    const auto expectCountTrue = [](const std::string& what) {
+        commands::updateStatusBar();
+        EXPECT_EQ(commands::totpointslabel.caption, vb::strDouble(rowsHeld()) + " " + startup::languageText(48))
+            << what;
+    };
+    expectCountTrue("as laid");
+    const std::vector<Row> laid = usedRows();
+
+    runSteps(join({press(199, 103), quiet(), {moveTo(210, 120), typed(keyEnter)}}));
+    ASSERT_EQ(store::drawingRows[9].x, 210);
+    expectCountTrue("a point moved");
+    const std::vector<Row> moved = usedRows();
+    EXPECT_EQ(moved.size(), laid.size());
+
+    runSteps(join({press(90, 240), quiet(), {typed(keyEsc)}}));
+    EXPECT_TRUE(sameRows(usedRows(), moved)) << "Esc keeps every row";
+    expectCountTrue("an edit left with Esc");
+
+    ASSERT_TRUE(pointedit::createShape(1, 400, 300, 450, 350));
+    expectCountTrue("a box appended");
+    const std::vector<Row> boxed = usedRows();
+    EXPECT_EQ(boxed.size(), moved.size() + 6) << "the box: its marker and five corners";
+
+    store::undo();
+    EXPECT_TRUE(sameRows(usedRows(), moved)) << "undo of the box";
+    expectCountTrue("undo of the box");
+    store::undo();
+    EXPECT_TRUE(sameRows(usedRows(), laid)) << "undo of the moved point";
+    expectCountTrue("undo of the moved point");
+    store::redo();
+    store::redo();
+    EXPECT_TRUE(sameRows(usedRows(), boxed)) << "redo of both";
+    expectCountTrue("redo of both");
+}

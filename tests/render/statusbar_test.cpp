@@ -82,18 +82,20 @@ TEST_F(StatusBar, ZoomShowsTwoDecimalsHalvesToEven) {
     }
 }
 
-TEST_F(StatusBar, PointCountLeavesOutTheOutlineAndNeverGoesNegative) {
-    struct Case {
-        int32_t maxPointer, minderPunt;
-        const char* number;
-    };
-    const Case cases[] = {{11, 0, " 0"}, {6, 0, " 0"}, {11, -3, " 0"}, {12, 0, " 1"}, {100, -20, " 69"}};
-    for (const Case& c : cases) {
-        store::MAXPOINTER = c.maxPointer;
-        store::MINDERPUNT = c.minderPunt;
-        commands::updateStatusBar();
-        EXPECT_EQ(commands::totpointslabel.caption, std::string(c.number) + " " + marker(48)) << c.maxPointer;
-    }
+TEST_F(StatusBar, PointCountIsTheRowsInUseAfterTheOutline) {
+    // Free rows between figures, the used end's margin and the rows blanked since the last
+    // compaction count for nothing; markers and block rows count.
+    qmtest::layOutline();
+    store::recountUsedRows();
+    store::MINDERPUNT = -3;
+    commands::updateStatusBar();
+    EXPECT_EQ(commands::totpointslabel.caption, " 0 " + marker(48));
+    putRows(7, {{-2, 2}, {10, 10}, {20, 20}, {0, 0}, {0, 0}, {-30, 4}, {10, 10}, {20, 20}, {0, -1}, {1, 3}});
+    putRows(30, {{-2, 3}, {1, 1}, {2, 2}, {3, 3}});
+    store::recountUsedRows();
+    store::MINDERPUNT = -20;
+    commands::updateStatusBar();
+    EXPECT_EQ(commands::totpointslabel.caption, " 11 " + marker(48));
 }
 
 TEST_F(StatusBar, CapacityInThousandsRoundsHalfToEven) {

@@ -180,6 +180,12 @@ TEST_F(InputState, MouseEventsWriteButtonsAndWholePixelPositions) {
     EXPECT_EQ(mouseY, 14);
     platform::pumpEvents();
     EXPECT_EQ(mouseButton, 1);
+    // A release whose press the canvas never reported leaves no button held.
+    script({platform::mouseAt(InputEvent::mouseUp, 1, 14, 15)});
+    script({platform::mouseAt(InputEvent::mouseUp, 1, 14, 15)});
+    platform::pumpEvents();
+    platform::pumpEvents();
+    EXPECT_EQ(mouseButton, 0);
 }
 
 TEST_F(InputState, WaitMouseUpPumpsUntilNoButtonIsHeld) {
@@ -190,12 +196,29 @@ TEST_F(InputState, WaitMouseUpPumpsUntilNoButtonIsHeld) {
     EXPECT_EQ(mouseButton, 0);
     EXPECT_TRUE(platform::inputScript.empty());
 
-    // An outside click not yet polled keeps it waiting until a canvas move without buttons.
+    // A click outside the canvas is over before any loop looks: no window reports its release.
+    // Taken for a left press by a poll, or still pending, it ends the wait at once.
     script({platform::clickOutsideCanvas()});
-    script({});
+    commands::pollInput(0);
+    ASSERT_EQ(mouseButton, 1);
+    const long pumps = platform::eventPumpCount;
+    commands::waitMouseUp();
+    EXPECT_EQ(mouseButton, 0);
+    EXPECT_EQ(platform::eventPumpCount, pumps);
+    mouseButton = 1;
+    script({platform::clickOutsideCanvas()});
     script({platform::mouseAt(InputEvent::mouseMove, 0, 5, 5)});
     commands::waitMouseUp();
     EXPECT_EQ(mouseButton, 0);
+    EXPECT_EQ(platform::inputScript.size(), 1u);
+    // A canvas press after the outside click is a press like any other: its release is awaited.
+    platform::inputScript.clear();
+    script({platform::clickOutsideCanvas()});
+    commands::pollInput(0);
+    script({platform::mouseAt(InputEvent::mouseDown, 1, 5, 5)});
+    platform::pumpEvents();
+    script({platform::mouseAt(InputEvent::mouseUp, 1, 5, 5)});
+    commands::waitMouseUp();
     EXPECT_TRUE(platform::inputScript.empty());
 }
 

@@ -124,13 +124,20 @@ TEST_F(Palette, ArrowsMoveTheWindowWithinItsLimits) {
 // After a click outside the canvas mouseButton holds 100: the arrow fills the boxes and only
 // returns once the button is up, pumping events meanwhile.
 TEST_F(Palette, AnArrowReturnsOnceNoButtonIsHeld) {
-    mouseButton = clickOutsideCanvas;
-    platform::inputScript = {{}, {}, {platform::mouseAt(platform::InputEvent::mouseMove, 0, 5, 5)}};
+    mouseButton = 1;
+    platform::inputScript = {{}, {}, {platform::mouseAt(platform::InputEvent::mouseUp, 1, 5, 5)}};
     folcolup_Click();
     EXPECT_EQ(mouseButton, 0);
     EXPECT_TRUE(platform::inputScript.empty());
     EXPECT_EQ(paletteOffset, 1);
     EXPECT_EQ(filcol[0].fillColour, paletteSequence(2).back());
+    // A click outside the canvas has no release to wait for.
+    mouseButton = clickOutsideCanvas;
+    platform::inputScript = {{}};
+    folcolup_Click();
+    EXPECT_EQ(mouseButton, 0);
+    EXPECT_EQ(platform::inputScript.size(), 1u);
+    EXPECT_EQ(paletteOffset, 2);
 }
 
 TEST_F(Palette, BoxesSetTheColourAndPaint) {

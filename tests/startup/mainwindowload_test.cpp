@@ -15,6 +15,7 @@
 #include "files/recentfiles.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/formwindows.h"
 #include "shared/view.h"
 #include "render/zoomfit.h"
 #include "shared/languagetexts.h"
@@ -70,6 +71,9 @@ TEST_F(MainWindowLoad, TheWindowComesUpWithTheEnglishMenusTipsAndPaletteLaidOut)
     EXPECT_EQ(paletteOffset, 0);
     EXPECT_FALSE(filcoldown.visible || filcoldownpg.visible);
     EXPECT_TRUE(platform::fileExists("recent.ini"));
+    // The import log window is made, hidden, at step 35.
+    EXPECT_TRUE(platform::formWindowLoaded(3));
+    EXPECT_FALSE(platform::formWindowVisible(3));
     EXPECT_EQ(commandRunning, 0);
     EXPECT_TRUE(editmenu.enabled);
     EXPECT_EQ(render::viewMode, 10);

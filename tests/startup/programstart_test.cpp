@@ -146,14 +146,17 @@ TEST_F(ProgramStart, NewTextsTakeTheStoredDefaultSettingsOrTheStandardOnesWhenTh
     struct Case {
         const char* name;
         std::optional<std::string> file;
-        float height, widthPercent, spacing, interline, widthFactor; // widthFactor 0: left as it is
+        float height, widthPercent, spacing, interline, widthFactor;
         bool told;
     };
     std::string longerText = packed;
     longerText[packed.find("default") - 1] = 0x40; // the text's length (high byte) past the end
+    text::TextLineRecord noWidth = stored;
+    noWidth.widthPercent = 0;
     const Case cases[] = {
         {"no file", std::nullopt, 40, 100, 0, 1.7f, 1, false},
-        {"stored", packed, 40, 80, 2, 1.2f, 0, false},
+        {"stored", packed, 40, 80, 2, 1.2f, 0.8f, false},
+        {"stored with no width", text::packTextLine(noWidth), 40, 100, 2, 1.2f, 1, false},
         {"shorter than its record", packed.substr(0, 20), 40, 100, 0, 1.7f, 1, true},
         {"text past its end", longerText, 40, 100, 0, 1.7f, 1, true},
     };
@@ -170,7 +173,7 @@ TEST_F(ProgramStart, NewTextsTakeTheStoredDefaultSettingsOrTheStandardOnesWhenTh
         EXPECT_EQ(d.widthPercent, c.widthPercent);
         EXPECT_EQ(d.spacing, c.spacing);
         EXPECT_EQ(d.interline, c.interline);
-        if (c.widthFactor != 0) EXPECT_EQ(text::widthFactor, c.widthFactor);
+        EXPECT_FLOAT_EQ(text::widthFactor, c.widthFactor);
         ASSERT_EQ(platform::shownMessages.size(), c.told ? 1u : 0u);
         if (c.told)
             EXPECT_EQ(platform::shownMessages[0].text.find("The default text settings qlodefaultfont.ini cannot be read"),

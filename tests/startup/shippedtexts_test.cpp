@@ -5,6 +5,12 @@
 #include "support/testenv.h"
 
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -47,8 +53,40 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {454, "Drag a box"}, {494, "Drag a window across the figures to cut them"},
                      {311, "Esc: back to 0,0"}, {312, "Only closed figures can be filled: the open figures were left without a fill colour."}, {508, "Measuring line: hold the middle button and drag"},
                      {603, "Margin"}, {604, "Margin around the drawing in cm."},
-                     {54, "The point lies outside the window. Pan the view to it?"}, {123, "Click near a point"}})
+                     {54, "The point lies outside the window. Pan the view to it?"}, {123, "Click near a point"},
+                     {38, "Go on with the import?"}, {233, "The start of the drawing was not found:"},
+                     {234, "the file has no EndSetup, Note: or %EndProlog line."},
+                     {235, "The drawing is read from the start of the PostScript."},
+                     {760, "This file does not look like PostScript from a known drawing program."}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
+}
+
+// Every text the program names by number, in a call (languageText(n), showMessage(n, ...),
+// textNo(n)) or as a named text constant (textSomething = n), has its words in the shipped
+// English file: an empty line shows as a blank label or message.
+TEST_F(ShippedTexts, EveryTextTheProgramAsksForHasItsWords) {
+    startup::loadLanguageTable(1);
+    const std::regex asked(R"((?:languageText|textNo)\(\s*(\d+)\s*\)|showMessage\(\s*(\d+)\s*,|\btext[A-Z]\w*\s*=\s*(\d+)\b)");
+    std::map<int, std::set<std::string>> wanted;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(QM_SOURCE_ROOT) + "/src")) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        std::ifstream in(entry.path());
+        std::stringstream source;
+        source << in.rdbuf();
+        const std::string code = source.str();
+        for (std::sregex_iterator m(code.begin(), code.end(), asked), end; m != end; ++m)
+            for (size_t g = 1; g <= 3; ++g)
+                if ((*m)[g].matched) wanted[std::stoi((*m)[g].str())].insert(entry.path().filename().string());
+    }
+    ASSERT_GT(wanted.size(), 100u);
+    const int texts = static_cast<int>(platform::readTextLines("qlotext.ini").size());
+    for (const auto& [number, files] : wanted) {
+        // Constants named text... beyond every text the table can hold are counts, not text numbers.
+        if (number < 1 || number > static_cast<int>(startup::languageTexts.size()) - 1) continue;
+        EXPECT_LE(number, texts) << "text " << number << " (" << *files.begin() << ") is past the file's end";
+        EXPECT_FALSE(startup::languageText(number).empty()) << "text " << number << " is empty; asked in " << *files.begin();
+    }
 }
 
 } // namespace

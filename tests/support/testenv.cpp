@@ -87,6 +87,7 @@
 #include "commands/menuitems.h"
 #include "shared/palette.h"
 #include "import/postscript/importlog.h"
+#include "import/postscript/sectionskipper.h"
 #include "plot/commandwriter.h"
 #include "plot/epsoutput.h"
 #include "plot/knifecompensation.h"
@@ -207,6 +208,7 @@ void resetAllModules() {
     commands::resetMenuItems();
     commands::resetPalette();
     postscript::resetImportLog();
+    postscript::resetSectionSkipper();
     startup::resetLabelForm();
     platform::resetFormWindows();
     plot::resetPlotterPanel();

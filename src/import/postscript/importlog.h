@@ -1,17 +1,74 @@
-// The import log window impcommentform, where the PostScript import lists what it read. For now
-// its visibility and the focus given to it are plain state; the window comes with the import.
+// The import log window impcommentform: a small modeless window beside the main window in which
+// the PostScript import writes its remarks (steps reached, questions answered, skipped parts,
+// fonts used, errors), with the imported file's name, a row of progress marks and the running
+// size of the drawing. It hands the keys typed into it to the running import, and stays open
+// after the import so that the user can read the log. Its controls are plain state here; the
+// window (impcommentform.h), made by the main window's load, shows them.
 #pragma once
 
+#include "shared/mainwindowstate.h"
+
 #include <cstdint>
+#include <string>
 
 namespace postscript {
 
+constexpr int16_t impcommentFormId = 3;
+
+// A control at its design place.
+inline commands::ControlState placedControl(int32_t left, int32_t top, int32_t width, int32_t height) {
+    commands::ControlState c;
+    c.left = left;
+    c.top = top;
+    c.width = width;
+    c.height = height;
+    return c;
+}
+
+// The form and its controls; places and sizes in twips (the form's own on the screen, as its
+// outer edge, placed by the import; the controls' within it).
+struct ImpcommentControls {
+    commands::ControlState form = placedControl(0, 0, 4680, 6225);
+    commands::ControlState Label1 = placedControl(120, 0, 4455, 255);   // "importing " and the path
+    commands::ControlState Label2 = placedControl(120, 240, 4455, 255); // progress marks
+    commands::ControlState Label3 = placedControl(120, 480, 4455, 255); // "size " and the extents
+    // The log: each remark followed by CR LF. A multi-line box with both scroll bars.
+    commands::ControlState Text1 = placedControl(60, 840, 4575, 5355);
+};
+extern ImpcommentControls impcommentform;
+extern bool impcommentLoaded;
+// Shown (the window's close box hides it; so does the import command before every import).
 extern bool impcommentVisible;
-extern int32_t impcommentFocusRequests; // times given the keyboard focus since the last reset
+// Times given the keyboard focus, and repainted at once, since the last reset.
+extern int32_t impcommentFocusRequests;
+extern int32_t impcommentRepaints;
 
 void resetImportLog();
 
+// The main window's load: the window is made, hidden.
+void loadImportLog();
+void showImportLog();
+void hideImportLog();
 // Gives the window the keyboard focus.
 void focusImportLog();
+// Brings the window up to the state after its labels changed (it paints at the next pump).
+void refreshImportLog();
+
+// Places the window for an import of path: its top at the main window's canvas, its right edge
+// 150 twips beyond the main window's; the log, the progress marks and the size emptied, Label1
+// "importing " and the path, the caption "EPS PostScript level 3 filter ".
+void prepareImportLog(const std::string& path);
+
+// Appends the remark and CR LF to the log and repaints the window at once, so that the remark
+// shows while a long pass runs.
+void appendImportComment(const std::string& text);
+// The same without the repaint.
+void impPrint(const std::string& text);
+
+// The form's events: activation makes it the active form; every key character typed while it is
+// active is left for the running import as the last key.
+void impcommentform_Activate();
+void impcommentform_KeyPress(int16_t keyAscii);
+void impcommentform_Closed();
 
 } // namespace postscript

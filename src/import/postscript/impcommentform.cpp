@@ -1,0 +1,165 @@
+#include "import/postscript/impcommentform.h"
+
+#include "import/postscript/importlog.h"
+#include "platform/formwindows.h"
+#include "platform/textcodec.h"
+#include "platform/textmeasure.h"
+#include "shared/mainwindowstate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace postscript {
+
+namespace {
+
+// The form's size counts the border and title bar that the window system adds.
+constexpr int nonClientWidth = 90, nonClientHeight = 375;
+
+int px(double twips) {
+    return commands::pixelsOfTwips(twips);
+}
+
+void place(QWidget* w, const commands::ControlState& c) {
+    w->setGeometry(px(c.left), px(c.top), px(c.width), px(c.height));
+}
+
+// The log's text as the box shows it: each CR LF one line break.
+QString shownText(const std::string& text) {
+    QString shown = platform::toQString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
+}
+
+class ImpcommentWindow : public QWidget {
+  public:
+    ImpcommentWindow()
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+        const ImpcommentControls& f = impcommentform;
+        setFixedSize(px(f.form.width - nonClientWidth), px(f.form.height - nonClientHeight));
+        const char* names[3] = {"Label1", "Label2", "Label3"};
+        for (int i = 0; i < 3; ++i) {
+            labels[i] = new QLabel(this);
+            labels[i]->setObjectName(names[i]);
+            labels[i]->setTextFormat(Qt::PlainText);
+        }
+        Text1 = new QPlainTextEdit(this);
+        Text1->setObjectName("Text1");
+        // The log is the program's: the user reads, selects and copies it, but does not edit it.
+        Text1->setReadOnly(true);
+        Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+        Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        // Keys are seen by the form before its controls.
+        installEventFilter(this);
+        for (QWidget* child : findChildren<QWidget*>())
+            child->installEventFilter(this);
+        create();
+        platform::registerFormWindow(impcommentFormId, this);
+    }
+
+    void copyState(bool repaintNow) {
+        const ImpcommentControls& f = impcommentform;
+        setWindowTitle(platform::toQString(f.form.caption));
+        const commands::ControlState* states[3] = {&f.Label1, &f.Label2, &f.Label3};
+        for (int i = 0; i < 3; ++i) {
+            place(labels[i], *states[i]);
+            labels[i]->setText(QString::fromStdString(platform::labelTextUtf8(states[i]->caption)));
+        }
+        place(Text1, f.Text1);
+        copyLog(f.Text1.caption);
+        move(px(f.form.left), px(f.form.top));
+        if (impcommentVisible && !isVisible()) {
+            show();
+        } else if (!impcommentVisible && isVisible()) {
+            hide();
+        }
+        if (repaintNow && isVisible()) repaint();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            // A key the focused control lets pass reaches the form again: it counts once.
+            QWidget* focused = QApplication::focusWidget();
+            if (watched == (focused != nullptr && focused->window() == this ? focused : this)) {
+                auto* e = static_cast<QKeyEvent*>(event);
+                const std::string typed = platform::fromQString(e->text());
+                if (e->key() == Qt::Key_Escape)
+                    impcommentform_KeyPress(27);
+                else if (!typed.empty())
+                    impcommentform_KeyPress(static_cast<int16_t>(static_cast<unsigned char>(typed[0])));
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange && isActiveWindow()) impcommentform_Activate();
+        QWidget::changeEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        // The close box hides the window; the log stays until the next import.
+        impcommentform_Closed();
+        event->accept();
+    }
+
+  private:
+    // The log grows by remarks appended: only what is new goes into the box, which then shows
+    // its end.
+    void copyLog(const std::string& log) {
+        if (log.size() >= shownLog_.size() && log.compare(0, shownLog_.size(), shownLog_) == 0) {
+            if (log.size() == shownLog_.size()) return;
+            QTextCursor end(Text1->document());
+            end.movePosition(QTextCursor::End);
+            end.insertText(shownText(log.substr(shownLog_.size())));
+        } else {
+            Text1->setPlainText(shownText(log));
+        }
+        shownLog_ = log;
+        Text1->verticalScrollBar()->setValue(Text1->verticalScrollBar()->maximum());
+    }
+
+    QLabel* labels[3];
+    QPlainTextEdit* Text1;
+    std::string shownLog_;
+};
+
+QPointer<ImpcommentWindow> window;
+
+} // namespace
+
+void loadImpcommentWindow() {
+    if (window) return;
+    window = new ImpcommentWindow;
+    window->copyState(false);
+}
+
+void resetImpcommentWindow() {
+    delete window.data();
+}
+
+void copyToImpcommentWindow(bool repaintNow) {
+    if (window) window->copyState(repaintNow);
+}
+
+void focusImpcommentWindow() {
+    if (window) platform::focusFormWindow(impcommentFormId);
+}
+
+QWidget* impcommentWindow() {
+    return window.data();
+}
+
+} // namespace postscript

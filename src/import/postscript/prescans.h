@@ -1,0 +1,74 @@
+// The passes over a PostScript, EPS or Illustrator file before its import: where the PostScript
+// starts (after a DOS binary header, say), where the drawing starts after the prolog, and the
+// extents of the coordinates its path operators use, with what kinds of painting it holds. Each
+// works on the caller's open import file from its read position and moves that position on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace postscript {
+
+class ImportFile;
+
+// ---- The PostScript start
+
+// Modes: the import asks the user when no start is found; the preview goes on quietly.
+constexpr int16_t startSearchImport = 0, startSearchQuiet = 1;
+// Statuses: found (or the user chose to read the file from its first byte), declined by the
+// user, or a start line whose position could not be confirmed.
+constexpr int16_t startFound = 0, startDeclined = -1, startUnconfirmed = 500;
+// The position after a read error.
+constexpr int64_t startSearchFailed = -1;
+
+struct PostScriptStart {
+    int64_t position = 1; // of the "%!P" or "%%" that starts the PostScript
+    int16_t status = startFound;
+};
+
+// Searches from the read position (the caller seeks to the start of the file first) for the
+// first line holding "%!P" or "%%" ("%!P" wins within a line) and confirms the marker's byte.
+// Without either in the whole file, the import asks language texts 760 and 38: the first button
+// reads the file from position 1, the second or Esc declines.
+PostScriptStart findPostScriptStart(ImportFile& file, int16_t mode);
+
+// ---- The drawing start
+
+// Modes: the import (Esc question, progress marks, creator lines and the failure report in the
+// import log) and the quiet search of the preview.
+constexpr int16_t drawingSearchQuiet = 0, drawingSearchImport = 1;
+// Results besides a position: no drawing start, and stopped by the user.
+constexpr int64_t drawingStartNotFound = -2, drawingSearchStopped = -1;
+
+// Searches from the read position (the caller seeks to the PostScript start) for the position
+// after the prolog: after the first "EndSetup" comment or the first line holding "Note:" outside
+// a skipped section; at the end of the file after the last "%EndProlog" comment, else
+// drawingStartNotFound. Binary data announced by "%%BeginData" or "%BeginPhotoshop" is passed
+// over by one seek. creator collects each "%%Creator" line's text from its 10th character, each
+// followed by a blank. When the file is closed meanwhile (another handler closed a preview's
+// file) the search stops with position as it was given.
+void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::string& creator);
+
+// ---- The extents pre-scan
+
+// fillSeen after the user stopped the scan.
+constexpr int16_t scanStopped = -1;
+
+struct PathExtents {
+    // File units; maxX below minX: nothing measured.
+    float maxX = -10000, minX = 10000, maxY = -10000, minY = 10000;
+    int16_t strokeSeen = 0;      // a short line holding "s"
+    int16_t fillSeen = 0;        // a short line holding "f"; scanStopped after Esc
+    int16_t unpaintedSeen = 0;   // a short line holding "N", not "Np"
+    int16_t closeOrTextSeen = 0; // a line ending in " z" or "Tf"
+};
+
+// Measures the points of the lineto and curveto lines from startPosition on (a moveto line's
+// own point is not measured), following the text offset and scale of "@tm" and "wTl" lines,
+// until "%%Trailer" or the end of the file. An "EndSetup" comment starts the measuring afresh
+// after it and moves startPosition there. Writes its progress marks and the running size into
+// the import log window; Esc in that window asks language text 38. Read errors and overflowing
+// coordinates are raised to the caller.
+void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents);
+
+} // namespace postscript
