@@ -111,7 +111,6 @@
 #include "import/cad/importcommand.h"
 #include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
-#include "import/cad/hpglimport.h"
 #include "import/postscript/postscriptimport.h"
 #include "edit/selecttool.h"
 #include "edit/outlinedistance.h"
@@ -258,7 +257,6 @@ void resetAllModules() {
     cad::resetImportCommand();
     cad::resetImportDesignCad();
     cad::resetImportDxf();
-    cad::resetImportHpgl();
     postscript::resetImportPostScriptFile();
     trace::scanform::resetScanform();
     trace::resetEdgeBitmap();
