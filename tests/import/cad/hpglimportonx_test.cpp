@@ -2,11 +2,12 @@
 // Import with the HPGL row and a small plot file makes a new drawing of its pen-down paths, drawn
 // on the canvas, and ends with its closing message; during a long plot file the user presses
 // Esc, the import stops with "import  stopped" and keeps the segments written. Mouse and keys by
-// xdotool; the import dialog answers with the row and file set in its stand-in state, the
-// message dialog with its first button.
+// xdotool; the row and file are chosen through the import dialog's handlers, its OK clicked, the
+// message dialog answers with its first button.
 #include "commands/commandrunner.h"
 #include "files/recentfiles.h"
 #include "import/cad/importform.h"
+#include "import/cad/importformwindow.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "shared/languagetexts.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +96,21 @@ std::vector<std::vector<store::Row>> polylines() {
     return found;
 }
 
+// The row and the file in the drive's root chosen in the import dialog, once it shows.
+bool chooseInImportDialog(int16_t row, const std::string& name) {
+    namespace dialog = cad::importform;
+    if (!pumpUntil([] { return dialog::form.visible; })) return false;
+    dialog::setTypelistboxIndex(row);
+    // Up the folder list to the drive's root, as the user goes there.
+    for (int up = 0; up < 10 && dialog::dirlistbox.path.size() > 3; ++up)
+        dialog::openFolderListEntry(-2);
+    const auto& names = dialog::filelist.items;
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) return false;
+    dialog::setFileListIndex(static_cast<int32_t>(at - names.begin()));
+    return true;
+}
+
 } // namespace
 
 int importPlotFileProbe() {
@@ -115,17 +132,25 @@ int importPlotFileProbe() {
     QMenuBar* bar = form.menuBar();
     auto* fileMenu = qobject_cast<QMenu*>(import->parent());
     if (!fileMenu) return 5;
-    const QStringList openFile = mouseTo(bar->mapToGlobal(bar->actionGeometry(fileMenu->menuAction()).center())) +
-                                 QStringList{"click", "1"};
     const auto importEnded = [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; };
 
+    QWidget* dialog = cad::importformWindow();
+    if (!dialog) return 5;
+    auto* ok = dialog->findChild<QPushButton*>("OKbutton");
+
     // File > Import, the HPGL row and the small file, OK.
-    cad::importform::standInChoice = {small, 7};
-    if (!userDoesUntil(openFile, [&] { return fileMenu->isVisible(); })) return 6;
-    const QStringList importSmall = mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(import).center())) +
-                                    QStringList{"click", "1"};
+    if (!clickThroughMenus(bar, {import})) return 6;
+    if (!chooseInImportDialog(7, "sign.plt")) {
+        std::fprintf(stderr, "folder %s, files in %s: %zu\n", cad::importform::dirlistbox.path.c_str(),
+                     cad::importform::filelist.path.c_str(),
+                     cad::importform::filelist.items.size());
+        return 11;
+    }
     commands::lastCommand = 0;
-    if (!userDoesUntil(importSmall, importEnded)) return 7;
+    if (!userDoesUntil(clickThen(ok, {}), importEnded)) {
+        std::fprintf(stderr, "last command %d, running %d\n", commands::lastCommand, commands::commandRunning);
+        return 7;
+    }
     const auto lines = polylines();
     const bool rectangle = lines.size() == 1 && lines[0].size() == 5 && lines[0][0].x == 21.0f &&
                            lines[0][0].y == 21.0f && lines[0][2].x == 121.0f && lines[0][2].y == 71.0f;
@@ -145,11 +170,9 @@ int importPlotFileProbe() {
 
     // The long file; Esc pressed again and again from the moment it is chosen.
     startup::userMessageCalls.clear();
-    cad::importform::standInChoice = {big, 7};
-    if (!userDoesUntil(openFile, [&] { return fileMenu->isVisible(); })) return 8;
-    const QStringList importLong = mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(import).center())) +
-                                   QStringList{"click", "1", "sleep", "0.3", "key", "--repeat", "30", "--delay",
-                                               "100", "Escape"};
+    if (!clickThroughMenus(bar, {import}) || !chooseInImportDialog(7, "long.plt")) return 8;
+    const QStringList importLong =
+        clickThen(ok, {"sleep", "0.3", "key", "--repeat", "30", "--delay", "100", "Escape"});
     // Esc keys after the import has ended may run commands of their own: the import's end is
     // its closing message.
     commands::lastCommand = 0;
