@@ -22,7 +22,6 @@
 #include "support/virtualdisplay.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
-#include "trace/vectoriser.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -131,8 +130,8 @@ int scanformProbe() {
     if (!pumpUntil([&] { return invert->isEnabled() && invert->isVisible(); })) return 9;
     if (!userInputDone(clickThen(invert, {}))) return 10;
     if (!pumpUntil([] { return trace::bitmapEdited == 2; })) {
-        std::fprintf(stderr, "after the click on Invert: bitmapEdited %d, vectoriser calls %zu\n", trace::bitmapEdited,
-                     trace::vectoriserCalls.size());
+        std::fprintf(stderr, "after the click on Invert: bitmapEdited %d, vectoriseRunning %d\n", trace::bitmapEdited,
+                     trace::vectoriseRunning);
         return 11;
     }
     if (render::Masterpicture.getPixel(10, 10) == white && render::Masterpicture.getPixel(390, 10) == black &&
