@@ -23,6 +23,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "tracehelpers.h"
 #include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
 #include "trace/scanform.h"
@@ -120,15 +121,7 @@ int contourTraceProbe() {
 
     const std::string path = platform::driveRoot + "/discs.bmp";
     if (!writeTestPicture(path, pictureWidth, pictureHeight, "BMP", twoDiscs)) return 4;
-    if (!render::loadMasterPicture(path)) return 5;
-    render::bitmapPath = path;
-    render::bitmapScale = 1;
-    render::bitmapOriginX = 20;
-    render::bitmapOriginY = 20;
-    trace::bitmapEdited = 0;
-    commands::bitmapmenuitem.at(1).checked = true;
-    commands::refreshMenuState();
-    render::redrawCanvas();
+    if (!loadOverlayFile(path)) return 5;
     form.showState();
 
     if (!userMakesVectors(form)) return 6;

@@ -20,6 +20,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "tracehelpers.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
 
@@ -88,15 +89,7 @@ int scanformProbe() {
     // The picture as a load of the bitmap overlay leaves it, on the plate's lower-left part.
     const std::string path = platform::driveRoot + "/halves.bmp";
     if (!writeTestPicture(path, pictureWidth, pictureHeight, "BMP", halves)) return 4;
-    if (!render::loadMasterPicture(path)) return 5;
-    render::bitmapPath = path;
-    render::bitmapScale = 1;
-    render::bitmapOriginX = 20;
-    render::bitmapOriginY = 20;
-    trace::bitmapEdited = 0;
-    commands::bitmapmenuitem.at(1).checked = true;
-    commands::refreshMenuState();
-    render::redrawCanvas();
+    if (!loadOverlayFile(path)) return 5;
     form.showState();
     const Probes probes = probesOnCanvas();
     constexpr int32_t black = 0, white = 0xFFFFFF;
