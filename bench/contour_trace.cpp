@@ -6,6 +6,7 @@
 #include "benchhooks.h"
 #include "platform/canvas.h"
 #include "render/bitmapoverlay.h"
+#include "store/drawingrows.h"
 #include "threadtime.h"
 #include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
@@ -128,6 +129,7 @@ void countAndProcess() {
 }
 
 void BM_ContourTrace(benchmark::State& state) {
+    store::resetDrawingRows();
     render::Masterpicture.takePicture(shapesAndText());
     render::bitmapScale = 1;
     openDialog();
