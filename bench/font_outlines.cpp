@@ -6,14 +6,11 @@
 // has read them before ("warm_floor"). Counters: milliseconds of thread processor time per pass
 // and the ratios of work to floor.
 #include "platform/fonts.h"
-#include "platform/textcodec.h"
 
+#include "freetypefloor.h"
 #include "threadtime.h"
 
 #include <benchmark/benchmark.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
 
 #include <memory>
 #include <string>
@@ -40,42 +37,16 @@ size_t fetchAll(const platform::Font& font) {
     return sum;
 }
 
-// FreeType alone: the face open, each glyph loaded unscaled and its outline walked.
-class Floor {
+// The printable codes 32 to 255.
+std::vector<unsigned char> printableCodes() {
+    std::vector<unsigned char> codes;
+    for (int code = 32; code <= 255; ++code) codes.push_back(static_cast<unsigned char>(code));
+    return codes;
+}
+
+class Floor : public FreeTypeFloor {
 public:
-    explicit Floor(const std::string& file) {
-        if (FT_Init_FreeType(&library_) != 0 || FT_New_Face(library_, file.c_str(), 0, &face_) != 0) return;
-        FT_Select_Charmap(face_, FT_ENCODING_UNICODE);
-        for (int code = 32; code <= 255; ++code)
-            glyphs_.push_back(FT_Get_Char_Index(face_, platform::cp1252CodePoint(static_cast<unsigned char>(code))));
-    }
-    ~Floor() {
-        if (face_) FT_Done_Face(face_);
-        if (library_) FT_Done_FreeType(library_);
-    }
-    bool ready() const { return face_ != nullptr; }
-
-    size_t pass() {
-        FT_Outline_Funcs funcs{};
-        funcs.move_to = [](const FT_Vector*, void* n) { return ++*static_cast<size_t*>(n), 0; };
-        funcs.line_to = funcs.move_to;
-        funcs.conic_to = [](const FT_Vector*, const FT_Vector*, void* n) { return ++*static_cast<size_t*>(n), 0; };
-        funcs.cubic_to = [](const FT_Vector*, const FT_Vector*, const FT_Vector*, void* n) {
-            return ++*static_cast<size_t*>(n), 0;
-        };
-        size_t count = 0;
-        for (FT_UInt g : glyphs_) {
-            if (g == 0 || FT_Load_Glyph(face_, g, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0) continue;
-            FT_Outline_Decompose(&face_->glyph->outline, &funcs, &count);
-            count += static_cast<size_t>(face_->glyph->metrics.horiAdvance);
-        }
-        return count;
-    }
-
-private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-    std::vector<FT_UInt> glyphs_;
+    explicit Floor(const std::string& file) : FreeTypeFloor(file, printableCodes()) {}
 };
 
 struct Pair {

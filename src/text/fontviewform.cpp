@@ -114,6 +114,11 @@ void outpictureLineTo(double x, double y) {
     outpicture.lineTo(outpicturePixel(x), outpicturePixel(y));
 }
 
+void outpictureLine(double x1, double y1, double x2, double y2, int32_t colour) {
+    outpictureBlank = false;
+    outpicture.line(outpicturePixel(x1), outpicturePixel(y1), outpicturePixel(x2), outpicturePixel(y2), colour);
+}
+
 namespace {
 int32_t sortKey(const platform::FontStyleInfo& style) {
     return style.weight * 10 + (style.italic != 0 ? 1 : 0);

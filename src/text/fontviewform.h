@@ -68,6 +68,8 @@ void clearOutpicture();
 void outpicturePset(double x, double y);
 // A line from the current position to the point (twips), which becomes the current position.
 void outpictureLineTo(double x, double y);
+// A line between two points (twips) in the colour given; the end becomes the current position.
+void outpictureLine(double x1, double y1, double x2, double y2, int32_t colour);
 
 // The styles of a family in the style list's order: by weight, then italic after upright, equal
 // keys as the font lists give them.

@@ -1,5 +1,7 @@
 #include "text/glyphdrawing.h"
 
+#include "render/textfigures.h"
+
 namespace text {
 
 std::vector<GlyphDrawingCall> drawGlyphOutlineCalls;
@@ -9,7 +11,7 @@ void resetGlyphDrawing() {
 }
 
 void drawGlyphOutline(std::span<const uint8_t>, int32_t size, double x, double y, int16_t& colourArgument) {
-    drawGlyphOutlineCalls.push_back({size, x, y, colourArgument});
+    drawGlyphOutlineCalls.push_back({size, x, y, colourArgument, rotationSin, rotationCos});
 }
 
 } // namespace text

@@ -12,6 +12,7 @@ struct GlyphDrawingCall {
     int32_t size = 0; // bytes of the outline
     double x = 0, y = 0;
     int16_t colourArgument = 0;
+    float sin = 0, cos = 1; // the glyph's baseline direction (rotationSin, rotationCos)
 };
 extern std::vector<GlyphDrawingCall> drawGlyphOutlineCalls;
 

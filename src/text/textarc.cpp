@@ -1,10 +1,12 @@
 #include "text/textarc.h"
 
 #include "render/arcgeometry.h"
-#include "store/segmentbuffer.h"
-#include "text/textengine.h"
 #include "render/textfigures.h"
+#include "shared/units.h"
+#include "store/drawingrows.h"
+#include "store/segmentbuffer.h"
 #include "store/textlines.h"
+#include "text/textengine.h"
 
 #include <cmath>
 
@@ -76,6 +78,18 @@ void radiusFromRound(int16_t source, int32_t index, float round, float& radius) 
     const TextLineRecord& t = source == 1 ? textLineAt(index) : currentTextLine;
     if (source != 1) round = t.round;
     radius = round == 0.0f ? 0.0f : static_cast<float>(circleOfRound(t.baseStart, t.baseEnd, round).radius);
+}
+
+void roundFromRadius(float radius, float& round) {
+    if (radius == 0.0f) {
+        round = 0.0f;
+        return;
+    }
+    const TextLineRecord& t = currentTextLine;
+    const double chord =
+        std::hypot(static_cast<double>(t.baseEnd.x) - t.baseStart.x, static_cast<double>(t.baseEnd.y) - t.baseStart.y);
+    const double drawingRadius = radius / store::unitCm * startup::displayUnitFactor;
+    round = static_cast<float>(chord / (drawingRadius * pi * 2) * 360);
 }
 
 } // namespace text

@@ -23,5 +23,8 @@ void computeArcGeometry();
 // record index of textLines, any other source the round and baseline of currentTextLine (index
 // and round are then not read). A round of 0 gives 0. Uses segmentBuf, curType and curCount.
 void radiusFromRound(int16_t source, int32_t index, float round, float& radius);
+// The round whose arc over currentTextLine's baseline (baseStart to baseEnd) has the radius
+// given in display units; a radius of 0 gives 0.
+void roundFromRadius(float radius, float& round);
 
 } // namespace text

@@ -6,6 +6,7 @@
 #include "render/textfigures.h"
 #include "shared/view.h"
 #include "store/defaulttextline.h"
+#include "store/segmentbuffer.h"
 #include "text/fontviewform.h"
 #include "text/glyphdrawing.h"
 #include "text/textcommands.h"
@@ -15,6 +16,8 @@
 #include <cmath>
 #include <cstddef>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace text {
 
@@ -28,6 +31,25 @@ float advanceScale = 0.0f;
 uint8_t textOutputMode = 0;
 std::vector<platform::KerningPair> kerningPairs;
 
+namespace {
+
+// The amounts of a font's pairs by pair, the later entry of a pair winning as in a scan of the
+// whole table for its last match. Kept for the last few fonts (each pinned, so the address of
+// its pairs names it), since a redraw alternates between the fonts of its texts.
+struct KerningIndex {
+    platform::Font font;
+    std::unordered_map<uint32_t, int32_t> amounts;
+};
+std::vector<KerningIndex> kerningIndexes; // the most recent last
+constexpr size_t kerningIndexesKept = 8;
+const std::unordered_map<uint32_t, int32_t>* kerningLookup = nullptr;
+
+uint32_t pairKey(uint32_t first, uint32_t second) {
+    return first << 16 | second;
+}
+
+} // namespace
+
 void resetTextEngine() {
     currentTextLine = TextLineRecord{};
     ownFontActive = 0;
@@ -37,6 +59,8 @@ void resetTextEngine() {
     glyphScale = advanceScale = 0.0f;
     textOutputMode = 0;
     kerningPairs.clear();
+    kerningIndexes.clear();
+    kerningLookup = nullptr;
 }
 
 namespace {
@@ -437,6 +461,26 @@ void restorePreviewFont() {
 void loadKerningPairs(const platform::Font& selected) {
     const std::vector<platform::KerningPair>& pairs = selected.kerningPairs();
     kerningPairs.assign(pairs.begin(), pairs.end());
+    kerningLookup = nullptr;
+    if (!selected) return;
+    const auto known = std::find_if(kerningIndexes.begin(), kerningIndexes.end(), [&](const KerningIndex& k) {
+        return &k.font.kerningPairs() == &pairs;
+    });
+    if (known != kerningIndexes.end()) {
+        std::rotate(known, known + 1, kerningIndexes.end());
+    } else {
+        if (kerningIndexes.size() == kerningIndexesKept) kerningIndexes.erase(kerningIndexes.begin());
+        KerningIndex k{selected, {}};
+        for (const platform::KerningPair& p : pairs) k.amounts[pairKey(p.first, p.second)] = p.amount;
+        kerningIndexes.push_back(std::move(k));
+    }
+    kerningLookup = &kerningIndexes.back().amounts;
+}
+
+int32_t kerningAmount(int32_t first, int32_t second) {
+    if (!kerningLookup || first < 0 || first > 0xFFFF || second < 0 || second > 0xFFFF) return 0;
+    const auto found = kerningLookup->find(pairKey(static_cast<uint32_t>(first), static_cast<uint32_t>(second)));
+    return found == kerningLookup->end() ? 0 : found->second;
 }
 
 // ---- Outlines
@@ -524,9 +568,13 @@ void emitGlyphOutline(std::span<const uint8_t> buffer, int32_t size, double x, d
 void renderTextFigureWithEngine(int16_t& code) {
     // The measuring after a transform hands over a record it has loaded itself.
     if (code != 12345) return;
-    textOutputMode = currentTextLine.outputMode;
-    double x = 0.0, y = 0.0;
-    layoutCurrentText(x, y);
+    const TextLineRecord& t = currentTextLine;
+    textOutputMode = t.outputMode;
+    rotationSin = static_cast<float>(std::sin(t.rotation * degreesToRadians));
+    rotationCos = static_cast<float>(std::cos(t.rotation * degreesToRadians));
+    double x = t.origin.x, y = t.origin.y;
+    layoutText(x, y, t.interline * t.height, t.text, 17);
+    restorePreviewFont();
 }
 
 void installTextFigureRenderer() {

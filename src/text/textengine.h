@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/fonts.h"
-#include "store/segmentbuffer.h"
+#include "store/drawingrows.h"
 #include "store/textlines.h"
 
 #include <array>
@@ -51,7 +51,8 @@ extern float glyphScale, advanceScale;
 // the canvas (plotted while a plot runs), 3 the overlay colour, 8 erased, 9 measured, 33 new
 // figures, 99 the extents capture.
 extern uint8_t textOutputMode;
-// The kerning pairs of the font selected when they were loaded, in the 2048-unit em.
+// The kerning pairs of the font selected when they were loaded, in the 2048-unit em, in the
+// font's table order. Changed only through loadKerningPairs, which also sets up kerningAmount.
 extern std::vector<platform::KerningPair> kerningPairs;
 
 void resetTextEngine();
@@ -70,6 +71,8 @@ void selectTextFontIntoPreview();
 void restorePreviewFont();
 // kerningPairs = the pairs of the font given (the font selected in the preview context).
 void loadKerningPairs(const platform::Font& selected);
+// The amount of the last of kerningPairs for the pair of codes; 0 when there is none.
+int32_t kerningAmount(int32_t first, int32_t second);
 
 // The readers of an outline buffer (platform/fonts.h describes it), little-endian at the
 // 0-based index, which moves past the value. Bytes beyond the buffer read as 0.

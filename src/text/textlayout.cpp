@@ -1,87 +1,288 @@
 #include "text/textlayout.h"
 
-#include "render/plotmoves.h"
-#include "shared/view.h"
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+#include "platform/vbrules.h"
+#include "render/textfigures.h"
+#include "store/defaulttextline.h"
+#include "store/extents.h"
+#include "text/fontviewform.h"
+#include "text/ownfonts.h"
+#include "text/textarc.h"
 #include "text/textengine.h"
 
-#include <algorithm>
-#include <cstddef>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace text {
 
 namespace {
 
+constexpr uint8_t measureOnlyMode = 9;
 constexpr uint8_t measureMode = 99;
-constexpr int16_t extentsCapture = 6;
-constexpr float cellWidthPerHeight = 0.5f;
+constexpr uint8_t recordPreviewMode = 1;
+constexpr double degreesToRadians = 0.017453292;
+constexpr double quarterTurn = 1.5707963;
+constexpr int32_t guideColour = platform::rgb(155, 165, 155);
+constexpr int32_t ownFont = -1;
 
-// Lines of the text, separated by line feeds (a carriage return before one is not counted).
-struct TextShape {
-    size_t lines = 0;
-    size_t longest = 0;
-    size_t last = 0;
+bool previewMode() {
+    return textOutputMode <= recordPreviewMode;
+}
+
+// The outline and advance of one character of the font selected in the preview's context.
+struct Glyph {
+    std::vector<uint8_t> outline;
+    int32_t size = 0;    // 0: no outline (a blank)
+    int32_t advance = 0; // A + B + C, 2048-unit em
 };
 
-TextShape shapeOf(const std::string& text) {
-    TextShape s;
-    if (text.empty()) return s;
-    size_t start = 0;
-    for (;;) {
-        size_t end = text.find('\n', start);
-        const size_t stop = end == std::string::npos ? text.size() : end;
-        size_t length = stop - start;
-        if (length > 0 && text[stop - 1] == '\r') --length;
-        s.longest = std::max(s.longest, length);
-        s.last = length;
-        ++s.lines;
-        if (end == std::string::npos) break;
-        start = end + 1;
+// False when the font cannot give the character.
+bool fetchGlyph(int32_t code, Glyph& g) {
+    const platform::Font& font = fontviewform::outpictureFont;
+    g.size = font.glyphOutline(code, g.outline);
+    if (g.size < 0) return false;
+    platform::CharWidths w;
+    if (font.charWidths(code, w))
+        g.advance = w.a + w.b + w.c;
+    else if (g.size == 0)
+        return false;
+    return true;
+}
+
+// The mark a glyph leaves in the preview where it starts.
+void previewMark(double x, double y) {
+    for (int k = 0; k < 2; ++k) {
+        fontviewform::outpicturePset(x, y);
+        fontviewform::outpictureLineTo(x, y - 100);
     }
-    return s;
 }
 
-void emit(const char* word, float x, float y) {
-    plot::PlotCommand w = word;
-    plot::emitMove(w, x, y);
+// Emits the glyph centred on the text's arc at the angle of its centre's distance along the
+// straight line, turned to the tangent (the caller puts the direction back).
+void emitOnArc(const Glyph& g, double x, double y, double advance) {
+    const TextLineRecord& t = currentTextLine;
+    const double cx = x + advance * rotationCos / 2, cy = y + advance * rotationSin / 2;
+    const double d = std::hypot(cx - t.baseStart.x, cy - t.baseStart.y);
+    const double a = textArcStartAngle + d / textArcLength * textArcSweep;
+    double px = textArcCentreX - textArcRadius * std::cos(a);
+    double py = textArcCentreY + textArcRadius * std::sin(a);
+    if (t.round > 0) {
+        rotationCos = static_cast<float>(std::cos(a - quarterTurn));
+        rotationSin = static_cast<float>(-std::sin(a - quarterTurn));
+    } else {
+        rotationCos = static_cast<float>(-std::cos(a - quarterTurn));
+        rotationSin = static_cast<float>(std::sin(a - quarterTurn));
+        // The glyph's top, not its baseline, on the circle.
+        px += t.height * rotationSin;
+        py -= t.height * rotationCos;
+    }
+    px -= advance / 2 * rotationCos;
+    py -= advance / 2 * rotationSin;
+    int16_t colour = 1;
+    emitGlyphOutline(g.outline, g.size, px, py, colour);
 }
 
-float linePitch(const TextLineRecord& t) {
-    return (t.interline > 0.0f ? t.interline : 1.0f) * t.height;
+// The start of a line moved along the baseline by `by`.
+void alongBaseline(double& x, double& y, double lineX, double lineY, double by) {
+    x = lineX + by * rotationCos;
+    y = lineY + by * rotationSin;
 }
 
-void captureBox(const TextLineRecord& t, const TextShape& s) {
-    const float pitch = linePitch(t);
-    const float left = t.origin.x;
-    const float right = left + static_cast<float>(s.longest) * cellWidthPerHeight * t.height;
-    const float top = t.origin.y + t.height;
-    const float bottom = t.origin.y - static_cast<float>(s.lines - 1) * pitch;
+// Where a line of width w starts for the alignment, W the widest line's width.
+double alignmentShift(uint8_t alignment, double widest, double w) {
+    if (alignment == 1) return widest / 2 - w / 2;
+    if (alignment == 2) return widest - w;
+    return 0.0;
+}
 
-    const render::SavedView view = render::setIdentityView();
-    plot::captureMode = extentsCapture;
-    plot::plottingActive = 1;
-    emit("PU", left, bottom);
-    emit("PDD", left, bottom);
-    emit("PDD", right, bottom);
-    emit("PDD", right, top);
-    emit("PDD", left, top);
-    emit("PDD", left, bottom);
-    render::restoreView(view);
-    plot::captureMode = 0;
-    plot::plottingActive = 0;
+// The corner points of a one-line text: baseline from (x0, y0) to (x1, y1), the top above it.
+void setCorners(double x0, double y0, double x1, double y1, double slant) {
+    TextLineRecord& t = currentTextLine;
+    t.baseStart = {static_cast<float>(x0), static_cast<float>(y0)};
+    t.baseEnd = {static_cast<float>(x1), static_cast<float>(y1)};
+    t.topEnd = {static_cast<float>(x1 - t.height * rotationSin), static_cast<float>(y1 + t.height * rotationCos)};
+    t.topEndSlanted = {static_cast<float>(t.topEnd.x + t.height * slant * rotationCos),
+                       static_cast<float>(t.topEnd.y + t.height * slant * rotationSin)};
+}
+
+uint8_t codeAt(const std::string& text, size_t i) {
+    return static_cast<uint8_t>(text[i]);
 }
 
 } // namespace
 
+void renderGlyph(int32_t code, double& x, double& y, int32_t kern) {
+    if (ownFontActive == ownFont) {
+        renderOwnFontGlyph(code, x, y, kern);
+        return;
+    }
+    if (code == 10 || code == 13) return;
+    Glyph g;
+    if (!fetchGlyph(code, g)) return;
+    const double u = static_cast<double>(widthFactor) * advanceScale * g.advance;
+    if (textOutputMode == measureOnlyMode) {
+        x += u;
+        return;
+    }
+    const bool preview = previewMode();
+    if (preview) previewMark(x, y);
+    if (g.size > 0) {
+        const double k = static_cast<double>(advanceScale) * kern;
+        x += rotationCos * k;
+        y += rotationSin * k;
+        if (currentTextLine.round == 0.0f || preview) {
+            int16_t colour = 1;
+            emitGlyphOutline(g.outline, g.size, x, y, colour);
+        } else {
+            const float keptSin = rotationSin, keptCos = rotationCos;
+            emitOnArc(g, x, y, u);
+            rotationSin = keptSin;
+            rotationCos = keptCos;
+        }
+    }
+    if (preview) {
+        x += u;
+    } else {
+        x += u * rotationCos;
+        y += u * rotationSin;
+    }
+}
+
+void kerningBetween(int32_t previous, int32_t current, int32_t& kern, float spacing, float widthFactor) {
+    if (previous < 27 || current < 27) return;
+    if (ownFontActive == ownFont) {
+        int16_t amount = 0;
+        ownFontKerning(previous, current, amount);
+        kern = vb::CLng(amount / 1.5 * widthFactor - 14 - spacing * 18.0);
+        return;
+    }
+    kern = vb::CLng(static_cast<double>(kerningAmount(previous, current)) * widthFactor + spacing * 280.0);
+}
+
+void layoutText(double& x, double& y, float pitch, const std::string& text, int16_t lineNumber) {
+    TextLineRecord& t = currentTextLine;
+    const double slant = std::tan(t.italicAngle * degreesToRadians);
+    const double startX = x, startY = y;
+    double lineX = x, lineY = y;
+    const float spacing = t.spacing;
+    const auto width = static_cast<float>(t.widthPercent / 100.0);
+    int32_t lineCount = lineNumber;
+
+    double widest = 0.0, w = 0.0;
+    measureTextWidth(text, widest);
+    measureLineWidth(1, text, w);
+    alongBaseline(x, y, lineX, lineY, alignmentShift(t.alignment, widest, w));
+
+    const bool measuring = textOutputMode == measureMode;
+    if (measuring && lineCount == 1)
+        setCorners(lineX, lineY, lineX + w * rotationCos, lineY + w * rotationSin, slant);
+    if (t.round != 0.0f) {
+        t.baseEnd = {static_cast<float>(lineX + w * rotationCos), static_cast<float>(lineY + w * rotationSin)};
+        computeArcGeometry();
+        textArcLength = w != 0.0 ? static_cast<float>(w) : 0.001f;
+    }
+
+    for (size_t i = 0; i < text.size(); ++i) {
+        int32_t kern = 0;
+        const int32_t c = codeAt(text, i);
+        if (i > 0) kerningBetween(codeAt(text, i - 1), c, kern, spacing, width);
+        if (c == 13) {
+            x = lineX + pitch * (rotationSin - slant * rotationCos);
+            lineX = x;
+            ++lineCount;
+        } else if (c == 10) {
+            y = lineY - pitch * (rotationCos + slant * rotationSin);
+            lineY = y;
+            if (t.alignment != 0) {
+                measureLineWidth(static_cast<int32_t>(i + 1), text, w);
+                alongBaseline(x, y, lineX, lineY, alignmentShift(t.alignment, widest, w));
+            }
+        } else {
+            renderGlyph(c, x, y, kern);
+        }
+    }
+
+    if (measuring && lineCount == 1) setCorners(startX, startY, x, y, slant);
+}
+
 void layoutCurrentText(double& x, double& y) {
     const TextLineRecord& t = currentTextLine;
-    x = t.origin.x;
-    y = t.origin.y;
-    const TextShape s = shapeOf(t.text);
-    if (s.longest == 0) return;
-    if (textOutputMode == measureMode) captureBox(t, s);
-    x += static_cast<double>(s.last) * cellWidthPerHeight * t.height;
-    y -= static_cast<double>(s.lines - 1) * linePitch(t);
+    float pitch = 0.0f;
+    if (!previewMode()) {
+        x = t.origin.x;
+        y = t.origin.y;
+        rotationSin = static_cast<float>(std::sin(t.rotation * degreesToRadians));
+        rotationCos = static_cast<float>(std::cos(t.rotation * degreesToRadians));
+        pitch = t.interline * t.height;
+    } else {
+        x = 10;
+        y = vb::CLng(glyphScale * 1280.0) + 200;
+        fontviewform::outpictureLine(0, y, 20000, y, guideColour);
+        fontviewform::outpictureLine(0, 200, 20000, 200, guideColour);
+        rotationSin = 0.0f;
+        rotationCos = 1.0f;
+        pitch = static_cast<float>(fontviewform::previewscalebar.value / 100.0 * -2500);
+    }
+    layoutText(x, y, pitch, t.text, 1);
+}
+
+void measureTextWidth(const std::string& text, double& width) {
+    TextLineRecord& t = currentTextLine;
+    const float rotation = t.rotation, round = t.round, radius = t.radius;
+    const uint8_t mode = textOutputMode;
+    t.rotation = t.round = t.radius = 0.0f;
+    textOutputMode = measureOnlyMode;
+
+    double x = 0.0, y = 1000.0, best = 0.0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        int32_t kern = 0;
+        const int32_t c = codeAt(text, i);
+        if (i > 0) kerningBetween(codeAt(text, i - 1), c, kern, 0.0f, widthFactor);
+        if (c == 13) {
+            if (std::fabs(x) > std::fabs(best)) best = x;
+            x = 0.0;
+        } else if (c == 10) {
+            y = 1000.0;
+        } else {
+            renderGlyph(c, x, y, kern);
+        }
+    }
+    width = std::fabs(x) > std::fabs(best) ? x : best;
+
+    t.rotation = rotation;
+    t.round = round;
+    t.radius = radius;
+    textOutputMode = mode;
+}
+
+void measureLineWidth(int32_t start, const std::string& text, double& width) {
+    const size_t from = start > 1 ? static_cast<size_t>(start - 1) : 0;
+    std::string line = from < text.size() ? text.substr(from) : std::string();
+    if (!line.empty() && line[0] == '\n') line.erase(0, 1);
+    if (const size_t cr = line.find('\r'); cr != std::string::npos) line.resize(cr);
+    measureTextWidth(line, width);
+}
+
+void measureTextExtents(int16_t mode) {
+    if (mode != measureMode) return;
+    TextLineRecord& t = currentTextLine;
+    const uint8_t keptOutputMode = t.outputMode, keptMode = textOutputMode;
+    t.outputMode = textOutputMode = measureMode;
+    store::resetExtents();
+    rotationSin = static_cast<float>(std::sin(t.rotation * degreesToRadians));
+    rotationCos = static_cast<float>(std::cos(t.rotation * degreesToRadians));
+    double x = t.origin.x, y = t.origin.y;
+    layoutText(x, y, t.interline * t.height, t.text, 1);
+    store::addCapturedExtents();
+    t.x1 = store::extMinX;
+    t.y1 = store::extMaxY;
+    t.x2 = store::extMaxX;
+    t.y2 = store::extMinY;
+    t.outputMode = keptOutputMode;
+    textOutputMode = keptMode;
 }
 
 } // namespace text

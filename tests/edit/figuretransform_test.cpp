@@ -7,6 +7,7 @@
 #include "store/finders.h"
 #include "files/newdrawing.h"
 #include "store/rowhelpers.h"
+#include "support/fontconfiguration.h"
 #include "support/testenv.h"
 #include "store/textlines.h"
 
@@ -144,7 +145,15 @@ TEST_F(FigureTransform, MovingMovesTheTextPointsAndTheBoxRecord) {
     EXPECT_EQ(rowsOf(7, 17), (std::vector<Row>{{-30, 4}, {15, 13}, {25, 23}, {1, 255}, {1, 5}, {-2, 5}, {15, 13},
                                                 {15, 23}, {25, 23}, {25, 13}, {15, 13}}));
 
+    // A text in DejaVu Sans is measured again where it went: its baseline ends after the A's
+    // advance of 1401 font units.
+    const qmtest::TestFontConfiguration fonts(dir);
+    const std::string missing = fonts.missing({qmtest::TestFace::dejaVuSans});
+    if (!missing.empty()) GTEST_SKIP() << missing;
     text::TextLineRecord& t = text::textLineAt(1);
+    t.fontKind = 1;
+    text::stringToFaceName(t, "DejaVu Sans");
+    t.weight = 400;
     t.text = "A";
     t.origin = t.baseStart = {10, 10};
     t.baseEnd = {20, 10};
@@ -156,7 +165,8 @@ TEST_F(FigureTransform, MovingMovesTheTextPointsAndTheBoxRecord) {
     edit::transformFigureRows(0, edit::transformMove, 0, 5, -3);
     EXPECT_EQ(t.origin.x, 15.0f);
     EXPECT_EQ(t.origin.y, 13.0f);
-    EXPECT_EQ(t.baseEnd.x, 25.0f);
+    EXPECT_NEAR(t.baseEnd.x, 15 + 1401 * (5.0 / 1798 * 9.99 / 8.05), 1e-4);
+    EXPECT_EQ(t.baseEnd.y, 13.0f);
     EXPECT_EQ(t.topEndSlanted.y, 18.0f);
     EXPECT_EQ(t.height, 5.0f);
     EXPECT_EQ(t.widthPercent, 100.0f);

@@ -197,11 +197,13 @@ TEST_F(HandleDrag, TheBottomHandleBendsALoneOneLineText) {
                           Case{-4, 434, 0}}) {
         selectText("ARC");
         text::textLineAt(1).round = c.roundBefore;
+        // The radius of the round on the baseline the drag sees (the text is measured afresh after
+        // it, which moves the baseline's end to where the lettering ends).
+        float radius = -1;
+        text::radiusFromRound(1, 1, c.round, radius);
         drag(7, {dragTo(300, c.endY < 435 ? 430 : 440), dragTo(300, c.endY), releaseAt(300, c.endY)});
         const text::TextLineRecord& t = text::textLineAt(1);
         EXPECT_FLOAT_EQ(t.round, c.round) << c.endY;
-        float radius = -1;
-        text::radiusFromRound(1, 1, c.round, radius);
         EXPECT_EQ(t.radius, radius);
         EXPECT_EQ(t.height, 20) << c.endY; // bent, not stretched
         EXPECT_EQ(t.baseStart.y, 50) << c.endY;

@@ -13,11 +13,13 @@
 #include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "support/canvasinput.h"
+#include "support/fontconfiguration.h"
 #include "support/testenv.h"
 #include "store/textlines.h"
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,17 +36,22 @@ class SelectionDragTest : public QmTest {
         render::offY = 480;
         platform::tekening.reset(640, 480);
         asInsideACommand();
+        fonts = std::make_unique<TestFontConfiguration>(dir);
     }
     // A closed rectangle with its box record at rows 7..11 and its rows 12..17.
     static void layRectangle(float x1, float y1, float x2, float y2) {
         putRows(7, {{-30, 4}, {x1, y1}, {x2, y2}, {1, 255}, {1, 5}});
         putRows(12, {{-2, 5}, {x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
     }
-    // A text block at rows start..start + 5 naming record 1: height 20, baseline from (250, 50).
+    // A text block at rows start..start + 5 naming record 1 in DejaVu Sans: height 20, baseline
+    // from (250, 50).
     static void layText(int32_t start, const std::string& s, float baseLength = 100, float rotation = 0) {
         const float end = 250 + baseLength;
         putRows(start, {{-20, 5}, {250, 50}, {end, 50}, {end, 70}, {250, 70}, {1, 1}});
         text::TextLineRecord& t = text::textLineAt(1);
+        t.fontKind = 1;
+        text::stringToFaceName(t, "DejaVu Sans");
+        t.weight = 400;
         t.text = s;
         t.height = 20;
         t.interline = 1;
@@ -86,6 +93,9 @@ class SelectionDragTest : public QmTest {
         for (std::string w; in >> w;) out.push_back(w);
         return out;
     }
+
+    // The tests' fonts, which the texts are measured in.
+    std::unique_ptr<TestFontConfiguration> fonts;
 };
 
 } // namespace qmtest

@@ -6,11 +6,13 @@
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "store/textframes.h"
+#include "support/fontconfiguration.h"
 #include "support/testenv.h"
 #include "text/textengine.h"
 #include "render/textfigures.h"
 #include "store/textlines.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,20 +28,27 @@ class TextFrames : public qmtest::QmTest {
     void SetUp() override {
         qmtest::QmTest::SetUp();
         prepare();
+        fonts = std::make_unique<qmtest::TestFontConfiguration>(dir);
     }
     // A fresh start for each case of a table.
-    static void restart() {
+    void restart() {
         qmtest::resetAllModules();
         prepare();
+        fonts = std::make_unique<qmtest::TestFontConfiguration>(dir);
     }
     static void prepare() {
         qmtest::layOutline();
         text::currentTextLine.text = "working record";
         text::currentTextLine.height = 33;
     }
-    // Record t with a text at (20, 30), its block at row r of the table with a stale box.
+    // Record t with a text in DejaVu Sans at (20, 30), its block at row r of the table with a
+    // stale box.
     static void textAt(std::vector<Row>& table, int32_t r, int16_t t, const std::string& s) {
         TextLineRecord& line = text::textLines[static_cast<size_t>(t)];
+        line.fontKind = 1;
+        text::stringToFaceName(line, "DejaVu Sans");
+        line.weight = 400;
+        line.widthPercent = 100;
         line.text = s;
         line.height = 10;
         line.origin = {20, 30};
@@ -56,23 +65,40 @@ class TextFrames : public qmtest::QmTest {
         for (int k = 0; k < 4; ++k)
             EXPECT_TRUE(sameRow(table[static_cast<size_t>(r + 1 + k)], want[k])) << what << " corner " << k;
     }
+    // The box of an "I" in DejaVu Sans of height 10 at (20, 30): its stem from x 201 to 403 and
+    // up to 1493 font units.
+    static void expectBoxOfI(const TextLineRecord& line, const std::string& what) {
+        const double s = 10.0 / 1798 * 9.99 / 8.05;
+        EXPECT_NEAR(line.x1, 20 + 201 * s, 1e-4) << what;
+        EXPECT_NEAR(line.y1, 30 + 1493 * s, 1e-4) << what;
+        EXPECT_NEAR(line.x2, 20 + 403 * s, 1e-4) << what;
+        EXPECT_NEAR(line.y2, 30, 1e-4) << what;
+    }
+
+    std::unique_ptr<qmtest::TestFontConfiguration> fonts;
 };
 
 TEST_F(TextFrames, ReMeasuringWritesTheBoxIntoTheRecordAndTheBlockCorners) {
+    const std::string missing = fonts->missing({qmtest::TestFace::dejaVuSans});
+    if (!missing.empty()) GTEST_SKIP() << missing;
     for (int32_t ownFont : {0, -1}) {
         restart();
         const std::string what = ownFont ? "own font" : "system font";
         text::ownFontActive = ownFont;
-        textAt(drawingRows, 7, 3, "Ab");
+        textAt(drawingRows, 7, 3, "I");
         curRow = 7;
         restoreTextParameters();
         const TextLineRecord& line = text::textLines[3];
         expectCornersOfBox(drawingRows, 7, line, what);
-        // The text spans a real box right of and above its origin's baseline.
-        EXPECT_LT(line.x1, line.x2) << what;
-        EXPECT_LT(line.y2, line.y1) << what;
-        EXPECT_GE(line.x1, 20.0f) << what;
-        EXPECT_GT(line.y1, 30.0f) << what;
+        if (ownFont == 0) {
+            expectBoxOfI(line, what);
+        } else {
+            // A stroke font draws nothing here: a box of no size at the origin.
+            EXPECT_EQ(line.x1, 20.0f);
+            EXPECT_EQ(line.x2, 20.0f);
+            EXPECT_EQ(line.y1, 30.0f);
+            EXPECT_EQ(line.y2, 30.0f);
+        }
         EXPECT_EQ(line.outputMode, 2) << what;
         EXPECT_TRUE(sameRow(drawingRows[12], {3, 3})) << what;
         EXPECT_EQ(curRow, 7) << what;
@@ -124,12 +150,14 @@ TEST_F(TextFrames, ATextWithoutOutlinePointsGetsABoxOfNoSizeAtItsOrigin) {
 }
 
 TEST_F(TextFrames, AnOverlayTextInASystemFontIsMeasuredIntoTheOverlayRows) {
-    textAt(overlayRows, 1, 4, "Hello");
+    const std::string missing = fonts->missing({qmtest::TestFace::dejaVuSans});
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    textAt(overlayRows, 1, 4, "I");
     overlayRow = 1;
     restoreTextParametersNoRender();
     const TextLineRecord& line = text::textLines[4];
     expectCornersOfBox(overlayRows, 1, line, "overlay");
-    EXPECT_LT(line.x1, line.x2);
+    expectBoxOfI(line, "overlay");
     EXPECT_TRUE(sameRow(drawingRows[8], {})); // the drawing's rows are not touched
     EXPECT_EQ(text::currentTextLine.text, "working record");
 }

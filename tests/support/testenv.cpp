@@ -109,7 +109,6 @@
 #include "import/cad/importcommand.h"
 #include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
-#include "import/cad/hpglimport.h"
 #include "import/postscript/postscriptimport.h"
 #include "edit/selecttool.h"
 #include "edit/outlinedistance.h"
@@ -256,7 +255,6 @@ void resetAllModules() {
     cad::resetImportCommand();
     cad::resetImportDesignCad();
     cad::resetImportDxf();
-    cad::resetImportHpgl();
     postscript::resetImportPostScriptFile();
     trace::scanform::resetScanform();
     trace::resetEdgeBitmap();

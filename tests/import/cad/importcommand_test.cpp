@@ -74,7 +74,7 @@ class ImportCommand : public qmtest::QmTest {
 };
 
 TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
-    writeFile("in.any", "data");
+    writeFile("in.any", "IN;PD400,0;"); // an open line for the plot-file import
     writeFile("in.qlo", drawingWithAnOpenLine());
     struct Case {
         int16_t type;
@@ -89,8 +89,8 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
         {4, {"importDesignCad(in.any)"}, true},
         {5, {"importDesignCad(in.any)"}, true},
         {6, {"importDxf(in.any)"}, true},
-        {7, {"importHpgl(in.any)"}, true},
-        {8, {"importHpgl(in.any)"}, true},
+        {7, {"importHpgl"}, true},
+        {8, {"importHpgl"}, true},
         {16, {}, false},
         {-1, {}, false},
     };

@@ -4,7 +4,7 @@
 
 #include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
-#include "import/cad/hpglimport.h"
+#include "shared/usermessage.h"
 #include "import/postscript/postscriptimport.h"
 
 #include <string>
@@ -19,11 +19,13 @@ inline std::vector<std::string> importReaderCalls() {
         {&postscript::importPostScriptFileCalls, "importPostScriptFile"},
         {&cad::importDesignCadCalls, "importDesignCad"},
         {&cad::importDxfCalls, "importDxf"},
-        {&cad::importHpglCalls, "importHpgl"},
     };
     for (const auto& [paths, name] : readers)
         for (const std::string& path : *paths)
             calls.push_back(std::string(name) + "(" + path + ")");
+    // The plot-file import is real: it shows its closing message once per file read.
+    for (const startup::UserMessageCall& c : startup::userMessageCalls)
+        if (c.caption == "Import HPGL format") calls.push_back("importHpgl");
     return calls;
 }
 

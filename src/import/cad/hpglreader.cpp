@@ -1,0 +1,343 @@
+#include "import/cad/hpglreader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace cad {
+
+namespace {
+
+constexpr size_t piecewiseStart = 1000; // pending characters that switch piecewise mode on
+constexpr size_t piecewiseKeep = 60;    // characters piecewise processing leaves unprocessed
+constexpr size_t compactAt = 4096;      // processed characters dropped from the buffer's front
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The number at the start of [s, e): blanks passed over, then sign, digits, one decimal point
+// and an exponent, read up to the first character that cannot continue it; 0 when none starts
+// there. False when it lies beyond a Single.
+bool readNumber(const char* s, const char* e, double& value) {
+    while (s < e && isBlank(*s))
+        ++s;
+    const char* p = s;
+    if (p < e && (*p == '-' || *p == '+')) ++p;
+    const char* digitsFrom = p;
+    while (p < e && isDigit(*p))
+        ++p;
+    if (p < e && *p == '.') {
+        ++p;
+        while (p < e && isDigit(*p))
+            ++p;
+    }
+    if (p - digitsFrom == 0 || (p - digitsFrom == 1 && *digitsFrom == '.')) {
+        value = 0.0;
+        return true;
+    }
+    if (p < e && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        if (q < e && (*q == '-' || *q == '+')) ++q;
+        if (q < e && isDigit(*q)) {
+            while (q < e && isDigit(*q))
+                ++q;
+            p = q;
+        }
+    }
+    const char* from = *s == '+' ? s + 1 : s;
+    const auto [end, ec] = std::from_chars(from, p, value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars leaves the value alone on a range error: tiny values are 0, large ones too
+        // large.
+        const char* q = from;
+        if (*q == '-') ++q;
+        while (q < p && (*q == '0' || *q == '.'))
+            ++q;
+        bool tiny = false;
+        for (const char* r = from; r < p; ++r)
+            if ((*r == 'e' || *r == 'E') && r + 1 < p && r[1] == '-') tiny = true;
+        if (!tiny) return false;
+        value = 0.0;
+        return true;
+    }
+    if (ec != std::errc()) value = 0.0;
+    return std::fabs(value) <= 3.4028234663852886e38;
+}
+
+} // namespace
+
+HpglReader::HpglReader(HpglSink& sink, float x, float y) : sink_(sink), buffer_("0,0"), x_(x), y_(y) {}
+
+bool HpglReader::read(const char* bytes, size_t n) {
+    for (size_t i = 0; i < n && !stopped_;) {
+        // A run of plain characters (digits, separators, signs) goes into the buffer at once, as
+        // far as piecewise mode would let the buffer grow before it processes.
+        if (!inLabel_ && !terminatorNext_ && left() < piecewiseStart) {
+            size_t end = i;
+            const size_t limit = std::min(n, i + (piecewiseStart - left()));
+            while (end < limit) {
+                const char c = bytes[end];
+                if (c == ';' || c == '\r' || c == '\n' || (c >= 'A' && c <= 'Z')) break;
+                ++end;
+            }
+            if (end > i) {
+                makeRoom();
+                buffer_.append(bytes + i, end - i);
+                letterRun_ = 0;
+                i = end;
+                continue;
+            }
+        }
+        take(bytes[i++]);
+    }
+    return !stopped_;
+}
+
+bool HpglReader::finish() {
+    if (stopped_) return false;
+    piecewise_ = false;
+    letterRun_ = 0;
+    process();
+    return !stopped_;
+}
+
+bool HpglReader::liftPen() {
+    if (stopped_) return false;
+    penDown_ = false;
+    return point(relative_ ? 0.0 : x_, relative_ ? 0.0 : y_);
+}
+
+void HpglReader::take(char c) {
+    if (inLabel_) {
+        if (c == labelTerminator_) inLabel_ = false;
+        return;
+    }
+    if (c == '\r' || c == '\n') return;
+    if (terminatorNext_) {
+        terminatorNext_ = false;
+        if (c != ';') {
+            labelTerminator_ = c;
+            return;
+        }
+        labelTerminator_ = '\x03';
+    }
+    if (c == ';') {
+        letterRun_ = 0;
+        process();
+        return;
+    }
+    makeRoom();
+    buffer_.push_back(c);
+    if (c >= 'A' && c <= 'Z') {
+        if (letterRun_ % 2 == 0)
+            firstLetter_ = c;
+        else if (firstLetter_ == 'L' && c == 'B')
+            inLabel_ = true;
+        else if (firstLetter_ == 'D' && c == 'T')
+            terminatorNext_ = true;
+        ++letterRun_;
+    } else {
+        letterRun_ = 0;
+    }
+    if (left() > piecewiseStart) {
+        piecewise_ = true;
+        process();
+    }
+}
+
+// Drops the processed front of the buffer once it is all processed or has grown long.
+void HpglReader::makeRoom() {
+    if (at_ == buffer_.size()) {
+        buffer_.clear();
+        at_ = 0;
+    } else if (at_ >= compactAt) {
+        buffer_.erase(0, at_);
+        at_ = 0;
+    }
+}
+
+void HpglReader::skipBlanks() {
+    while (at_ < buffer_.size() && isBlank(buffer_[at_]))
+        ++at_;
+}
+
+void HpglReader::empty() {
+    buffer_.clear();
+    at_ = 0;
+}
+
+void HpglReader::process() {
+    while (!stopped_) {
+        skipBlanks();
+        const size_t n = left();
+        if (n < 2 || (piecewise_ && n < piecewiseKeep)) return;
+        const char c = at(0);
+        Next next = Next::commandLevel;
+        if (!isDigit(c) && c != '-') insideParameters_ = false; // a command starts its own text
+        if (c == 'P') {
+            const char k = at(1);
+            at_ += 2;
+            if (k != 'U' && k != 'D' && k != 'A' && k != 'R') return; // its text stays pending
+            if (k == 'U') {
+                penDown_ = false;
+                if (left() == 0) {
+                    liftPen();
+                    continue;
+                }
+            } else if (k == 'D') {
+                penDown_ = true;
+            } else {
+                relative_ = k == 'R';
+            }
+            next = pairs();
+        } else if (c == 'I') {
+            const bool initialise = at(1) == 'N';
+            dropCommand(2);
+            if (!initialise) continue;
+            relative_ = false;
+            penDown_ = false;
+            point(0.0, 0.0);
+        } else if (c == '!') {
+            dropCommand(1);
+            penDown_ = false;
+            point(0.0, 0.0);
+        } else if (c == 'S') {
+            dropCommand(2);
+            liftPen();
+        } else if (c == ',' || c == ';') {
+            ++at_;
+            continue;
+        } else {
+            bool separated = false;
+            if (isDigit(c) || c == '-')
+                for (size_t i = at_; i < buffer_.size() && !separated; ++i)
+                    separated = buffer_[i] == ',' || buffer_[i] == '.' || buffer_[i] == ' ';
+            next = separated ? pairs() : cutToNextCommand();
+        }
+        if (next == Next::stop) return;
+    }
+}
+
+// Step to one coordinate pair: passes over separators, and leaves for the command level at a
+// command letter or when nothing is left.
+HpglReader::Next HpglReader::pairs() {
+    while (at_ < buffer_.size() && (isBlank(buffer_[at_]) || buffer_[at_] == ',' || buffer_[at_] == ';'))
+        ++at_;
+    if (left() == 0) {
+        insideParameters_ = false;
+        return Next::commandLevel;
+    }
+    // Piecewise: the text may run on past what has been read.
+    if (piecewise_ && left() < piecewiseKeep) return Next::stop;
+    const char c = at(0);
+    if (!isDigit(c) && c != '-') {
+        insideParameters_ = false;
+        if (c != 'P' && c != 'I') ++at_;
+        return Next::commandLevel;
+    }
+    if (!insideParameters_) {
+        bool comma = false;
+        for (size_t i = at_; i < buffer_.size() && !isLetter(buffer_[i]) && buffer_[i] != ';' && !comma; ++i)
+            comma = buffer_[i] == ',';
+        decimalPoint_ = comma;
+        insideParameters_ = true;
+    }
+    return pair();
+}
+
+// One coordinate pair from the front of the buffer, handed on; then back to the command level.
+HpglReader::Next HpglReader::pair() {
+    const char* text = buffer_.data();
+    const size_t end = buffer_.size();
+    auto separates = [this](char c) { return c == ',' || c == ' ' || (c == '.' && !decimalPoint_); };
+
+    // The first number ends at the first "," (or separating "."); a blank ends it instead when
+    // it stands at least two places before that, or when there is neither.
+    size_t sep = at_;
+    while (sep < end && text[sep] != ',' && !(text[sep] == '.' && !decimalPoint_))
+        ++sep;
+    size_t blank = at_;
+    while (blank < sep && text[blank] != ' ')
+        ++blank;
+    size_t stop;
+    if (sep < end)
+        stop = blank + 2 <= sep ? blank : sep;
+    else if (blank < end)
+        stop = blank;
+    else
+        return cutToNextCommand();
+    double first = 0.0, second = 0.0;
+    bool inRange = readNumber(text + at_, text + stop, first);
+    at_ = stop + 1;
+    skipBlanks();
+
+    // The second number: the run of digits and "-" (and decimal points) that follows.
+    size_t run = at_;
+    while (run < end && (isDigit(text[run]) || text[run] == '-' || (text[run] == '.' && decimalPoint_)))
+        ++run;
+    inRange = readNumber(text + at_, text + run, second) && inRange;
+    at_ = run;
+    if (run < end && separates(text[run])) {
+        ++at_;
+        skipBlanks();
+        if (left() > 0 && (at(0) == ':' || at(0) == ';')) {
+            ++at_;
+            if (left() > 0 && at(0) != 'P' && at(0) != 'I') ++at_;
+            return Next::commandLevel; // the pair is dropped
+        }
+        if (left() > 0 && separates(at(0))) {
+            ++at_;
+            skipBlanks();
+        }
+    }
+    if (!inRange) {
+        if (!sink_.error(6)) stopped_ = true;
+    } else {
+        point(first, second);
+    }
+    return stopped_ ? Next::stop : Next::commandLevel;
+}
+
+// A command that takes no coordinates dropped with its parameter text, up to the next command
+// letter: what follows it in the same text (piecewise, or a file without ";") is still read.
+void HpglReader::dropCommand(size_t letters) {
+    at_ = std::min(at_ + letters, buffer_.size());
+    while (at_ < buffer_.size() && !(buffer_[at_] >= 'A' && buffer_[at_] <= 'Z') && buffer_[at_] != '!')
+        ++at_;
+}
+
+// The buffer cut so that it begins at its next "P"; emptied without one.
+HpglReader::Next HpglReader::cutToNextCommand() {
+    const size_t p = buffer_.find('P', at_ + 1);
+    if (p == std::string::npos) {
+        empty();
+        return Next::stop;
+    }
+    at_ = p;
+    return Next::commandLevel;
+}
+
+bool HpglReader::point(double px, double py) {
+    const double nx = relative_ ? x_ + px : px;
+    const double ny = relative_ ? y_ + py : py;
+    const auto fx = static_cast<float>(nx), fy = static_cast<float>(ny);
+    if (!std::isfinite(fx) || !std::isfinite(fy)) {
+        if (!sink_.error(6)) stopped_ = true;
+        return !stopped_;
+    }
+    const float ox = x_, oy = y_;
+    x_ = fx;
+    y_ = fy;
+    if (!sink_.move(penDown_, ox, oy, fx, fy)) stopped_ = true;
+    return !stopped_;
+}
+
+} // namespace cad

@@ -1,0 +1,598 @@
+// Text layout on real fonts under the tests' font configuration: the pen after each character
+// (advance, kerning pair, letter spacing), widths, line starts (alignment, pitch, slant,
+// rotation), the corner points and outline box of measure mode, the text dialog's preview, and
+// texts bent on an arc, whose places the test computes from the circle itself.
+#include "platform/canvas.h"
+#include "platform/fonts.h"
+#include "platform/textcodec.h"
+#include "render/plotmoves.h"
+#include "render/textfigures.h"
+#include "shared/units.h"
+#include "shared/view.h"
+#include "store/defaulttextline.h"
+#include "store/drawingrows.h"
+#include "store/extents.h"
+#include "store/textlines.h"
+#include "support/canvaspixels.h"
+#include "support/fontconfiguration.h"
+#include "support/testenv.h"
+#include "text/fontviewform.h"
+#include "text/glyphdrawing.h"
+#include "text/textarc.h"
+#include "text/textengine.h"
+#include "text/textlayout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qmtest::TestFace;
+using qmtest::TestFontConfiguration;
+using text::TextLineRecord;
+namespace dialog = text::fontviewform;
+
+constexpr double degrees = 0.017453292;
+
+struct Pen {
+    double x = 0, y = 0;
+};
+
+class TextLayout : public qmtest::QmTest {
+protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        fonts = std::make_unique<TestFontConfiguration>(dir);
+    }
+
+    // Makes the face's font for a stored text of height 10 at the origin (the text left empty
+    // for the selection, as the text figures do) and selects it into the preview's context.
+    static void useFont(const std::string& face, float widthPercent = 100, uint8_t outputMode = 2) {
+        TextLineRecord r;
+        r.fontKind = 1;
+        text::stringToFaceName(r, face);
+        r.weight = 400;
+        r.height = 10;
+        r.widthPercent = widthPercent;
+        r.interline = 1.5f;
+        r.outputMode = outputMode;
+        text::currentTextLine = r;
+        double x = 0, y = 0;
+        text::selectTextFont(2, x, y);
+        text::selectTextFontIntoPreview();
+        text::drawGlyphOutlineCalls.clear();
+    }
+
+    // Lays the text out in the current record's mode from the origin; the glyphs drawn are in
+    // drawGlyphOutlineCalls.
+    static Pen layout(const std::string& s, float pitch = 15, int16_t lineNumber = 17) {
+        text::drawGlyphOutlineCalls.clear();
+        text::textOutputMode = text::currentTextLine.outputMode;
+        text::rotationSin = static_cast<float>(std::sin(text::currentTextLine.rotation * degrees));
+        text::rotationCos = static_cast<float>(std::cos(text::currentTextLine.rotation * degrees));
+        Pen p{text::currentTextLine.origin.x, text::currentTextLine.origin.y};
+        text::layoutText(p.x, p.y, pitch, s, lineNumber);
+        return p;
+    }
+
+    static int32_t advance(int code) {
+        platform::CharWidths w;
+        EXPECT_TRUE(dialog::outpictureFont.charWidths(code, w)) << code;
+        return w.a + w.b + w.c;
+    }
+    // The amount of the last pair for the codes in the font's own list.
+    static int32_t pairAmount(int first, int second) {
+        int32_t amount = 0;
+        for (const platform::KerningPair& p : dialog::outpictureFont.kerningPairs())
+            if (p.first == first && p.second == second) amount = p.amount;
+        return amount;
+    }
+
+    std::unique_ptr<TestFontConfiguration> fonts;
+};
+
+#define NEED_FACES(...) QM_NEED_FACES(*fonts, __VA_ARGS__)
+
+void expectNear(const text::GlyphDrawingCall& call, double x, double y, const std::string& what,
+                double tolerance = 1e-4) {
+    EXPECT_NEAR(call.x, x, tolerance) << what;
+    EXPECT_NEAR(call.y, y, tolerance) << what;
+}
+
+// ---- Characters at the pen
+
+TEST_F(TextLayout, ThePenMovesByAdvanceKerningAndSpacing) {
+    NEED_FACES(TestFace::dejaVuSans, TestFace::liberationSans);
+    struct Case {
+        const char* face;
+        std::string text;
+        float width, spacing;
+        int32_t kern;       // before the last character
+        double pen;         // in font units
+        size_t glyphs;      // drawn
+        double lastGlyphAt; // in font units
+    };
+    const Case cases[] = {
+        {"DejaVu Sans", "AV", 100, 0, -131, 2671, 2, 1401 - 131},
+        {"DejaVu Sans", "AV", 100, 1, 149, 2951, 2, 1401 + 149},
+        {"DejaVu Sans", "AV", 50, 0, -66, 1335, 2, 700.5 - 66}, // -65.5 to the even -66
+        {"Liberation Sans", " A", 100, 0, -113, 1822, 1, 569 - 113},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " \"" + c.text + "\" " + std::to_string(c.width) + " " +
+                     std::to_string(c.spacing));
+        useFont(c.face, c.width);
+        text::currentTextLine.spacing = c.spacing;
+        int32_t kern = 0;
+        text::kerningBetween(static_cast<uint8_t>(c.text[0]), static_cast<uint8_t>(c.text[1]), kern, c.spacing,
+                             c.width / 100);
+        EXPECT_EQ(kern, c.kern);
+        const double s = text::glyphScale;
+        const Pen pen = layout(c.text);
+        EXPECT_NEAR(pen.x, c.pen * s, 1e-4);
+        EXPECT_EQ(pen.y, 0);
+        ASSERT_EQ(text::drawGlyphOutlineCalls.size(), c.glyphs);
+        expectNear(text::drawGlyphOutlineCalls.back(), c.lastGlyphAt * s, 0, "last glyph");
+    }
+}
+
+TEST_F(TextLayout, KerningTakesTheLastPairAndNothingBelowCode27) {
+    NEED_FACES(TestFace::dejaVuSans, TestFace::fixtures);
+    useFont("DejaVu Sans");
+    for (const auto& [previous, current] : std::vector<std::pair<int, int>>{{26, 'V'}, {'A', 26}, {10, 'A'}, {'A', 13}}) {
+        int32_t kern = 5;
+        text::kerningBetween(previous, current, kern, 1, 1);
+        EXPECT_EQ(kern, 5) << previous << " " << current;
+    }
+    int32_t kern = 5;
+    text::kerningBetween(27, 'V', kern, 1, 1);
+    EXPECT_EQ(kern, 280); // no pair: the spacing alone
+
+    // The fixture font lists (A, V) twice: the later amount counts.
+    useFont("QM Fixture");
+    std::vector<int32_t> amounts;
+    for (const platform::KerningPair& p : text::kerningPairs)
+        if (p.first == 'A' && p.second == 'V') amounts.push_back(p.amount);
+    ASSERT_EQ(amounts.size(), 2u);
+    ASSERT_NE(amounts[0], amounts[1]);
+    kern = 0;
+    text::kerningBetween('A', 'V', kern, 0, 1);
+    EXPECT_EQ(kern, amounts[1]);
+    EXPECT_EQ(text::kerningAmount('V', 'A'), pairAmount('V', 'A'));
+    EXPECT_EQ(text::kerningAmount('V', 'V'), 0);
+}
+
+TEST_F(TextLayout, MeasuringAdvancesAloneAndLineBreaksAndMissingCharactersDoNothing) {
+    NEED_FACES(TestFace::dejaVuSans, TestFace::fixtures);
+    useFont("DejaVu Sans");
+    const double s = text::glyphScale;
+    text::textOutputMode = 9;
+    for (const float rotation : {0.0f, 90.0f, 33.0f}) {
+        text::rotationSin = static_cast<float>(std::sin(rotation * degrees));
+        text::rotationCos = static_cast<float>(std::cos(rotation * degrees));
+        for (const int32_t kern : {0, -131, 400}) {
+            double x = 3, y = 4;
+            text::renderGlyph('V', x, y, kern);
+            EXPECT_NEAR(x, 3 + 1401 * s, 1e-5) << rotation << " " << kern;
+            EXPECT_EQ(y, 4);
+        }
+    }
+    for (const uint8_t mode : {2, 9, 33, 99}) {
+        text::textOutputMode = mode;
+        for (const int code : {10, 13}) {
+            double x = 3, y = 4;
+            text::renderGlyph(code, x, y, 100);
+            EXPECT_EQ(x, 3);
+            EXPECT_EQ(y, 4);
+        }
+    }
+    EXPECT_TRUE(text::drawGlyphOutlineCalls.empty());
+
+    // The fixture font has no B: skipped, the pen stays.
+    useFont("QM Fixture");
+    const Pen pen = layout("ABA");
+    ASSERT_EQ(text::drawGlyphOutlineCalls.size(), 2u);
+    EXPECT_NEAR(pen.x, 2 * advance('A') * text::glyphScale, 1e-4);
+}
+
+// ---- Widths
+
+TEST_F(TextLayout, TheWidthIsTheWidestLinesAdvancesWithoutKerningOrSpacing) {
+    NEED_FACES(TestFace::dejaVuSans);
+    for (const float spacing : {0.0f, 2.0f}) {
+        useFont("DejaVu Sans");
+        text::currentTextLine.spacing = spacing;
+        const double s = text::glyphScale;
+        double w = 0;
+        text::measureTextWidth("AA\r\nA", w);
+        EXPECT_NEAR(w, 2802 * s, 1e-4) << spacing;
+        text::measureTextWidth("AV", w); // a kerned pair
+        EXPECT_NEAR(w, 2802 * s, 1e-4) << spacing;
+        text::measureTextWidth("A\r\nAVA", w);
+        EXPECT_NEAR(w, 3 * 1401 * s, 1e-4) << spacing;
+        // The line that begins at the line feed (character 4), or after it.
+        text::measureLineWidth(4, "AV\r\nA", w);
+        EXPECT_NEAR(w, 1401 * s, 1e-4) << spacing;
+        text::measureLineWidth(5, "AV\r\nA", w);
+        EXPECT_NEAR(w, 1401 * s, 1e-4) << spacing;
+        text::measureLineWidth(1, "AV\r\nAVA", w);
+        EXPECT_NEAR(w, 2802 * s, 1e-4) << spacing;
+    }
+    useFont("DejaVu Sans", -100);
+    double w = 0;
+    text::measureTextWidth("AA\r\nA", w);
+    EXPECT_NEAR(w, -2802 * text::glyphScale, 1e-4);
+    useFont("DejaVu Sans", 0);
+    text::measureTextWidth("AA\r\nA", w);
+    EXPECT_EQ(w, 0);
+}
+
+TEST_F(TextLayout, MeasuringPutsBackTheFieldsAndTheModeItChanges) {
+    NEED_FACES(TestFace::dejaVuSans);
+    useFont("DejaVu Sans");
+    TextLineRecord& t = text::currentTextLine;
+    t.rotation = 30;
+    t.round = 45;
+    t.radius = 12;
+    text::textOutputMode = 3;
+    double w = 0;
+    text::measureTextWidth("AV", w);
+    EXPECT_EQ(t.rotation, 30);
+    EXPECT_EQ(t.round, 45);
+    EXPECT_EQ(t.radius, 12);
+    EXPECT_EQ(text::textOutputMode, 3);
+}
+
+// ---- Lines
+
+TEST_F(TextLayout, LinesStartByAlignmentPitchSlantAndRotation) {
+    NEED_FACES(TestFace::dejaVuSans);
+    struct Case {
+        const char* what;
+        std::string text;
+        uint8_t alignment;
+        float italic, rotation, pitch;
+        size_t glyph; // the first glyph of the line looked at
+        double x, y;  // where it stands (font units times s when `scaled`)
+        bool scaled;
+    };
+    useFont("DejaVu Sans");
+    const double ab = advance('A') + advance('B'), c = advance('C');
+    const double s = text::glyphScale;
+    const double slantBack = 20 * std::tan(10 * degrees);
+    const Case cases[] = {
+        {"right-aligned, line 1", "AB\r\nC", 2, 0, 0, 15, 0, 0, 0, true},
+        {"right-aligned, line 2", "AB\r\nC", 2, 0, 0, 15, 2, ab - c, -15 / s, true},
+        {"centred single line", "AV", 1, 0, 0, 15, 0, 0, 0, true},
+        {"centred, line 2", "AV\r\nA", 1, 0, 0, 15, 2, 700.5, -15 / s, true},
+        {"left, line 2", "AV\r\nA", 0, 0, 0, 15, 2, 0, -15 / s, true},
+        {"italic 10, pitch 20", "A\r\nA", 0, 10, 0, 20, 1, -slantBack, -20, false},
+        {"rotation 90", "A\r\nA", 0, 0, 90, 20, 1, 20, 0, false},
+    };
+    for (const Case& k : cases) {
+        useFont("DejaVu Sans");
+        TextLineRecord& t = text::currentTextLine;
+        t.alignment = k.alignment;
+        t.italicAngle = k.italic;
+        t.rotation = k.rotation;
+        layout(k.text, k.pitch);
+        ASSERT_GT(text::drawGlyphOutlineCalls.size(), k.glyph) << k.what;
+        const double f = k.scaled ? s : 1;
+        expectNear(text::drawGlyphOutlineCalls[k.glyph], k.x * f, k.y * f, k.what);
+    }
+    EXPECT_NEAR(slantBack, 3.5265, 1e-4);
+
+    // A text of line breaks alone draws nothing; the pen goes down a line.
+    useFont("DejaVu Sans");
+    const Pen pen = layout("\r\n", 15);
+    EXPECT_TRUE(text::drawGlyphOutlineCalls.empty());
+    EXPECT_EQ(pen.x, 0);
+    EXPECT_EQ(pen.y, -15);
+}
+
+// ---- Measure mode
+
+TEST_F(TextLayout, MeasureModeSetsTheCornersAndTheOutlineBox) {
+    NEED_FACES(TestFace::dejaVuSans);
+    useFont("DejaVu Sans");
+    const double s = text::glyphScale;
+    TextLineRecord& t = text::currentTextLine;
+    t.text = "AV";
+    t.italicAngle = 10;
+    t.outputMode = 2;
+    text::textOutputMode = 3;
+    render::zoom = 2;
+    render::offX = 8;
+    text::measureTextExtents(99);
+    const double top = 10, slant = 10 * std::tan(10 * degrees);
+    EXPECT_NEAR(t.baseStart.x, 0, 1e-5);
+    EXPECT_NEAR(t.baseStart.y, 0, 1e-5);
+    EXPECT_NEAR(t.baseEnd.x, 2671 * s, 1e-4);
+    EXPECT_NEAR(t.baseEnd.y, 0, 1e-5);
+    EXPECT_NEAR(t.topEnd.x, 2671 * s, 1e-4);
+    EXPECT_NEAR(t.topEnd.y, top, 1e-5);
+    EXPECT_NEAR(t.topEndSlanted.x, 2671 * s + slant, 1e-4);
+    EXPECT_NEAR(t.topEndSlanted.y, top, 1e-5);
+    EXPECT_EQ(t.outputMode, 2);
+    EXPECT_EQ(text::textOutputMode, 3);
+    EXPECT_EQ(render::zoom, 2);
+    EXPECT_EQ(render::offX, 8);
+    EXPECT_EQ(plot::captureMode, 0);
+    EXPECT_EQ(plot::plottingActive, 0);
+
+    t.text = "I";
+    t.italicAngle = 0;
+    text::measureTextExtents(99);
+    EXPECT_NEAR(t.x1, 1.3873, 1e-4);
+    EXPECT_NEAR(t.y1, 10.3048, 1e-4);
+    EXPECT_NEAR(t.x2, 2.7815, 1e-4);
+    EXPECT_NEAR(t.y2, 0, 1e-4);
+    EXPECT_NEAR(t.x1, 201 * s, 1e-5);
+    EXPECT_NEAR(t.y1, 1493 * s, 1e-4);
+
+    // Any other mode does nothing.
+    const TextLineRecord before = t;
+    t.text = "AV";
+    text::measureTextExtents(2);
+    t.text = "I";
+    EXPECT_FALSE(text::textLinesDiffer(t, before));
+
+    t.text = "   ";
+    text::measureTextExtents(99);
+    EXPECT_EQ(t.x1, 8000);
+    EXPECT_EQ(t.y1, -5000);
+    EXPECT_EQ(t.x2, -5000);
+    EXPECT_EQ(t.y2, 8000);
+}
+
+// ---- The text dialog's preview
+
+TEST_F(TextLayout, ThePreviewStartsAtItsPenWithGuideLinesAndDrawsArcsStraight) {
+    NEED_FACES(TestFace::dejaVuSans);
+    dialog::previewscalebar.value = 60;
+    const auto preview = [](const std::string& s, float round) {
+        TextLineRecord r;
+        r.fontKind = 1;
+        text::stringToFaceName(r, "DejaVu Sans");
+        r.weight = 400;
+        r.height = 10;
+        r.widthPercent = 100;
+        r.round = round;
+        r.outputMode = 1;
+        r.text = s;
+        text::currentTextLine = r;
+        Pen p;
+        text::selectTextFont(2, p.x, p.y);
+        return p;
+    };
+    Pen pen = preview("A", 0);
+    const double s = text::glyphScale;
+    EXPECT_NEAR(s, 0.7446, 1e-4);
+    EXPECT_NEAR(pen.x, 10 + 1401 * s, 1e-3);
+    EXPECT_EQ(pen.y, 1153);
+    const platform::Canvas& picture = dialog::outpicture;
+    const int32_t guide = platform::rgb(155, 165, 155);
+    for (const int32_t x : {150, 300, 599}) {
+        EXPECT_EQ(picture.getPixel(x, 77), guide) << x; // 1153 twips
+        EXPECT_EQ(picture.getPixel(x, 13), guide) << x; // 200 twips
+        EXPECT_EQ(picture.getPixel(x, 40), picture.backColour) << x;
+    }
+    EXPECT_NE(picture.getPixel(1, 72), picture.backColour); // the glyph's mark at its start
+
+    pen = preview("A\r\nA", 0);
+    EXPECT_NEAR(pen.x, 10 + 1401 * s, 1e-3);
+    EXPECT_EQ(pen.y, 1153 + 1500); // pitch -1500 in the picture's y downward
+
+    preview("AVA", 0);
+    const std::vector<int32_t> straight = qmtest::canvasPicture(picture);
+    preview("AVA", 90);
+    EXPECT_EQ(qmtest::canvasPicture(picture), straight);
+    EXPECT_TRUE(text::drawGlyphOutlineCalls.empty());
+}
+
+// ---- Arcs
+
+// The circle of a one-line text from its own definition: through the baseline's ends and the
+// point pushed off the chord's middle by round x chord / 450 (y up, rotation 0), the radius that
+// gives an arc of round degrees the chord's length, the angles measured from the centre.
+struct Circle {
+    double cx, cy, radius, start, sweep;
+};
+
+Circle circleOf(double chord, double round, double height) {
+    const double pi = 3.141593;
+    const double push = round * chord / 120 / 3.75;
+    Circle c{};
+    c.cx = chord / 2;
+    c.cy = (push * push - chord * chord / 4) / (2 * push);
+    c.radius = std::fabs(chord / round * 360 / pi / 2);
+    if (round < 0) c.cy += height;
+    c.start = -round / 360 * pi + 1.5707965 - (round < 0 ? pi : 0);
+    c.sweep = round / 180 * pi;
+    return c;
+}
+
+TEST_F(TextLayout, OnAnArcEachGlyphIsCentredAtItsDistanceAndTurnedToTheTangent) {
+    NEED_FACES(TestFace::dejaVuSans);
+    const std::string s = "AVAV";
+    for (const float round : {90.0f, -90.0f, 60.0f}) {
+        SCOPED_TRACE(round);
+        useFont("DejaVu Sans");
+        const double k = text::glyphScale;
+        // The glyphs along the straight line: origin and advance in font units.
+        std::vector<double> at, adv;
+        double pen = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+            if (i > 0) pen += pairAmount(s[i - 1], s[i]);
+            at.push_back(pen);
+            adv.push_back(advance(s[i]));
+            pen += adv.back();
+        }
+        const double chord = 4 * 1401 * k;
+        const Circle circle = circleOf(chord, round, 10);
+
+        TextLineRecord& t = text::currentTextLine;
+        t.round = round;
+        t.baseStart = {0, 0};
+        const Pen end = layout(s);
+        EXPECT_NEAR(end.x, pen * k, 1e-4); // where the straight line ends
+        EXPECT_NEAR(end.y, 0, 1e-6);
+        EXPECT_NEAR(text::textArcRadius, circle.radius, 1e-3);
+        EXPECT_NEAR(text::textArcCentreX, circle.cx, 1e-3);
+        EXPECT_NEAR(text::textArcCentreY, circle.cy, 1e-3);
+        ASSERT_EQ(text::drawGlyphOutlineCalls.size(), s.size());
+        for (size_t i = 0; i < s.size(); ++i) {
+            const double u = adv[i] * k;
+            const double a = circle.start + (at[i] * k + u / 2) / chord * circle.sweep;
+            const text::GlyphDrawingCall& g = text::drawGlyphOutlineCalls[i];
+            const double dirX = round > 0 ? std::cos(a - 1.5707963) : -std::cos(a - 1.5707963);
+            const double dirY = round > 0 ? -std::sin(a - 1.5707963) : std::sin(a - 1.5707963);
+            EXPECT_NEAR(g.cos, dirX, 1e-5) << i;
+            EXPECT_NEAR(g.sin, dirY, 1e-5) << i;
+            // The middle of the glyph's baseline (positive round) or of its top (negative) lies on
+            // the circle at angle a.
+            const double up = round > 0 ? 0 : 10;
+            const double mx = g.x + u / 2 * g.cos - up * g.sin, my = g.y + u / 2 * g.sin + up * g.cos;
+            EXPECT_NEAR(mx, circle.cx - circle.radius * std::cos(a), 1e-3) << i;
+            EXPECT_NEAR(my, circle.cy + circle.radius * std::sin(a), 1e-3) << i;
+        }
+        EXPECT_EQ(text::rotationSin, 0); // the straight direction again
+        EXPECT_EQ(text::rotationCos, 1);
+    }
+
+    // Mirrored, the text starts at the end angle.
+    useFont("DejaVu Sans", -100);
+    text::currentTextLine.round = 90;
+    layout(s);
+    EXPECT_NEAR(text::textArcStartAngle, 3.141593 / 2 + 3.141593 / 4, 1e-6);
+    EXPECT_NEAR(text::textArcSweep, 3.141593 / 2, 1e-6);
+}
+
+// A line without width: the arc's length is 0.001 and its radius 0, so every glyph is placed on
+// the centre, never a division by 0.
+TEST_F(TextLayout, AnArcOfNoWidthPlacesTheGlyphsOnItsCentre) {
+    NEED_FACES(TestFace::dejaVuSans);
+    for (const float round : {90.0f, 20.0f, -45.0f}) {
+        useFont("DejaVu Sans", 0);
+        text::currentTextLine.round = round;
+        text::currentTextLine.baseStart = {3, 4};
+        text::currentTextLine.origin = {3, 4};
+        layout("AVA");
+        EXPECT_EQ(text::textArcLength, 0.001f) << round;
+        EXPECT_EQ(text::textArcRadius, 0) << round;
+        ASSERT_EQ(text::drawGlyphOutlineCalls.size(), 3u) << round;
+        for (const text::GlyphDrawingCall& g : text::drawGlyphOutlineCalls) {
+            // A negative round hangs the glyph's top, 10 above its origin, on the circle.
+            const double up = round < 0 ? 10 : 0;
+            EXPECT_NEAR(g.x - up * g.sin, text::textArcCentreX, 1e-5) << round;
+            EXPECT_NEAR(g.y + up * g.cos, text::textArcCentreY, 1e-5) << round;
+            EXPECT_TRUE(std::isfinite(g.x) && std::isfinite(g.y)) << round;
+        }
+    }
+}
+
+TEST_F(TextLayout, RoundAndRadiusAgreeInEitherUnit) {
+    TextLineRecord& t = text::currentTextLine;
+    t.baseStart = {10, 0};
+    t.baseEnd = {110, 0};
+    store::unitCm = 0.1f;
+    for (const float unit : {1.0f, 2.54f}) {
+        startup::displayUnitFactor = unit;
+        for (const float round : {30.0f, 45.0f, 90.0f, 180.0f, 300.0f}) {
+            t.round = round;
+            float radius = 0;
+            text::radiusFromRound(0, 0, round, radius);
+            const float shown = radius * store::unitCm / unit;
+            float back = 0;
+            text::roundFromRadius(shown, back);
+            EXPECT_NEAR(back, round, round * 1e-5) << unit << " " << round;
+        }
+        // A radius of 50 drawing units typed in the display unit: an arc of the chord's 100 units.
+        float round = 0;
+        text::roundFromRadius(50 * store::unitCm / unit, round);
+        EXPECT_NEAR(round, 100 / (50 * 3.141593 * 2) * 360, 1e-3) << unit;
+        text::roundFromRadius(0, round);
+        EXPECT_EQ(round, 0);
+    }
+}
+
+} // namespace
+
+// ---- Against the font tools
+
+namespace {
+
+// The attribute's value in a ttx element starting at `at`.
+std::string ttxAttribute(const std::string& ttx, size_t at, const std::string& name) {
+    const size_t start = ttx.find(name + "=\"", at) + name.size() + 2;
+    return ttx.substr(start, ttx.find('"', start) - start);
+}
+
+} // namespace
+
+// A line of 200 characters: its width is the sum of the advances hb-shape gives without kerning,
+// and the pen after laying it out that sum plus the kern-table amounts (as ttx reads them) of the
+// pairs that stand before a character with an outline (not before a blank).
+TEST_F(TextLayout, ALinesWidthAndPenAgreeWithHbShapeAndTheKernTable) {
+    NEED_FACES(TestFace::dejaVuSans, TestFace::liberationSans);
+    QM_NEED_FONT_TOOL(*fonts, "hb-shape", "libharfbuzz-bin");
+    QM_NEED_FONT_TOOL(*fonts, "ttx", "fonttools");
+    std::string line;
+    for (int code = 33; code <= 255 && line.size() < 200; ++code) {
+        // Not the soft hyphen, which shaping hides, nor codes without a character.
+        if (code == 0xAD || (code >= 0x7F && code < 0xA1 && platform::cp1252CodePoint(static_cast<unsigned char>(code)) <= 0xFF))
+            continue;
+        line += static_cast<char>(code);
+        if (line.size() % 10 == 9 && line.size() < 200) line += ' ';
+    }
+    line.replace(0, 3, " AV"); // a blank before a capital and a kerned pair
+    ASSERT_EQ(line.size(), 200u);
+    const std::vector<std::pair<std::string, std::string>> faces = {
+        {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+        {"Liberation Sans", "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf"}};
+    for (const auto& [face, file] : faces) {
+        SCOPED_TRACE(face);
+        bool ok = false;
+        const std::string shaped = qmtest::runFontTool(
+            *fonts, "hb-shape",
+            {"--font-size=2048", "--features=-kern,-liga,-clig,-calt", "--no-glyph-names", "--no-clusters", file,
+             platform::cp1252ToUtf8(line)},
+            ok);
+        ASSERT_TRUE(ok);
+        double advances = 0;
+        size_t count = 0;
+        for (size_t at = shaped.find('+'); at != std::string::npos; at = shaped.find('+', at + 1), ++count)
+            advances += std::stoi(shaped.substr(at + 1));
+        ASSERT_EQ(count, line.size()) << shaped;
+
+        const std::string ttx = qmtest::runFontTool(*fonts, "ttx", {"-q", "-o", "-", "-t", "cmap", "-t", "kern", file}, ok);
+        ASSERT_TRUE(ok);
+        std::map<uint32_t, std::string> glyphOf; // Unicode -> glyph name
+        for (size_t at = ttx.find("<map code="); at != std::string::npos; at = ttx.find("<map code=", at + 1))
+            glyphOf.emplace(std::stoul(ttxAttribute(ttx, at, "code"), nullptr, 16), ttxAttribute(ttx, at, "name"));
+        std::map<std::pair<std::string, std::string>, int> kern;
+        for (size_t at = ttx.find("<pair "); at != std::string::npos; at = ttx.find("<pair ", at + 1))
+            kern[{ttxAttribute(ttx, at, "l"), ttxAttribute(ttx, at, "r")}] = std::stoi(ttxAttribute(ttx, at, "v"));
+        double kerned = 0;
+        for (size_t i = 1; i < line.size(); ++i) {
+            if (line[i] == ' ') continue;
+            const auto name = [&](char c) { return glyphOf[platform::cp1252CodePoint(static_cast<unsigned char>(c))]; };
+            const auto found = kern.find({name(line[i - 1]), name(line[i])});
+            if (found != kern.end()) kerned += found->second;
+        }
+        EXPECT_NE(kerned, 0);
+
+        useFont(face);
+        const double s = text::glyphScale;
+        double w = 0;
+        text::measureTextWidth(line, w);
+        EXPECT_NEAR(w / s, advances, 1e-3);
+        const Pen pen = layout(line);
+        EXPECT_NEAR(pen.x / s, advances + kerned, 1e-3);
+    }
+}
