@@ -22,7 +22,7 @@
 #include "trace/edgebitmap.h"
 #include "render/pixelplotstate.h"
 #include "trace/pixelplotdialog.h"
-#include "trace/vectoriser.h"
+#include "trace/contourtrace.h"
 
 #include <algorithm>
 #include <cmath>

@@ -79,7 +79,7 @@ extern commands::LineControl Line1;
 extern commands::ControlState pixplotframe, annuleerbutton2, intentlabel, Label5;
 extern CheckControl rotatecheck;
 
-// The vectoriser's three entries as Make Vectors calls them (vectoriser.h); a test may put its
+// The vectoriser's three entries as Make Vectors calls them (contourtrace.h); a test may put its
 // own in their place, the reset puts these back.
 struct VectoriserEntries {
     void (*loadSettings)();

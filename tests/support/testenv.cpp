@@ -118,10 +118,12 @@
 #include "pointedit/shapedrag.h"
 #include "text/textcommands.h"
 #include "text/multilineform.h"
+#include "trace/contourcorners.h"
+#include "trace/contourtrace.h"
 #include "trace/edgebitmap.h"
 #include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
-#include "trace/vectoriser.h"
+#include "trace/stretchfit.h"
 #include "commands/kleurform.h"
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
@@ -260,7 +262,9 @@ void resetAllModules() {
     postscript::resetImportPostScriptFile();
     trace::scanform::resetScanform();
     trace::resetEdgeBitmap();
-    trace::resetVectoriser();
+    trace::resetContourTrace();
+    trace::resetContourCorners();
+    trace::resetStretchFit();
     trace::resetPixelplotDialog();
     startup::installHooks();
 }

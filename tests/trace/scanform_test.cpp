@@ -24,7 +24,8 @@
 #include "trace/edgebitmap.h"
 #include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
-#include "trace/vectoriser.h"
+#include "trace/contourtrace.h"
+#include "trace/stretchfit.h"
 #include "tracehelpers.h"
 
 #include <algorithm>
@@ -288,16 +289,18 @@ TEST_F(Scanform, CancelDropsTheUndoPointAndRedrawsOnlyWhenTheBitmapChanged) {
 
 // The vectoriser's entries as a test sees them: each notes what the dialog had done when it ran.
 std::vector<std::string> seen;
+int32_t outputStart = 0;
 
 void noteSettings() {
     trace::loadVectoriseSettings();
+    outputStart = store::curRow;
     seen.push_back("settings: running " + std::to_string(trace::vectoriseRunning));
 }
 
 void noteTracing() {
-    trace::traceAllContours();
     int32_t marks = 0;
     for (uint8_t p : trace::scanBitmap.pixels) marks += p == trace::scanBlack ? 1 : 0;
+    trace::traceAllContours();
     seen.push_back("tracing: " + std::to_string(marks) + " marks, running " + std::to_string(trace::vectoriseRunning) +
                    ", " + sf::commlabel.caption);
 }
@@ -330,12 +333,17 @@ TEST_F(Scanform, MakeVectorsRunsTheVectoriserInOrderAndClosesWithOneRedraw) {
     sf::vectorisebutton_Click();
     const std::vector<std::string> expected = {
         "settings: running 0",
-        "tracing: 40 marks, running -1, " + startup::languageText(118), // the outline of an 11 x 11 square
+        // The outline of an 11 x 11 square; the label names the row the output has reached (the
+        // fitting writes nothing yet).
+        "tracing: 40 marks, running -1, " + startup::languageText(118) + "   " + std::to_string(outputStart),
         "release: running 0, shown 1",
     };
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(trace::vectoriserCalls,
-              (std::vector<std::string>{"loadVectoriseSettings", "traceAllContours", "releaseVectoriseArrays"}));
+    // The square's outline is one closed contour: its stretches run corner to corner round it.
+    ASSERT_FALSE(trace::handedStretches.empty());
+    EXPECT_EQ(trace::handedStretches.front().points.front().x, trace::handedStretches.back().points.back().x);
+    EXPECT_EQ(trace::handedStretches.front().points.front().y, trace::handedStretches.back().points.back().y);
+    EXPECT_EQ(trace::contourPoints.size(), 3u) << "the tables are released";
     EXPECT_EQ(render::redrawCanvasCalls - redraws, 1);
     EXPECT_GT(commands::statusBarRefreshes, statusRefreshes);
     EXPECT_FALSE(sf::visible);

@@ -20,9 +20,9 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "tracehelpers.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
-#include "trace/vectoriser.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -89,15 +89,7 @@ int scanformProbe() {
     // The picture as a load of the bitmap overlay leaves it, on the plate's lower-left part.
     const std::string path = platform::driveRoot + "/halves.bmp";
     if (!writeTestPicture(path, pictureWidth, pictureHeight, "BMP", halves)) return 4;
-    if (!render::loadMasterPicture(path)) return 5;
-    render::bitmapPath = path;
-    render::bitmapScale = 1;
-    render::bitmapOriginX = 20;
-    render::bitmapOriginY = 20;
-    trace::bitmapEdited = 0;
-    commands::bitmapmenuitem.at(1).checked = true;
-    commands::refreshMenuState();
-    render::redrawCanvas();
+    if (!loadOverlayFile(path)) return 5;
     form.showState();
     const Probes probes = probesOnCanvas();
     constexpr int32_t black = 0, white = 0xFFFFFF;
@@ -131,8 +123,8 @@ int scanformProbe() {
     if (!pumpUntil([&] { return invert->isEnabled() && invert->isVisible(); })) return 9;
     if (!userInputDone(clickThen(invert, {}))) return 10;
     if (!pumpUntil([] { return trace::bitmapEdited == 2; })) {
-        std::fprintf(stderr, "after the click on Invert: bitmapEdited %d, vectoriser calls %zu\n", trace::bitmapEdited,
-                     trace::vectoriserCalls.size());
+        std::fprintf(stderr, "after the click on Invert: bitmapEdited %d, vectoriseRunning %d\n", trace::bitmapEdited,
+                     trace::vectoriseRunning);
         return 11;
     }
     if (render::Masterpicture.getPixel(10, 10) == white && render::Masterpicture.getPixel(390, 10) == black &&

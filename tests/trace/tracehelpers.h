@@ -6,6 +6,9 @@
 #include "commands/commandrunner.h"
 #include "platform/canvas.h"
 #include "render/bitmapoverlay.h"
+#include "render/masterpicture.h"
+#include "render/menustate.h"
+#include "render/redraw.h"
 #include "shared/mainwindowstate.h"
 #include "render/pixelplotstate.h"
 #include "trace/scanform.h"
@@ -50,6 +53,21 @@ inline std::vector<int32_t> overlayPixels() {
         for (int32_t x = 0; x < p.width(); ++x)
             out.push_back(p.getPixel(x, y));
     return out;
+}
+
+// The picture file as a load of the bitmap overlay leaves it, its lower-left corner at (20, 20) on
+// the plate, drawn on the canvas; false when the file is no picture.
+inline bool loadOverlayFile(const std::string& path) {
+    if (!render::loadMasterPicture(path)) return false;
+    render::bitmapPath = path;
+    render::bitmapScale = 1;
+    render::bitmapOriginX = 20;
+    render::bitmapOriginY = 20;
+    trace::bitmapEdited = 0;
+    commands::bitmapmenuitem.at(1).checked = true;
+    commands::refreshMenuState();
+    render::redrawCanvas();
+    return true;
 }
 
 // Command 7008 as the bitmap menu runs it: the dialog shows with its preview.
