@@ -3,6 +3,8 @@
 // drawing far too large or too small for the canvas back near zoom 1.
 #pragma once
 
+#include "render/drawingscale.h"
+
 #include <cstdint>
 
 namespace render {
@@ -25,11 +27,6 @@ void resetViewCommands();
 // a TIF name), until a step no longer lowers it. Each ends with the last key code 0 and an
 // empty command label.
 void viewCommand(int16_t code);
-
-// Rescales the drawing, the overlay, their text records and the bitmap overlay by the zoom that
-// fits the plate into the canvas, about the plate's first corner, and divides unitCm by it, so
-// that lengths stay true and the next fit gives a zoom near 1. Empties the selection.
-void normaliseDrawingScale();
 
 } // namespace render
 

@@ -25,18 +25,13 @@
 
 namespace store {
 
-namespace {
-
-// The plotter's usable width in centimetres, as a Single.
-float plotterWidthCm() {
+float plotterPlateWidthCm() {
     // A set-up with a resolution or width of 0 or less would give a plate of no size (or a
     // division by zero) that nothing can be drawn on; such a set-up gets the default plate.
     if (plot::plotterResolution <= 0 || !(plot::panelSizeY > 0.0f)) return defaultPlateCm;
     const auto cm = static_cast<float>(static_cast<double>(plot::panelSizeY) / plot::plotterResolution);
     return std::isfinite(cm) ? cm : defaultPlateCm;
 }
-
-} // namespace
 
 void newDrawing(int16_t keepUndo) {
     if (edit::selektet > 0) edit::drawSelectionFrame(0);
@@ -71,7 +66,7 @@ void newDrawing(int16_t keepUndo) {
     commands::subPixelX = commands::subPixelY = 0.0f;
     render::zoom = 1.0f;
 
-    float cm = plotterWidthCm();
+    float cm = plotterPlateWidthCm();
     if (cm >= 130.0f) cm = 120.0f;
     const auto width = static_cast<float>(vb::CInt(static_cast<double>(cm) / unitCm));
     const auto length = static_cast<float>(vb::CInt(1.2 * width));

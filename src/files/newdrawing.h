@@ -10,6 +10,10 @@ namespace store {
 // steps per centimetre, the set-up's own defaults (100 cm).
 constexpr float defaultPlateCm = 100.0f;
 
+// The active plotter's usable width in centimetres (panelSizeY / plotterResolution); the
+// default plate's for a set-up whose resolution or width is not above 0.
+float plotterPlateWidthCm();
+
 // Empties the rows, the selection, the text lines and the side tables, lays the work-area
 // outline for the plotter's usable width (at most 120 cm once it reaches 130 cm), puts the
 // view in colour view fitted to the plate and names the drawing "Untitled.qlo". keepUndo 0

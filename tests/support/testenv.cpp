@@ -111,7 +111,8 @@
 #include "import/cad/importcommand.h"
 #include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
-#include "import/postscript/postscriptimport.h"
+#include "import/postscript/pathimport.h"
+#include "import/postscript/textoperators.h"
 #include "edit/selecttool.h"
 #include "edit/outlinedistance.h"
 #include "edit/windowcut.h"
@@ -259,7 +260,8 @@ void resetAllModules() {
     cad::resetImportCommand();
     cad::resetImportDesignCad();
     cad::resetImportDxf();
-    postscript::resetImportPostScriptFile();
+    postscript::resetPathImport();
+    postscript::resetTextOperators();
     trace::scanform::resetScanform();
     trace::resetEdgeBitmap();
     trace::resetContourTrace();

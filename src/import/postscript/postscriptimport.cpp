@@ -1,18 +1,589 @@
 #include "import/postscript/postscriptimport.h"
 
+#include "files/mergeplacement.h"
+#include "files/newdrawing.h"
+#include "files/recentfiles.h"
+#include "import/postscript/importfile.h"
+#include "import/postscript/importlog.h"
+#include "import/postscript/pathimport.h"
+#include "import/postscript/prescans.h"
+#include "import/postscript/sectionskipper.h"
+#include "import/postscript/textoperators.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/runtimeerror.h"
+#include "platform/clock.h"
+#include "platform/vbrules.h"
+#include "pointedit/storagemanagement.h"
+#include "render/drawingscale.h"
+#include "render/redraw.h"
+#include "render/segmentrenderer.h"
+#include "render/workareafit.h"
+#include "render/zoomfit.h"
+#include "shared/drawingname.h"
 #include "shared/infowindow.h"
+#include "shared/inputstate.h"
+#include "shared/languagetexts.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
+#include "shared/plottervalues.h"
+#include "shared/usermessage.h"
+#include "shared/view.h"
+#include "store/drawingrows.h"
+#include "store/finders.h"
+#include "store/segmentbuffer.h"
+#include "store/workarea.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
 
 namespace postscript {
 
-std::vector<std::string> importPostScriptFileCalls;
-
-void resetImportPostScriptFile() {
-    importPostScriptFileCalls.clear();
+std::string importedDrawingName(const std::string& path) {
+    const size_t folderEnd = path.find_last_of("\\/:");
+    std::string name = folderEnd == std::string::npos ? path : path.substr(folderEnd + 1);
+    if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+    return name + ".qlo";
 }
 
+namespace {
+
+constexpr int16_t keyEsc = 27;
+constexpr int16_t nothingPicked = 27;
+constexpr int16_t recentTypeEps = 2;
+constexpr int16_t polylineCode = -2;
+constexpr int16_t ownColour = -100; // a segment drawn in its own colour: curType - 100
+constexpr int64_t shortestFile = 100;
+constexpr int32_t capacityMargin = 600;
+constexpr int32_t rowsBeforeSetupQuestion = 100;
+constexpr int32_t fewestRows = 3;
+constexpr int32_t outlineLastRow = 6;
+constexpr int32_t firstRowsAfterOutline = 8;
+constexpr size_t progressCaptionLength = 100;
+constexpr double pumpInterval = 0.01; // seconds between event pumps in the line loop
+// Millimetres per point as the import has always stored it, and centimetres per point.
+constexpr float millimetresPerPoint = 0.35277f;
+constexpr float centimetresPerPoint = 0.035277f;
+constexpr float smallestZoom = 0.00001f;
+
+// Language texts.
+constexpr int16_t textKeepLogOpen = 7, textGoOnAfterSetup = 27, textGoOnQuestion = 38;
+constexpr int16_t textBadFileName = 175, textError = 177, textPointLimit = 187, textPointLimitLeftOut = 188;
+constexpr int16_t textFileNotFound = 192;
+constexpr int16_t textIntroduction[] = {218, 219, 220, 228};
+constexpr int16_t textIntroductionItems[] = {221, 222, 223};
+constexpr int16_t textIntroductionNotes[] = {225, 226, 227, 213};
+constexpr int16_t textStartFound = 224;
+constexpr int16_t textClosedPathsOrTexts[] = {229, 230, 231};
+constexpr int16_t textDrawingStartFound = 236, textMeasured = 237, textImporting = 238;
+constexpr int16_t textImportDone = 246;
+constexpr int16_t textDeviceErrorEnd = 249, textErrorEnd = 676;
+constexpr int16_t textFillQuestion = 759, textSetupQuestion = 761, textUnpaintedQuestion = 770;
+constexpr int16_t textNothingImported = 853, textStopped = 859;
+constexpr int16_t textBadFileNameEnd = 877, textFileNotFoundEnd = 878;
+
+// Message dialog layouts.
+constexpr int32_t layoutNote = 1, layoutNoYes = 3, layoutContinueStop = 4 + 256, layoutIgnoreImport = 5,
+                  layoutIgnoreImportToo = 6, layoutDiscardIgnore = 7, layoutGoOnReady = 8;
+const char* const questionCaption = "Import PostScript";
+
+int16_t ask(const std::string& text, int32_t layout, int16_t escAllowed, std::string& button1, std::string& button2) {
+    button1.clear();
+    button2.clear();
+    return startup::showUserMessage(text, layout, questionCaption, button1, button2, escAllowed);
+}
+
+int16_t ask(const std::string& text, int32_t layout, int16_t escAllowed) {
+    std::string button1, button2;
+    return ask(text, layout, escAllowed, button1, button2);
+}
+
+const std::string& text(int16_t number) {
+    return startup::languageText(number);
+}
+
+bool contains(std::string_view line, std::string_view marker) {
+    return line.find(marker) != std::string_view::npos;
+}
+
+bool endsWith(std::string_view line, std::string_view ending) {
+    return line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+class PostScriptImport {
+  public:
+    explicit PostScriptImport(const std::string& path) : path_(path) {}
+    void run();
+
+  private:
+    // The steps up to the loop; false when the import goes to the finish.
+    bool prepare();
+    bool reopen();
+    void askAboutPainting(PathExtents& extents);
+    void place(const PathExtents& extents);
+    void writeOutline();
+    void loop();
+    void restartPoint();
+    void discardAndRestart();
+    // The set-up comment found after the drawing began; false when the import ends.
+    bool laterSetup();
+    void handleLine(std::string& line);
+    void finish();
+    void layEmptyPlate();
+    void handleError(const platform::RuntimeError& e);
+    void removeImportedRows();
+    void pump();
+
+    std::string path_;
+    bool newDrawing_ = false;
+    ImportFile file_;
+    int64_t postScriptStart_ = 1;
+    int64_t drawingStart_ = 1;
+    int32_t importStartRow_ = 0;
+    int32_t importFirstRow_ = 0;
+    int32_t importCapacity_ = 0;
+    int16_t openCount_ = 0;
+    bool binaryWarned_ = false, imageWarned_ = false;
+    std::string finalRemark_;
+    double lastPump_ = -1.0;
+    // The size of the plate's outline of a new drawing, drawing units.
+    double extentWidth_ = 0, extentHeight_ = 0;
+};
+
+void PostScriptImport::pump() {
+    const double now = platform::monotonicSeconds();
+    if (now - lastPump_ < pumpInterval && !platform::scriptedInputWaiting()) return;
+    lastPump_ = now;
+    commands::pollInput(0);
+}
+
+void PostScriptImport::run() {
+    startup::hideInfoWindow();
+    commands::tekeningPointer = commands::CanvasPointer::hourglass;
+    newDrawing_ = files::addToDrawing != 1;
+    importCapacity_ = store::MAXPUNT;
+    prepareImportLog(path_);
+    showImportLog();
+    for (int16_t t : textIntroduction)
+        appendImportComment("..." + text(t));
+    for (int16_t t : textIntroductionItems)
+        appendImportComment("...   " + text(t));
+    for (int16_t t : textIntroductionNotes)
+        appendImportComment("..." + text(t));
+    appendImportComment(" ");
+    resetPathImport();
+    try {
+        if (newDrawing_) {
+            store::newDrawing(1);
+            files::drawingFileName = importedDrawingName(path_);
+            render::overlayVisible = 0;
+            files::importScale = 1;
+            importStartRow_ = 0;
+        } else {
+            store::recountUsedRows();
+            importStartRow_ = store::MAXPOINTER + 2;
+        }
+        store::curRow = importStartRow_;
+        importFirstRow_ = importStartRow_;
+        pathImport.highestImportRow = store::curRow;
+        if (prepare()) loop();
+    } catch (const platform::RuntimeError& e) {
+        handleError(e);
+    }
+    finish();
+}
+
+bool PostScriptImport::reopen() {
+    file_.open(path_);
+    return !file_.atEnd();
+}
+
+bool PostScriptImport::prepare() {
+    // The format.
+    file_.close();
+    showImportLog();
+    commands::tekeningPointer = commands::CanvasPointer::hourglass;
+    appendImportComment(" checking format.......");
+    file_.open(path_);
+    if (file_.length() < shortestFile) {
+        file_.close();
+        render::redrawCanvas();
+        return false;
+    }
+    // The start of the PostScript.
+    appendImportComment(" searching begin file .....       ");
+    const PostScriptStart start = findPostScriptStart(file_, startSearchImport);
+    if (start.position == startSearchFailed) platform::raiseError(platform::ErrorNumber(6666));
+    file_.close();
+    commands::showMessage(0, " ");
+    if (start.status == startDeclined) {
+        render::redrawCanvas();
+        return false;
+    }
+    if (start.status >= startUnconfirmed) platform::raiseError(platform::ErrorNumber(6666));
+    postScriptStart_ = start.position;
+    appendImportComment(text(textStartFound));
+    // The end of the prolog.
+    if (!reopen()) return false;
+    file_.seek(postScriptStart_);
+    drawingStart_ = postScriptStart_;
+    std::string creator;
+    findDrawingStart(file_, drawingSearchImport, drawingStart_, creator);
+    if (drawingStart_ == drawingSearchStopped) return false;
+    if (drawingStart_ == drawingStartNotFound) drawingStart_ = postScriptStart_;
+    appendImportComment(text(textDrawingStartFound) + "...........");
+    // The extents and the kinds of painting.
+    file_.seek(drawingStart_);
+    PathExtents extents;
+    scanPathExtents(file_, drawingStart_, extents);
+    file_.close();
+    if (extents.fillSeen == scanStopped) return false;
+    askAboutPainting(extents);
+    impcommentform.Label2.caption.assign(progressCaptionLength, ' ');
+    pathImport.progressCount = 0;
+    appendImportComment(text(textMeasured));
+    refreshImportLog();
+    if (!reopen()) return false;
+    place(extents);
+    if (newDrawing_) writeOutline();
+    return true;
+}
+
+void PostScriptImport::askAboutPainting(PathExtents& e) {
+    std::string button1, button2;
+    if (e.closeOrTextSeen == 1) {
+        const std::string bar(50, '!');
+        appendImportComment(bar);
+        platform::beep();
+        platform::beep();
+        for (int16_t t : textClosedPathsOrTexts)
+            appendImportComment(text(t));
+        appendImportComment(bar);
+        commands::pause(1);
+    }
+    // Filled paths stay when the file strokes nothing.
+    if (e.fillSeen == 1 && e.strokeSeen == 0) e.fillSeen = 0;
+    const auto question = [&](int16_t number, int32_t layout, int16_t& flag) {
+        appendImportComment(" ");
+        appendImportComment("..." + text(number));
+        platform::beep();
+        const int16_t answer = ask(text(number), layout, 1, button1, button2);
+        if (answer == startup::answerFirstButton || answer == startup::answerCancelled) {
+            flag = 0;
+            appendImportComment("........." + button1);
+        } else {
+            appendImportComment("........." + button2);
+        }
+        appendImportComment(" ");
+    };
+    if (e.fillSeen == 1 && e.strokeSeen == 1) question(textFillQuestion, layoutIgnoreImport, e.fillSeen);
+    if (e.unpaintedSeen == 1) question(textUnpaintedQuestion, layoutIgnoreImportToo, e.unpaintedSeen);
+    pathImport.dropFilledPaths = e.fillSeen == 1;
+    pathImport.dropUnpaintedPaths = e.unpaintedSeen == 1;
+}
+
+// File units are points: a new drawing fits them to the canvas, one point becoming zoom drawing
+// units of their true size; added to the drawing they take the size the placement asked for.
+void PostScriptImport::place(const PathExtents& e) {
+    float minX = e.minX, maxX = e.maxX, minY = e.minY, maxY = e.maxY;
+    if (maxX < minX) minX = 0, maxX = 100;
+    if (maxY < minY) minY = 0, maxY = 100;
+    double width = static_cast<double>(maxX) - minX, height = static_cast<double>(maxY) - minY;
+    if (width == 0) width = 100;
+    if (height == 0) height = 100;
+    pathImport.pathOriginX = pathImport.baseOriginX = minX;
+    pathImport.pathOriginY = pathImport.baseOriginY = minY;
+    if (!newDrawing_) {
+        float& s = files::importScale;
+        if (s == 0)
+            s = vb::CSng(static_cast<double>(millimetresPerPoint) / store::unitCm / 10);
+        else if (s > 0)
+            s = vb::CSng(s / width);
+        else
+            s = vb::CSng(-s / height);
+    } else {
+        store::workAreaLength = vb::CSng(width);
+        store::workAreaWidth = vb::CSng(height);
+        const double z = std::min((render::canvasWidth - 10) / width, (render::canvasHeight - 10) / height);
+        render::zoom = std::max(vb::CSng(z), smallestZoom);
+        render::offX = 2;
+        render::offY = static_cast<float>(render::canvasHeight - 5);
+        render::lastCanvasHeight = render::canvasHeight;
+        files::importScale = render::zoom;
+        store::unitCm = centimetresPerPoint / files::importScale;
+        // The plate's outline: the drawing and a margin.
+        extentWidth_ = width * files::importScale + 2.1 / render::zoom;
+        extentHeight_ = height * files::importScale + 2.1 / render::zoom;
+        render::zoomToFit();
+        render::zoom = 1;
+    }
+    commands::tekeningPointer = commands::CanvasPointer::hourglass;
+    focusImportLog();
+}
+
+void PostScriptImport::writeOutline() {
+    const float ox = files::importOffsetX, oy = files::importOffsetY;
+    const float w = vb::CSng(extentWidth_ + 0.1), h = vb::CSng(extentHeight_ + 0.1);
+    const store::Row corners[] = {{0.1f, 0.1f}, {w, 0.1f}, {w, h}, {0.1f, h}, {0.1f, 0.1f}};
+    store::checkRowRange(1, outlineLastRow);
+    store::drawingRows[1] = {polylineCode, 5};
+    for (int i = 0; i < 5; ++i)
+        store::drawingRows[static_cast<size_t>(2 + i)] = {corners[i].x - ox, corners[i].y - oy};
+    store::curRow = 1;
+    store::loadCurrentSegment();
+    int16_t colour = static_cast<int16_t>(store::curType + ownColour);
+    render::drawBufferedSegment(colour);
+    platform::tekening.refresh();
+    importStartRow_ = outlineLastRow;
+    store::MAXPOINTER = 11;
+    render::redrawCanvas();
+    store::curRow = outlineLastRow;
+    pathImport.highestImportRow = std::max(pathImport.highestImportRow, store::curRow);
+}
+
+void PostScriptImport::restartPoint() {
+    resetPostScriptSkipFlags(openCount_);
+    imageWarned_ = binaryWarned_ = false;
+    files::importScale = pathImport.placementScale;
+    startPathTransform();
+}
+
+// The rows written since the import began go, and the import starts again after the line just
+// read.
+void PostScriptImport::discardAndRestart() {
+    // From the row after the start: in a new drawing the start row is the outline's last point.
+    store::clearRows(importStartRow_ + 1, std::min(store::curRow + 5, store::MAXPUNT));
+    pathImport.polylineOpen = false;
+    store::curRow = importStartRow_;
+    pathImport.highestImportRow = std::max(pathImport.highestImportRow, store::curRow);
+    commands::showMessage(0, "");
+    restartPoint();
+}
+
+bool PostScriptImport::laterSetup() {
+    if (store::curRow - importStartRow_ < rowsBeforeSetupQuestion) {
+        discardAndRestart();
+        return true;
+    }
+    platform::beep();
+    appendImportComment(" ");
+    appendImportComment("..." + text(textSetupQuestion));
+    std::string button1, button2;
+    const int16_t answer = ask(text(textSetupQuestion), layoutDiscardIgnore, 1, button1, button2);
+    if (answer != startup::answerFirstButton) {
+        // The rows stay; the set-up's transform starts afresh.
+        appendImportComment("..........." + button2);
+        commands::showMessage(0, "");
+        restartPoint();
+        return true;
+    }
+    appendImportComment("...... " + button1);
+    appendImportComment("..." + text(textGoOnAfterSetup));
+    const int16_t goOn = ask("..." + text(textGoOnAfterSetup), layoutGoOnReady, 1, button1, button2);
+    focusImportLog();
+    if (goOn == startup::answerSecondButton) {
+        appendImportComment(" READY ..........");
+        return false;
+    }
+    appendImportComment("..." + button1);
+    appendImportComment(" ");
+    discardAndRestart();
+    return true;
+}
+
+void PostScriptImport::handleLine(std::string& line) {
+    switch (recognisePathOperator(line)) {
+    case PathLine::operatorFound:
+        applyPathOperator(line);
+        return;
+    case PathLine::ignored:
+    case PathLine::newFigure:
+        return;
+    case PathLine::notPath:
+        break;
+    }
+    if (applyTransformLine(line)) return;
+    if (endsWith(line, "clp")) return closeOpenPolyline();
+    if (applyShortPathLine(line)) return;
+    applyTextOperators(line);
+}
+
+void PostScriptImport::loop() {
+    PathImportState& s = pathImport;
+    store::figStart = store::curRow;
+    file_.seek(drawingStart_);
+    commands::tekeningPointer = commands::CanvasPointer::hourglass;
+    appendImportComment(text(textImporting) + "........");
+    s.placementOriginX = s.pathOriginX;
+    s.placementOriginY = s.pathOriginY;
+    s.placementScale = files::importScale;
+    restartPoint();
+    std::string line;
+    for (;;) {
+        pump();
+        if (commands::lastKeyCode == keyEsc) {
+            const int16_t answer = ask(text(textGoOnQuestion), layoutContinueStop, 0);
+            commands::lastKeyCode = 0;
+            if (answer == startup::answerSecondButton || answer == startup::answerCancelled) return;
+        }
+        if (store::curRow > importCapacity_ - capacityMargin) {
+            ask(text(textPointLimit) + startup::crlf + text(textPointLimitLeftOut), layoutNote, 1);
+            return;
+        }
+        if (file_.atEnd()) return;
+        readFileLine(file_, line);
+        if (openCount_ > 0) {
+            if (contains(line, "EndSetup"))
+                discardAndRestart();
+            else
+                matchPostScriptSectionEnd(line, openCount_);
+            continue;
+        }
+        if (!line.empty() && line[0] == '%') {
+            if (contains(line, "EndSetup")) {
+                if (!laterSetup()) return;
+                continue;
+            }
+            if (contains(line, "%%BeginData") || contains(line, "%BeginPhotoshop")) {
+                if (const double count = countAfterFirstBlank(line); count > 0) {
+                    file_.skipBytesAfterLine(count);
+                    continue;
+                }
+            }
+            if (contains(line, "%%Trailer")) return;
+        }
+        const bool consumed = matchPostScriptSectionBegin(file_, line, openCount_);
+        if (sectionFlags.binaryOpen == 1 && !binaryWarned_) {
+            platform::beep();
+            appendImportComment(" !! file contains BINARY(pixels) part, skipped ");
+            binaryWarned_ = true;
+        }
+        if (sectionFlags.imageOpen == 1 && !imageWarned_) {
+            platform::beep();
+            appendImportComment(" !! file contains IMAGE(pixels) part, skipped ");
+            imageWarned_ = true;
+        }
+        if (consumed) continue;
+        handleLine(line);
+    }
+}
+
+// The drawing is empty: the plate of the plotter's width.
+void PostScriptImport::layEmptyPlate() {
+    const double cm = store::plotterPlateWidthCm();
+    const auto W = static_cast<float>(vb::CInt(cm * render::zoom / store::unitCm));
+    const auto L = static_cast<float>(vb::CInt(1.2 * W));
+    store::workAreaLength = L;
+    store::workAreaWidth = W;
+    const store::Row rows[] = {{polylineCode, 5}, {0.1f, 0.1f}, {L, 0.1f}, {L, W}, {0.1f, W}, {0.1f, 0.1f}};
+    store::checkRowRange(1, outlineLastRow);
+    for (int i = 0; i < outlineLastRow; ++i)
+        store::drawingRows[static_cast<size_t>(1 + i)] = rows[i];
+    store::curRow = store::firstFigureRow;
+}
+
+void PostScriptImport::finish() {
+    // Whatever ends the finish, the import's marks on the program's state go.
+    struct Done {
+        ~Done() {
+            files::addToDrawing = 0;
+            store::curType = nothingPicked;
+        }
+    } done;
+    PathImportState& s = pathImport;
+    platform::tekening.refresh();
+    file_.close();
+    flushOpenPolyline();
+    if (store::curRow - importStartRow_ < fewestRows) {
+        platform::beep();
+        appendImportComment(startup::crlf + text(textNothingImported));
+        finalRemark_ = text(textNothingImported);
+    }
+    if (store::curRow < firstRowsAfterOutline) store::curRow = 0;
+    if (store::curRow == 0) layEmptyPlate();
+    if (newDrawing_) files::addRecentFile(path_, recentTypeEps);
+    store::clearRows(store::curRow + 1, std::min(s.highestImportRow, store::MAXPUNT));
+    store::MAXPOINTER = store::curRow;
+    store::MAXZOEK = std::min(store::MAXPOINTER + 150, store::MAXPUNT - 1);
+    store::curType = nothingPicked;
+    appendImportComment(" ");
+    appendImportComment(text(textImportDone));
+    const int16_t answer =
+        ask(finalRemark_ + startup::crlf + startup::crlf + text(textImportDone) + startup::crlf + text(textKeepLogOpen),
+            layoutNoYes, 1);
+    if (answer == startup::answerFirstButton) hideImportLog();
+    commands::setMainWindowEnabled(true);
+    store::recountUsedRows();
+    if (newDrawing_) store::manageStorage(999);
+    const store::Row plate = store::rowAt(4);
+    store::workAreaLength = plate.x;
+    store::workAreaWidth = plate.y;
+    int32_t from = importFirstRow_, to = store::MAXZOEK;
+    int16_t flag = 0;
+    store::fitWorkAreaToDrawing(from, to, flag);
+    const store::Row fitted = store::rowAt(4);
+    store::workAreaLength = fitted.x;
+    store::workAreaWidth = fitted.y;
+    render::zoomToFit();
+    if (render::zoom > 3 || render::zoom < 0.2f) {
+        render::normaliseDrawingScale();
+        render::zoomToFit();
+    }
+    commands::setMainWindowEnabled(true);
+    commands::activeFormId = commands::mainFormId;
+    render::redrawCanvas();
+    files::addToDrawing = 0;
+    store::curType = nothingPicked;
+    if (impcommentVisible)
+        focusImportLog();
+    else
+        startup::hideInfoWindow();
+}
+
+// The rows the import wrote go; a new drawing starts afresh.
+void PostScriptImport::removeImportedRows() {
+    PathImportState& s = pathImport;
+    s.polylineOpen = false;
+    if (newDrawing_) {
+        store::newDrawing(1);
+        importStartRow_ = importFirstRow_ = 0;
+    } else {
+        const int32_t last = std::min(std::max(store::curRow, s.highestImportRow) + 5, store::MAXPUNT);
+        store::clearRows(importStartRow_ + 1, last);
+    }
+    store::curRow = importStartRow_;
+    s.highestImportRow = store::curRow;
+}
+
+void PostScriptImport::handleError(const platform::RuntimeError& e) {
+    platform::beep();
+    const int n = e.number();
+    const std::string number = " " + std::to_string(n);
+    if (n == platform::errBadFileName || n == platform::errBadFileNameOrPort) {
+        ask(text(textBadFileName) + path_ + text(textBadFileNameEnd), layoutNote, 1);
+        return;
+    }
+    std::string message;
+    if (n == platform::errFileNotFound) {
+        message = text(textFileNotFound) + path_ + text(textFileNotFoundEnd);
+        removeImportedRows();
+    } else if (n == platform::errDeviceIo) {
+        message = text(textError) + number + "  " + e.description() + text(textDeviceErrorEnd);
+    } else {
+        message = text(textError) + number + text(textErrorEnd);
+        removeImportedRows();
+    }
+    message += startup::crlf + "  import" + text(textStopped);
+    appendImportComment(message);
+    ask(message, layoutNote, 0);
+}
+
+} // namespace
+
 void importPostScriptFile(const std::string& path) {
-    importPostScriptFileCalls.push_back(path);
-    startup::hideInfoWindow(); // as the reader does at its end
+    PostScriptImport(path).run();
 }
 
 } // namespace postscript

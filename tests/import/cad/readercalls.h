@@ -4,8 +4,8 @@
 
 #include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
+#include "shared/drawingname.h"
 #include "shared/usermessage.h"
-#include "import/postscript/postscriptimport.h"
 
 #include <string>
 #include <utility>
@@ -16,16 +16,19 @@ namespace qmtest {
 inline std::vector<std::string> importReaderCalls() {
     std::vector<std::string> calls;
     const std::pair<const std::vector<std::string>*, const char*> readers[] = {
-        {&postscript::importPostScriptFileCalls, "importPostScriptFile"},
         {&cad::importDesignCadCalls, "importDesignCad"},
         {&cad::importDxfCalls, "importDxf"},
     };
     for (const auto& [paths, name] : readers)
         for (const std::string& path : *paths)
             calls.push_back(std::string(name) + "(" + path + ")");
-    // The plot-file import is real: it shows its closing message once per file read.
-    for (const startup::UserMessageCall& c : startup::userMessageCalls)
+    // The plot-file and PostScript imports are real: each shows its closing message once per
+    // file read (the PostScript import's asks whether to keep its log open).
+    for (const startup::UserMessageCall& c : startup::userMessageCalls) {
         if (c.caption == "Import HPGL format") calls.push_back("importHpgl");
+        if (c.caption == "Import PostScript" && c.mode == startup::messageNoYes)
+            calls.push_back("importPostScriptFile(" + files::selectedFilePath + ")");
+    }
     return calls;
 }
 

@@ -1,0 +1,357 @@
+#include "import/postscript/pathimport.h"
+
+#include "files/mergeplacement.h"
+#include "import/postscript/importlog.h"
+#include "import/postscript/operands.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/runtimeerror.h"
+#include "render/segmentrenderer.h"
+#include "shared/inputstate.h"
+#include "shared/languagetexts.h"
+#include "store/drawingrows.h"
+#include "store/finders.h"
+#include "store/segmentbuffer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace postscript {
+
+PathImportState pathImport;
+
+void resetPathImport() {
+    pathImport = PathImportState{};
+}
+
+void startPathTransform() {
+    PathImportState& s = pathImport;
+    s.lastTranslateX = s.lastTranslateY = 0;
+    s.baseScaleX = s.baseScaleY = s.placementScale;
+    s.baseOriginX = s.placementOriginX;
+    s.baseOriginY = s.placementOriginY;
+    s.pathScaleX = s.baseScaleX;
+    s.pathScaleY = s.baseScaleY;
+    s.pathOriginX = s.baseOriginX;
+    s.pathOriginY = s.baseOriginY;
+}
+
+namespace {
+
+constexpr int16_t polylineCode = -2, bezierCode = -3;
+constexpr int16_t importedColour = -200; // the importers draw a segment in code curType - 200
+constexpr float lastPolylineCount = 198; // a polyline holds at most 199 points
+constexpr int16_t progressStep = 50, progressEnd = 4500;
+constexpr size_t progressCaptionLength = 100;
+constexpr size_t shortLineLength = 6;
+constexpr int16_t textTooManyPairs = 239;
+constexpr int16_t textMovetoPairs = 240, textLinetoPairs = 241, textCurvetoPairs = 242;
+constexpr int16_t textVCurvePairs = 243, textYCurvePairs = 244;
+
+bool endsWith(std::string_view line, std::string_view ending) {
+    return line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// The line's last characters, in upper case, are the ending (given in upper case).
+bool endsWithUpper(std::string_view line, std::string_view ending) {
+    if (line.size() < ending.size()) return false;
+    const std::string_view last = line.substr(line.size() - ending.size());
+    return std::equal(last.begin(), last.end(), ending.begin(),
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+// The length of the line's last word when it is rmoveto, rlineto or rcurveto (any case), else 0.
+size_t relativeOperatorLength(std::string_view line) {
+    for (std::string_view word : {"RMOVETO", "RLINETO", "RCURVETO"})
+        if (endsWithUpper(line, word) && (line.size() == word.size() || line[line.size() - word.size() - 1] == ' '))
+            return word.size();
+    return 0;
+}
+
+// The last `replaced` characters of the line become the operator.
+PathLine rewrite(std::string& line, size_t replaced, const char* op) {
+    line.resize(line.size() - replaced);
+    line += op;
+    pathImport.pathOperator = op;
+    return PathLine::operatorFound;
+}
+
+// T(x, y): a file point in drawing units, in single precision. A point beyond a Single is an
+// overflow, as in any arithmetic.
+store::Row transformed(float x, float y) {
+    const PathImportState& s = pathImport;
+    const float X = (x - s.pathOriginX) * s.pathScaleX - files::importOffsetX;
+    const float Y = (y - s.pathOriginY) * s.pathScaleY - files::importOffsetY;
+    if (!std::isfinite(X) || !std::isfinite(Y)) platform::raiseError(platform::errOverflow);
+    return {X, Y};
+}
+
+// Every write goes one row further first.
+void writeRow(const store::Row& row) {
+    store::rowAt(store::curRow + 1) = row;
+    ++store::curRow;
+}
+
+// Loads the segment at row and draws it as the importers draw.
+void drawSegmentAt(int32_t row) {
+    const int32_t kept = store::curRow;
+    store::curRow = row;
+    store::loadCurrentSegment();
+    int16_t colour = static_cast<int16_t>(store::curType + importedColour);
+    render::drawBufferedSegment(colour);
+    store::curRow = kept;
+}
+
+// The progress marks of Label2: a bar for every 50 lineto and curveto lines, and the rows
+// written after it.
+void showProgress() {
+    PathImportState& s = pathImport;
+    ++s.progressCount;
+    if (s.progressCount % progressStep != 0) return;
+    const auto k = static_cast<size_t>(s.progressCount / progressStep);
+    std::string& caption = impcommentform.Label2.caption;
+    if (k >= 1 && k <= caption.size()) caption[k - 1] = '|';
+    const std::string rows = " " + std::to_string(store::curRow) + "pnts.";
+    for (size_t i = 0; i < rows.size() && k + 1 + i < caption.size(); ++i)
+        caption[k + 1 + i] = rows[i];
+    if (s.progressCount > progressEnd) {
+        s.progressCount = 0;
+        caption.assign(progressCaptionLength, ' ');
+    }
+    refreshImportLog();
+}
+
+void lineTo(float x, float y) {
+    PathImportState& s = pathImport;
+    if (s.polylineOpen && store::rowAt(s.lastMarkerRow).y > lastPolylineCount) flushOpenPolyline();
+    if (x == s.currentPointX && y == s.currentPointY) return;
+    const store::Row to = transformed(x, y);
+    if (s.polylineOpen) {
+        store::Row& marker = store::rowAt(s.lastMarkerRow);
+        writeRow(to);
+        marker.y += 1;
+    } else {
+        const store::Row from = transformed(s.currentPointX, s.currentPointY);
+        s.lastMarkerRow = store::curRow + 1;
+        writeRow({polylineCode, 2});
+        writeRow(from);
+        writeRow(to);
+    }
+    s.currentPointX = x;
+    s.currentPointY = y;
+    s.polylineOpen = true;
+}
+
+void curveTo(const Operands& o) {
+    PathImportState& s = pathImport;
+    const float x0 = s.currentPointX, y0 = s.currentPointY;
+    // Only a curve all of whose points coincide has no shape; one that ends where it starts
+    // with its controls elsewhere is a loop.
+    if (o.x3 == x0 && o.y3 == y0 && o.x1 == x0 && o.y1 == y0 && o.x2 == x0 && o.y2 == y0) return;
+    const store::Row p0 = transformed(x0, y0), c1 = transformed(o.x1, o.y1), c2 = transformed(o.x2, o.y2),
+                     p3 = transformed(o.x3, o.y3);
+    s.lastMarkerRow = store::curRow + 1;
+    writeRow({bezierCode, 5});
+    writeRow(p0);
+    writeRow(c1);
+    writeRow(p0); // the midpoint follows
+    writeRow(c2);
+    writeRow(p3);
+    s.currentPointX = o.x3;
+    s.currentPointY = o.y3;
+    drawSegmentAt(s.lastMarkerRow);
+    const auto mid = [](float a, float b, float c, float d) {
+        return static_cast<float>((static_cast<double>(a) + 3.0 * b + 3.0 * c + d) / 8.0);
+    };
+    store::rowAt(s.lastMarkerRow + 3) = {mid(p0.x, c1.x, c2.x, p3.x), mid(p0.y, c1.y, c2.y, p3.y)};
+}
+
+// The path just read is dropped: the rows after figStart will be written again; an open
+// polyline ends without being drawn, so that nothing more is added to the dropped rows.
+void dropPath() {
+    PathImportState& s = pathImport;
+    s.highestImportRow = std::max(s.highestImportRow, store::curRow);
+    store::curRow = store::figStart;
+    s.polylineOpen = false;
+}
+
+} // namespace
+
+PathLine recognisePathOperator(std::string& line) {
+    PathImportState& s = pathImport;
+    s.relativeOperands = false;
+    const std::string_view l(line);
+    if (l.size() >= 2) {
+        s.pathOperator.assign(l.substr(l.size() - 2));
+        const std::string& op = s.pathOperator;
+        if (op == " m" || op == " l" || op == " L" || op == " c" || op == " C" || op == " V" || op == " v" ||
+            op == " y" || op == " Y")
+            return PathLine::operatorFound;
+        if (op == " M" || op == " G" || op == " g") return PathLine::ignored;
+        if (op == " k" || op == " K" || op == " d" || op == " J" || op == " j") {
+            store::figStart = store::curRow;
+            return PathLine::newFigure;
+        }
+    }
+    if (endsWith(l, " mo")) return rewrite(line, 3, " m");
+    if (endsWith(l, " cv")) return rewrite(line, 3, " c");
+    if (endsWith(l, " ln") || endsWith(l, " li")) return rewrite(line, 3, " l");
+    if (endsWith(l, " mov")) return rewrite(line, 4, " m");
+    if (endsWith(l, "wMto")) return rewrite(line, 5, " m");
+    if (endsWith(l, "wLto")) return rewrite(line, 5, " l");
+    if (endsWith(l, "wCto")) return rewrite(line, 5, " c");
+    const bool moveto = endsWithUpper(l, "OVETO"), lineto = endsWithUpper(l, "INETO"),
+               curveto = endsWithUpper(l, "RVETO");
+    if (!moveto && !lineto && !curveto) return PathLine::notPath;
+    const char* const op = moveto ? " m" : lineto ? " l" : " c";
+    if (const size_t word = relativeOperatorLength(l); word > 0) {
+        // The whole word goes, so that "rcurveto" leaves no letters that would read as numbers.
+        s.relativeOperands = true;
+        line.resize(line.size() - word);
+        line += op + 1;
+        s.pathOperator = op;
+        return PathLine::operatorFound;
+    }
+    return rewrite(line, 5, op);
+}
+
+void applyPathOperator(const std::string& line) {
+    PathImportState& s = pathImport;
+    Operands o;
+    parseOperands(line, o);
+    if (o.count == operandsRefused) return;
+    const std::string op = s.pathOperator;
+    const bool lineto = op == " l" || op == " L";
+    if (o.count > 3) {
+        if (lineto) return;
+        platform::beep();
+        appendImportComment(startup::languageText(textTooManyPairs) + op);
+        appendImportComment(line);
+        commands::pause(1);
+        return;
+    }
+    int16_t expected = 1, text = textMovetoPairs;
+    if (lineto) {
+        text = textLinetoPairs;
+    } else if (op == " c" || op == " C") {
+        expected = 3;
+        text = textCurvetoPairs;
+    } else if (op == " V" || op == " v") {
+        expected = 2;
+        text = textVCurvePairs;
+    } else if (op == " y" || op == " Y") {
+        expected = 2;
+        text = textYCurvePairs;
+    }
+    if (o.count != expected) {
+        platform::beep();
+        appendImportComment(startup::languageText(text));
+    }
+    if (s.relativeOperands) {
+        // Every pair of rmoveto, rlineto and rcurveto counts from the current point.
+        for (float* x : {&o.x1, &o.x2, &o.x3})
+            *x += s.currentPointX;
+        for (float* y : {&o.y1, &o.y2, &o.y3})
+            *y += s.currentPointY;
+    }
+    if (lineto) {
+        s.pathOperator = " l";
+    } else if (op == " C") {
+        s.pathOperator = " c";
+    } else if (op == " V" || op == " v") {
+        s.pathOperator = " c";
+        o.x3 = o.x2;
+        o.y3 = o.y2;
+        o.x2 = o.x1;
+        o.y2 = o.y1;
+        o.x1 = s.currentPointX;
+        o.y1 = s.currentPointY;
+    } else if (op == " y" || op == " Y") {
+        s.pathOperator = " c";
+        o.x3 = o.x2;
+        o.y3 = o.y2;
+    }
+    if (s.polylineOpen && s.pathOperator != " l") flushOpenPolyline();
+    if (s.pathOperator == " m") {
+        s.currentPointX = o.x1;
+        s.currentPointY = o.y1;
+        return;
+    }
+    showProgress();
+    if (s.pathOperator == " l")
+        lineTo(o.x1, o.y1);
+    else
+        curveTo(o);
+}
+
+void flushOpenPolyline() {
+    PathImportState& s = pathImport;
+    if (!s.polylineOpen) return;
+    store::curType = polylineCode;
+    drawSegmentAt(s.lastMarkerRow);
+    platform::tekening.refresh();
+    s.polylineOpen = false;
+}
+
+void closeOpenPolyline() {
+    PathImportState& s = pathImport;
+    if (!s.polylineOpen) return;
+    const store::Row first = store::rowAt(s.lastMarkerRow + 1);
+    store::Row& marker = store::rowAt(s.lastMarkerRow);
+    writeRow(first);
+    marker.y += 1;
+    flushOpenPolyline();
+}
+
+bool applyTransformLine(const std::string& line) {
+    PathImportState& s = pathImport;
+    const std::string_view l(line);
+    if (endsWith(l, "translate") && l.find("scale") != std::string_view::npos) {
+        // "sx sy scale tx ty translate": the word "scale" reads as the third number.
+        Operands o;
+        parseOperands(line, o);
+        if (o.count == operandsRefused) return true; // nothing to read: the transform stays
+        s.baseScaleX = s.placementScale * o.x1;
+        s.baseScaleY = s.placementScale * o.y1;
+        s.baseOriginX = s.placementOriginX - o.y2;
+        s.baseOriginY = s.placementOriginY - o.x3;
+        s.pathScaleX = s.baseScaleX;
+        s.pathScaleY = s.baseScaleY;
+        s.pathOriginX = s.baseOriginX;
+        s.pathOriginY = s.baseOriginY;
+        return true;
+    }
+    if (endsWith(l, " wTl")) {
+        Operands o;
+        parseOperands(line, o);
+        if (o.count == operandsRefused) return true;
+        s.pathOriginX = s.pathOriginX + s.lastTranslateX - o.x1;
+        s.pathOriginY = s.pathOriginY + s.lastTranslateY - o.y1;
+        s.lastTranslateX = o.x1;
+        s.lastTranslateY = o.y1;
+        return true;
+    }
+    return false;
+}
+
+bool applyShortPathLine(const std::string& line) {
+    const PathImportState& s = pathImport;
+    if (line.size() >= shortLineLength) return false;
+    if (s.dropFilledPaths) {
+        if (line == "f") {
+            dropPath();
+            return true;
+        }
+        store::figStart = store::curRow;
+    }
+    if (s.dropUnpaintedPaths) {
+        const std::string_view t = std::string_view(line).substr(line.size() > 2 ? line.size() - 2 : 0);
+        if (t.find('N') != std::string_view::npos && t != "Np") dropPath();
+        store::figStart = store::curRow;
+    }
+    return false;
+}
+
+} // namespace postscript

@@ -1,0 +1,92 @@
+// The path half of the PostScript, EPS and Illustrator import: the path operators of the
+// PostScript dialects and of the Illustrator format, recognised by the line's ending and brought
+// to moveto, lineto and curveto, turned into rows of the drawing at curRow (runs of linetos into
+// polylines of up to 199 points, each curve into a five-point Bezier) and drawn as each segment
+// ends; the point transform from file units to drawing units; dropping filled-only or unpainted
+// paths; closing a polyline on "clp"; and the progress marks in the import log window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace postscript {
+
+// The state of one run of the import's line loop.
+struct PathImportState {
+    // The operator of the current line: its last two characters, after recognition " m", " l"
+    // or " c".
+    std::string pathOperator;
+    // The current point in file units.
+    float currentPointX = 0, currentPointY = 0;
+    // A polyline is open: its marker is at lastMarkerRow and the next lineto extends it.
+    bool polylineOpen = false;
+    // The marker row of the last segment written.
+    int32_t lastMarkerRow = 0;
+    // The highest row written before a drop moved curRow back; the finish clears up to it.
+    int32_t highestImportRow = 0;
+    // Lineto and curveto lines counted for the progress marks (0 to 4500).
+    int16_t progressCount = 0;
+    // The operator found was rmoveto, rlineto or rcurveto: its pairs count from the current point.
+    bool relativeOperands = false;
+    // Set from the pre-scan and the user's answers: a line "f" drops the path just read; a short
+    // line ending in a letter N (not "Np") drops it.
+    bool dropFilledPaths = false;
+    bool dropUnpaintedPaths = false;
+
+    // The point transform: the placement, the base transform outside text objects (changed by
+    // the scale-translate line) and the transform applied to every point.
+    float placementScale = 1, placementOriginX = 0, placementOriginY = 0;
+    float baseScaleX = 1, baseScaleY = 1, baseOriginX = 0, baseOriginY = 0;
+    float pathScaleX = 1, pathScaleY = 1, pathOriginX = 0, pathOriginY = 0;
+    // The translation of the last " wTl" line.
+    float lastTranslateX = 0, lastTranslateY = 0;
+};
+extern PathImportState pathImport;
+
+void resetPathImport();
+
+// The transforms' start (and restart) values: base and path transform from the placement, and
+// no " wTl" translation.
+void startPathTransform();
+
+// What a line is to the path import.
+enum class PathLine : uint8_t {
+    notPath,       // goes on to the other tests
+    ignored,       // a path line the import passes over (" M", " G", " g")
+    newFigure,     // a style line (" k", " K", " d", " J", " j"): the next path starts here
+    operatorFound, // pathOperator set; the line rewritten so that its operands stand first
+};
+
+// Recognises the path operator by the line's ending (" m", " l", "moveto", "wLto", ...). A
+// longer operator is replaced by its letter at the end of the line; rmoveto, rlineto and
+// rcurveto are marked as relative, their operands counting from the current point. A style
+// line sets figStart to curRow.
+PathLine recognisePathOperator(std::string& line);
+
+// Checks the operands of a line whose operator was found and imports it: a moveto moves the
+// current point, a lineto extends the open polyline (or starts one at the current point), a
+// curveto writes a Bezier. A wrong number of pairs is logged with a beep (the line is imported
+// with 0 for what it lacks); a line that cannot be read is passed over. Errors of the
+// arithmetic (a point beyond a Single) and of the rows are raised.
+void applyPathOperator(const std::string& line);
+
+// Ends an open polyline: it is drawn on the canvas and the next lineto starts a new one. The
+// rows stay as written.
+void flushOpenPolyline();
+
+// "clp": the open polyline gets its first point once more and ends.
+void closeOpenPolyline();
+
+// The transform lines: "sx sy scale tx ty translate" sets the base and path transform from the
+// placement (a second one replaces the first), "x y wTl" the translation of later points (a
+// line whose numbers cannot be read changes nothing). False for any other line.
+bool applyTransformLine(const std::string& line);
+
+// A line shorter than six characters: with filled paths dropped, a line "f" drops the path just
+// read (curRow back to figStart, the open polyline ended without drawing it) and any other short
+// line starts a new path; with unpainted paths dropped, a line ending in N (not "Np") drops the
+// path just read and every short line starts a new path. True when the line is done (the "f"
+// that dropped a path); false when it goes on to the other tests.
+bool applyShortPathLine(const std::string& line);
+
+} // namespace postscript
