@@ -4,6 +4,7 @@
 // CR or LF, copying every line into a string. Work and floor are taken in turn in every
 // iteration, as processor time of the thread; the ratios are counters.
 #include "benchhooks.h"
+#include "illustratorfile.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/prescans.h"
 #include "platform/dialogs.h"
@@ -24,57 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr size_t fileSize = 4 * 1024 * 1024;
-
-// An Illustrator-style file: comments, a prolog, a set-up with a gradient, then layers of filled
-// and stroked paths of lines and curves with their colours, a text now and then, and a trailer.
-std::string illustratorFile(const std::string& end) {
-    std::mt19937 random(5);
-    std::uniform_real_distribution<double> coordinate(0, 1000);
-    std::uniform_int_distribution<int> points(3, 30);
-    char number[32];
-    const auto xy = [&](std::string& s) {
-        for (int i = 0; i < 2; ++i) {
-            std::snprintf(number, sizeof number, "%.4f ", coordinate(random));
-            s += number;
-        }
-    };
-    std::string f;
-    for (const char* line : {"%!PS-Adobe-3.0 EPSF-3.0", "%%Creator: Sign Drawer 8.0",
-                             "%%BoundingBox: 0 0 1000 1000", "%%EndComments", "%%BeginProlog"})
-        f += std::string(line) + end;
-    for (int i = 0; i < 300; ++i)
-        f += "/_" + std::to_string(i) + " { currentpoint moveto } bind def" + end;
-    f += "%%EndProlog" + end + "%%BeginSetup" + end + "%AI5_BeginGradient: (Blue)" + end;
-    for (int i = 0; i < 40; ++i)
-        f += "%_0 0 1 " + std::to_string(i) + " %_Bs" + end;
-    f += "%AI5_EndGradient" + end + "%%EndSetup" + end + "%AI5_BeginLayer" + end;
-    for (int figure = 0; f.size() < fileSize; ++figure) {
-        f += "0 O" + end + "0 0.79 0.91 0 k" + end + "0 J 0 j 1 w 4 M []0 d" + end;
-        std::string line;
-        xy(line);
-        f += line + "m" + end;
-        for (int p = points(random); p > 0; --p) {
-            line.clear();
-            if (p % 4 == 0) {
-                xy(line);
-                xy(line);
-                xy(line);
-                line += "c";
-            } else {
-                xy(line);
-                line += "L";
-            }
-            f += line + end;
-        }
-        f += (figure % 3 == 0 ? "s" : "f") + end;
-        if (figure % 50 == 0)
-            f += "0 To" + end + "1 0 0 1 400 500 0 Tp" + end + "/_Helvetica 12 Tf" + end + "(Sign) Tx" + end + "TO" + end;
-    }
-    f += "%%Trailer" + end + "%%EOF" + end;
-    return f;
-}
 
 struct Passes {
     int64_t drawingStart = 0;
@@ -142,7 +92,7 @@ void BM_PostScriptRead(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "LF" : state.range(0) == 1 ? "CR" : "CR LF");
     const std::string path = "generated.ai";
     {
-        const std::string bytes = illustratorFile(end);
+        const std::string bytes = qmbench::illustratorFile(end);
         std::FILE* out = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);

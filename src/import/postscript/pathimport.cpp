@@ -309,9 +309,10 @@ bool applyTransformLine(const std::string& line) {
     PathImportState& s = pathImport;
     const std::string_view l(line);
     if (endsWith(l, "translate") && l.find("scale") != std::string_view::npos) {
-        // "sx sy scale tx ty translate": the word "scale" reads as the third number.
+        // "sx sy scale tx ty translate": the word "scale" reads as the third number; the reader
+        // takes ty, the fifth, only with a blank after the word that follows it.
         Operands o;
-        parseOperands(line, o);
+        parseOperands(line + " ", o);
         if (o.count == operandsRefused) return true; // nothing to read: the transform stays
         s.baseScaleX = s.placementScale * o.x1;
         s.baseScaleY = s.placementScale * o.y1;

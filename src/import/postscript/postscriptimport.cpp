@@ -16,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/vbrules.h"
 #include "pointedit/storagemanagement.h"
+#include "render/bitmapoverlay.h"
 #include "render/drawingscale.h"
 #include "render/redraw.h"
 #include "render/segmentrenderer.h"

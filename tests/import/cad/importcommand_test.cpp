@@ -75,6 +75,7 @@ class ImportCommand : public qmtest::QmTest {
 
 TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
     writeFile("in.any", "IN;PD400,0;"); // an open line for the plot-file import
+    writeFile("in.eps", "%!PS-Adobe-3.0\n%%EndSetup\n0 0 m\n5 5 l\n" + std::string(70, '%') + "\n"); // and for the PostScript import
     writeFile("in.qlo", drawingWithAnOpenLine());
     struct Case {
         int16_t type;
@@ -83,9 +84,9 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
     };
     const Case cases[] = {
         {0, {}, false},
-        {1, {"importPostScriptFile(in.any)"}, true},
-        {2, {"importPostScriptFile(in.any)"}, true},
-        {3, {"importPostScriptFile(in.any)"}, true},
+        {1, {"importPostScriptFile(in.eps)"}, true},
+        {2, {"importPostScriptFile(in.eps)"}, true},
+        {3, {"importPostScriptFile(in.eps)"}, true},
         {4, {"importDesignCad(in.any)"}, true},
         {5, {"importDesignCad(in.any)"}, true},
         {6, {"importDxf(in.any)"}, true},
@@ -101,7 +102,8 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
         qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
         store::recountUsedRows();
         writeFile("zzdxftmp.qlo", drawingWithAnOpenLine());
-        EXPECT_EQ(import(c.type == 0 ? "in.qlo" : "in.any", c.type), 1) << c.type;
+        const bool postScript = c.type >= 1 && c.type <= 3;
+        EXPECT_EQ(import(c.type == 0 ? "in.qlo" : postScript ? "in.eps" : "in.any", c.type), 1) << c.type;
         EXPECT_EQ(qmtest::importReaderCalls(), c.readers) << c.type;
         EXPECT_EQ(chained(), c.chained) << c.type;
         EXPECT_FALSE(startup::infoVisible) << c.type;

@@ -1,0 +1,61 @@
+// A generated Illustrator-style file of about 4 MB for the PostScript benchmarks: comments, a
+// prolog, a set-up with a gradient, then layers of filled and stroked paths of lines and curves
+// with their colours, a text now and then, and a trailer; lines end in the given line end.
+#pragma once
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace qmbench {
+
+inline constexpr size_t illustratorFileSize = 4 * 1024 * 1024;
+
+inline std::string illustratorFile(const std::string& end) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> coordinate(0, 1000);
+    std::uniform_int_distribution<int> points(3, 30);
+    char number[32];
+    const auto xy = [&](std::string& s) {
+        for (int i = 0; i < 2; ++i) {
+            std::snprintf(number, sizeof number, "%.4f ", coordinate(random));
+            s += number;
+        }
+    };
+    std::string f;
+    for (const char* line : {"%!PS-Adobe-3.0 EPSF-3.0", "%%Creator: Sign Drawer 8.0",
+                             "%%BoundingBox: 0 0 1000 1000", "%%EndComments", "%%BeginProlog"})
+        f += std::string(line) + end;
+    for (int i = 0; i < 300; ++i)
+        f += "/_" + std::to_string(i) + " { currentpoint moveto } bind def" + end;
+    f += "%%EndProlog" + end + "%%BeginSetup" + end + "%AI5_BeginGradient: (Blue)" + end;
+    for (int i = 0; i < 40; ++i)
+        f += "%_0 0 1 " + std::to_string(i) + " %_Bs" + end;
+    f += "%AI5_EndGradient" + end + "%%EndSetup" + end + "%AI5_BeginLayer" + end;
+    for (int figure = 0; f.size() < illustratorFileSize; ++figure) {
+        f += "0 O" + end + "0 0.79 0.91 0 k" + end + "0 J 0 j 1 w 4 M []0 d" + end;
+        std::string line;
+        xy(line);
+        f += line + "m" + end;
+        for (int p = points(random); p > 0; --p) {
+            line.clear();
+            if (p % 4 == 0) {
+                xy(line);
+                xy(line);
+                xy(line);
+                line += "c";
+            } else {
+                xy(line);
+                line += "L";
+            }
+            f += line + end;
+        }
+        f += (figure % 3 == 0 ? "s" : "f") + end;
+        if (figure % 50 == 0)
+            f += "0 To" + end + "1 0 0 1 400 500 0 Tp" + end + "/_Helvetica 12 Tf" + end + "(Sign) Tx" + end + "TO" + end;
+    }
+    f += "%%Trailer" + end + "%%EOF" + end;
+    return f;
+}
+
+} // namespace qmbench

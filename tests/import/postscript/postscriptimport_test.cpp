@@ -1,0 +1,375 @@
+// The frame of the PostScript import: the format check, the placement (added at a size or as a
+// new drawing fitted to the canvas), the questions about filled and unpainted paths, a set-up
+// after the drawing began, the trailer, the capacity stop, Esc, the errors and the finish that
+// every way out passes.
+#include "import/postscript/postscriptimport.h"
+
+#include "files/recentfiles.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "shared/drawingname.h"
+#include "shared/inputstate.h"
+#include "shared/plottervalues.h"
+#include "shared/view.h"
+#include "store/rowhelpers.h"
+#include "store/segmentbuffer.h"
+#include "store/workarea.h"
+#include "support/canvasinput.h"
+
+#include "importfixture.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qmtest::PsSegments;
+using qmtest::segmentsFrom;
+using store::Row;
+
+class PostScriptImportFrame : public qmtest::PostScriptImportTest {
+  protected:
+    // Whether the process holds the file open.
+    static bool heldOpen(const std::string& path) {
+        const std::filesystem::path wanted = std::filesystem::weakly_canonical(path);
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            std::error_code e;
+            const std::filesystem::path target = std::filesystem::read_symlink(fd.path(), e);
+            if (!e && target == wanted) return true;
+        }
+        return false;
+    }
+
+    static std::string lines(int count, const std::string& line) {
+        std::string s;
+        for (int i = 0; i < count; ++i)
+            s += line;
+        return s;
+    }
+};
+
+TEST_F(PostScriptImportFrame, AFileShorterThan100BytesEndsAtTheFormatCheck) {
+    for (const size_t size : {99u, 100u}) {
+        restart();
+        std::string bytes = "%!PS-Adobe-3.0\n%%EndSetup\n0 0 m\n5 5 l\n";
+        bytes += std::string(size - bytes.size() - 1, '%') + "\n";
+        ASSERT_EQ(bytes.size(), size);
+        const int32_t start = importAdded(bytes);
+        EXPECT_TRUE(logged(" checking format.......")) << size;
+        EXPECT_EQ(logged(" searching begin file .....       "), size == 100) << size;
+        EXPECT_EQ(segmentsFrom(start + 1).size(), size == 100 ? 1u : 0u) << size;
+    }
+}
+
+TEST_F(PostScriptImportFrame, AddedPathsTakeTheSizeThePlacementAsked) {
+    struct Case {
+        float asked;
+        float scale; // the factor the import used
+    };
+    const Case cases[] = {{50, 0.25f}, {-50, 0.5f}, {0, static_cast<float>(double(0.35277f) / double(0.1f) / 10)}};
+    for (const Case& c : cases) {
+        restart();
+        const int32_t start = importAdded(eps("0 0 m\n200 100 l\n"), c.asked);
+        EXPECT_EQ(files::importScale, c.scale) << c.asked;
+        EXPECT_EQ(segmentsFrom(start + 1), PsSegments{polyline({{0, 0}, {200, 100}})}) << c.asked;
+        EXPECT_EQ(store::drawingRows[static_cast<size_t>(start + 3)].x, 200 * c.scale + 10) << c.asked;
+        EXPECT_EQ(files::addToDrawing, 0);
+    }
+}
+
+// A new drawing of a file 500 x 300 points on a canvas 1010 x 610: two drawing units a point, of
+// their true size, and the plate's outline around them with a margin.
+TEST_F(PostScriptImportFrame, ANewDrawingFitsTheCanvasAndKeepsTheTrueSize) {
+    render::canvasWidth = 1010;
+    render::canvasHeight = 610;
+    platform::tekening.resize(1010, 610);
+    files::addToDrawing = 0;
+    files::importOffsetX = files::importOffsetY = 0;
+    std::vector<Row> outline;
+    float scale = 0, unit = 0;
+    startup::ScriptedUserAnswer closing = startup::userClicks(2); // keep the log open
+    closing.meanwhile = [&] {
+        outline.assign(store::drawingRows.begin() + 1, store::drawingRows.begin() + 7);
+        scale = files::importScale;
+        unit = store::unitCm;
+    };
+    startup::scriptedUserAnswers.push_back(closing);
+    const std::string path = writeFile("tk8.6/images/logo.eps", eps("0 0 m\n500 300 l\n"));
+    postscript::importPostScriptFile(path);
+
+    EXPECT_EQ(scale, 2.0f);
+    EXPECT_EQ(unit, 0.035277f / 2.0f);
+    EXPECT_NEAR(unit, 0.0176385, 1e-9);
+    ASSERT_EQ(outline.size(), 6u);
+    const Row want[] = {{-2, 5}, {0.1f, 0.1f}, {1001.15f, 0.1f}, {1001.15f, 601.15f}, {0.1f, 601.15f}, {0.1f, 0.1f}};
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(outline[i].x, want[i].x) << i;
+        EXPECT_FLOAT_EQ(outline[i].y, want[i].y) << i;
+    }
+    EXPECT_EQ(store::unitCm, unit); // the fitted view needs no rescale
+    EXPECT_EQ(files::drawingFileName, "logo.qlo");
+    std::string recentPath, recentType;
+    files::splitRecentFileLine(files::recentFileLines[0], recentPath, recentType);
+    EXPECT_EQ(recentPath, path);
+    EXPECT_EQ(recentType, " 2");
+    EXPECT_TRUE(postscript::impcommentVisible);
+    // The line is 500 points long: 1000 units of 0.0176385 cm.
+    const PsSegments got = segmentsFrom(7);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(std::fabs(got[0].points[1].x - got[0].points[0].x) * store::unitCm, 500 * 0.035277, 1e-3);
+}
+
+TEST_F(PostScriptImportFrame, TheNameIsTheFilesBaseNameWithoutItsLastExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/share/tcltk/tk8.6/images/logo.eps", "logo.qlo"},
+        {"C:\\my.files\\logo.eps", "logo.qlo"},
+        {"D:art.v2.ai", "art.v2.qlo"},
+        {"plain", "plain.qlo"},
+    };
+    for (const auto& [path, name] : cases)
+        EXPECT_EQ(postscript::importedDrawingName(path), name) << path;
+}
+
+// Filled and stroked paths: the first button ("Ignore") or Esc keeps the filled ones, the second
+// drops them; a file that strokes nothing keeps them unasked. Unpainted paths likewise.
+TEST_F(PostScriptImportFrame, FilledAndUnpaintedPathsAreKeptOrDroppedAsTheUserSays) {
+    const std::string filledAndStroked = "1 1 m\n5 5 l\nf\n7 7 m\n9 9 l\ns\n";
+    struct Case {
+        std::string body;
+        startup::ScriptedUserAnswer answer;
+        std::vector<std::string> asked;
+        size_t segments;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {filledAndStroked, startup::userClicks(1), {"<759>"}, 2, ".........Ignore"},
+        {filledAndStroked, startup::userPressesEsc(), {"<759>"}, 2, ".........Ignore"},
+        {filledAndStroked, startup::userClicks(2), {"<759>"}, 1, ".........Import"},
+        {"1 1 m\n5 5 l\nf\n7 7 m\n9 9 l\nf\n", startup::userClicks(2), {}, 2, ""},
+        {"1 1 m\n5 5 l\nN\n7 7 m\n9 9 l\ns\n", startup::userClicks(1), {"<770>"}, 2, ".........Ignore"},
+        {"1 1 m\n5 5 l\nN\n7 7 m\n9 9 l\ns\n", startup::userClicks(2), {"<770>"}, 1, ".........Leave out"},
+    };
+    for (const Case& c : cases) {
+        restart();
+        for (auto [n, t] : {std::pair{22, "Ignore"}, {23, "Import"}, {26, "Leave out"}})
+            startup::languageTexts.at(static_cast<size_t>(n)) = t;
+        startup::scriptedUserAnswers.push_back(c.answer);
+        const int32_t start = importAdded(eps(c.body));
+        std::vector<std::string> asked = questions();
+        asked.pop_back(); // the closing question
+        EXPECT_EQ(asked, c.asked) << c.body;
+        EXPECT_EQ(segmentsFrom(start + 1).size(), c.segments) << c.body;
+        if (!c.logged.empty()) EXPECT_TRUE(logged(c.logged)) << c.body;
+        for (const startup::UserMessageCall& q : startup::userMessageCalls)
+            if (q.text == "<759>" || q.text == "<770>") EXPECT_EQ(q.mode, q.text == "<759>" ? 5 : 6);
+    }
+}
+
+// A set-up comment met while the drawing is read: before 100 rows it discards them at once;
+// after, the user chooses. Every set-up before the drawing moves the drawing's start past it, so
+// the loop meets one only when the file holds it and its pre-scan did not: here the file is
+// changed while the pre-scan's Esc question is open. One inside a skipped section discards
+// at once, whatever was written.
+TEST_F(PostScriptImportFrame, ASetupAfterTheDrawingBeganRestartsOrAsks) {
+    const auto body = [](int linetos, const std::string& slot) {
+        std::string s;
+        for (int i = 0; i < 60; ++i)
+            s += "%f\n";
+        s += "0 0 m\n";
+        for (int i = 1; i <= linetos; ++i)
+            s += std::to_string(i) + " 0 l\n";
+        return s + slot + "500 500 m\n501 501 l\n";
+    };
+    const PsSegments after = {polyline({{500, 500}, {501, 501}})};
+    struct Case {
+        int linetos;
+        std::string slot;
+        std::vector<startup::ScriptedUserAnswer> answers; // after the Esc question
+        std::vector<std::string> asked;
+        size_t segments; // the first part's line (when kept) and `after`
+        bool afterRead;
+    };
+    const Case cases[] = {
+        {10, "%XXXXXXXXX\n", {}, {"<38>"}, 1, true},
+        {150, "%XXXXXXXXX\n", {startup::userClicks(2)}, {"<38>", "<761>"}, 2, true},
+        {150, "%XXXXXXXXX\n", {startup::userPressesEsc()}, {"<38>", "<761>"}, 2, true},
+        {150, "%XXXXXXXXX\n", {startup::userClicks(1), startup::userClicks(1)}, {"<38>", "<761>", "...<27>"}, 1, true},
+        {150, "%XXXXXXXXX\n", {startup::userClicks(1), startup::userClicks(2)}, {"<38>", "<761>", "...<27>"}, 1, false},
+        {150, "%%BeginPreview: 1 1 1 1\n% EndSetup\n%%EndPreview\n", {}, {"<38>"}, 1, true},
+    };
+    for (const Case& c : cases) {
+        restart();
+        const std::string bytes = eps(body(c.linetos, c.slot));
+        const std::string path = writeFile("setup.eps", bytes);
+        // Esc during the pre-scan; its question's answer rewrites the slot.
+        commands::lastKeyCode = 27;
+        startup::ScriptedUserAnswer goOn = startup::userClicks(1);
+        goOn.meanwhile = [&] {
+            const size_t slot = bytes.find("%XXXXXXXXX");
+            if (slot == std::string::npos) return;
+            std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(slot));
+            f << "%%EndSetup";
+        };
+        startup::scriptedUserAnswers.push_back(goOn);
+        for (const auto& a : c.answers)
+            startup::scriptedUserAnswers.push_back(a);
+        store::recountUsedRows();
+        const int32_t start = store::MAXPOINTER + 2;
+        files::addToDrawing = 1;
+        files::importScale = 0;
+        files::importOffsetX = files::importOffsetY = -10;
+        postscript::importPostScriptFile(path);
+        std::vector<std::string> asked = questions();
+        asked.pop_back();
+        EXPECT_EQ(asked, c.asked) << c.linetos << c.slot;
+        const PsSegments got = segmentsFrom(start + 1);
+        ASSERT_EQ(got.size(), c.segments) << c.linetos << c.slot;
+        if (c.afterRead) EXPECT_EQ(got.back(), after.back()) << c.linetos << c.slot;
+        if (c.segments == 2 || !c.afterRead) EXPECT_EQ(got.front().points.size(), size_t(c.linetos + 1));
+    }
+}
+
+TEST_F(PostScriptImportFrame, TheTrailerEndsTheImport) {
+    EXPECT_EQ(added("0 0 m\n5 5 l\n%%Trailer\n9 9 m\n10 10 l\n"), PsSegments{polyline({{0, 0}, {5, 5}})});
+}
+
+TEST_F(PostScriptImportFrame, TheRowCapacityStopsTheImportAndKeepsTheRows) {
+    store::MAXPUNT = 1000;
+    store::newDrawing(0);
+    std::string body = "0 0 m\n";
+    for (int i = 1; i <= 700; ++i)
+        body += std::to_string(i) + " " + std::to_string(i % 2) + " l\n";
+    const int32_t start = importAdded(eps(body));
+    std::vector<std::string> asked = questions();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "<187>\r\n<188>");
+    EXPECT_EQ(startup::userMessageCalls[0].mode, 1);
+    EXPECT_EQ(startup::userMessageCalls[0].escAllowed, 1);
+    // Every row up to the stop stays, in whole polylines.
+    const PsSegments got = segmentsFrom(start + 1);
+    size_t points = 0;
+    for (const auto& s : got)
+        points += s.points.size() - 1;
+    EXPECT_GT(start + 1 + static_cast<int32_t>(points + got.size() * 2), 1000 - 600);
+    EXPECT_LT(store::MAXPOINTER, 1000 - 600 + 20);
+    EXPECT_EQ(got.front().points.front().x, T(0, 0).x);
+    EXPECT_EQ(got.back().points.back().x, T(static_cast<float>(points), 0).x);
+}
+
+TEST_F(PostScriptImportFrame, EscAsksWhetherToGoOnAndStopsKeepingTheRows) {
+    asInsideACommand();
+    qmtest::script({qmtest::nothingHappens(), qmtest::nothingHappens(), qmtest::nothingHappens(), qmtest::typed(27)});
+    startup::scriptedUserAnswers.push_back(startup::userClicks(2));
+    EXPECT_EQ(added("5 5 l\n6 6 l\n7 7 l\n"), PsSegments{polyline({{0, 0}, {5, 5}})});
+    ASSERT_FALSE(startup::userMessageCalls.empty());
+    EXPECT_EQ(startup::userMessageCalls[0].text, "<38>");
+    EXPECT_EQ(startup::userMessageCalls[0].mode, 4 + 256);
+    EXPECT_EQ(startup::userMessageCalls[0].escAllowed, 0);
+    EXPECT_EQ(commands::lastKeyCode, 0);
+}
+
+// A run-time error while adding reports and leaves the drawing as it was; the file not found
+// and the start that cannot be confirmed (6666) are errors too.
+TEST_F(PostScriptImportFrame, AnErrorWhileAddingLeavesTheDrawingAsItWas) {
+    struct Case {
+        std::string name, bytes;
+        std::string message; // "" the path's message
+    };
+    const std::string unconfirmed = "%%" + std::string(50, ' ') + "\nabc\n" + lines(10, "def ghi\n");
+    const Case cases[] = {
+        {"start.eps", unconfirmed, "<177> 6666<676>\r\n  import<859>"},
+        {"overflow.eps", eps("0 0 m\n5 5 l\n6 6 l\n1e38 1e38 scale 0 0 translate\n20 20 l\n"),
+         "<177> 6<676>\r\n  import<859>"},
+        {"missing.eps", "", ""},
+    };
+    for (const Case& c : cases) {
+        restart();
+        qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}, {70, 80}});
+        store::recountUsedRows();
+        const std::vector<Row> before = store::drawingRows;
+        const float unit = store::unitCm;
+        files::addToDrawing = 1;
+        files::importScale = 0;
+        const std::string path = c.bytes.empty() ? dir + "/" + c.name : writeFile(c.name, c.bytes);
+        postscript::importPostScriptFile(path);
+        const std::string want = c.message.empty() ? "<192>" + path + "<878>\r\n  import<859>" : c.message;
+        ASSERT_GE(startup::userMessageCalls.size(), 1u) << c.name;
+        EXPECT_EQ(startup::userMessageCalls[0].text, want) << c.name;
+        EXPECT_EQ(startup::userMessageCalls[0].escAllowed, 0) << c.name;
+        EXPECT_TRUE(logged("  import<859>")) << c.name;
+        ASSERT_EQ(store::drawingRows.size(), before.size()) << c.name;
+        bool same = true;
+        for (size_t i = 0; i < before.size(); ++i)
+            same = same && std::memcmp(&before[i], &store::drawingRows[i], sizeof(Row)) == 0;
+        EXPECT_TRUE(same) << c.name;
+        EXPECT_EQ(store::unitCm, unit) << c.name;
+    }
+}
+
+// Whatever ends the import, the finish leaves the placement spent, nothing picked and the file
+// closed.
+TEST_F(PostScriptImportFrame, EveryWayOutPassesTheFinish) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<startup::ScriptedUserAnswer> answers;
+        bool escAtLoop;
+    };
+    const Case cases[] = {
+        {"short", "%!PS\n", {}, false},
+        {"no start, declined", lines(20, "no marker here\n"), {startup::userClicks(2)}, false},
+        {"Esc in the loop", eps("5 5 l\n"), {startup::userClicks(2)}, true},
+        {"trailer", eps("5 5 l\n%%Trailer\n6 6 l\n"), {}, false},
+        {"error", "%%" + std::string(50, ' ') + "\nabc\n" + lines(10, "def ghi\n"), {}, false},
+        {"done", eps("5 5 l\n"), {}, false},
+    };
+    for (const Case& c : cases) {
+        for (const int16_t adding : {0, 1}) {
+            restart();
+            if (c.escAtLoop) commands::lastKeyCode = 27;
+            for (const auto& a : c.answers)
+                startup::scriptedUserAnswers.push_back(a);
+            files::addToDrawing = adding;
+            store::curType = -2;
+            const std::string path = writeFile("way.eps", c.bytes);
+            postscript::importPostScriptFile(path);
+            EXPECT_EQ(files::addToDrawing, 0) << c.what;
+            EXPECT_EQ(store::curType, 27) << c.what;
+            EXPECT_FALSE(heldOpen(path)) << c.what;
+            EXPECT_EQ(questions().back().find("<246>\r\n<7>") != std::string::npos, true) << c.what;
+            // The plate's outline stands in rows 1 to 6.
+            EXPECT_EQ(store::drawingRows[1].x, -2.0f) << c.what;
+            EXPECT_EQ(store::drawingRows[1].y, 5.0f) << c.what;
+            if (adding == 0) EXPECT_EQ(files::recentFileLines[0], path + "' 2") << c.what;
+        }
+    }
+}
+
+// An import that leaves the new drawing empty lays the plate of the plotter's width; a set-up
+// without a resolution gets the default plate.
+TEST_F(PostScriptImportFrame, AnEmptyNewDrawingGetsThePlotterPlate) {
+    struct Case {
+        int16_t resolution;
+        float panel;
+        double cm;
+    };
+    const Case cases[] = {{400, 20000, 50}, {0, 20000, 100}, {400, 0, 100}};
+    for (const Case& c : cases) {
+        restart();
+        plot::plotterResolution = c.resolution;
+        plot::panelSizeY = c.panel;
+        files::addToDrawing = 0;
+        postscript::importPostScriptFile(writeFile("empty.eps", "%!PS\n%%EndSetup\n" + lines(20, "% nothing\n")));
+        EXPECT_EQ(questions().back().substr(0, 5), "<853>") << c.resolution;
+        EXPECT_NEAR(store::workAreaWidth * store::unitCm, c.cm, c.cm * 0.01) << c.resolution;
+        EXPECT_NEAR(store::workAreaLength * store::unitCm, 1.2 * c.cm, c.cm * 0.01) << c.resolution;
+    }
+}
+
+} // namespace

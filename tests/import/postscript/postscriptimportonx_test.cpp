@@ -1,0 +1,182 @@
+// Importing an EPS file as a user does it on a real X server (Xvfb started by the test): File >
+// Import with the EPS row and logo.eps (Tk's logo, its drawing drawn forty times over so that
+// the import lasts long enough to be interrupted), Enter on the question about unpainted paths,
+// Esc typed into the import log while the import runs and "Continue" on the question it brings,
+// and the logo comes in as a new drawing, drawn on the canvas, with the log beside it. Mouse and
+// keys by xdotool; the row and file are chosen through the import dialog's handlers.
+#include "commands/commandrunner.h"
+#include "import/cad/importform.h"
+#include "import/cad/importformwindow.h"
+#include "import/postscript/impcommentform.h"
+#include "import/postscript/importlog.h"
+#include "platform/canvas.h"
+#include "platform/files.h"
+#include "shared/drawingname.h"
+#include "shared/languagetexts.h"
+#include "shared/usermessage.h"
+#include "shared/view.h"
+#include "startup/quillomarkform.h"
+#include "store/drawingrows.h"
+#include "support/childprobe.h"
+#include "support/shippedfolder.h"
+#include "support/testenv.h"
+#include "support/userinput.h"
+#include "support/virtualdisplay.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string tkLogo = "/usr/share/tcltk/tk8.6/images/logo.eps";
+
+class PostScriptImportOnX : public qmtest::QmTest {};
+
+TEST_F(PostScriptImportOnX, TheUserImportsALogoAndGoesOnAfterEsc) {
+    if (!std::filesystem::exists(tkLogo)) GTEST_SKIP() << "libtk8.6 is not installed: " << tkLogo << " is missing";
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("importeps"), "asked about unpainted paths, answered with Enter\n"
+                                            "Esc in the log asked whether to go on, and the import went on\n"
+                                            "the logo is a new drawing named logo.qlo, drawn on the canvas\n"
+                                            "the log stands beside the main window\n");
+}
+
+} // namespace
+
+namespace qmtest {
+
+namespace {
+
+QAction* itemCaptioned(const std::vector<QAction*>& items, const QString& caption) {
+    for (QAction* a : items)
+        if (a->text().trimmed() == caption) return a;
+    return nullptr;
+}
+
+// Tk's logo with the lines between its set-up and its trailer repeated.
+bool writeRepeatedLogo(const std::string& path, int times) {
+    std::ifstream in(tkLogo, std::ios::binary);
+    std::stringstream whole;
+    whole << in.rdbuf();
+    const std::string bytes = whole.str();
+    const size_t setup = bytes.find("%%EndSetup\n"), trailer = bytes.find("%%Trailer");
+    if (setup == std::string::npos || trailer == std::string::npos) return false;
+    const size_t from = setup + 11;
+    std::string out = bytes.substr(0, from);
+    for (int i = 0; i < times; ++i)
+        out += bytes.substr(from, trailer - from);
+    out += bytes.substr(trailer);
+    std::ofstream o(path, std::ios::binary);
+    o << out;
+    return static_cast<bool>(o);
+}
+
+// The row and the file in the drive's root chosen in the import dialog, once it shows.
+bool chooseInImportDialog(int16_t row, const std::string& name) {
+    namespace dialog = cad::importform;
+    if (!pumpUntil([] { return dialog::form.visible; })) return false;
+    dialog::setTypelistboxIndex(row);
+    for (int up = 0; up < 10 && dialog::dirlistbox.path.size() > 3; ++up)
+        dialog::openFolderListEntry(-2);
+    const auto& names = dialog::filelist.items;
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) return false;
+    dialog::setFileListIndex(static_cast<int32_t>(at - names.begin()));
+    return true;
+}
+
+int countAsked(const std::string& text) {
+    int n = 0;
+    for (const startup::UserMessageCall& c : startup::userMessageCalls)
+        n += c.caption == "Import PostScript" && c.text == text ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+int importEpsProbe() {
+    const ShippedProgramFolder folder;
+    constexpr int copies = 40;
+    if (!writeRepeatedLogo(platform::programFolder + "/logo.eps", copies)) return 3;
+
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 4;
+    QAction* import = itemCaptioned(form.filemenuitem, "Import");
+    QWidget* dialog = cad::importformWindow();
+    if (!import || !dialog) return 5;
+    auto* ok = dialog->findChild<QPushButton*>("OKbutton");
+
+    // Enter in the question about unpainted paths, the first button ("Continue") in the one Esc
+    // brings (whichever comes first: both take the first button), and the log kept open at the
+    // end.
+    startup::scriptedUserAnswers.push_back(startup::userTypes("\r"));
+    startup::scriptedUserAnswers.push_back(startup::userClicks(1));
+    startup::scriptedUserAnswers.push_back(startup::userClicks(2));
+    if (!clickThroughMenus(form.menuBar(), {import})) return 6;
+    if (!chooseInImportDialog(1, "logo.eps")) return 7;
+    commands::lastCommand = 0;
+    const auto importEnded = [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; };
+    if (!userDoesUntil(clickThen(ok, {"sleep", "0.5", "key", "Escape"}),
+                       importEnded)) {
+        std::fprintf(stderr, "last command %d, running %d\n", commands::lastCommand, commands::commandRunning);
+        return 8;
+    }
+
+    const std::string unpainted = startup::languageText(770), goOn = startup::languageText(38);
+    if (countAsked(unpainted) == 1 && countAsked(startup::languageText(759)) == 0)
+        std::printf("asked about unpainted paths, answered with Enter\n");
+    else
+        std::printf("asked %d times about unpainted paths, %d about filled ones\n", countAsked(unpainted),
+                    countAsked(startup::languageText(759)));
+
+    int polylines = 0, curves = 0;
+    for (int32_t row = 7; row < store::MAXPOINTER;) {
+        const store::Row r = store::drawingRows[static_cast<size_t>(row)];
+        if (!(r.x < 0)) {
+            ++row;
+            continue;
+        }
+        polylines += r.x == -2.0f ? 1 : 0;
+        curves += r.x == -3.0f ? 1 : 0;
+        row += static_cast<int32_t>(r.y) + 1;
+    }
+    // Each copy of the logo gives 138 curves; the import went on to the last copy.
+    if (countAsked(goOn) == 1 && curves == copies * 138)
+        std::printf("Esc in the log asked whether to go on, and the import went on\n");
+    else
+        std::printf("asked to go on %d times, %d curves, %d polylines\n", countAsked(goOn), curves, polylines);
+
+    int inked = 0;
+    for (int32_t y = 0; y < platform::tekening.height(); y += 2)
+        for (int32_t x = 0; x < platform::tekening.width(); x += 2)
+            inked += (platform::tekening.getPixel(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+    if (files::drawingFileName == "logo.qlo" && inked > 200)
+        std::printf("the logo is a new drawing named logo.qlo, drawn on the canvas\n");
+    else
+        std::printf("named %s, %d inked pixels\n", files::drawingFileName.c_str(), inked);
+
+    const QWidget* log = postscript::impcommentWindow();
+    const bool beside = log && log->isVisible() && log->frameGeometry().left() > form.frameGeometry().center().x();
+    if (beside)
+        std::printf("the log stands beside the main window\n");
+    else
+        std::printf("log made %d, shown %d\n", log != nullptr, log && log->isVisible());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("importeps", qmtest::importEpsProbe);
