@@ -1,6 +1,6 @@
-// Importing a generated 4 MB Illustrator-style file (about 100,000 rows): as a new drawing and
-// added to an empty drawing at its true size, every path drawn on the canvas as it comes in. The
-// floor is the pre-scan of the same file (the PostScript start, the drawing start and the
+// Importing a generated 4 MB Illustrator-style file (about 340,000 rows), in a drawing made large
+// enough to take them all: as a new drawing and added to an empty drawing at its true size, every path drawn
+// on the canvas as it comes in. The floor is the pre-scan of the same file (the PostScript start, the drawing start and the
 // extents), which reads it once as the import's loop does. Work and floor are taken in turn in
 // every iteration, as processor time of the thread; the ratios are counters.
 #include "benchprogram.h"
@@ -52,6 +52,8 @@ void BM_PostScriptImport(benchmark::State& state) {
     double work = 0, floor = 0;
     int32_t rows = 0;
     for (auto _ : state) {
+        // Room for the whole file: the import's capacity stop would end it early.
+        store::MAXPUNT = 1000000;
         store::newDrawing(0);
         startup::userMessageCalls.clear();
         files::addToDrawing = adding ? 1 : 0;

@@ -98,10 +98,14 @@ class PostScriptImportTest : public QmTest {
     // The segments an added import of the body wrote.
     PsSegments added(const std::string& body) { return segmentsFrom(importAdded(eps(body)) + 1); }
 
-    // The row of file point (x, y) in an added import from (0, 0): the import's arithmetic.
+    // The factor of an import added at its true size to a drawing of millimetre units.
+    static float naturalScale() { return static_cast<float>(double(0.35277f) / double(0.1f) / 10); }
+
+    // The row of file point (x, y) in an added import at its true size from (0, 0) to (10, 10):
+    // the import's arithmetic.
     static store::Row T(float x, float y) {
-        const float s = files::importScale;
-        return {(x - 0.0f) * s - files::importOffsetX, (y - 0.0f) * s - files::importOffsetY};
+        const float s = naturalScale();
+        return {(x - 0.0f) * s - -10.0f, (y - 0.0f) * s - -10.0f};
     }
 
     static PsSegment polyline(std::initializer_list<store::Row> filePoints) {

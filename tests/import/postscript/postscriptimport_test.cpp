@@ -71,13 +71,15 @@ TEST_F(PostScriptImportFrame, AddedPathsTakeTheSizeThePlacementAsked) {
         float asked;
         float scale; // the factor the import used
     };
-    const Case cases[] = {{50, 0.25f}, {-50, 0.5f}, {0, static_cast<float>(double(0.35277f) / double(0.1f) / 10)}};
+    const Case cases[] = {{50, 0.25f}, {-50, 0.5f}, {0, naturalScale()}};
     for (const Case& c : cases) {
         restart();
         const int32_t start = importAdded(eps("0 0 m\n200 100 l\n"), c.asked);
         EXPECT_EQ(files::importScale, c.scale) << c.asked;
-        EXPECT_EQ(segmentsFrom(start + 1), PsSegments{polyline({{0, 0}, {200, 100}})}) << c.asked;
-        EXPECT_EQ(store::drawingRows[static_cast<size_t>(start + 3)].x, 200 * c.scale + 10) << c.asked;
+        const PsSegments got = segmentsFrom(start + 1);
+        ASSERT_EQ(got.size(), 1u) << c.asked;
+        EXPECT_EQ(got[0].points[1].x, 200 * c.scale + 10) << c.asked;
+        EXPECT_EQ(got[0].points[1].y, 100 * c.scale + 10) << c.asked;
         EXPECT_EQ(files::addToDrawing, 0);
     }
 }
