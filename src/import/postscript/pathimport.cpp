@@ -26,16 +26,27 @@ void resetPathImport() {
     pathImport = PathImportState{};
 }
 
-void startPathTransform() {
+namespace {
+
+// The base transform, from the placement scaled by (sx, sy) and moved by (tx, ty), becomes the
+// one every point takes.
+void setBaseTransform(float sx, float sy, float tx, float ty) {
     PathImportState& s = pathImport;
-    s.lastTranslateX = s.lastTranslateY = 0;
-    s.baseScaleX = s.baseScaleY = s.placementScale;
-    s.baseOriginX = s.placementOriginX;
-    s.baseOriginY = s.placementOriginY;
+    s.baseScaleX = s.placementScale * sx;
+    s.baseScaleY = s.placementScale * sy;
+    s.baseOriginX = s.placementOriginX - tx;
+    s.baseOriginY = s.placementOriginY - ty;
     s.pathScaleX = s.baseScaleX;
     s.pathScaleY = s.baseScaleY;
     s.pathOriginX = s.baseOriginX;
     s.pathOriginY = s.baseOriginY;
+}
+
+} // namespace
+
+void startPathTransform() {
+    pathImport.lastTranslateX = pathImport.lastTranslateY = 0;
+    setBaseTransform(1, 1, 0, 0);
 }
 
 namespace {
@@ -314,14 +325,7 @@ bool applyTransformLine(const std::string& line) {
         Operands o;
         parseOperands(line + " ", o);
         if (o.count == operandsRefused) return true; // nothing to read: the transform stays
-        s.baseScaleX = s.placementScale * o.x1;
-        s.baseScaleY = s.placementScale * o.y1;
-        s.baseOriginX = s.placementOriginX - o.y2;
-        s.baseOriginY = s.placementOriginY - o.x3;
-        s.pathScaleX = s.baseScaleX;
-        s.pathScaleY = s.baseScaleY;
-        s.pathOriginX = s.baseOriginX;
-        s.pathOriginY = s.baseOriginY;
+        setBaseTransform(o.x1, o.y1, o.y2, o.x3);
         return true;
     }
     if (endsWith(l, " wTl")) {

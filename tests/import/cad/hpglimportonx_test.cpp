@@ -16,6 +16,7 @@
 #include "startup/quillomarkform.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
+#include "support/importdialoguser.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
@@ -51,12 +52,6 @@ TEST_F(HpglImportOnX, TheUserImportsAPlotFileAndStopsALongOneWithEsc) {
 namespace qmtest {
 
 namespace {
-
-QAction* itemCaptioned(const std::vector<QAction*>& items, const QString& caption) {
-    for (QAction* a : items)
-        if (a->text().trimmed() == caption) return a;
-    return nullptr;
-}
 
 bool writeBytes(const std::string& path, const std::string& bytes) {
     QFile file(QString::fromStdString(path));
@@ -94,21 +89,6 @@ std::vector<std::vector<store::Row>> polylines() {
         row += n + 1;
     }
     return found;
-}
-
-// The row and the file in the drive's root chosen in the import dialog, once it shows.
-bool chooseInImportDialog(int16_t row, const std::string& name) {
-    namespace dialog = cad::importform;
-    if (!pumpUntil([] { return dialog::form.visible; })) return false;
-    dialog::setTypelistboxIndex(row);
-    // Up the folder list to the drive's root, as the user goes there.
-    for (int up = 0; up < 10 && dialog::dirlistbox.path.size() > 3; ++up)
-        dialog::openFolderListEntry(-2);
-    const auto& names = dialog::filelist.items;
-    const auto at = std::find(names.begin(), names.end(), name);
-    if (at == names.end()) return false;
-    dialog::setFileListIndex(static_cast<int32_t>(at - names.begin()));
-    return true;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "startup/quillomarkform.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
+#include "support/importdialoguser.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
@@ -59,12 +60,6 @@ namespace qmtest {
 
 namespace {
 
-QAction* itemCaptioned(const std::vector<QAction*>& items, const QString& caption) {
-    for (QAction* a : items)
-        if (a->text().trimmed() == caption) return a;
-    return nullptr;
-}
-
 // Tk's logo with the lines between its set-up and its trailer repeated.
 bool writeRepeatedLogo(const std::string& path, int times) {
     std::ifstream in(tkLogo, std::ios::binary);
@@ -81,20 +76,6 @@ bool writeRepeatedLogo(const std::string& path, int times) {
     std::ofstream o(path, std::ios::binary);
     o << out;
     return static_cast<bool>(o);
-}
-
-// The row and the file in the drive's root chosen in the import dialog, once it shows.
-bool chooseInImportDialog(int16_t row, const std::string& name) {
-    namespace dialog = cad::importform;
-    if (!pumpUntil([] { return dialog::form.visible; })) return false;
-    dialog::setTypelistboxIndex(row);
-    for (int up = 0; up < 10 && dialog::dirlistbox.path.size() > 3; ++up)
-        dialog::openFolderListEntry(-2);
-    const auto& names = dialog::filelist.items;
-    const auto at = std::find(names.begin(), names.end(), name);
-    if (at == names.end()) return false;
-    dialog::setFileListIndex(static_cast<int32_t>(at - names.begin()));
-    return true;
 }
 
 int countAsked(const std::string& text) {
