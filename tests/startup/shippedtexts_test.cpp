@@ -61,7 +61,23 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {38, "Go on with the import?"}, {233, "The start of the drawing was not found:"},
                      {234, "the file has no EndSetup, Note: or %EndProlog line."},
                      {235, "The drawing is read from the start of the PostScript."},
-                     {760, "This file does not look like PostScript from a known drawing program."}})
+                     {760, "This file does not look like PostScript from a known drawing program."},
+                     {7, "Keep the import log open?"}, {26, "Leave out"},
+                     {27, "Go on reading the drawing after the set-up?"},
+                     {213, "Press Esc in this window to stop the import."},
+                     {218, "PostScript, EPS and Illustrator import"}, {224, "start of the PostScript found"},
+                     {228, "Path operators read:"}, {229, "!! This file holds texts."},
+                     {231, "in the drawing program before saving the file."},
+                     {236, "start of the drawing found"}, {237, "size of the drawing measured"},
+                     {238, "importing the paths"}, {239, "too many numbers for the operator"},
+                     {242, "curveto without three pairs of coordinates: missing numbers taken as 0"},
+                     {244, "y curve without two pairs of coordinates: missing numbers taken as 0"},
+                     {246, "Import finished."}, {249, " while reading the file."}, {676, " while importing the file."},
+                     {759, "This file holds filled areas and stroked lines. Ignore the filling and import every path, or import the stroked lines only?"},
+                     {761, "A new set-up (EndSetup) follows a part of the drawing. Discard what was imported so far, or ignore the set-up?"},
+                     {770, "This file holds paths that are neither stroked nor filled (guides, masks). Ignore that and import them, or leave them out?"},
+                     {853, "Nothing was imported."}, {877, " - the file cannot be read."}, {878, " - the file is not there."},
+                     {248, "Envelope deform"}, {859, " stopped"}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
 }
 

@@ -161,6 +161,7 @@ void PostScriptImport::pump() {
 }
 
 void PostScriptImport::run() {
+    const commands::CanvasPointerKept pointer;
     startup::hideInfoWindow();
     commands::tekeningPointer = commands::CanvasPointer::hourglass;
     newDrawing_ = files::addToDrawing != 1;
