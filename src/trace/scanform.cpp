@@ -122,7 +122,7 @@ void designControls() {
     invertbutton = placed("Invert", 60, 1110, 1335, 375);
     straightframe = placed("straight lines", 60, 1545, 1335, 1260);
     smoothframe = placed("smoothing", 60, 2850, 1335, 1260);
-    vectorisebutton = placed("Make  Vectors", 60, 4005, 1335, 375);
+    vectorisebutton = placed("Make  Vectors", 60, 4110, 1335, 330);
     scanstraightOption = optionSet({"few", "more", "normal", "many"}, 2);
     smoothOption = optionSet({"less", "normal", "more", "strong"}, 1);
     Line1 = {0, 4680, static_cast<int32_t>(rightColumn), 4680, 0, true};

@@ -12,6 +12,8 @@
 #include "commands/kleurform.h"
 #include "commands/mainwindowlayout.h"
 #include "files/opendialog.h"
+#include "import/cad/importform.h"
+#include "import/cad/importformwindow.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -39,6 +41,8 @@
 #include "support/newuser.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "trace/scanform.h"
+#include "trace/scanformwindow.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -73,6 +77,8 @@ const char* const windowsChecked[] = {
     "panel dialog",
     "question: the drawing will be lost",
     "open dialog",
+    "import dialog",
+    "vectorise dialog",
     "save dialog",
     "export dialog, eps",
     "export dialog, ai",
@@ -171,6 +177,8 @@ const ControlFitRules& rulesFor(const std::string& window) {
         {"optionsheck"}};
     static const ControlFitRules open{{"Label1", "Label4", "dirlistlabel", "Label5", "Label3", "Label2"},
                                       {"oldscecheck"}};
+    static const ControlFitRules import{{"Label1", "Label4", "Label3", "Label2"}, {}};
+    static const ControlFitRules vectorise{{"Label5"}, {}};
     static const ControlFitRules message{{"Label1"}, {"Check1", "Check2"}};
     // The export options' frame has no title in the design.
     static const ControlFitRules save{{"Label1", "Label2", "Label3", "outtypelabel", "outresolulabel",
@@ -182,6 +190,8 @@ const ControlFitRules& rulesFor(const std::string& window) {
     if (window == "panel dialog") return panel;
     if (window == "colour chooser") return colours;
     if (window == "open dialog") return open;
+    if (window == "import dialog") return import;
+    if (window == "vectorise dialog") return vectorise;
     if (window.starts_with("export") || window == "save dialog") return save;
     if (window.starts_with("value") || window.starts_with("question") || window.starts_with("list")) return message;
     return none;
@@ -304,6 +314,15 @@ void onePass(startup::MenustartForm& menustart) {
     runCommand(1);
     check("open dialog", window("filehaalform"));
     files::filehaalform::anuleerbutton_Click();
+
+    // The import dialog, after the same question, and the vectorise dialog.
+    startup::scriptedUserAnswers.push_back(startup::userClicks(1));
+    runCommand(3);
+    check("import dialog", cad::importformWindow());
+    cad::importform::Anuleerbutton_Click();
+    runCommand(7008);
+    check("vectorise dialog", trace::scanformWindow());
+    trace::scanform::annuleerbutton_Click();
 
     // Saving and every export type.
     runCommand(8);

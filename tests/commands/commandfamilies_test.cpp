@@ -41,6 +41,7 @@
 #include "text/textcommands.h"
 #include "trace/scanform.h"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +124,8 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
     };
     const auto none = [] {};
     const auto escPressed = [] { asInsideACommand(), script({typed(27)}); };
+    // The import dialog opens on the program's drawings folder, which the first start made.
+    const auto drawingsFolder = [this] { std::filesystem::create_directories(dir + "/Quillomark/Drawings"); };
     const auto answerEsc = [] { startup::scriptedUserAnswers.push_back(startup::userPressesEsc()); };
     const auto squareThenEsc = [&] { selectSquare(), answerEsc(); };
     const auto pickALineThenEnter = [] {
@@ -138,8 +141,8 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         // files, program and dialogs
         {1, none, {"filehaalform.show"}},
         {2, escPressed, {"filehaalform.show"}},
-        {3, none, {"importform.show"}},
-        {55, escPressed, {"importform.show"}},
+        {3, drawingsFolder, {"importform.show"}},
+        {55, [&] { drawingsFolder(), escPressed(); }, {"importform.show"}},
         {9, none, {"endProgram(0)"}},
         {49, someContent, {"plotform.show"}},
         {1002, [] { files::selectedFilePath = "logo.plt", cad::importTypeIndex = 4; },

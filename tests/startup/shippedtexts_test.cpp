@@ -50,7 +50,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {146, "Bitmap placement"},
                      {160, "Rotate"},
                      {53, "Finding edges: rows"}, {143, "Make Vectors"}, {145, "normal"},
-                     {163, "Create cutting lines around black parts of bitmap"}, {193, "go to Pixelplot"},
+                     {163, "Cutting lines around black parts"}, {193, "go to Pixelplot"},
                      {302, "Measurement"},
                      {254, "Colour of the selection"}, {418, "OK"}, {758, "Angle in degrees"},
                      {111, "Spread vertically"}, {247, "Click the figures to select"},
