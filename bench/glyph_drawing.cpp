@@ -15,6 +15,7 @@
 
 #include "benchhooks.h"
 #include "benchprogram.h"
+#include "fortylines.h"
 #include "threadtime.h"
 
 #include <benchmark/benchmark.h>
@@ -24,17 +25,6 @@
 #include <vector>
 
 namespace {
-
-std::string fortyLines() {
-    const std::string letters = "Sign makers cut vinyl letters: AVATAR, Tokyo, WAVE, 0123456789 & more!";
-    std::string text;
-    size_t next = 0;
-    for (int line = 0; line < 40; ++line) {
-        if (line > 0) text += "\r\n";
-        for (int k = 0; k < 50; ++k) text += letters[next++ % letters.size()];
-    }
-    return text;
-}
 
 // DejaVu Sans for a text of height 20 at (0, 1020), selected as the text figures select it.
 bool selectFont(const std::string& text) {

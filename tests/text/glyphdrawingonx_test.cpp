@@ -5,7 +5,6 @@
 // view, in the text pen in Line view, with the XOR pen in Wire frame, where a second drawing
 // takes them away.
 #include "commands/commandrunner.h"
-#include "files/drawingfilebuilder.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "render/pens.h"
@@ -126,18 +125,12 @@ int glyphDrawingProbe() {
         std::printf("skipped: %s\n", missing.c_str());
         return 0;
     }
-    DrawingFileParts parts;
-    parts.name = "sign.qlo";
-    parts.foreground = outlineRows(786, 563);
     const text::TextLineRecord sign = signRecord();
-    append(parts.foreground, {{-20, 5}, {sign.x1, sign.y2}, {sign.x2, sign.y2}, {sign.x2, sign.y1}, {sign.x1, sign.y1},
-                              {1, 1}});
-    parts.textLines = {sign};
-    putInRecentFiles(parts.name, buildDrawingFile(parts));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, parts.name)) return 4;
+    if (const int failed = userOpensDrawingOnStandardPlate(
+            form, "sign.qlo",
+            {{-20, 5}, {sign.x1, sign.y2}, {sign.x2, sign.y2}, {sign.x2, sign.y1}, {sign.x1, sign.y1}, {1, 1}}, {sign}))
+        return failed;
     std::printf("opened %s\n", files::drawingFileName.c_str());
 
     // Colour view: the lettering filled, the counter of the O white.
