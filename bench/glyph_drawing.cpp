@@ -6,6 +6,7 @@
 // each view's ratio to the floor.
 #include "platform/canvas.h"
 #include "render/pens.h"
+#include "render/textfigures.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
@@ -66,22 +67,18 @@ void view(int16_t mode) {
 }
 
 // The outlines as plain calls: each line segment one polyline, each run of Beziers one
-// PolyBezier, in canvas pixels. Written as figures (mode 33) and read back from the rows.
+// PolyBezier, in canvas pixels. Written as figures (mode 33) line by line, which the drawing has
+// room for, and read back from the rows.
 struct PlainCall {
     bool bezier;
     std::vector<platform::CanvasPoint> points;
 };
 
-std::vector<PlainCall> plainCalls() {
-    store::curRow = 7;
-    const int32_t first = store::curRow;
-    layOut(33);
-    const int32_t end = store::curRow;
+void readPlainCalls(int32_t first, int32_t end, std::vector<PlainCall>& calls) {
     const auto pixel = [](const store::Row& p) {
         return platform::CanvasPoint{static_cast<int32_t>(std::lround(p.x * render::zoom + render::offX)),
                                      static_cast<int32_t>(std::lround(render::offY - p.y * render::zoom))};
     };
-    std::vector<PlainCall> calls;
     for (int32_t row = first; row < end;) {
         const store::Row marker = store::drawingRows[static_cast<size_t>(row)];
         const auto n = static_cast<int32_t>(marker.y);
@@ -97,6 +94,23 @@ std::vector<PlainCall> plainCalls() {
             calls.push_back(c);
         }
         row += 1 + n;
+    }
+}
+
+std::vector<PlainCall> plainCalls() {
+    const text::TextLineRecord t = text::currentTextLine;
+    const float pitch = t.interline * t.height;
+    std::vector<PlainCall> calls;
+    size_t start = 0;
+    for (int line = 0; start < t.text.size(); ++line) {
+        size_t stop = t.text.find("\r\n", start);
+        if (stop == std::string::npos) stop = t.text.size();
+        store::curRow = 7;
+        text::textOutputMode = 33;
+        double x = t.origin.x, y = t.origin.y - line * pitch;
+        text::layoutText(x, y, pitch, t.text.substr(start, stop - start), 17);
+        readPlainCalls(7, store::curRow, calls);
+        start = stop + 2;
     }
     return calls;
 }

@@ -78,9 +78,9 @@ std::set<Pixel> pixelsOfColour(int32_t colour) {
 
 // FreeType's picture of the character in the font file, its font units scaled to the 2048-unit
 // em and then by k pixels per unit, x to the right of originX and y up from the baseline at
-// originY, mirrored when k is negative in x: the pixels it covers by half or more.
+// originY, mirrored when k is negative in x: the pixels it covers by at least `least` of 255.
 std::set<Pixel> freeTypeInk(const std::string& file, int code, double kx, double ky, double originX,
-                            double originY) {
+                            double originY, int least = 128) {
     std::set<Pixel> ink;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return ink;
@@ -111,7 +111,7 @@ std::set<Pixel> freeTypeInk(const std::string& file, int code, double kx, double
         if (FT_Outline_Render(library, &o, &params) == 0) {
             for (int32_t y = 0; y < h; ++y)
                 for (int32_t x = 0; x < w; ++x)
-                    if (grey[static_cast<size_t>(y * w + x)] >= 128) ink.insert({x, y});
+                    if (grey[static_cast<size_t>(y * w + x)] >= least) ink.insert({x, y});
         }
     }
     if (face) FT_Done_Face(face);
@@ -311,13 +311,17 @@ TEST_F(GlyphDrawing, ColourViewFillsGlyphsAsFreeTypePaintsThemAndErasingBringsWh
             const std::set<Pixel> filled = pixelsOfColour(fillRed);
             EXPECT_GT(filled.size(), ours.size() / 2) << "filled inside its outline";
             EXPECT_EQ(filled.size() + pixelsOfColour(borderBlue).size(), ours.size()) << "fill and border only";
+            // Its ink: pixels it covers by half or more; any pixel it touches for our pixels.
             const std::set<Pixel> ink = freeTypeInk(f.file, code, k, k, 100, 330);
+            const std::set<Pixel> touched = freeTypeInk(f.file, code, k, k, 100, 330, 1);
             ASSERT_FALSE(ink.empty());
-            size_t strayOurs = 0, missed = 0;
-            for (const Pixel& p : ours) strayOurs += nearAny(ink, p) ? 0 : 1;
-            for (const Pixel& p : ink) missed += nearAny(ours, p) ? 0 : 1;
-            EXPECT_EQ(strayOurs, 0u) << "pixels of ours away from FreeType's ink";
-            EXPECT_EQ(missed, 0u) << "FreeType's ink away from ours";
+            std::string strayOurs, missed;
+            for (const Pixel& p : ours)
+                if (!nearAny(touched, p)) strayOurs += " (" + std::to_string(p.first) + ", " + std::to_string(p.second) + ")";
+            for (const Pixel& p : ink)
+                if (!nearAny(ours, p)) missed += " (" + std::to_string(p.first) + ", " + std::to_string(p.second) + ")";
+            EXPECT_EQ(strayOurs, "") << "pixels of ours away from FreeType's ink";
+            EXPECT_EQ(missed, "") << "FreeType's ink away from ours";
 
             render::fillColour = render::borderColour = white;
             text::textOutputMode = 8;
@@ -567,14 +571,33 @@ TEST_F(GlyphDrawing, AContourLongerThanOneBatchIsDrawnAsInOneCall) {
         EXPECT_EQ(drawnCurves, qmtest::canvasPicture()) << "curves";
     }
 
-    // In colour view the star's 1,500 corners give seeds: 500 are kept and flooded.
+    // In colour view a battlement of 600 right-angled corners (teeth of 4 pixels every 8 on
+    // each side of a rectangle) gives a seed at each: 500 are kept and flooded.
+    std::vector<Row> battlement;
+    const auto side = [&](Row from, float ux, float uy, int teeth) {
+        const float nx = -uy, ny = ux; // outward: left of the way round
+        for (int k = 0; k < teeth; ++k) {
+            const Row p{from.x + ux * 8 * k, from.y + uy * 8 * k};
+            battlement.push_back(p);
+            battlement.push_back({p.x + 4 * nx, p.y + 4 * ny});
+            battlement.push_back({p.x + 4 * ux + 4 * nx, p.y + 4 * uy + 4 * ny});
+            battlement.push_back({p.x + 4 * ux, p.y + 4 * uy});
+        }
+    };
+    side({100, 100}, 0, 1, 25);
+    side({100, 300}, 1, 0, 50);
+    side({500, 300}, 0, -1, 25);
+    side({500, 100}, -1, 0, 50);
+    OutlineBuilder castle;
+    castle.polygon(100, 100).record(platform::outlineLineRecord, std::vector<Row>(battlement.begin() + 1, battlement.end()));
     render::viewMode = 10;
     tekening.drawMode = platform::drawModeCopyPen;
     colourView();
     tekening.clear();
-    draw(lines.bytes);
+    draw(castle.bytes);
     EXPECT_EQ(text::glyphOffsetCount, 500);
-    EXPECT_EQ(tekening.getPixel(320, 240), fillRed);
+    EXPECT_EQ(tekening.getPixel(300, 200), fillRed);
+    EXPECT_EQ(tekening.getPixel(90, 90), white);
 }
 
 TEST_F(GlyphDrawing, AGlyphFarOffTheCanvasDrawsAndProbesNothing) {

@@ -114,10 +114,13 @@ protected:
             ASSERT_LE(row + rows, laidEnd) << "glyph " << placed.size();
             // Local (along, across) and laid points of the glyph, markers left out.
             std::vector<store::Row> local, laid;
-            for (int32_t k = 0; k < rows; ++k) {
-                if (store::rowAt(alone + k).x < 0) continue;
-                local.push_back(store::rowAt(alone + k));
-                laid.push_back(store::rowAt(row + k));
+            for (int32_t k = 0; k < rows;) {
+                const auto points = static_cast<int32_t>(store::rowAt(alone + k).y); // after the marker
+                for (int32_t p = 1; p <= points; ++p) {
+                    local.push_back(store::rowAt(alone + k + p));
+                    laid.push_back(store::rowAt(row + k + p));
+                }
+                k += 1 + points;
             }
             ASSERT_GE(local.size(), 2u);
             size_t far = 1;
