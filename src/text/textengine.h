@@ -88,6 +88,19 @@ void readOutlinePointFx(int32_t& index, std::span<const uint8_t> buffer, float& 
 // view transform in modes 2 to 30, and unturned in the preview's units (y downward) in modes 0
 // and 1.
 store::Row placeGlyphPoint(float gx, float gy, double x, double y);
+// The same with the glyph's slant, scale, direction and view taken once, for many points.
+struct GlyphPlacement {
+    GlyphPlacement();
+    store::Row at(float gx, float gy, double x, double y) const;
+
+    uint8_t mode;
+    double slant;       // tan(italic angle) / width factor
+    double italicTan;   // tan(italic angle)
+    double widthFactor; // may be 0: the text keeps its slant and has no width
+    double scale;
+    double sin, cos;
+    double zoom, offX, offY;
+};
 
 // The colour codes a glyph's lines and Beziers are traced with.
 struct GlyphTraceCodes {
