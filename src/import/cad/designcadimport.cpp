@@ -80,7 +80,7 @@ class DesignCadImport {
     void start();
     void elementLoop();
     Next element(const std::string& header, float code, float count);
-    Next storeElement(std::string line);
+    Next storeElement(const std::string& header, float count);
     bool askAboutElement(const std::string& header);
     Next skipElement(const std::string& header, float count);
     void dropLines(float count);
@@ -243,7 +243,7 @@ Next DesignCadImport::element(const std::string& header, float code, float count
         dropLines(count + extra);
         return Next::poll;
     };
-    if (code == lineElement || code == curveElement) return storeElement(header);
+    if (code == lineElement || code == curveElement) return storeElement(header, count);
     if (code == bezierElement || code == centreArcElement) return skipElement(header, count);
     if (code == textElement) {
         dropLines(count);
@@ -275,11 +275,9 @@ Next DesignCadImport::element(const std::string& header, float code, float count
 }
 
 // Codes 1 and 4: the element stored and drawn.
-Next DesignCadImport::storeElement(std::string line) {
-    const std::string header = line;
+Next DesignCadImport::storeElement(const std::string& header, float count) {
     const int32_t marker = store::curRow + 1;
-    float code = 0, count = 0;
-    parseTwoNumbers(header, code, count);
+    std::string line = header;
     int16_t rejected = 0;
     const bool pairs = readDesignCadElement(in_, line, rejected, std::span(store::drawingRows), offsetX_, offsetY_);
     if (rejected) {
