@@ -8,6 +8,7 @@
 #include "shared/mainwindowstate.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
+#include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "support/testenv.h"
 
@@ -21,10 +22,6 @@ namespace {
 using namespace std::string_literals;
 using store::Row;
 using Rows = std::vector<Row>;
-
-bool operator==(const Row& a, const Row& b) {
-    return a.x == b.x && a.y == b.y;
-}
 
 std::ostream& operator<<(std::ostream& os, const Rows& rows) {
     for (const Row& r : rows) os << "(" << r.x << ", " << r.y << ") ";
@@ -185,7 +182,9 @@ TEST_F(DesignCadElement, PairsModeStoresTwoPointPolylines) {
         EXPECT_EQ(pairs, c.pairs) << c.head;
         EXPECT_EQ(store::curCount, c.curCount) << c.head;
         EXPECT_EQ(rest(), c.rest) << c.head;
-        if (c.pairs) EXPECT_EQ(store::segmentBuf[0], (Row{-5, -5})) << c.head;
+        if (c.pairs) {
+            EXPECT_EQ(store::segmentBuf[0], (Row{-5, -5})) << c.head;
+        }
     }
 }
 
@@ -218,7 +217,9 @@ TEST_F(DesignCadElement, CodesGiveTypesAndBadCountsAreRejected) {
         } else {
             EXPECT_EQ(rows[0], (Row{static_cast<float>(c.type), 3})) << c.head;
         }
-        if (c.type == -9) EXPECT_EQ(store::segmentBuf[0], (Row{-5, -5}));
+        if (c.type == -9) {
+            EXPECT_EQ(store::segmentBuf[0], (Row{-5, -5}));
+        }
     }
 }
 
@@ -264,8 +265,10 @@ TEST_F(DesignCadElement, PointLinesAndTheirFaults) {
         EXPECT_EQ(error, c.error) << c.lines;
         const Rows rows(store::drawingRows.begin() + 100, store::drawingRows.begin() + store::curRow + 1);
         EXPECT_EQ(rows, c.rows) << c.lines;
-        if (c.error) EXPECT_EQ(store::curRow, 99);
-        if (c.error) EXPECT_EQ(store::drawingRows[100], (Row{}));
+        if (c.error) {
+            EXPECT_EQ(store::curRow, 99);
+            EXPECT_EQ(store::drawingRows[100], (Row{}));
+        }
     }
 }
 

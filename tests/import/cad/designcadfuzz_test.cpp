@@ -12,6 +12,7 @@
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
+#include "store/segmentbuffer.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
@@ -164,7 +165,7 @@ TEST_F(DesignCadFuzz, DamagedFilesEndWithAMessageAndWholeFiniteElements) {
                 cases.push_back({name + " line " + std::to_string(i + 1) + " count " + count, joinLines(l)});
             }
             if (i + 1 < lines.size())
-                for (const std::string& point : {std::string(400, '9') + " 1", "1e39 1e39", "inf nan", "-1e38 1"}) {
+                for (const std::string& point : Lines{std::string(400, '9') + " 1", "1e39 1e39", "inf nan", "-1e38 1"}) {
                     Lines l = lines;
                     l[i + 1] = point;
                     cases.push_back({name + " line " + std::to_string(i + 2) + " point " + point.substr(0, 8), joinLines(l)});

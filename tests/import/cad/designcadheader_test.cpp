@@ -206,8 +206,9 @@ TEST_F(DesignCadHeader, ElementsBeforeTheFirstDrawingElement) {
         platform::resetDialogs();
         scan("0 0 400 300\r\n" + c.elements);
         EXPECT_EQ(platform::shownMessages.size(), c.boxes) << c.what;
-        if (!platform::shownMessages.empty())
+        if (!platform::shownMessages.empty()) {
             EXPECT_EQ(platform::shownMessages[0].text, "<198>\r\n<199>\r\n<200>\r\n<201>");
+        }
         EXPECT_FLOAT_EQ(files::importScale, c.framed ? 1.96f : 2.0f) << c.what;
         EXPECT_FLOAT_EQ(store::workAreaLength, c.framed ? 792.1f : 400.0f) << c.what;
         EXPECT_EQ(store::curRow, c.framed ? 6 : 0) << c.what;
@@ -230,7 +231,9 @@ TEST_F(DesignCadHeader, BadSheetsRaise) {
         newDrawing();
         const float length = store::workAreaLength;
         EXPECT_EQ(scanError(std::string(c.header) + crlf + curve), c.error) << c.header;
-        if (c.error == platform::errDivisionByZero) EXPECT_EQ(store::workAreaLength, length) << c.header;
+        if (c.error == platform::errDivisionByZero) {
+            EXPECT_EQ(store::workAreaLength, length) << c.header;
+        }
     }
 }
 

@@ -16,6 +16,7 @@
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
+#include "store/segmentbuffer.h"
 #include "store/workarea.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
@@ -248,7 +249,9 @@ TEST_F(DesignCadImport, RunTimeErrors) {
         EXPECT_EQ(importAdded(c.elements), c.segments) << c.what;
         EXPECT_EQ(errorTexts(), c.errors) << c.what;
         EXPECT_EQ(closingText(), c.closing) << c.what;
-        if (!c.errors.empty()) EXPECT_GE(platform::beepCount - beeps, 2) << c.what;
+        if (!c.errors.empty()) {
+            EXPECT_GE(platform::beepCount - beeps, 2) << c.what;
+        }
     }
 }
 
@@ -339,7 +342,9 @@ TEST_F(DesignCadImport, FilesThatGiveNothing) {
         EXPECT_EQ(closingText(), c.closing) << c.what;
         EXPECT_EQ(files::recentFileLines[0], lastPath + "' 4") << c.what;
         EXPECT_TRUE(std::isfinite(store::workAreaLength) && std::isfinite(store::unitCm)) << c.what;
-        if (std::string(c.what) == "empty") EXPECT_EQ(platform::beepCount - beeps, 1);
+        if (std::string(c.what) == "empty") {
+            EXPECT_EQ(platform::beepCount - beeps, 1);
+        }
     }
     restart();
     const std::string folder = dir + "/folder.dc2";

@@ -11,6 +11,7 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "plot/outfiledialog.h"
+#include "plot/outfileform.h"
 #include "render/menustate.h"
 #include "shared/drawingname.h"
 #include "shared/languagetexts.h"

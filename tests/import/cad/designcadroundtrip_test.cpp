@@ -10,6 +10,7 @@
 #include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
+#include "store/segmentbuffer.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
 
