@@ -188,14 +188,23 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
     const int16_t segments = pairs ? static_cast<int16_t>(vb::roundHalfEven(n / 2.0)) : 1;
     const int16_t points = pairs ? static_cast<int16_t>(2 * segments) : n;
 
+    // Every point line is read before a value is refused, so that the next read is the next
+    // element's header.
     std::array<store::Row, 2 * largestCount> mapped{};
     const double s = files::importScale;
+    int refused = 0;
     for (int i = 0; i < points; ++i) {
         line = in.readItem();
-        double x, y;
-        readPointLine(line, x, y);
-        mapped[static_cast<size_t>(i)] = {vb::CSng(x * s - offsetX), vb::CSng(y * s - offsetY)};
+        if (refused) continue;
+        try {
+            double x, y;
+            readPointLine(line, x, y);
+            mapped[static_cast<size_t>(i)] = {vb::CSng(x * s - offsetX), vb::CSng(y * s - offsetY)};
+        } catch (const platform::RuntimeError& e) {
+            refused = e.number();
+        }
     }
+    if (refused) platform::raiseError(refused);
 
     const int32_t total = pairs ? 3 * segments : n + 1;
     if (static_cast<int64_t>(store::curRow) + total >= static_cast<int64_t>(rows.size()) || store::curRow < -1)

@@ -235,18 +235,19 @@ TEST_F(DesignCadElement, ACurveAtTheMultiArcMarkIsAMultiArcOnce) {
 
 // A point line: x before its first blank at position 2 or later, y the number in the rest (a
 // third number runs into it and is not read); without such a blank x is 0. A value beyond the
-// Single range, or a file that ends inside the element, writes nothing of it.
+// Single range, or a file that ends inside the element, writes nothing of it; the element's
+// lines are read all the same.
 TEST_F(DesignCadElement, PointLinesAndTheirFaults) {
     struct Case {
-        const char* lines;
+        std::string lines;
         Rows rows;
         int error;
     };
     const Case cases[] = {
         {"1 2 3\r\n-4.5e1  .5\r\n", {{-2, 2}, {1, 2}, {-45, 0.5f}}, 0},
         {"7\r\n -8 9\r\n", {{-2, 2}, {0, 7}, {-8, 9}}, 0},
-        {"1 2\r\n1e39 2\r\n", {}, platform::errOverflow},
-        {("1 " + std::string(400, '9') + "\r\n3 4\r\n").c_str(), {}, platform::errOverflow},
+        {"1e39 2\r\n1 2\r\n", {}, platform::errOverflow},
+        {"1 " + std::string(400, '9') + "\r\n3 4\r\n", {}, platform::errOverflow},
         {"1 2\r\n", {}, platform::errInputPastEnd},
     };
     for (const Case& c : cases) {
@@ -263,6 +264,7 @@ TEST_F(DesignCadElement, PointLinesAndTheirFaults) {
             error = e.number();
         }
         EXPECT_EQ(error, c.error) << c.lines;
+        EXPECT_TRUE(in.atEnd()) << c.lines; // every point line read, whatever it held
         const Rows rows(store::drawingRows.begin() + 100, store::drawingRows.begin() + store::curRow + 1);
         EXPECT_EQ(rows, c.rows) << c.lines;
         if (c.error) {

@@ -172,7 +172,7 @@ TEST_F(DesignCadImport, UnknownElementsAreAskedAbout) {
         {"code 5", "5\t2\r\na\r\nb\r\n" + line2, false, "<181>  :52\r\n<182>", read2, "import <725>"},
         {"250 points", "1 250 0 0 0 2\r\n" + lines250 + line2, false, "<181>  :1 250\r\n<182>", read2,
          "import <725>"},
-        {"one point", "4 1 0\r\n1 1\r\n" + line2, false, "<181>  :4 1 \r\n<182>", read2, "import <725>"},
+        {"one point", "4 1 0\r\n1 1\r\n" + line2, false, "<181>  :4 1 0\r\n<182>", read2, "import <725>"},
     };
     for (const Case& c : cases) {
         restart();
