@@ -142,7 +142,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {55, escPressed, {"importform.show"}},
         {9, none, {"endProgram(0)"}},
         {49, someContent, {"plotform.show"}},
-        {1002, [] { files::selectedFilePath = "logo.dc2", cad::importTypeIndex = 4; },
+        {1002, [] { files::selectedFilePath = "logo.dcx", cad::importTypeIndex = 4; },
          {"importDesignCad", "showUserMessage(1)"}},
         {71, none, {"fontviewform.show"}},
         {71, [] { edit::tekstgeselekteerd = 2; }, {"multilineform.show"}},
@@ -185,7 +185,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {10050, answerEsc, {"showUserMessage(100)"}},
     };
     writeFile("logo.plt", "IN;");
-    writeFile("logo.dc2", "0 0 100 50\r\n"); // a sheet without elements
+    writeFile("logo.dcx", "0 0 100 50\r\n"); // a sheet without elements, under a name no import row lists
     for (const Case& c : cases) {
         fresh();
         c.setUp();

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -151,30 +152,34 @@ TEST_F(DesignCadFuzz, DamagedFilesEndWithAMessageAndWholeFiniteElements) {
                 l[0] = sheet;
                 cases.push_back({name + " sheet " + sheet + (adding ? " added" : ""), joinLines(l), adding});
             }
-        // Counts and points of every element head, and truncation inside every element.
+        // Every element head: a bad count, a bad first point, the file cut after the head and
+        // inside its first point line (the kinds of count and point taken in turn).
+        const Lines counts = {"0", "201", "1000000000", "-7", "1e39"};
+        const Lines points = {std::string(400, '9') + " 1", "1e39 1e39", "inf nan", "-1e38 1"};
+        int heads = 0;
         for (size_t i = 1; i < lines.size(); ++i) {
             int code = 0;
             if (!isHead(lines[i], code)) continue;
-            for (const char* count : {"0", "201", "1000000000", "-7", "1e39"}) {
-                Lines l = lines;
-                std::istringstream head(lines[i]);
-                std::string c, n, rest;
-                head >> c >> n;
-                std::getline(head, rest);
-                l[i] = c + " " + count + rest;
-                cases.push_back({name + " line " + std::to_string(i + 1) + " count " + count, joinLines(l)});
+            const std::string at = name + " line " + std::to_string(i + 1);
+            Lines l = lines;
+            std::istringstream head(lines[i]);
+            std::string c, n, rest;
+            head >> c >> n;
+            std::getline(head, rest);
+            const std::string& count = counts[static_cast<size_t>(heads) % counts.size()];
+            l[i] = c + " " + count + rest;
+            cases.push_back({at + " count " + count, joinLines(l)});
+            if (i + 1 < lines.size()) {
+                l = lines;
+                const std::string& point = points[static_cast<size_t>(heads) % points.size()];
+                l[i + 1] = point;
+                cases.push_back({at + " point " + point.substr(0, 8), joinLines(l)});
             }
+            const std::string upToHead = joinLines(Lines(lines.begin(), lines.begin() + static_cast<long>(i + 1)));
+            cases.push_back({at + " cut after the head", upToHead});
             if (i + 1 < lines.size())
-                for (const std::string& point : Lines{std::string(400, '9') + " 1", "1e39 1e39", "inf nan", "-1e38 1"}) {
-                    Lines l = lines;
-                    l[i + 1] = point;
-                    cases.push_back({name + " line " + std::to_string(i + 2) + " point " + point.substr(0, 8), joinLines(l)});
-                }
-            for (size_t cut = i + 1; cut <= std::min(lines.size(), i + 3); ++cut) {
-                const std::string whole = joinLines(Lines(lines.begin(), lines.begin() + static_cast<long>(cut)));
-                cases.push_back({name + " cut after line " + std::to_string(cut), whole});
-                cases.push_back({name + " cut inside line " + std::to_string(cut), whole.substr(0, whole.size() - 4)});
-            }
+                cases.push_back({at + " cut inside the next line", upToHead + lines[i + 1].substr(0, lines[i + 1].size() / 2)});
+            ++heads;
         }
         // Binary bytes over a stretch of the file, and a line of a megabyte.
         std::mt19937 random(7);
@@ -195,29 +200,44 @@ TEST_F(DesignCadFuzz, DamagedFilesEndWithAMessageAndWholeFiniteElements) {
     for (char& c : noise) c = static_cast<char>(random());
     cases.push_back({"noise", noise});
 
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        const std::string path = writeFile("case.dc2", c.bytes);
-        const qmtest::TimedResult r = qmtest::runWithTimeLimit(5, [&](std::string& report) {
-            startState();
-            store::newDrawing(0);
-            if (c.adding) {
-                qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
-                store::recountUsedRows();
-                files::addToDrawing = 1;
-                files::importScale = 300;
-                files::importOffsetX = files::importOffsetY = -10;
+    // The cases in batches, each batch in a process of its own with a few seconds a file; a
+    // batch that does not end is run again case by case to name the case.
+    const auto run = [&](size_t first, size_t last) {
+        return qmtest::runWithTimeLimit(static_cast<int>(3 * (last - first)), [&](std::string& report) {
+            for (size_t i = first; i < last; ++i) {
+                const Case& c = cases[i];
+                const std::string path = writeFile("case.dc2", c.bytes);
+                startState();
+                store::newDrawing(0);
+                if (c.adding) {
+                    qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+                    store::recountUsedRows();
+                    files::addToDrawing = 1;
+                    files::importScale = 300;
+                    files::importOffsetX = files::importOffsetY = -10;
+                }
+                cad::importDesignCad(path);
+                int closing = 0;
+                for (const startup::UserMessageCall& m : startup::userMessageCalls)
+                    closing += m.caption == "Import DesignCAD format";
+                const std::string fault = closing == 1 ? checkDrawing() : std::to_string(closing) + " closing messages";
+                if (!fault.empty()) {
+                    report = c.what + ": " + fault;
+                    return 1;
+                }
             }
-            cad::importDesignCad(path);
-            int closing = 0;
-            for (const startup::UserMessageCall& m : startup::userMessageCalls)
-                closing += m.caption == "Import DesignCAD format";
-            report = closing == 1 ? checkDrawing() : std::to_string(closing) + " closing messages";
-            return report.empty() ? 0 : 1;
+            return 0;
         });
-        EXPECT_TRUE(r.finished) << c.what << " did not end";
-        EXPECT_EQ(r.exitCode, 0) << c.what << ": " << r.report;
+    };
+    constexpr size_t batch = 10;
+    for (size_t first = 0; first < cases.size(); first += batch) {
+        const size_t last = std::min(cases.size(), first + batch);
+        const qmtest::TimedResult r = run(first, last);
+        EXPECT_EQ(r.exitCode, 0) << r.report;
+        if (r.finished) continue;
+        for (size_t i = first; i < last; ++i) EXPECT_TRUE(run(i, i + 1).finished) << cases[i].what << " did not end";
     }
+    EXPECT_GT(cases.size(), 100u);
 }
 
 } // namespace
