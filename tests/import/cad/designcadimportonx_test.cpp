@@ -8,6 +8,7 @@
 #include "files/recentfiles.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
+#include "import/cad/importprobes.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "plot/outfiledialog.h"
@@ -61,26 +62,8 @@ namespace qmtest {
 
 namespace {
 
-QAction* itemCaptioned(const std::vector<QAction*>& items, const QString& caption) {
-    for (QAction* a : items)
-        if (a->text().trimmed() == caption) return a;
-    return nullptr;
-}
-
 std::string closingText() {
-    for (const startup::UserMessageCall& c : startup::userMessageCalls)
-        if (c.caption == "Import DesignCAD format") return c.text;
-    return "(none)";
-}
-
-// Whether a pixel next to drawing point (x, y) on the canvas is not white.
-bool drawnNear(double x, double y) {
-    const auto cx = static_cast<int32_t>(std::lround(x * render::zoom + render::offX));
-    const auto cy = static_cast<int32_t>(std::lround(render::offY - y * render::zoom));
-    for (int32_t dx = -1; dx <= 1; ++dx)
-        for (int32_t dy = -1; dy <= 1; ++dy)
-            if (platform::tekening.getPixel(cx + dx, cy + dy) != 0xFFFFFF) return true;
-    return false;
+    return messageCaptioned("Import DesignCAD format");
 }
 
 struct Segment {
@@ -104,29 +87,6 @@ std::vector<Segment> segments() {
         row += n + 1;
     }
     return found;
-}
-
-// The DesignCAD row and the file, in the folder the user goes to from the drive's root.
-bool chooseInImportDialog(const std::vector<std::string>& folders, const std::string& name) {
-    namespace dialog = cad::importform;
-    if (!pumpUntil([] { return dialog::form.visible; })) return false;
-    dialog::setTypelistboxIndex(4);
-    for (int up = 0; up < 10 && dialog::dirlistbox.path.size() > 3; ++up) dialog::openFolderListEntry(-2);
-    for (const std::string& folder : folders) {
-        const auto& items = dialog::dirlistbox.items;
-        const auto at = std::find_if(items.begin(), items.end(), [&](const std::string& item) {
-            return QString::fromStdString(item).compare(QString::fromStdString(folder), Qt::CaseInsensitive) == 0;
-        });
-        if (at == items.end()) return false;
-        dialog::openFolderListEntry(static_cast<int32_t>(at - items.begin()));
-    }
-    const auto& names = dialog::filelist.items;
-    const auto at = std::find_if(names.begin(), names.end(), [&](const std::string& item) {
-        return QString::fromStdString(item).compare(QString::fromStdString(name), Qt::CaseInsensitive) == 0;
-    });
-    if (at == names.end()) return false;
-    dialog::setFileListIndex(static_cast<int32_t>(at - names.begin()));
-    return true;
 }
 
 } // namespace
@@ -178,7 +138,7 @@ int designCadRoundTripProbe() {
     std::vector<std::string> folders;
     for (const auto& part : std::filesystem::relative(file.parent_path(), platform::mapWindowsPath("c:\\")))
         if (part != ".") folders.push_back(part.string());
-    if (!chooseInImportDialog(folders, "sign.dc2")) {
+    if (!chooseInImportDialog(4, folders, "sign.dc2")) {
         std::fprintf(stderr, "folder %s, %zu files; wanted %s\n", cad::importform::dirlistbox.path.c_str(),
                      cad::importform::filelist.items.size(), written.c_str());
         return 12;
