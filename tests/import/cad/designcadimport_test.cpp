@@ -238,6 +238,8 @@ TEST_F(DesignCadImport, RunTimeErrors) {
     const Case cases[] = {
         {"ends inside points", line2 + "1 5\r\n1 1\r\n2 2\r\n", read2, {e62}, "import <859>"},
         {"ends inside a skip", line2 + "18 5\r\na\r\n", read2, {e62}, "import <859>"},
+        {"a line over 64 KiB", line2 + "18 1\r\n" + std::string(64 * 1024 + 1, 'x') + "\r\n" + line2, read2, {e62},
+         "import <859>"},
         {"ends before a star", line2 + "20 1\r\na\r\n", read2, {e62}, "import <859>"},
         {"a value beyond a Single", polyline({{1, 1}, {2, 2}}) + "1 2\r\n1e39 0\r\n1 1\r\n" + line2,
          "-2:1,1 2,2 | " + std::string(read2), {e6}, "import <725>"},
