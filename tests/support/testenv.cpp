@@ -109,7 +109,6 @@
 #include "shared/backuppreview.h"
 #include "startup/hooks.h"
 #include "import/cad/importcommand.h"
-#include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
 #include "import/postscript/postscriptimport.h"
 #include "edit/selecttool.h"
@@ -257,7 +256,6 @@ void resetAllModules() {
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
-    cad::resetImportDesignCad();
     cad::resetImportDxf();
     postscript::resetImportPostScriptFile();
     trace::scanform::resetScanform();

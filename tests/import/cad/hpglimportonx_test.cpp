@@ -8,6 +8,7 @@
 #include "files/recentfiles.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
+#include "import/cad/importprobes.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "shared/languagetexts.h"
@@ -52,31 +53,13 @@ namespace qmtest {
 
 namespace {
 
-QAction* itemCaptioned(const std::vector<QAction*>& items, const QString& caption) {
-    for (QAction* a : items)
-        if (a->text().trimmed() == caption) return a;
-    return nullptr;
-}
-
 bool writeBytes(const std::string& path, const std::string& bytes) {
     QFile file(QString::fromStdString(path));
     return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), static_cast<qint64>(bytes.size())) >= 0;
 }
 
 std::string closingText() {
-    for (const startup::UserMessageCall& c : startup::userMessageCalls)
-        if (c.caption == "Import HPGL format") return c.text;
-    return "(none)";
-}
-
-// Whether a pixel next to drawing point (x, y) on the canvas is not white.
-bool drawnNear(double x, double y) {
-    const auto cx = static_cast<int32_t>(std::lround(x * render::zoom + render::offX));
-    const auto cy = static_cast<int32_t>(std::lround(render::offY - y * render::zoom));
-    for (int32_t dx = -1; dx <= 1; ++dx)
-        for (int32_t dy = -1; dy <= 1; ++dy)
-            if (platform::tekening.getPixel(cx + dx, cy + dy) != 0xFFFFFF) return true;
-    return false;
+    return messageCaptioned("Import HPGL format");
 }
 
 // The polylines of the drawing from row 7, as point lists; other blocks (the figure boxes the
@@ -94,21 +77,6 @@ std::vector<std::vector<store::Row>> polylines() {
         row += n + 1;
     }
     return found;
-}
-
-// The row and the file in the drive's root chosen in the import dialog, once it shows.
-bool chooseInImportDialog(int16_t row, const std::string& name) {
-    namespace dialog = cad::importform;
-    if (!pumpUntil([] { return dialog::form.visible; })) return false;
-    dialog::setTypelistboxIndex(row);
-    // Up the folder list to the drive's root, as the user goes there.
-    for (int up = 0; up < 10 && dialog::dirlistbox.path.size() > 3; ++up)
-        dialog::openFolderListEntry(-2);
-    const auto& names = dialog::filelist.items;
-    const auto at = std::find(names.begin(), names.end(), name);
-    if (at == names.end()) return false;
-    dialog::setFileListIndex(static_cast<int32_t>(at - names.begin()));
-    return true;
 }
 
 } // namespace
@@ -140,7 +108,7 @@ int importPlotFileProbe() {
 
     // File > Import, the HPGL row and the small file, OK.
     if (!clickThroughMenus(bar, {import})) return 6;
-    if (!chooseInImportDialog(7, "sign.plt")) {
+    if (!chooseInImportDialog(7, {}, "sign.plt")) {
         std::fprintf(stderr, "folder %s, files in %s: %zu\n", cad::importform::dirlistbox.path.c_str(),
                      cad::importform::filelist.path.c_str(),
                      cad::importform::filelist.items.size());
@@ -170,7 +138,7 @@ int importPlotFileProbe() {
 
     // The long file; Esc pressed again and again from the moment it is chosen.
     startup::userMessageCalls.clear();
-    if (!clickThroughMenus(bar, {import}) || !chooseInImportDialog(7, "long.plt")) return 8;
+    if (!clickThroughMenus(bar, {import}) || !chooseInImportDialog(7, {}, "long.plt")) return 8;
     const QStringList importLong =
         clickThen(ok, {"sleep", "0.3", "key", "--repeat", "30", "--delay", "100", "Escape"});
     // Esc keys after the import has ended may run commands of their own: the import's end is

@@ -75,6 +75,7 @@ class ImportCommand : public qmtest::QmTest {
 
 TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
     writeFile("in.any", "IN;PD400,0;"); // an open line for the plot-file import
+    writeFile("in.dc2", "0 0 100 50\r\n1 2 0 0 0 2\r\n5 6\r\n15 6\r\n"); // and for the DesignCAD import
     writeFile("in.qlo", drawingWithAnOpenLine());
     struct Case {
         int16_t type;
@@ -86,8 +87,8 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
         {1, {"importPostScriptFile(in.any)"}, true},
         {2, {"importPostScriptFile(in.any)"}, true},
         {3, {"importPostScriptFile(in.any)"}, true},
-        {4, {"importDesignCad(in.any)"}, true},
-        {5, {"importDesignCad(in.any)"}, true},
+        {4, {"importDesignCad"}, true},
+        {5, {"importDesignCad"}, true},
         {6, {"importDxf(in.any)"}, true},
         {7, {"importHpgl"}, true},
         {8, {"importHpgl"}, true},
@@ -101,7 +102,8 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
         qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
         store::recountUsedRows();
         writeFile("zzdxftmp.qlo", drawingWithAnOpenLine());
-        EXPECT_EQ(import(c.type == 0 ? "in.qlo" : "in.any", c.type), 1) << c.type;
+        const bool designCad = c.type == 4 || c.type == 5;
+        EXPECT_EQ(import(c.type == 0 ? "in.qlo" : designCad ? "in.dc2" : "in.any", c.type), 1) << c.type;
         EXPECT_EQ(qmtest::importReaderCalls(), c.readers) << c.type;
         EXPECT_EQ(chained(), c.chained) << c.type;
         EXPECT_FALSE(startup::infoVisible) << c.type;

@@ -2,7 +2,6 @@
 // the commands that hand files to them.
 #pragma once
 
-#include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
 #include "shared/usermessage.h"
 #include "import/postscript/postscriptimport.h"
@@ -17,15 +16,16 @@ inline std::vector<std::string> importReaderCalls() {
     std::vector<std::string> calls;
     const std::pair<const std::vector<std::string>*, const char*> readers[] = {
         {&postscript::importPostScriptFileCalls, "importPostScriptFile"},
-        {&cad::importDesignCadCalls, "importDesignCad"},
         {&cad::importDxfCalls, "importDxf"},
     };
     for (const auto& [paths, name] : readers)
         for (const std::string& path : *paths)
             calls.push_back(std::string(name) + "(" + path + ")");
-    // The plot-file import is real: it shows its closing message once per file read.
-    for (const startup::UserMessageCall& c : startup::userMessageCalls)
+    // The plot-file and DesignCAD imports are real: each shows its closing message once per file.
+    for (const startup::UserMessageCall& c : startup::userMessageCalls) {
         if (c.caption == "Import HPGL format") calls.push_back("importHpgl");
+        if (c.caption == "Import DesignCAD format") calls.push_back("importDesignCad");
+    }
     return calls;
 }
 
