@@ -43,7 +43,32 @@ bool readNumber(const char* s, const char* e, double& value) {
         value = 0.0;
         return true;
     }
-    if (p < e && (*p == 'e' || *p == 'E')) {
+    const bool exponent = p < e && (*p == 'e' || *p == 'E');
+    if (!exponent && p - digitsFrom <= 16) {
+        // At most 15 digits: as a whole number they are exact in a double, as is the power of
+        // ten they are divided by, so the one rounding of the division gives the nearest double,
+        // as from_chars does.
+        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        uint64_t digits = 0;
+        int count = 0, decimals = -1;
+        for (const char* q = digitsFrom; q < p; ++q) {
+            if (*q == '.') {
+                decimals = 0;
+                continue;
+            }
+            digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        }
+        if (count <= 15) {
+            const double magnitude = decimals > 0 ? static_cast<double>(digits) / powersOfTen[decimals]
+                                                  : static_cast<double>(digits);
+            value = *s == '-' ? -magnitude : magnitude;
+            return true;
+        }
+    }
+    if (exponent) {
         const char* q = p + 1;
         if (q < e && (*q == '-' || *q == '+')) ++q;
         if (q < e && isDigit(*q)) {
