@@ -1,6 +1,7 @@
 #include "import/cad/hpglreader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,6 +22,44 @@ bool isLetter(char c) {
 }
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// Decimal numbers of at most this many digits are read exactly by exactDecimal.
+constexpr int maxExactDigits = 15;
+
+// The value of digits / 10^decimals, negated when asked. With at most 15 digits the whole number
+// is exact in a double, as is the power of ten, so the one rounding of the division gives the
+// nearest double, as from_chars does.
+double exactDecimal(bool negative, uint64_t digits, int decimals) {
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = decimals > 0 ? static_cast<double>(digits) / powersOfTen[decimals]
+                                          : static_cast<double>(digits);
+    return negative ? -magnitude : magnitude;
+}
+
+// A plain number at p: "-" or not, digits, and (when the point is a decimal point) a point with
+// digits after it, at most 15 digits in all. Its end, or nullptr when the text there is not one.
+const char* plainNumber(const char* p, const char* e, bool decimalPoint, double& value) {
+    const bool negative = p < e && *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    const char* from = p;
+    while (p < e && isDigit(*p))
+        digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    int count = static_cast<int>(p - from), decimals = 0;
+    if (count == 0) return nullptr;
+    if (decimalPoint && p < e && *p == '.') {
+        const char* fraction = ++p;
+        while (p < e && isDigit(*p))
+            digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+        decimals = static_cast<int>(p - fraction);
+        if (decimals == 0) return nullptr;
+        count += decimals;
+    }
+    if (count > maxExactDigits) return nullptr;
+    value = exactDecimal(negative, digits, decimals);
+    return p;
 }
 
 // The number at the start of [s, e): blanks passed over, then sign, digits, one decimal point
@@ -45,11 +84,6 @@ bool readNumber(const char* s, const char* e, double& value) {
     }
     const bool exponent = p < e && (*p == 'e' || *p == 'E');
     if (!exponent && p - digitsFrom <= 16) {
-        // At most 15 digits: as a whole number they are exact in a double, as is the power of
-        // ten they are divided by, so the one rounding of the division gives the nearest double,
-        // as from_chars does.
-        static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         uint64_t digits = 0;
         int count = 0, decimals = -1;
         for (const char* q = digitsFrom; q < p; ++q) {
@@ -61,10 +95,8 @@ bool readNumber(const char* s, const char* e, double& value) {
             ++count;
             if (decimals >= 0) ++decimals;
         }
-        if (count <= 15) {
-            const double magnitude = decimals > 0 ? static_cast<double>(digits) / powersOfTen[decimals]
-                                                  : static_cast<double>(digits);
-            value = *s == '-' ? -magnitude : magnitude;
+        if (count <= maxExactDigits) {
+            value = exactDecimal(*s == '-', digits, std::max(decimals, 0));
             return true;
         }
     }
@@ -101,18 +133,29 @@ bool readNumber(const char* s, const char* e, double& value) {
 
 HpglReader::HpglReader(HpglSink& sink, float x, float y) : sink_(sink), buffer_("0,0"), x_(x), y_(y) {}
 
+// The characters that end a run of plain characters in read().
+constexpr std::array<bool, 256> endsRun = [] {
+    std::array<bool, 256> ends{};
+    ends[';'] = ends['\r'] = ends['\n'] = true;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        ends[static_cast<size_t>(c)] = true;
+    return ends;
+}();
+
 bool HpglReader::read(const char* bytes, size_t n) {
     for (size_t i = 0; i < n && !stopped_;) {
+        // Line ends outside label text do nothing.
+        if ((bytes[i] == '\r' || bytes[i] == '\n') && !inLabel_) {
+            ++i;
+            continue;
+        }
         // A run of plain characters (digits, separators, signs) goes into the buffer at once, as
         // far as piecewise mode would let the buffer grow before it processes.
         if (!inLabel_ && !terminatorNext_ && left() < piecewiseStart) {
             size_t end = i;
             const size_t limit = std::min(n, i + (piecewiseStart - left()));
-            while (end < limit) {
-                const char c = bytes[end];
-                if (c == ';' || c == '\r' || c == '\n' || (c >= 'A' && c <= 'Z')) break;
+            while (end < limit && !endsRun[static_cast<unsigned char>(bytes[end])])
                 ++end;
-            }
             if (end > i) {
                 makeRoom();
                 buffer_.append(bytes + i, end - i);
@@ -278,10 +321,32 @@ HpglReader::Next HpglReader::pairs() {
     return pair();
 }
 
+// The common pair: two plain numbers with a "," between them, followed by the end of the text,
+// by a "," and the next number, or by a character that neither continues the second number nor
+// separates, read in one pass and handed on. False, with nothing read, for any other text: the
+// general way in pair() reads this one the same.
+bool HpglReader::plainPair() {
+    const char* text = buffer_.data();
+    const char* const end = text + buffer_.size();
+    double first = 0.0, second = 0.0;
+    const char* p = plainNumber(text + at_, end, decimalPoint_, first);
+    if (p == nullptr || p == end || *p != ',') return false;
+    p = plainNumber(p + 1, end, decimalPoint_, second);
+    if (p == nullptr) return false;
+    if (p < end && *p == ',' && p + 1 < end && (isDigit(p[1]) || p[1] == '-'))
+        ++p; // the "," before the next pair
+    else if (p < end && (isDigit(*p) || *p == '-' || *p == '.' || *p == ',' || *p == ' '))
+        return false;
+    at_ = static_cast<size_t>(p - text);
+    point(first, second);
+    return true;
+}
+
 // One coordinate pair from the front of the buffer, handed on; then back to the command level.
 HpglReader::Next HpglReader::pair() {
     const char* text = buffer_.data();
     const size_t end = buffer_.size();
+    if (plainPair()) return stopped_ ? Next::stop : Next::commandLevel;
     auto separates = [this](char c) { return c == ',' || c == ' ' || (c == '.' && !decimalPoint_); };
 
     // The first number ends at the first "," (or separating "."); a blank ends it instead when
