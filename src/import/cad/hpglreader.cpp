@@ -133,13 +133,15 @@ bool readNumber(const char* s, const char* e, double& value) {
 
 HpglReader::HpglReader(HpglSink& sink, float x, float y) : sink_(sink), buffer_("0,0"), x_(x), y_(y) {}
 
-// The characters that end a run of plain characters in read().
-constexpr std::array<bool, 256> endsRun = [] {
-    std::array<bool, 256> ends{};
-    ends[';'] = ends['\r'] = ends['\n'] = true;
+// How read() takes a character into a run: a plain one (digits, separators, signs, lower case),
+// a command letter, or one that ends the run (";" and line ends).
+enum class InRun : uint8_t { plain, letter, ends };
+constexpr std::array<InRun, 256> inRun = [] {
+    std::array<InRun, 256> kinds{};
+    kinds[';'] = kinds['\r'] = kinds['\n'] = InRun::ends;
     for (int c = 'A'; c <= 'Z'; ++c)
-        ends[static_cast<size_t>(c)] = true;
-    return ends;
+        kinds[static_cast<size_t>(c)] = InRun::letter;
+    return kinds;
 }();
 
 bool HpglReader::read(const char* bytes, size_t n) {
@@ -149,17 +151,31 @@ bool HpglReader::read(const char* bytes, size_t n) {
             ++i;
             continue;
         }
-        // A run of plain characters (digits, separators, signs) goes into the buffer at once, as
-        // far as piecewise mode would let the buffer grow before it processes.
+        // A run of characters goes into the buffer at once, as far as piecewise mode would let
+        // the buffer grow before it processes. It stops before a ";", a line end, and the second
+        // letter of "LB" or "DT", which take() handles.
         if (!inLabel_ && !terminatorNext_ && left() < piecewiseStart) {
             size_t end = i;
             const size_t limit = std::min(n, i + (piecewiseStart - left()));
-            while (end < limit && !endsRun[static_cast<unsigned char>(bytes[end])])
-                ++end;
+            for (; end < limit; ++end) {
+                const char c = bytes[end];
+                const InRun kind = inRun[static_cast<unsigned char>(c)];
+                if (kind == InRun::plain) {
+                    letterRun_ = 0;
+                } else if (kind == InRun::ends) {
+                    break;
+                } else if (letterRun_ % 2 == 0) {
+                    firstLetter_ = c;
+                    ++letterRun_;
+                } else if ((firstLetter_ == 'L' && c == 'B') || (firstLetter_ == 'D' && c == 'T')) {
+                    break;
+                } else {
+                    ++letterRun_;
+                }
+            }
             if (end > i) {
                 makeRoom();
                 buffer_.append(bytes + i, end - i);
-                letterRun_ = 0;
                 i = end;
                 continue;
             }
