@@ -14,13 +14,13 @@ constexpr size_t piecewiseStart = 1000; // pending characters that switch piecew
 constexpr size_t piecewiseKeep = 60;    // characters piecewise processing leaves unprocessed
 constexpr size_t compactAt = 4096;      // processed characters dropped from the buffer's front
 
-bool isDigit(char c) {
+constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool isLetter(char c) {
+constexpr bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool isBlank(char c) {
+constexpr bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
@@ -133,6 +133,17 @@ bool readNumber(const char* s, const char* e, double& value) {
 
 HpglReader::HpglReader(HpglSink& sink, float x, float y) : sink_(sink), buffer_("0,0"), x_(x), y_(y) {}
 
+// How the text of parameters is searched for a ",": a character that ends the text (a letter or
+// ";"), the comma, or any other.
+enum class InParameters : uint8_t { plain, ends, comma };
+constexpr std::array<InParameters, 256> inParameters = [] {
+    std::array<InParameters, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+        if (isLetter(static_cast<char>(c)) || c == ';') kinds[static_cast<size_t>(c)] = InParameters::ends;
+    kinds[','] = InParameters::comma;
+    return kinds;
+}();
+
 // How read() takes a character into a run: a plain one (digits, separators, signs, lower case),
 // a command letter, or one that ends the run (";" and line ends).
 enum class InRun : uint8_t { plain, letter, ends };
@@ -157,21 +168,20 @@ bool HpglReader::read(const char* bytes, size_t n) {
         if (!inLabel_ && !terminatorNext_ && left() < piecewiseStart) {
             size_t end = i;
             const size_t limit = std::min(n, i + (piecewiseStart - left()));
-            for (; end < limit; ++end) {
+            while (end < limit) {
+                const size_t plainFrom = end;
+                while (end < limit && inRun[static_cast<unsigned char>(bytes[end])] == InRun::plain)
+                    ++end;
+                if (end > plainFrom) letterRun_ = 0;
+                if (end == limit) break;
                 const char c = bytes[end];
-                const InRun kind = inRun[static_cast<unsigned char>(c)];
-                if (kind == InRun::plain) {
-                    letterRun_ = 0;
-                } else if (kind == InRun::ends) {
-                    break;
-                } else if (letterRun_ % 2 == 0) {
+                if (inRun[static_cast<unsigned char>(c)] == InRun::ends) break;
+                if (letterRun_ % 2 == 0)
                     firstLetter_ = c;
-                    ++letterRun_;
-                } else if ((firstLetter_ == 'L' && c == 'B') || (firstLetter_ == 'D' && c == 'T')) {
+                else if ((firstLetter_ == 'L' && c == 'B') || (firstLetter_ == 'D' && c == 'T'))
                     break;
-                } else {
-                    ++letterRun_;
-                }
+                ++letterRun_;
+                ++end;
             }
             if (end > i) {
                 makeRoom();
@@ -328,10 +338,12 @@ HpglReader::Next HpglReader::pairs() {
         return Next::commandLevel;
     }
     if (!insideParameters_) {
-        bool comma = false;
-        for (size_t i = at_; i < buffer_.size() && !isLetter(buffer_[i]) && buffer_[i] != ';' && !comma; ++i)
-            comma = buffer_[i] == ',';
-        decimalPoint_ = comma;
+        // The parameter text runs up to the next letter or ";".
+        const char* p = buffer_.data() + at_;
+        const char* const end = buffer_.data() + buffer_.size();
+        while (p < end && inParameters[static_cast<unsigned char>(*p)] == InParameters::plain)
+            ++p;
+        decimalPoint_ = p < end && *p == ',';
         insideParameters_ = true;
     }
     return pair();
