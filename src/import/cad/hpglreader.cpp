@@ -38,21 +38,29 @@ double exactDecimal(bool negative, uint64_t digits, int decimals) {
     return negative ? -magnitude : magnitude;
 }
 
-// A plain number at p: "-" or not, digits, and (when the point is a decimal point) a point with
-// digits after it, at most 15 digits in all. Its end, or nullptr when the text there is not one.
-const char* plainNumber(const char* p, const char* e, bool decimalPoint, double& value) {
-    const bool negative = p < e && *p == '-';
+// The digits from p on added to `digits`; their end.
+const char* addDigits(const char* p, uint64_t& digits) {
+    for (;; ++p) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (d > 9) return p;
+        digits = digits * 10 + d;
+    }
+}
+
+// A plain number at p in a text that ends with a "\0" (as a string's does): "-" or not, digits,
+// and (when the point is a decimal point) a point with digits after it, at most 15 digits in all.
+// Its end, or nullptr when the text there is not one.
+const char* plainNumber(const char* p, bool decimalPoint, double& value) {
+    const bool negative = *p == '-';
     if (negative) ++p;
     uint64_t digits = 0;
-    const char* from = p;
-    while (p < e && isDigit(*p))
-        digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    const char* const from = p;
+    p = addDigits(p, digits);
     int count = static_cast<int>(p - from), decimals = 0;
     if (count == 0) return nullptr;
-    if (decimalPoint && p < e && *p == '.') {
-        const char* fraction = ++p;
-        while (p < e && isDigit(*p))
-            digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    if (decimalPoint && *p == '.') {
+        const char* const fraction = p + 1;
+        p = addDigits(fraction, digits);
         decimals = static_cast<int>(p - fraction);
         if (decimals == 0) return nullptr;
         count += decimals;
@@ -357,9 +365,9 @@ bool HpglReader::plainPair() {
     const char* text = buffer_.data();
     const char* const end = text + buffer_.size();
     double first = 0.0, second = 0.0;
-    const char* p = plainNumber(text + at_, end, decimalPoint_, first);
+    const char* p = plainNumber(text + at_, decimalPoint_, first);
     if (p == nullptr || p == end || *p != ',') return false;
-    p = plainNumber(p + 1, end, decimalPoint_, second);
+    p = plainNumber(p + 1, decimalPoint_, second);
     if (p == nullptr) return false;
     if (p < end && *p == ',' && p + 1 < end && (isDigit(p[1]) || p[1] == '-'))
         ++p; // the "," before the next pair
