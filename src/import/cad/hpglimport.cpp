@@ -46,7 +46,7 @@ constexpr int16_t lastPoint = 195; // a segment holds at most 196 points
 constexpr int errorsAllowed = 11;  // the next one ends the import
 constexpr int32_t capacityMargin = 600;
 constexpr int32_t usedEndMargin = 5; // MAXPOINTER lies this far after the last written row
-constexpr int64_t readSize = 1 << 16;
+constexpr int64_t readSize = 1 << 14; // the input file's read-ahead: no larger piece to allocate
 constexpr float plotterUnitsPerMm = 40.0f;
 
 // The part of the line a-b inside [left, right] x [top, bottom] (Liang-Barsky); false when
