@@ -13,6 +13,7 @@
 #include "text/textlayout.h"
 
 #include "benchhooks.h"
+#include "fortylines.h"
 #include "benchprogram.h"
 #include "threadtime.h"
 
@@ -28,17 +29,6 @@
 #include <vector>
 
 namespace {
-
-std::string fortyLines() {
-    const std::string letters = "Sign makers cut vinyl letters: AVATAR, Tokyo, WAVE, 0123456789 & more!";
-    std::string text;
-    size_t next = 0;
-    for (int line = 0; line < 40; ++line) {
-        if (line > 0) text += "\r\n";
-        for (int k = 0; k < 50; ++k) text += letters[next++ % letters.size()];
-    }
-    return text;
-}
 
 // The floor: one pass over the file reading each character's index entry and its records.
 int64_t readRecordsOnce(const std::string& file, const std::string& text) {
