@@ -302,44 +302,32 @@ void ownFontKerning(int32_t previous, int32_t current, int16_t& amount) {
     amount = static_cast<int16_t>(*byte & 63);
 }
 
-void renderOwnFontGlyph(int32_t code, double& x, double& y, int32_t kern) {
+namespace {
+
+// One character in the view, capture and view mode its mode needs; false for a fault.
+bool renderCharacter(int32_t code, double& x, double& y, int32_t kern) {
     const uint8_t mode = textOutputMode;
     const int16_t pen = mode == eraseMode                      ? erasePen
                         : render::viewMode == colourViewMode ? colourViewPen
                                                               : textPen;
     const double sy = 0.01 * currentTextLine.height;
-    widthFactor = static_cast<float>(currentTextLine.widthPercent / 100.0);
     const double sx = widthFactor * sy;
     const double k = kern * sy;
 
-    // Other codes would read the tables as index entries.
-    if (code < strokeFontFirstCode || code > strokeFontLastCode) return;
     const StrokeOutputState state(mode);
     const FontFile* font = fontFile(ownFontPath);
-    if (!font) {
-        reportFault();
-        return;
-    }
+    if (!font) return false;
     const std::optional<IndexEntry> entry = readIndexEntry(font->bytes, code);
-    if (!entry || entry->position < 0) {
-        reportFault();
-        return;
-    }
+    if (!entry || entry->position < 0) return false;
     const double b = 2.0 * entry->halfAdvance;
     if (entry->position > strokeFontStrokesAbove) {
         if (mode == measureOnlyMode) {
             x += sx * b - k;
-            return;
+            return true;
         }
-        if (entry->position > static_cast<int64_t>(font->bytes.size())) {
-            reportFault();
-            return;
-        }
+        if (entry->position > static_cast<int64_t>(font->bytes.size())) return false;
         const auto strokes = readStrokes(font->bytes, static_cast<int64_t>(entry->position) - 1, entry->records);
-        if (!strokes) {
-            reportFault();
-            return;
-        }
+        if (!strokes) return false;
         // To the character's centre line.
         x += rotationCos * (sx * b / 2 - k);
         y += rotationSin * (sx * b / 2 - k);
@@ -347,6 +335,17 @@ void renderOwnFontGlyph(int32_t code, double& x, double& y, int32_t kern) {
     }
     x += rotationCos * sx * b / 2;
     y += rotationSin * sx * b / 2;
+    return true;
+}
+
+} // namespace
+
+void renderOwnFontGlyph(int32_t code, double& x, double& y, int32_t kern) {
+    widthFactor = static_cast<float>(currentTextLine.widthPercent / 100.0);
+    // Other codes would read the tables as index entries.
+    if (code < strokeFontFirstCode || code > strokeFontLastCode) return;
+    // Reported once view, capture and view mode stand as before.
+    if (!renderCharacter(code, x, y, kern)) reportFault();
 }
 
 namespace {
