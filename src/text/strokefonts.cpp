@@ -307,14 +307,15 @@ namespace {
 // One character in the view, capture and view mode its mode needs; false for a fault.
 bool renderCharacter(int32_t code, double& x, double& y, int32_t kern) {
     const uint8_t mode = textOutputMode;
-    const int16_t pen = mode == eraseMode                      ? erasePen
-                        : render::viewMode == colourViewMode ? colourViewPen
-                                                              : textPen;
     const double sy = 0.01 * currentTextLine.height;
     const double sx = widthFactor * sy;
     const double k = kern * sy;
 
     const StrokeOutputState state(mode);
+    // After the wire-frame view became colour view, whose text pen would be white.
+    const int16_t pen = mode == eraseMode                      ? erasePen
+                        : render::viewMode == colourViewMode ? colourViewPen
+                                                              : textPen;
     const FontFile* font = fontFile(ownFontPath);
     if (!font) return false;
     const std::optional<IndexEntry> entry = readIndexEntry(font->bytes, code);

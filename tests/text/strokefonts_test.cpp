@@ -471,7 +471,7 @@ TEST_F(StrokeFonts, OnTheCanvasStrokesTakeTheTextPenAndAPlotCutsThem) {
     render::borderColour = platform::rgb(200, 0, 0);
     for (const Case& c : {Case{"normal view", 0, 2, render::windowTextColour},
                           Case{"colour view", 10, 2, platform::rgb(200, 0, 0)},
-                          Case{"wire-frame view, drawn in colour view", 1, 2, -2}}) {
+                          Case{"wire-frame view, drawn in colour view", 1, 2, platform::rgb(200, 0, 0)}}) {
         SCOPED_TRACE(c.what);
         canvas.reset(640, 480);
         render::viewMode = c.viewMode;
@@ -479,9 +479,7 @@ TEST_F(StrokeFonts, OnTheCanvasStrokesTakeTheTextPenAndAPlotCutsThem) {
         render('A');
         render('A'); // twice: no XOR pen takes it away again
         for (const qmtest::Pixel& p : line()) EXPECT_NE(canvas.getPixel(p.first, p.second), canvas.backColour);
-        if (c.colour != -2) {
-            EXPECT_EQ(colourOnLine(), c.colour);
-        }
+        EXPECT_EQ(colourOnLine(), c.colour);
         EXPECT_EQ(render::viewMode, c.viewMode);
         // Mode 8 erases it.
         text::textOutputMode = 8;
