@@ -6,6 +6,7 @@
 // pass's ratio to the floor.
 #include "platform/canvas.h"
 #include "platform/files.h"
+#include "render/textfigures.h"
 #include "shared/view.h"
 #include "store/textlines.h"
 #include "text/strokefonts.h"
