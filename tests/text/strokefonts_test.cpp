@@ -551,8 +551,8 @@ TEST_F(StrokeFonts, AFaultyCharacterRendersNothingAndIsReportedOncePerCommand) {
         restart();
         install(f);
         const Pen pen = layout("ABA");
-        // The two A with the gaps of the two pairs; B adds nothing.
-        EXPECT_NEAR(pen.x, 60 + 14 + 14 + 60, 1e-9);
+        // The two A with the gap before the second; B adds nothing, not even its own gap.
+        EXPECT_NEAR(pen.x, 60 + 14 + 60, 1e-9);
         EXPECT_EQ(segmentsFrom(firstRow).size(), 2u);
         EXPECT_EQ(faultMessages(), 1u);
         const int beeps = platform::beepCount;
