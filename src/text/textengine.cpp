@@ -23,6 +23,7 @@ namespace text {
 
 TextLineRecord currentTextLine;
 int32_t ownFontActive = 0;
+std::string ownFontPath;
 platform::Font textFont;
 LogicalFont textFontRequest;
 platform::Font previousFont;
@@ -53,6 +54,7 @@ uint32_t pairKey(uint32_t first, uint32_t second) {
 void resetTextEngine() {
     currentTextLine = TextLineRecord{};
     ownFontActive = 0;
+    ownFontPath.clear();
     textFont = platform::Font();
     textFontRequest = LogicalFont{};
     previousFont = platform::Font();

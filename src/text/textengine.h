@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace text {
@@ -20,6 +21,8 @@ extern TextLineRecord currentTextLine;
 // -1 while the engine is set up for a text in one of the program's own stroke fonts, 0 for a
 // system font.
 extern int32_t ownFontActive;
+// The stroke font's file as the record names it ("c:\qlofonts\name"; text/strokefonts.h).
+extern std::string ownFontPath;
 
 // What a font is asked to be: the logical font built for every selection. Outlines come in a
 // 2048-unit em (height -2048), TrueType precision, proof quality.

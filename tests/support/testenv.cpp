@@ -129,6 +129,7 @@
 #include "text/fontsubstituteform.h"
 #include "text/fontviewform.h"
 #include "text/glyphdrawing.h"
+#include "text/strokefonts.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -212,6 +213,7 @@ void resetAllModules() {
     commands::resetRubberBand();
     render::resetViewCommands();
     text::resetTextEngine();
+    text::resetStrokeFonts();
     text::resetGlyphDrawing();
     files::resetMergePlacement();
     files::resetOpenDrawing();
