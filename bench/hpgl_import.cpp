@@ -1,5 +1,6 @@
 // Importing a generated 3 MB plot file of 120,000 pen-down moves as a new drawing (the first half
-// of its commands ended by ";", the second half one to a line without), drawn on a 1000 x 700
+// of its commands ended by ";", the second half one to a line without; coordinates with four
+// decimals, as programs that write plotter units as decimals leave them), drawn on a 1000 x 700
 // canvas as it is read. The floor is a plain read of the same file with fread and a strtol scan
 // of all its numbers, taken in the same iteration as processor time of the thread; hp2xx
 // converting the same file to HPGL is timed too, as the processor time of the child. Ratios are
@@ -35,7 +36,7 @@ constexpr int movesPerPath = 150;
 std::string plotFile() {
     std::mt19937 random(7);
     std::uniform_int_distribution<int> step(-400, 400);
-    std::uniform_int_distribution<int> quarter(0, 3);
+    std::uniform_int_distribution<int> fraction(0, 9999);
     std::string f = "IN;SP1;";
     char command[64];
     int x = 20000, y = 20000;
@@ -49,8 +50,8 @@ std::string plotFile() {
         }
         x = std::max(0, x + step(random));
         y = std::max(0, y + step(random));
-        std::snprintf(command, sizeof command, lines ? "PD%d.%02d,%d.%02d\r\n" : "PD%d.%02d,%d.%02d;\r\n", x,
-                      quarter(random) * 25, y, quarter(random) * 25);
+        std::snprintf(command, sizeof command, lines ? "PD%d.%04d,%d.%04d\r\n" : "PD%d.%04d,%d.%04d;\r\n", x,
+                      fraction(random), y, fraction(random));
         f += command;
     }
     f += "PU;SP0;\r\n";
@@ -114,18 +115,20 @@ struct CountingSink final : cad::HpglSink {
 
 void BM_HpglImport(benchmark::State& state) {
     const std::string path = "generated.plt";
+    size_t size = 0;
     {
         const std::string bytes = plotFile();
         std::FILE* out = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
-        state.counters["MB"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
+        size = bytes.size();
+        state.counters["MB"] = static_cast<double>(size) * 1e-6;
     }
     double import = 0, floor = 0, hp2xx = 0, wall = 0, reader = 0;
     std::string bytes;
     {
         std::FILE* in = std::fopen(path.c_str(), "rb");
-        bytes.resize(static_cast<size_t>(state.counters["MB"] * 1024 * 1024 + 1));
+        bytes.resize(size + 1);
         bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
         std::fclose(in);
     }

@@ -13,6 +13,7 @@
 #include "text/textlayout.h"
 
 #include "benchhooks.h"
+#include "fortylines.h"
 #include "freetypefloor.h"
 #include "threadtime.h"
 
@@ -25,17 +26,6 @@
 namespace {
 
 const std::string dejaVuSansFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-std::string fortyLines() {
-    const std::string letters = "Sign makers cut vinyl letters: AVATAR, Tokyo, WAVE, 0123456789 & more!";
-    std::string text;
-    size_t next = 0;
-    for (int line = 0; line < 40; ++line) {
-        if (line > 0) text += "\r\n";
-        for (int k = 0; k < 50; ++k) text += letters[next++ % letters.size()];
-    }
-    return text;
-}
 
 // Selects DejaVu Sans for the record as the text figures do (text emptied for the selection,
 // the font left selected in the preview's context).

@@ -18,6 +18,7 @@
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/textlines.h"
+#include "text/strokefonts.h"
 
 #include <vector>
 
@@ -257,6 +258,7 @@ void runCommand(int16_t command) {
         const Level level;
         disableMainMenus();
         if (command != 0) lastCommand = command;
+        text::forgetStrokeFontFaults();
         showMessage(0, "");
         automaticBackup();
         dispatchFunction(command, result);

@@ -162,6 +162,13 @@ bool fileExists(const std::string& path) {
     return fs::is_regular_file(resolveCase(mapWindowsPath(path)), ec);
 }
 
+FileStamp fileStamp(const std::string& path) {
+    struct stat st {};
+    if (::stat(resolveCase(mapWindowsPath(path)).c_str(), &st) != 0) return {};
+    return {S_ISREG(st.st_mode), static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 bool folderExists(const std::string& path) {
     std::error_code ec;
     return fs::is_directory(mapWindowsPath(path), ec);

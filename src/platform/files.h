@@ -58,6 +58,16 @@ bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
 // The existing file's real path when its name matches in another case; else the path itself.
 std::string resolveCase(const std::string& path);
+// What one look at a file (its name in any case, a link followed) tells: whether it is a regular
+// file (not a folder, device or pipe), its length and when it was last written, to the
+// nanosecond; all 0 when there is no such file.
+struct FileStamp {
+    bool regular = false;
+    int64_t length = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp fileStamp(const std::string& path);
 
 // Names (not paths) of the files in folder whose names match pattern, compared without regard
 // to case; "*" any run of characters, "?" one character, and a pattern ending in ".*" takes names

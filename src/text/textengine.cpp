@@ -23,6 +23,7 @@ namespace text {
 
 TextLineRecord currentTextLine;
 int32_t ownFontActive = 0;
+std::string ownFontPath;
 platform::Font textFont;
 LogicalFont textFontRequest;
 platform::Font previousFont;
@@ -53,6 +54,7 @@ uint32_t pairKey(uint32_t first, uint32_t second) {
 void resetTextEngine() {
     currentTextLine = TextLineRecord{};
     ownFontActive = 0;
+    ownFontPath.clear();
     textFont = platform::Font();
     textFontRequest = LogicalFont{};
     previousFont = platform::Font();
@@ -193,37 +195,6 @@ float readFixed(int32_t& index, std::span<const uint8_t> buffer) {
 }
 
 // ---- Placing outline points
-
-// The glyph's slant, scale and direction, fixed for one glyph.
-struct Placement {
-    uint8_t mode;
-    double slant;       // tan(italic angle) / width factor
-    double italicTan;   // tan(italic angle)
-    double widthFactor; // may be 0: the text keeps its slant and has no width
-    double scale;
-    double sin, cos;
-    double zoom, offX, offY;
-
-    Placement()
-        : mode(textOutputMode), italicTan(std::tan(currentTextLine.italicAngle * degreesToRadians)),
-          widthFactor(text::widthFactor), scale(glyphScale), sin(rotationSin), cos(rotationCos), zoom(render::zoom),
-          offX(render::offX), offY(render::offY) {
-        slant = widthFactor != 0.0 ? italicTan / widthFactor : 0.0;
-    }
-
-    store::Row at(float gx, float gy, double x, double y) const {
-        // With no width the product's limit keeps the slant: gy * tan(angle) * scale.
-        const double along = widthFactor != 0.0 ? (gx + gy * slant) * scale * widthFactor : gy * italicTan * scale;
-        const double across = gy * scale;
-        if (mode > lastCanvasMode)
-            return {static_cast<float>(x + cos * along - sin * across),
-                    static_cast<float>(-(y + cos * across + sin * along))};
-        if (mode >= drawMode)
-            return {static_cast<float>((x + cos * along - sin * across) * zoom + offX),
-                    static_cast<float>(offY - (y + cos * across + sin * along) * zoom)};
-        return {static_cast<float>(x + along), static_cast<float>(y - across)};
-    }
-};
 
 // ---- Sending contours out
 
@@ -498,8 +469,27 @@ void readOutlinePointFx(int32_t& index, std::span<const uint8_t> buffer, float& 
     y = readFixed(index, buffer);
 }
 
+GlyphPlacement::GlyphPlacement()
+    : mode(textOutputMode), italicTan(std::tan(currentTextLine.italicAngle * degreesToRadians)),
+      widthFactor(text::widthFactor), scale(glyphScale), sin(rotationSin), cos(rotationCos), zoom(render::zoom),
+      offX(render::offX), offY(render::offY) {
+    slant = widthFactor != 0.0 ? italicTan / widthFactor : 0.0;
+}
+
+store::Row GlyphPlacement::at(float gx, float gy, double x, double y) const {
+    // With no width the product's limit keeps the slant: gy * tan(angle) * scale.
+    const double along = widthFactor != 0.0 ? (gx + gy * slant) * scale * widthFactor : gy * italicTan * scale;
+    const double across = gy * scale;
+    if (mode > lastCanvasMode)
+        return {static_cast<float>(x + cos * along - sin * across), static_cast<float>(-(y + cos * across + sin * along))};
+    if (mode >= drawMode)
+        return {static_cast<float>((x + cos * along - sin * across) * zoom + offX),
+                static_cast<float>(offY - (y + cos * across + sin * along) * zoom)};
+    return {static_cast<float>(x + along), static_cast<float>(y - across)};
+}
+
 store::Row placeGlyphPoint(float gx, float gy, double x, double y) {
-    return Placement().at(gx, gy, x, y);
+    return GlyphPlacement().at(gx, gy, x, y);
 }
 
 GlyphTraceCodes glyphTraceCodes(int16_t colourArgument, int16_t viewModeBefore) {
@@ -512,11 +502,11 @@ GlyphTraceCodes glyphTraceCodes(int16_t colourArgument, int16_t viewModeBefore) 
 void emitGlyphOutline(std::span<const uint8_t> buffer, int32_t size, double x, double y, int16_t& colourArgument) {
     const uint8_t mode = textOutputMode;
     if (plot::plottingActive != 1 && (mode == drawMode || mode == eraseMode)) {
-        drawGlyphOutline(buffer, size, x, y, colourArgument);
+        drawGlyphOutline(buffer, size, x, y);
         return;
     }
     const int64_t end = std::clamp<int64_t>(size, 0, static_cast<int64_t>(buffer.size()));
-    const Placement place;
+    const GlyphPlacement place;
     const GlyphOutputState state(mode);
     if (mode == eraseMode) colourArgument = -1;
     ContourWriter out(mode, glyphTraceCodes(colourArgument, state.viewModeBefore()));

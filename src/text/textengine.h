@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace text {
@@ -20,6 +21,8 @@ extern TextLineRecord currentTextLine;
 // -1 while the engine is set up for a text in one of the program's own stroke fonts, 0 for a
 // system font.
 extern int32_t ownFontActive;
+// The stroke font's file as the record names it ("c:\qlofonts\name"; text/strokefonts.h).
+extern std::string ownFontPath;
 
 // What a font is asked to be: the logical font built for every selection. Outlines come in a
 // 2048-unit em (height -2048), TrueType precision, proof quality.
@@ -88,6 +91,19 @@ void readOutlinePointFx(int32_t& index, std::span<const uint8_t> buffer, float& 
 // view transform in modes 2 to 30, and unturned in the preview's units (y downward) in modes 0
 // and 1.
 store::Row placeGlyphPoint(float gx, float gy, double x, double y);
+// The same with the glyph's slant, scale, direction and view taken once, for many points.
+struct GlyphPlacement {
+    GlyphPlacement();
+    store::Row at(float gx, float gy, double x, double y) const;
+
+    uint8_t mode;
+    double slant;       // tan(italic angle) / width factor
+    double italicTan;   // tan(italic angle)
+    double widthFactor; // may be 0: the text keeps its slant and has no width
+    double scale;
+    double sin, cos;
+    double zoom, offX, offY;
+};
 
 // The colour codes a glyph's lines and Beziers are traced with.
 struct GlyphTraceCodes {

@@ -7,7 +7,7 @@
 #include "store/defaulttextline.h"
 #include "store/extents.h"
 #include "text/fontviewform.h"
-#include "text/ownfonts.h"
+#include "text/strokefonts.h"
 #include "text/textarc.h"
 #include "text/textengine.h"
 

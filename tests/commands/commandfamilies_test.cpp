@@ -145,8 +145,8 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {55, [&] { drawingsFolder(), escPressed(); }, {"importform.show"}},
         {9, none, {"endProgram(0)"}},
         {49, someContent, {"plotform.show"}},
-        {1002, [] { files::selectedFilePath = "logo.plt", cad::importTypeIndex = 4; },
-         {"importDesignCad(logo.plt)"}},
+        {1002, [] { files::selectedFilePath = "logo.dcx", cad::importTypeIndex = 4; },
+         {"importDesignCad", "showUserMessage(1)"}},
         {71, none, {"fontviewform.show"}},
         {71, [] { edit::tekstgeselekteerd = 2; }, {"multilineform.show"}},
         {131, none, {"multilineform.show"}},
@@ -188,6 +188,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {10050, answerEsc, {"showUserMessage(100)"}},
     };
     writeFile("logo.plt", "IN;");
+    writeFile("logo.dcx", "0 0 100 50\r\n"); // a sheet without elements, under a name no import row lists
     for (const Case& c : cases) {
         fresh();
         c.setUp();

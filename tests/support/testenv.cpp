@@ -109,7 +109,6 @@
 #include "shared/backuppreview.h"
 #include "startup/hooks.h"
 #include "import/cad/importcommand.h"
-#include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
 #include "import/postscript/pathimport.h"
 #include "import/postscript/textoperators.h"
@@ -131,6 +130,7 @@
 #include "text/fontsubstituteform.h"
 #include "text/fontviewform.h"
 #include "text/glyphdrawing.h"
+#include "text/strokefonts.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -214,6 +214,7 @@ void resetAllModules() {
     commands::resetRubberBand();
     render::resetViewCommands();
     text::resetTextEngine();
+    text::resetStrokeFonts();
     text::resetGlyphDrawing();
     files::resetMergePlacement();
     files::resetOpenDrawing();
@@ -258,7 +259,6 @@ void resetAllModules() {
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
-    cad::resetImportDesignCad();
     cad::resetImportDxf();
     postscript::resetPathImport();
     postscript::resetTextOperators();

@@ -146,11 +146,13 @@ void putInRecentFiles(const std::string& name, const std::string& bytes) {
 }
 
 int userOpensDrawingOnStandardPlate(commands::QuillomarkForm& form, const std::string& name,
-                                    const std::vector<store::Row>& rows) {
+                                    const std::vector<store::Row>& rows,
+                                    const std::vector<text::TextLineRecord>& textLines) {
     DrawingFileParts drawing;
     drawing.name = name;
     drawing.foreground = outlineRows(786, 563);
     append(drawing.foreground, rows);
+    drawing.textLines = textLines;
     putInRecentFiles(drawing.name, buildDrawingFile(drawing));
     if (!showMainWindow(form)) return 3;
     if (!userOpensFirstRecentFile(form, name)) return 4;

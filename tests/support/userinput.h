@@ -1,6 +1,8 @@
 // The main window on a real X server and a user's mouse on it, through xdotool, for probes.
 #pragma once
 
+#include "store/textlines.h"
+
 #include <QPoint>
 #include <QStringList>
 
@@ -71,10 +73,11 @@ void putInRecentFiles(const std::string& name, const std::string& bytes);
 // Opens the first recent file through the File menu and waits until it is open under the name;
 // false (with the reason on standard error) when it does not open.
 bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string& name);
-// Saves a drawing of the rows on the standard plate (786 x 563) under the name, shows the main
-// window and opens the drawing from the recent-files list: 0 once it is open, else the probes'
-// exit code (3 the window did not show, 4 the drawing did not open).
+// Saves a drawing of the rows (and text lines) on the standard plate (786 x 563) under the name,
+// shows the main window and opens the drawing from the recent-files list: 0 once it is open, else
+// the probes' exit code (3 the window did not show, 4 the drawing did not open).
 int userOpensDrawingOnStandardPlate(commands::QuillomarkForm& form, const std::string& name,
-                                    const std::vector<store::Row>& rows);
+                                    const std::vector<store::Row>& rows,
+                                    const std::vector<text::TextLineRecord>& textLines = {});
 
 } // namespace qmtest

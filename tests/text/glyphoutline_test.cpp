@@ -15,10 +15,11 @@
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
 #include "store/textlines.h"
+#include "support/canvaspixels.h"
 #include "support/fontconfiguration.h"
+#include "support/outlinebuilder.h"
 #include "support/testenv.h"
 #include "text/fontviewform.h"
-#include "text/glyphdrawing.h"
 #include "text/textengine.h"
 
 #include <gtest/gtest.h>
@@ -31,52 +32,10 @@
 
 namespace {
 
+using qmtest::OutlineBuilder;
 using qmtest::TestFace;
 using qmtest::TestFontConfiguration;
 using store::Row;
-
-// ---- Hand-made outline buffers
-
-class OutlineBuilder {
-public:
-    // A new polygon starting at (x, y); its byte count follows every record added.
-    OutlineBuilder& polygon(double x, double y) {
-        at_ = bytes.size();
-        u32(16);
-        u32(platform::outlinePolygonType);
-        point(x, y);
-        return *this;
-    }
-    OutlineBuilder& record(uint16_t type, const std::vector<Row>& points) {
-        u16(type);
-        u16(static_cast<uint16_t>(points.size()));
-        for (const Row& p : points) point(p.x, p.y);
-        setCount(static_cast<uint32_t>(bytes.size() - at_));
-        return *this;
-    }
-    void setCount(uint32_t count) { std::memcpy(bytes.data() + at_, &count, 4); }
-    int32_t size() const { return static_cast<int32_t>(bytes.size()); }
-
-    std::vector<uint8_t> bytes;
-
-private:
-    void u16(uint32_t v) {
-        bytes.push_back(static_cast<uint8_t>(v));
-        bytes.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    void u32(uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    }
-    void point(double x, double y) {
-        for (double v : {x, y}) {
-            const double whole = std::floor(v);
-            u16(static_cast<uint32_t>(std::lround((v - whole) * 65536)) & 0xFFFF);
-            u16(static_cast<uint16_t>(static_cast<int16_t>(whole)));
-        }
-    }
-    size_t at_ = 0;
-};
 
 // ---- The segments written into the drawing
 
@@ -525,23 +484,25 @@ TEST_F(GlyphOutline, DuringAPlotTheGlyphIsTracedIntoThePlotPath) {
         EXPECT_NEAR(got[i].y, want[i].y, 1e-4) << i;
     }
     EXPECT_EQ(plot::plottingActive, 1);
-    EXPECT_TRUE(text::drawGlyphOutlineCalls.empty());
+    EXPECT_TRUE(qmtest::paintedPixels().empty()); // nothing drawn on the canvas
 }
 
 TEST_F(GlyphOutline, OnTheCanvasDrawingAndErasingGoToTheScreenGlyphDrawing) {
     NEED_FACES(TestFace::dejaVuSans);
     const std::vector<uint8_t> buffer = selectAndOutline("DejaVu Sans", 'I');
     const int32_t usedEnd = store::MAXPOINTER;
-    for (uint8_t mode : {2, 8}) {
-        text::drawGlyphOutlineCalls.clear();
-        text::textOutputMode = mode;
-        EXPECT_EQ(emit(buffer, static_cast<int32_t>(buffer.size()), 3, 4, 1), 1) << int(mode);
-        ASSERT_EQ(text::drawGlyphOutlineCalls.size(), 1u);
-        EXPECT_EQ(text::drawGlyphOutlineCalls[0].size, static_cast<int32_t>(buffer.size()));
-        EXPECT_EQ(text::drawGlyphOutlineCalls[0].x, 3);
-        EXPECT_EQ(text::drawGlyphOutlineCalls[0].y, 4);
-        EXPECT_EQ(text::drawGlyphOutlineCalls[0].colourArgument, 1);
-    }
+    render::zoom = 10;
+    render::offX = 0;
+    render::offY = 400;
+    // Drawn in the text pen, and taken away again by mode 8; the colour argument stays.
+    text::textOutputMode = 2;
+    EXPECT_EQ(emit(buffer, static_cast<int32_t>(buffer.size()), 3, 4, 1), 1);
+    const std::set<qmtest::Pixel> drawn = qmtest::paintedPixels();
+    EXPECT_GT(drawn.size(), 100u);
+    for (const qmtest::Pixel& p : drawn) EXPECT_EQ(platform::tekening.getPixel(p.first, p.second), 0);
+    text::textOutputMode = 8;
+    EXPECT_EQ(emit(buffer, static_cast<int32_t>(buffer.size()), 3, 4, 1), 1);
+    EXPECT_TRUE(qmtest::paintedPixels().empty());
     EXPECT_EQ(store::MAXPOINTER, usedEnd);
 }
 

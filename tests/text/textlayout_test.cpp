@@ -11,13 +11,14 @@
 #include "shared/view.h"
 #include "store/defaulttextline.h"
 #include "store/drawingrows.h"
+#include "store/rowhelpers.h"
+#include "store/segmentbuffer.h"
 #include "store/extents.h"
 #include "store/textlines.h"
 #include "support/canvaspixels.h"
 #include "support/fontconfiguration.h"
 #include "support/testenv.h"
 #include "text/fontviewform.h"
-#include "text/glyphdrawing.h"
 #include "text/textarc.h"
 #include "text/textengine.h"
 #include "text/textlayout.h"
@@ -43,11 +44,19 @@ struct Pen {
     double x = 0, y = 0;
 };
 
+// A glyph's origin and its baseline's direction.
+struct Placed {
+    double x = 0, y = 0;
+    double sin = 0, cos = 1;
+};
+
 class TextLayout : public qmtest::QmTest {
 protected:
     void SetUp() override {
         QmTest::SetUp();
         fonts = std::make_unique<TestFontConfiguration>(dir);
+        qmtest::layOutline();
+        store::recountUsedRows();
     }
 
     // Makes the face's font for a stored text of height 10 at the origin (the text left empty
@@ -65,19 +74,70 @@ protected:
         double x = 0, y = 0;
         text::selectTextFont(2, x, y);
         text::selectTextFontIntoPreview();
-        text::drawGlyphOutlineCalls.clear();
+        placed.clear();
     }
 
-    // Lays the text out in the current record's mode from the origin; the glyphs drawn are in
-    // drawGlyphOutlineCalls.
+    // Lays the text out from the origin as the canvas would (the record's mode 2 written as new
+    // figures, mode 33, which places glyphs alike, other modes as they are); the glyphs drawn
+    // with their places are in `placed`.
     static Pen layout(const std::string& s, float pitch = 15, int16_t lineNumber = 17) {
-        text::drawGlyphOutlineCalls.clear();
-        text::textOutputMode = text::currentTextLine.outputMode;
+        placed.clear();
+        const uint8_t mode = text::currentTextLine.outputMode;
+        text::textOutputMode = mode == 2 ? 33 : mode;
         text::rotationSin = static_cast<float>(std::sin(text::currentTextLine.rotation * degrees));
         text::rotationCos = static_cast<float>(std::cos(text::currentTextLine.rotation * degrees));
+        store::curRow = firstRow;
         Pen p{text::currentTextLine.origin.x, text::currentTextLine.origin.y};
         text::layoutText(p.x, p.y, pitch, s, lineNumber);
+        if (text::textOutputMode == 33) readPlaces(s);
+        text::textOutputMode = mode;
         return p;
+    }
+
+    // Where each glyph of the text stands: its origin and baseline direction, solved from its
+    // written outline against the same glyph written alone at the origin, unturned (the two
+    // differ by a turn and a shift only).
+    static void readPlaces(const std::string& s) {
+        const int32_t laidEnd = store::curRow;
+        int32_t row = firstRow;
+        const float keptSin = text::rotationSin, keptCos = text::rotationCos;
+        for (const char c : s) {
+            std::vector<uint8_t> buffer;
+            if (c == '\r' || c == '\n' || dialog::outpictureFont.glyphOutline(static_cast<uint8_t>(c), buffer) <= 0)
+                continue;
+            const int32_t alone = store::curRow;
+            text::rotationSin = 0;
+            text::rotationCos = 1;
+            int16_t colour = 1;
+            text::emitGlyphOutline(buffer, static_cast<int32_t>(buffer.size()), 0, 0, colour);
+            const int32_t rows = store::curRow - alone;
+            ASSERT_LE(row + rows, laidEnd) << "glyph " << placed.size();
+            // Local (along, across) and laid points of the glyph, markers left out.
+            std::vector<store::Row> local, laid;
+            for (int32_t k = 0; k < rows;) {
+                const auto points = static_cast<int32_t>(store::rowAt(alone + k).y); // after the marker
+                for (int32_t p = 1; p <= points; ++p) {
+                    local.push_back(store::rowAt(alone + k + p));
+                    laid.push_back(store::rowAt(row + k + p));
+                }
+                k += 1 + points;
+            }
+            ASSERT_GE(local.size(), 2u);
+            size_t far = 1;
+            const auto distance = [&](size_t k) { return std::hypot(local[k].x - local[0].x, local[k].y - local[0].y); };
+            for (size_t k = 2; k < local.size(); ++k)
+                if (distance(k) > distance(far)) far = k;
+            const double turn = std::atan2(laid[far].y - laid[0].y, laid[far].x - laid[0].x) -
+                                std::atan2(local[far].y - local[0].y, local[far].x - local[0].x);
+            Placed g{0, 0, std::sin(turn), std::cos(turn)};
+            g.x = laid[0].x - (g.cos * local[0].x - g.sin * local[0].y);
+            g.y = laid[0].y - (g.sin * local[0].x + g.cos * local[0].y);
+            placed.push_back(g);
+            row += rows;
+        }
+        text::rotationSin = keptSin;
+        text::rotationCos = keptCos;
+        EXPECT_EQ(row, laidEnd) << "every written row belongs to a glyph";
     }
 
     static int32_t advance(int code) {
@@ -93,12 +153,14 @@ protected:
         return amount;
     }
 
+    static constexpr int32_t firstRow = 7;
+    static inline std::vector<Placed> placed;
     std::unique_ptr<TestFontConfiguration> fonts;
 };
 
 #define NEED_FACES(...) QM_NEED_FACES(*fonts, __VA_ARGS__)
 
-void expectNear(const text::GlyphDrawingCall& call, double x, double y, const std::string& what,
+void expectNear(const Placed& call, double x, double y, const std::string& what,
                 double tolerance = 1e-4) {
     EXPECT_NEAR(call.x, x, tolerance) << what;
     EXPECT_NEAR(call.y, y, tolerance) << what;
@@ -136,8 +198,8 @@ TEST_F(TextLayout, ThePenMovesByAdvanceKerningAndSpacing) {
         const Pen pen = layout(c.text);
         EXPECT_NEAR(pen.x, c.pen * s, 1e-4);
         EXPECT_EQ(pen.y, 0);
-        ASSERT_EQ(text::drawGlyphOutlineCalls.size(), c.glyphs);
-        expectNear(text::drawGlyphOutlineCalls.back(), c.lastGlyphAt * s, 0, "last glyph");
+        ASSERT_EQ(placed.size(), c.glyphs);
+        expectNear(placed.back(), c.lastGlyphAt * s, 0, "last glyph");
     }
 }
 
@@ -182,6 +244,7 @@ TEST_F(TextLayout, MeasuringAdvancesAloneAndLineBreaksAndMissingCharactersDoNoth
             EXPECT_EQ(y, 4);
         }
     }
+    const int32_t rowBefore = store::curRow;
     for (const uint8_t mode : {2, 9, 33, 99}) {
         text::textOutputMode = mode;
         for (const int code : {10, 13}) {
@@ -191,12 +254,14 @@ TEST_F(TextLayout, MeasuringAdvancesAloneAndLineBreaksAndMissingCharactersDoNoth
             EXPECT_EQ(y, 4);
         }
     }
-    EXPECT_TRUE(text::drawGlyphOutlineCalls.empty());
+    // Nothing drawn on the canvas nor written into the drawing.
+    EXPECT_TRUE(qmtest::paintedPixels().empty());
+    EXPECT_EQ(store::curRow, rowBefore);
 
     // The fixture font has no B: skipped, the pen stays.
     useFont("QM Fixture");
     const Pen pen = layout("ABA");
-    ASSERT_EQ(text::drawGlyphOutlineCalls.size(), 2u);
+    ASSERT_EQ(placed.size(), 2u);
     EXPECT_NEAR(pen.x, 2 * advance('A') * text::glyphScale, 1e-4);
 }
 
@@ -281,16 +346,16 @@ TEST_F(TextLayout, LinesStartByAlignmentPitchSlantAndRotation) {
         t.italicAngle = k.italic;
         t.rotation = k.rotation;
         layout(k.text, k.pitch);
-        ASSERT_GT(text::drawGlyphOutlineCalls.size(), k.glyph) << k.what;
+        ASSERT_GT(placed.size(), k.glyph) << k.what;
         const double f = k.scaled ? s : 1;
-        expectNear(text::drawGlyphOutlineCalls[k.glyph], k.x * f, k.y * f, k.what);
+        expectNear(placed[k.glyph], k.x * f, k.y * f, k.what);
     }
     EXPECT_NEAR(slantBack, 3.5265, 1e-4);
 
     // A text of line breaks alone draws nothing; the pen goes down a line.
     useFont("DejaVu Sans");
     const Pen pen = layout("\r\n", 15);
-    EXPECT_TRUE(text::drawGlyphOutlineCalls.empty());
+    EXPECT_TRUE(placed.empty());
     EXPECT_EQ(pen.x, 0);
     EXPECT_EQ(pen.y, -15);
 }
@@ -392,7 +457,7 @@ TEST_F(TextLayout, ThePreviewStartsAtItsPenWithGuideLinesAndDrawsArcsStraight) {
     const std::vector<int32_t> straight = qmtest::canvasPicture(picture);
     preview("AVA", 90);
     EXPECT_EQ(qmtest::canvasPicture(picture), straight);
-    EXPECT_TRUE(text::drawGlyphOutlineCalls.empty());
+    EXPECT_TRUE(qmtest::paintedPixels().empty()); // nothing on the canvas
 }
 
 // ---- Arcs
@@ -445,11 +510,11 @@ TEST_F(TextLayout, OnAnArcEachGlyphIsCentredAtItsDistanceAndTurnedToTheTangent) 
         EXPECT_NEAR(text::textArcRadius, circle.radius, 1e-3);
         EXPECT_NEAR(text::textArcCentreX, circle.cx, 1e-3);
         EXPECT_NEAR(text::textArcCentreY, circle.cy, 1e-3);
-        ASSERT_EQ(text::drawGlyphOutlineCalls.size(), s.size());
+        ASSERT_EQ(placed.size(), s.size());
         for (size_t i = 0; i < s.size(); ++i) {
             const double u = adv[i] * k;
             const double a = circle.start + (at[i] * k + u / 2) / chord * circle.sweep;
-            const text::GlyphDrawingCall& g = text::drawGlyphOutlineCalls[i];
+            const Placed& g = placed[i];
             const double dirX = round > 0 ? std::cos(a - 1.5707963) : -std::cos(a - 1.5707963);
             const double dirY = round > 0 ? -std::sin(a - 1.5707963) : std::sin(a - 1.5707963);
             EXPECT_NEAR(g.cos, dirX, 1e-5) << i;
@@ -485,8 +550,8 @@ TEST_F(TextLayout, AnArcOfNoWidthPlacesTheGlyphsOnItsCentre) {
         layout("AVA");
         EXPECT_EQ(text::textArcLength, 0.001f) << round;
         EXPECT_EQ(text::textArcRadius, 0) << round;
-        ASSERT_EQ(text::drawGlyphOutlineCalls.size(), 3u) << round;
-        for (const text::GlyphDrawingCall& g : text::drawGlyphOutlineCalls) {
+        ASSERT_EQ(placed.size(), 3u) << round;
+        for (const Placed& g : placed) {
             // A negative round hangs the glyph's top, 10 above its origin, on the circle.
             const double up = round < 0 ? 10 : 0;
             EXPECT_NEAR(g.x - up * g.sin, text::textArcCentreX, 1e-5) << round;

@@ -4,7 +4,6 @@
 // round. The text is measured again in its font: its block's corners are the outline box of the
 // turned lettering, and the selection frame encloses it.
 #include "commands/commandrunner.h"
-#include "files/drawingfilebuilder.h"
 #include "platform/canvaswidget.h"
 #include "platform/vbrules.h"
 #include "render/selectionframe.h"
@@ -95,18 +94,12 @@ int textTurnProbe() {
         std::printf("skipped: %s\n", missing.c_str());
         return 0;
     }
-    DrawingFileParts parts;
-    parts.name = "sign.qlo";
-    parts.foreground = outlineRows(786, 563);
     const text::TextLineRecord sign = signRecord();
-    append(parts.foreground, {{-20, 5}, {sign.x1, sign.y2}, {sign.x2, sign.y2}, {sign.x2, sign.y1}, {sign.x1, sign.y1},
-                              {1, 1}});
-    parts.textLines = {sign};
-    putInRecentFiles(parts.name, buildDrawingFile(parts));
-
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 3;
-    if (!userOpensFirstRecentFile(form, parts.name)) return 4;
+    if (const int failed = userOpensDrawingOnStandardPlate(
+            form, "sign.qlo",
+            {{-20, 5}, {sign.x1, sign.y2}, {sign.x2, sign.y2}, {sign.x2, sign.y1}, {sign.x1, sign.y1}, {1, 1}}, {sign}))
+        return failed;
     std::printf("opened %s\n", files::drawingFileName.c_str());
     const auto idle = [] { return commands::commandRunning == 0; };
 

@@ -1,18 +1,376 @@
 #include "import/cad/designcadimport.h"
 
+#include "files/mergeplacement.h"
+#include "files/newdrawing.h"
+#include "files/recentfiles.h"
+#include "import/cad/designcadelement.h"
+#include "import/cad/designcadheader.h"
+#include "import/cad/importmessages.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
+#include "pointedit/storagemanagement.h"
+#include "render/redraw.h"
+#include "render/segmentrenderer.h"
+#include "render/workareafit.h"
+#include "render/zoomfit.h"
+#include "shared/drawingname.h"
 #include "shared/infowindow.h"
+#include "shared/inputstate.h"
+#include "shared/languagetexts.h"
+#include "shared/mainwindowstate.h"
+#include "shared/messages.h"
+#include "shared/pointlimit.h"
+#include "shared/smallhelpers.h"
+#include "shared/usermessage.h"
+#include "store/drawinginfo.h"
+#include "store/drawingrows.h"
+#include "store/segmentbuffer.h"
+#include "store/workarea.h"
+
+#include <algorithm>
+#include <functional>
+#include <span>
+#include <string>
 
 namespace cad {
 
-std::vector<std::string> importDesignCadCalls;
+namespace {
 
-void resetImportDesignCad() {
-    importDesignCadCalls.clear();
+constexpr int textReading = 180;
+constexpr int textUnknownElement = 181;
+constexpr int textSkipOrStop = 182;
+constexpr int textPoints = 48;
+constexpr int textDone = 725;
+constexpr int textStopped = 859;
+constexpr int16_t recentTypeDesignCad = 4;
+constexpr int16_t nothingPicked = 27;
+constexpr int16_t keyEsc = 27;
+constexpr int16_t answerEsc = 27;
+constexpr int32_t capacityMargin = 600;
+constexpr int32_t rowsBetweenRefreshes = 500;
+constexpr int32_t searchAhead = 150;
+constexpr float outlineLeast = 0.1f; // an outline row at x 0 would read as a free row
+constexpr size_t questionHeadLength = 5;
+
+// Element codes.
+constexpr int lineElement = 1, textElement = 3, curveElement = 4, bezierElement = 11, centreArcElement = 16;
+
+// Where the loop goes on after an element.
+enum class Next {
+    progress, // step 9: progress, capacity and outline, then the next header
+    poll,     // step 12: Esc, then the next header
+    end,      // the import ends
+};
+
+// The drawing name of a new import: the file's base name up to its first "." with ".qlo".
+std::string drawingNameFor(const std::string& path) {
+    const size_t slash = path.find_last_of("/\\:");
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return base.substr(0, base.find('.')) + ".qlo";
 }
 
+class DesignCadImport {
+  public:
+    explicit DesignCadImport(const std::string& path) : path_(path) {}
+    void run();
+
+  private:
+    void start();
+    void elementLoop();
+    Next element(const std::string& header, float code, float count);
+    Next storeElement(const std::string& header, float count);
+    bool askAboutElement(const std::string& header);
+    Next skipElement(const std::string& header, float count);
+    void dropLines(float count);
+    void progress();
+    void redrawOutline();
+    void report(int number);
+    void step(const std::function<void()>& f);
+    void finish();
+
+    std::string path_;
+    DesignCadInput in_;
+    bool adding_ = false;
+    bool importStopped_ = false;
+    bool importErrorSeen_ = false;
+    int32_t lastRefreshRow_ = 0;
+    float offsetX_ = 0, offsetY_ = 0;
+};
+
+void DesignCadImport::report(int number) {
+    importErrorSeen_ = true;
+    platform::beep();
+    std::string button1, button2;
+    startup::showUserMessage(importErrorMessage(number, path_), 1, "Import DesignCAD", button1, button2, 1);
+}
+
+// A step of the end that a run-time error does not stop: the error is shown and the next
+// step taken.
+void DesignCadImport::step(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const platform::RuntimeError& e) {
+        report(e.number());
+    }
+}
+
+void DesignCadImport::run() {
+    start();
+    if (!importStopped_ && !path_.empty()) elementLoop();
+    finish();
+}
+
+// Steps 1 to 8: the new drawing or the start row, the file, the header scan.
+void DesignCadImport::start() {
+    importErrorSeen_ = false;
+    adding_ = files::addToDrawing != 0;
+    multiArcMarkRow = 0;
+    if (!adding_) {
+        files::tifFileName = "";
+        store::curRow = 0;
+        commands::setDrawingColours();
+        files::importScale = 1.0f;
+        store::newDrawing(1);
+        store::curRow = 0;
+    } else {
+        store::recountUsedRows();
+        store::recountOverlayRows();
+        store::curRow = store::MAXPOINTER + 2;
+    }
+    commands::tekeningPointer = commands::CanvasPointer::hourglass;
+    if (path_.empty()) return render::clearCanvas();
+    try {
+        in_.open(path_);
+    } catch (const platform::RuntimeError& e) {
+        report(e.number());
+        render::clearCanvas();
+        importStopped_ = true;
+        return;
+    }
+    if (in_.length() == 0) {
+        importErrorSeen_ = importStopped_ = true;
+        render::clearCanvas();
+        return;
+    }
+    if (!adding_) files::drawingFileName = drawingNameFor(path_);
+    const int32_t startRow = store::curRow;
+    try {
+        scanDesignCadHeader(in_, offsetX_, offsetY_);
+        in_.close();
+        in_.open(path_);
+        in_.readLine();
+    } catch (const platform::RuntimeError& e) {
+        // A sheet that cannot be read gives no mapping for any element: nothing is imported.
+        report(e.number());
+        store::curRow = startRow;
+        importStopped_ = true;
+        return;
+    }
+    commands::showMessage(textReading, "");
+    lastRefreshRow_ = store::curRow;
+}
+
+// Steps 9 to 16.
+void DesignCadImport::elementLoop() {
+    Next next = Next::progress;
+    for (;;) {
+        if (next == Next::progress) {
+            progress();
+            if (store::curRow > store::MAXPUNT - capacityMargin) {
+                startup::reportPointLimit(1, 9, store::MAXPUNT - capacityMargin);
+                importStopped_ = true;
+                return;
+            }
+            step([this] { redrawOutline(); });
+        }
+        commands::pollInput(0);
+        if (commands::lastKeyCode == keyEsc) {
+            importStopped_ = true;
+            commands::lastKeyCode = 0;
+            return;
+        }
+        if (in_.atEnd()) return;
+        const int32_t elementStart = store::curRow;
+        try {
+            const std::string header = in_.readItem();
+            if (in_.atEnd()) return; // a last line that is a header is not read
+            float code = 0, count = 0;
+            parseTwoNumbers(header, code, count);
+            next = element(header, code, count);
+        } catch (const platform::RuntimeError& e) {
+            report(e.number());
+            // The element being read is dropped; the loop goes on with the next header.
+            if (store::curRow > elementStart) store::clearRows(elementStart + 1, store::curRow);
+            store::curRow = elementStart;
+            if (e.number() == platform::errInputPastEnd) {
+                importStopped_ = true;
+                return;
+            }
+            next = Next::progress;
+        }
+        if (next == Next::end) return;
+    }
+}
+
+// Step 9: the canvas and the point count shown again every 500 rows.
+void DesignCadImport::progress() {
+    if (store::curRow - lastRefreshRow_ <= rowsBetweenRefreshes) return;
+    lastRefreshRow_ = store::curRow;
+    platform::tekening.refresh();
+    commands::totpointslabel.caption = vb::strDouble(store::curRow) + " " + startup::languageText(textPoints);
+    ++commands::totpointslabel.refreshCount;
+}
+
+// Step 11: a sheet frame just stored in rows 1 to 6 is drawn again as the work-area outline.
+void DesignCadImport::redrawOutline() {
+    if (store::curRow != 6) return;
+    const auto& r = store::drawingRows;
+    const bool frame = r[1].x == -2.0f && r[1].y == 5.0f && r[2].x < 4 && r[2].y < 4 && r[6].x < 4 && r[6].y < 4;
+    if (!frame) return;
+    store::curRow = 1;
+    store::loadCurrentSegment();
+    int16_t erase = -1, outline = 1;
+    render::drawBufferedSegment(erase);
+    render::drawBufferedSegment(outline);
+    store::curRow = 6;
+}
+
+// Step 14: the dispatch by element code.
+Next DesignCadImport::element(const std::string& header, float code, float count) {
+    const auto lines = [&](float extra) {
+        dropLines(count + extra);
+        return Next::poll;
+    };
+    if (code == lineElement || code == curveElement) return storeElement(header, count);
+    if (code == bezierElement || code == centreArcElement) return skipElement(header, count);
+    if (code == textElement) {
+        dropLines(count);
+        in_.readLine(); // the element's text
+        if (!in_.atEnd()) return Next::progress;
+        importStopped_ = true;
+        return Next::end;
+    }
+    if (code == 23) {
+        const double n = vb::roundHalfEven(count);
+        for (double i = 1; i <= n; ++i) {
+            std::string name = in_.readItem();
+            if (i > 1) store::drawingComment = {std::move(name), ""};
+        }
+        return Next::poll;
+    }
+    if (code == 21) return Next::poll;
+    if (code == 20) {
+        while (in_.readItem().substr(0, 1) != "*") {
+        }
+        return Next::poll;
+    }
+    if (code == 15 || code == 17) return lines(1);
+    if (code == 18 || code == 19 || code == 24 || code == 70 || code == 72 || code == 73 || code == 40 || code == 41)
+        return lines(0);
+    if (code == 0) return skipElement(header, count);
+    if (!askAboutElement(header)) return Next::end;
+    return skipElement(header, count);
+}
+
+// Codes 1 and 4: the element stored and drawn.
+Next DesignCadImport::storeElement(const std::string& header, float count) {
+    const int32_t marker = store::curRow + 1;
+    std::string line = header;
+    int16_t rejected = 0;
+    const bool pairs = readDesignCadElement(in_, line, rejected, std::span(store::drawingRows), offsetX_, offsetY_);
+    if (rejected) {
+        if (!askAboutElement(header)) return Next::end;
+        return skipElement(header, count);
+    }
+    // The file's own sheet frame is the outline: a point on the sheet's edge at 0 would make
+    // its row look free, and the compaction would take it away.
+    if (marker == 1 && !adding_) {
+        for (int32_t row = 2; row <= store::curRow; ++row) {
+            store::Row& p = store::drawingRows[static_cast<size_t>(row)];
+            p = {std::max(p.x, outlineLeast), std::max(p.y, outlineLeast)};
+        }
+    }
+    if (!pairs) {
+        int16_t colour = static_cast<int16_t>(store::curType - 100);
+        render::drawBufferedSegment(colour);
+    }
+    return in_.atEnd() ? Next::end : Next::progress;
+}
+
+// Step 15: false when the user ends the import with Esc.
+bool DesignCadImport::askAboutElement(const std::string& header) {
+    const std::string text = startup::languageText(textUnknownElement) + "  :" +
+                             shownFileText(header.substr(0, questionHeadLength)) + "\r\n" +
+                             startup::languageText(textSkipOrStop);
+    std::string button1, button2;
+    if (startup::showUserMessage(text, 1, "", button1, button2, 1) != answerEsc) return true;
+    importStopped_ = true;
+    return false;
+}
+
+// Step 16: the element's lines read past when its header holds a blank at position 2 or later;
+// the file ending on the way ends the import.
+Next DesignCadImport::skipElement(const std::string& header, float count) {
+    if (header.size() < 2 || header.find(' ', 1) == std::string::npos) return Next::progress;
+    const double n = vb::roundHalfEven(count);
+    for (double i = 1; i <= n; ++i) {
+        in_.readItem();
+        if (in_.atEnd()) {
+            platform::beep();
+            importStopped_ = true;
+            return Next::end;
+        }
+    }
+    return Next::progress;
+}
+
+// Lines read past without looking for the file's end: reading past it raises 62.
+void DesignCadImport::dropLines(float count) {
+    const double n = vb::roundHalfEven(count);
+    for (double i = 1; i <= n; ++i) in_.readItem();
+}
+
+// Steps 17 to 23.
+void DesignCadImport::finish() {
+    if (importErrorSeen_) platform::beep();
+    store::MAXPOINTER = std::clamp(store::curRow, 0, store::MAXPUNT - 1);
+    store::MAXZOEK = std::min(store::MAXPOINTER + searchAhead, store::MAXPUNT - 1);
+    importErrorSeen_ = false;
+    in_.close();
+    const std::string text = "import " + startup::languageText(importStopped_ ? textStopped : textDone);
+    std::string button1, button2;
+    startup::showUserMessage(text, 1, "Import DesignCAD format", button1, button2, importStopped_ ? 0 : 1);
+    startup::hideInfoWindow();
+    if (store::curRow == 0) step([] { store::newDrawing(1); });
+    commands::setMainWindowEnabled(true);
+    commands::activeFormId = commands::mainFormId;
+    step([] { store::recountUsedRows(); });
+    if (!adding_) {
+        step([] { store::manageStorage(999); });
+        step([] { render::zoomToFit(); });
+    } else {
+        store::workAreaLength = store::drawingRows[4].x;
+        store::workAreaWidth = store::drawingRows[4].y;
+        step([] {
+            int32_t from = 0, to = store::MAXZOEK;
+            int16_t redrawFlag = 0;
+            store::fitWorkAreaToDrawing(from, to, redrawFlag);
+        });
+    }
+    render::redrawCanvas();
+    store::curType = nothingPicked;
+    if (!adding_ && !path_.empty()) files::addRecentFile(path_, recentTypeDesignCad);
+    files::addToDrawing = 0;
+    store::curType = nothingPicked;
+}
+
+} // namespace
+
 void importDesignCad(const std::string& path) {
-    importDesignCadCalls.push_back(path);
-    startup::hideInfoWindow(); // as the reader does at its end
+    const commands::CanvasPointerKept pointerKept;
+    DesignCadImport(path).run();
 }
 
 } // namespace cad

@@ -1,19 +1,21 @@
-// Importing a DesignCAD (.DC2) or VinylCAD (.DRW) file into the drawing, as a new drawing or
-// added at the placement (files::addToDrawing).
-// For now only the calls are recorded and nothing is read (the Info window is hidden, as the
-// reader does at its end); the reader follows.
+// Importing a DesignCAD (.DC2) or VinylCAD (.DRW) text file, both read alike: as a new drawing
+// whose plate is the file's sheet, or added behind the drawing at the placement
+// (files::addToDrawing, importScale, importOffsetX and importOffsetY).
 #pragma once
 
 #include <string>
-#include <vector>
 
 namespace cad {
 
-// Every path handed to importDesignCad since the last reset, in order.
-extern std::vector<std::string> importDesignCadCalls;
-
-void resetImportDesignCad();
-
+// Reads the sheet header, then the elements one by one: line elements become polylines (or
+// two-point polylines in pairs mode) and curve elements smooth curves, each drawn as it is
+// stored; unit, name-list, layer and other known elements are read past; an element the
+// import does not know is skipped after the user is asked (Esc ends the import). Every 500 rows
+// the canvas and the point count are refreshed; Esc and the row capacity end the import early
+// and keep what was stored. Run-time errors are shown; the element being read is dropped and
+// the next one read, and a file that ends inside an element ends the import. Ends with the
+// closing message, the fitted work area and the redraw; a new drawing takes the file's base
+// name and enters the recent files with type 4.
 void importDesignCad(const std::string& path);
 
 } // namespace cad

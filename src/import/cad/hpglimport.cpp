@@ -46,7 +46,7 @@ constexpr int16_t lastPoint = 195; // a segment holds at most 196 points
 constexpr int errorsAllowed = 11;  // the next one ends the import
 constexpr int32_t capacityMargin = 600;
 constexpr int32_t usedEndMargin = 5; // MAXPOINTER lies this far after the last written row
-constexpr int64_t readSize = 1 << 16;
+constexpr int64_t readSize = 1 << 14; // the input file's read-ahead: no larger piece to allocate
 constexpr float plotterUnitsPerMm = 40.0f;
 
 // The part of the line a-b inside [left, right] x [top, bottom] (Liang-Barsky); false when
@@ -146,8 +146,16 @@ void HpglImport::drawMove(const store::Row& from, const store::Row& to) const {
     const double z = render::zoom;
     double ax = (s * from.x - ox) * z + render::offX, ay = render::offY - (s * from.y - oy) * z;
     double bx = (s * to.x - ox) * z + render::offX, by = render::offY - (s * to.y - oy) * z;
-    if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
-    if (!clipLine(ax, ay, bx, by, -1.0, -1.0, render::canvasWidth + 1.0, render::canvasHeight + 1.0)) return;
+    const double right = render::canvasWidth + 1.0, bottom = render::canvasHeight + 1.0;
+    if (ax >= -1.0 && ax <= right && bx >= -1.0 && bx <= right && ay >= -1.0 && ay <= bottom && by >= -1.0 &&
+        by <= bottom) {
+        // Both ends on the canvas (most moves): the clip would keep the line whole.
+        bx = ax + (bx - ax);
+        by = ay + (by - ay);
+    } else {
+        if (!std::isfinite(ax) || !std::isfinite(ay) || !std::isfinite(bx) || !std::isfinite(by)) return;
+        if (!clipLine(ax, ay, bx, by, -1.0, -1.0, right, bottom)) return;
+    }
     render::drawCanvasLine(vb::CInt(ax), vb::CInt(ay), vb::CInt(bx), vb::CInt(by), kindBlack);
 }
 

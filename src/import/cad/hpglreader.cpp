@@ -1,6 +1,7 @@
 #include "import/cad/hpglreader.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -13,14 +14,60 @@ constexpr size_t piecewiseStart = 1000; // pending characters that switch piecew
 constexpr size_t piecewiseKeep = 60;    // characters piecewise processing leaves unprocessed
 constexpr size_t compactAt = 4096;      // processed characters dropped from the buffer's front
 
-bool isDigit(char c) {
+constexpr bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool isLetter(char c) {
+constexpr bool isLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
-bool isBlank(char c) {
+constexpr bool isBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// Decimal numbers of at most this many digits are read exactly by exactDecimal.
+constexpr int maxExactDigits = 15;
+
+// The value of digits / 10^decimals, negated when asked. With at most 15 digits the whole number
+// is exact in a double, as is the power of ten, so the one rounding of the division gives the
+// nearest double, as from_chars does.
+double exactDecimal(bool negative, uint64_t digits, int decimals) {
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double magnitude = decimals > 0 ? static_cast<double>(digits) / powersOfTen[decimals]
+                                          : static_cast<double>(digits);
+    return negative ? -magnitude : magnitude;
+}
+
+// The digits from p on added to `digits`; their end.
+const char* addDigits(const char* p, uint64_t& digits) {
+    for (;; ++p) {
+        const auto d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (d > 9) return p;
+        digits = digits * 10 + d;
+    }
+}
+
+// A plain number at p in a text that ends with a "\0" (as a string's does): "-" or not, digits,
+// and (when the point is a decimal point) a point with digits after it, at most 15 digits in all.
+// Its end, or nullptr when the text there is not one.
+const char* plainNumber(const char* p, bool decimalPoint, double& value) {
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    const char* const from = p;
+    p = addDigits(p, digits);
+    int count = static_cast<int>(p - from), decimals = 0;
+    if (count == 0) return nullptr;
+    if (decimalPoint && *p == '.') {
+        const char* const fraction = p + 1;
+        p = addDigits(fraction, digits);
+        decimals = static_cast<int>(p - fraction);
+        if (decimals == 0) return nullptr;
+        count += decimals;
+    }
+    if (count > maxExactDigits) return nullptr;
+    value = exactDecimal(negative, digits, decimals);
+    return p;
 }
 
 // The number at the start of [s, e): blanks passed over, then sign, digits, one decimal point
@@ -43,7 +90,25 @@ bool readNumber(const char* s, const char* e, double& value) {
         value = 0.0;
         return true;
     }
-    if (p < e && (*p == 'e' || *p == 'E')) {
+    const bool exponent = p < e && (*p == 'e' || *p == 'E');
+    if (!exponent && p - digitsFrom <= 16) {
+        uint64_t digits = 0;
+        int count = 0, decimals = -1;
+        for (const char* q = digitsFrom; q < p; ++q) {
+            if (*q == '.') {
+                decimals = 0;
+                continue;
+            }
+            digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+            ++count;
+            if (decimals >= 0) ++decimals;
+        }
+        if (count <= maxExactDigits) {
+            value = exactDecimal(*s == '-', digits, std::max(decimals, 0));
+            return true;
+        }
+    }
+    if (exponent) {
         const char* q = p + 1;
         if (q < e && (*q == '-' || *q == '+')) ++q;
         if (q < e && isDigit(*q)) {
@@ -76,22 +141,59 @@ bool readNumber(const char* s, const char* e, double& value) {
 
 HpglReader::HpglReader(HpglSink& sink, float x, float y) : sink_(sink), buffer_("0,0"), x_(x), y_(y) {}
 
+// How the text of parameters is searched for a ",": a character that ends the text (a letter or
+// ";"), the comma, or any other.
+enum class InParameters : uint8_t { plain, ends, comma };
+constexpr std::array<InParameters, 256> inParameters = [] {
+    std::array<InParameters, 256> kinds{};
+    for (int c = 0; c < 256; ++c)
+        if (isLetter(static_cast<char>(c)) || c == ';') kinds[static_cast<size_t>(c)] = InParameters::ends;
+    kinds[','] = InParameters::comma;
+    return kinds;
+}();
+
+// How read() takes a character into a run: a plain one (digits, separators, signs, lower case),
+// a command letter, or one that ends the run (";" and line ends).
+enum class InRun : uint8_t { plain, letter, ends };
+constexpr std::array<InRun, 256> inRun = [] {
+    std::array<InRun, 256> kinds{};
+    kinds[';'] = kinds['\r'] = kinds['\n'] = InRun::ends;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        kinds[static_cast<size_t>(c)] = InRun::letter;
+    return kinds;
+}();
+
 bool HpglReader::read(const char* bytes, size_t n) {
     for (size_t i = 0; i < n && !stopped_;) {
-        // A run of plain characters (digits, separators, signs) goes into the buffer at once, as
-        // far as piecewise mode would let the buffer grow before it processes.
+        // Line ends outside label text do nothing.
+        if ((bytes[i] == '\r' || bytes[i] == '\n') && !inLabel_) {
+            ++i;
+            continue;
+        }
+        // A run of characters goes into the buffer at once, as far as piecewise mode would let
+        // the buffer grow before it processes. It stops before a ";", a line end, and the second
+        // letter of "LB" or "DT", which take() handles.
         if (!inLabel_ && !terminatorNext_ && left() < piecewiseStart) {
             size_t end = i;
             const size_t limit = std::min(n, i + (piecewiseStart - left()));
             while (end < limit) {
+                const size_t plainFrom = end;
+                while (end < limit && inRun[static_cast<unsigned char>(bytes[end])] == InRun::plain)
+                    ++end;
+                if (end > plainFrom) letterRun_ = 0;
+                if (end == limit) break;
                 const char c = bytes[end];
-                if (c == ';' || c == '\r' || c == '\n' || (c >= 'A' && c <= 'Z')) break;
+                if (inRun[static_cast<unsigned char>(c)] == InRun::ends) break;
+                if (letterRun_ % 2 == 0)
+                    firstLetter_ = c;
+                else if ((firstLetter_ == 'L' && c == 'B') || (firstLetter_ == 'D' && c == 'T'))
+                    break;
+                ++letterRun_;
                 ++end;
             }
             if (end > i) {
                 makeRoom();
                 buffer_.append(bytes + i, end - i);
-                letterRun_ = 0;
                 i = end;
                 continue;
             }
@@ -244,19 +346,43 @@ HpglReader::Next HpglReader::pairs() {
         return Next::commandLevel;
     }
     if (!insideParameters_) {
-        bool comma = false;
-        for (size_t i = at_; i < buffer_.size() && !isLetter(buffer_[i]) && buffer_[i] != ';' && !comma; ++i)
-            comma = buffer_[i] == ',';
-        decimalPoint_ = comma;
+        // The parameter text runs up to the next letter or ";".
+        const char* p = buffer_.data() + at_;
+        const char* const end = buffer_.data() + buffer_.size();
+        while (p < end && inParameters[static_cast<unsigned char>(*p)] == InParameters::plain)
+            ++p;
+        decimalPoint_ = p < end && *p == ',';
         insideParameters_ = true;
     }
     return pair();
+}
+
+// The common pair: two plain numbers with a "," between them, followed by the end of the text,
+// by a "," and the next number, or by a character that neither continues the second number nor
+// separates, read in one pass and handed on. False, with nothing read, for any other text: the
+// general way in pair() reads this one the same.
+bool HpglReader::plainPair() {
+    const char* text = buffer_.data();
+    const char* const end = text + buffer_.size();
+    double first = 0.0, second = 0.0;
+    const char* p = plainNumber(text + at_, decimalPoint_, first);
+    if (p == nullptr || p == end || *p != ',') return false;
+    p = plainNumber(p + 1, decimalPoint_, second);
+    if (p == nullptr) return false;
+    if (p < end && *p == ',' && p + 1 < end && (isDigit(p[1]) || p[1] == '-'))
+        ++p; // the "," before the next pair
+    else if (p < end && (isDigit(*p) || *p == '-' || *p == '.' || *p == ',' || *p == ' '))
+        return false;
+    at_ = static_cast<size_t>(p - text);
+    point(first, second);
+    return true;
 }
 
 // One coordinate pair from the front of the buffer, handed on; then back to the command level.
 HpglReader::Next HpglReader::pair() {
     const char* text = buffer_.data();
     const size_t end = buffer_.size();
+    if (plainPair()) return stopped_ ? Next::stop : Next::commandLevel;
     auto separates = [this](char c) { return c == ',' || c == ' ' || (c == '.' && !decimalPoint_); };
 
     // The first number ends at the first "," (or separating "."); a blank ends it instead when

@@ -60,6 +60,7 @@ class HpglReader {
     void process();
     Next pairs();
     Next pair();
+    bool plainPair();
     Next cutToNextCommand();
     void dropCommand(size_t letters);
     bool point(double px, double py);

@@ -8,6 +8,7 @@
 #include "files/recentfiles.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
+#include "import/cad/importprobes.h"
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "shared/languagetexts.h"
@@ -16,7 +17,6 @@
 #include "startup/quillomarkform.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
-#include "support/importdialoguser.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
@@ -59,19 +59,7 @@ bool writeBytes(const std::string& path, const std::string& bytes) {
 }
 
 std::string closingText() {
-    for (const startup::UserMessageCall& c : startup::userMessageCalls)
-        if (c.caption == "Import HPGL format") return c.text;
-    return "(none)";
-}
-
-// Whether a pixel next to drawing point (x, y) on the canvas is not white.
-bool drawnNear(double x, double y) {
-    const auto cx = static_cast<int32_t>(std::lround(x * render::zoom + render::offX));
-    const auto cy = static_cast<int32_t>(std::lround(render::offY - y * render::zoom));
-    for (int32_t dx = -1; dx <= 1; ++dx)
-        for (int32_t dy = -1; dy <= 1; ++dy)
-            if (platform::tekening.getPixel(cx + dx, cy + dy) != 0xFFFFFF) return true;
-    return false;
+    return messageCaptioned("Import HPGL format");
 }
 
 // The polylines of the drawing from row 7, as point lists; other blocks (the figure boxes the
@@ -120,7 +108,7 @@ int importPlotFileProbe() {
 
     // File > Import, the HPGL row and the small file, OK.
     if (!clickThroughMenus(bar, {import})) return 6;
-    if (!chooseInImportDialog(7, "sign.plt")) {
+    if (!chooseInImportDialog(7, {}, "sign.plt")) {
         std::fprintf(stderr, "folder %s, files in %s: %zu\n", cad::importform::dirlistbox.path.c_str(),
                      cad::importform::filelist.path.c_str(),
                      cad::importform::filelist.items.size());
@@ -150,7 +138,7 @@ int importPlotFileProbe() {
 
     // The long file; Esc pressed again and again from the moment it is chosen.
     startup::userMessageCalls.clear();
-    if (!clickThroughMenus(bar, {import}) || !chooseInImportDialog(7, "long.plt")) return 8;
+    if (!clickThroughMenus(bar, {import}) || !chooseInImportDialog(7, {}, "long.plt")) return 8;
     const QStringList importLong =
         clickThen(ok, {"sleep", "0.3", "key", "--repeat", "30", "--delay", "100", "Escape"});
     // Esc keys after the import has ended may run commands of their own: the import's end is

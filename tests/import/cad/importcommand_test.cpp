@@ -76,6 +76,7 @@ class ImportCommand : public qmtest::QmTest {
 TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
     writeFile("in.any", "IN;PD400,0;"); // an open line for the plot-file import
     writeFile("in.eps", "%!PS-Adobe-3.0\n%%EndSetup\n0 0 m\n5 5 l\n" + std::string(70, '%') + "\n"); // and for the PostScript import
+    writeFile("in.dc2", "0 0 100 50\r\n1 2 0 0 0 2\r\n5 6\r\n15 6\r\n"); // and for the DesignCAD import
     writeFile("in.qlo", drawingWithAnOpenLine());
     struct Case {
         int16_t type;
@@ -87,8 +88,8 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
         {1, {"importPostScriptFile(in.eps)"}, true},
         {2, {"importPostScriptFile(in.eps)"}, true},
         {3, {"importPostScriptFile(in.eps)"}, true},
-        {4, {"importDesignCad(in.any)"}, true},
-        {5, {"importDesignCad(in.any)"}, true},
+        {4, {"importDesignCad"}, true},
+        {5, {"importDesignCad"}, true},
         {6, {"importDxf(in.any)"}, true},
         {7, {"importHpgl"}, true},
         {8, {"importHpgl"}, true},
@@ -103,7 +104,9 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
         store::recountUsedRows();
         writeFile("zzdxftmp.qlo", drawingWithAnOpenLine());
         const bool postScript = c.type >= 1 && c.type <= 3;
-        EXPECT_EQ(import(c.type == 0 ? "in.qlo" : postScript ? "in.eps" : "in.any", c.type), 1) << c.type;
+        const bool designCad = c.type == 4 || c.type == 5;
+        const char* in = c.type == 0 ? "in.qlo" : postScript ? "in.eps" : designCad ? "in.dc2" : "in.any";
+        EXPECT_EQ(import(in, c.type), 1) << c.type;
         EXPECT_EQ(qmtest::importReaderCalls(), c.readers) << c.type;
         EXPECT_EQ(chained(), c.chained) << c.type;
         EXPECT_FALSE(startup::infoVisible) << c.type;

@@ -2,7 +2,6 @@
 // the commands that hand files to them.
 #pragma once
 
-#include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
 #include "shared/drawingname.h"
 #include "shared/usermessage.h"
@@ -16,16 +15,16 @@ namespace qmtest {
 inline std::vector<std::string> importReaderCalls() {
     std::vector<std::string> calls;
     const std::pair<const std::vector<std::string>*, const char*> readers[] = {
-        {&cad::importDesignCadCalls, "importDesignCad"},
         {&cad::importDxfCalls, "importDxf"},
     };
     for (const auto& [paths, name] : readers)
         for (const std::string& path : *paths)
             calls.push_back(std::string(name) + "(" + path + ")");
-    // The plot-file and PostScript imports are real: each shows its closing message once per
-    // file read (the PostScript import's asks whether to keep its log open).
+    // The plot-file, DesignCAD and PostScript imports are real: each shows its closing message
+    // once per file read (the PostScript import's asks whether to keep its log open).
     for (const startup::UserMessageCall& c : startup::userMessageCalls) {
         if (c.caption == "Import HPGL format") calls.push_back("importHpgl");
+        if (c.caption == "Import DesignCAD format") calls.push_back("importDesignCad");
         if (c.caption == "Import PostScript" && c.mode == startup::messageNoYes)
             calls.push_back("importPostScriptFile(" + files::selectedFilePath + ")");
     }

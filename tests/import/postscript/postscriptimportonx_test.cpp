@@ -7,6 +7,7 @@
 #include "commands/commandrunner.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
+#include "import/cad/importprobes.h"
 #include "import/postscript/impcommentform.h"
 #include "import/postscript/importlog.h"
 #include "platform/canvas.h"
@@ -18,7 +19,6 @@
 #include "startup/quillomarkform.h"
 #include "store/drawingrows.h"
 #include "support/childprobe.h"
-#include "support/importdialoguser.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
@@ -106,7 +106,7 @@ int importEpsProbe() {
     startup::scriptedUserAnswers.push_back(startup::userClicks(1));
     startup::scriptedUserAnswers.push_back(startup::userClicks(2));
     if (!clickThroughMenus(form.menuBar(), {import})) return 6;
-    if (!chooseInImportDialog(1, "logo.eps")) return 7;
+    if (!chooseInImportDialog(1, {}, "logo.eps")) return 7;
     commands::lastCommand = 0;
     const auto importEnded = [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; };
     if (!userDoesUntil(clickThen(ok, {"sleep", "0.5", "key", "Escape"}),

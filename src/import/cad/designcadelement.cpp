@@ -1,0 +1,250 @@
+#include "import/cad/designcadelement.h"
+
+#include "files/mergeplacement.h"
+#include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
+#include "shared/languagetexts.h"
+#include "shared/mainwindowstate.h"
+#include "shared/view.h"
+#include "store/segmentbuffer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace cad {
+
+namespace {
+
+constexpr size_t pieceSize = 64 * 1024;
+constexpr size_t shownTextLength = 200;
+constexpr int textPoints = 48;
+constexpr int16_t smallestCount = 2;
+constexpr int16_t largestCount = 200;
+constexpr int16_t polyline = -2;
+constexpr int16_t smoothCurve = -1;
+constexpr int16_t multiArc = -4;
+constexpr int16_t arcOrBezier = -3;
+constexpr int16_t pendingElement = -9;
+
+std::string withoutLeadingBlanks(const std::string& text) {
+    const size_t from = text.find_first_not_of(' ');
+    return from == std::string::npos ? std::string() : text.substr(from);
+}
+
+// The text from its first blank on without the leading blanks; "" when it holds no blank.
+std::string fromFirstBlank(const std::string& text) {
+    const size_t blank = text.find(' ');
+    return blank == std::string::npos ? std::string() : withoutLeadingBlanks(text.substr(blank));
+}
+
+// The segment type an element code is stored as.
+int16_t typeOfCode(double code) {
+    if (code == 1) return polyline;
+    if (code == 3) return pendingElement;
+    if (code == 4) return multiArcMarkRow == store::curRow ? multiArc : smoothCurve;
+    if (code == 11 || code == 16) return arcOrBezier;
+    return vb::CInt(code);
+}
+
+// A point line: x is the number before its first blank at position 2 or later, y the number in
+// the rest (the whole line when there is no such blank).
+void readPointLine(const std::string& line, double& x, double& y) {
+    const size_t blank = line.size() > 1 ? line.find(' ', 1) : std::string::npos;
+    if (blank == std::string::npos) {
+        x = 0;
+        y = vb::CSng(vb::val(line));
+        return;
+    }
+    x = vb::CSng(vb::val(line.substr(0, blank)));
+    y = vb::CSng(vb::val(line.substr(blank + 1)));
+}
+
+} // namespace
+
+int32_t multiArcMarkRow = 0;
+
+// ---- The file
+
+void DesignCadInput::open(const std::string& path) {
+    close();
+    file_.open(path);
+    length_ = file_.length();
+}
+
+void DesignCadInput::close() {
+    file_.close();
+    buffer_.clear();
+    at_ = 0;
+    loaded_ = 0;
+    length_ = 0;
+}
+
+void DesignCadInput::raiseAtEnd() const {
+    platform::raiseError(platform::errInputPastEnd);
+}
+
+size_t DesignCadInput::lineEnd() {
+    size_t from = at_;
+    for (;;) {
+        const char* start = buffer_.data() + from;
+        const size_t left = buffer_.size() - from;
+        const char* cr = static_cast<const char*>(std::memchr(start, '\r', left));
+        const char* lf = static_cast<const char*>(std::memchr(start, '\n', cr ? static_cast<size_t>(cr - start) : left));
+        const char* found = lf ? lf : cr;
+        size_t end = found ? static_cast<size_t>(found - buffer_.data()) : buffer_.size();
+        if (end - at_ > maxLineLength) raiseAtEnd();
+        // A CR at the end of what is loaded may have its LF in the next piece.
+        const bool crAtPieceEnd = found == cr && cr && end + 1 == buffer_.size();
+        if ((found && !crAtPieceEnd) || loaded_ >= length_) return end;
+        // Load the next piece, dropping what has been read; the search goes on where it stopped.
+        const size_t searched = (found ? end : buffer_.size()) - at_;
+        buffer_.erase(0, at_);
+        at_ = 0;
+        from = searched;
+        const auto n = static_cast<size_t>(std::min<int64_t>(pieceSize, length_ - loaded_));
+        buffer_ += file_.read(loaded_, n);
+        loaded_ += static_cast<int64_t>(n);
+    }
+}
+
+void DesignCadInput::passLineEnd(size_t end) {
+    if (end >= buffer_.size()) {
+        at_ = end;
+        return;
+    }
+    at_ = end + (buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n' ? 2 : 1);
+}
+
+std::string DesignCadInput::readItem() {
+    if (atEnd()) raiseAtEnd();
+    const size_t end = lineEnd();
+    size_t from = at_;
+    while (from < end && (buffer_[from] == ' ' || buffer_[from] == '\t')) ++from;
+    const void* comma = std::memchr(buffer_.data() + from, ',', end - from);
+    if (comma) {
+        const auto at = static_cast<size_t>(static_cast<const char*>(comma) - buffer_.data());
+        std::string item = buffer_.substr(from, at - from);
+        at_ = at + 1;
+        return item;
+    }
+    std::string item = buffer_.substr(from, end - from);
+    passLineEnd(end);
+    return item;
+}
+
+std::string DesignCadInput::readLine() {
+    if (atEnd()) raiseAtEnd();
+    const size_t end = lineEnd();
+    std::string line = buffer_.substr(at_, end - at_);
+    passLineEnd(end);
+    return line;
+}
+
+// ---- Headers and elements
+
+void parseTwoNumbers(const std::string& line, float& first, float& second) {
+    const std::string text = withoutLeadingBlanks(line + " ");
+    const size_t blank = text.find(' ');
+    first = vb::CSng(vb::val(text.substr(0, blank)));
+    const std::string rest = blank == std::string::npos ? std::string() : withoutLeadingBlanks(text.substr(blank + 1));
+    second = vb::CSng(vb::val(rest.substr(0, rest.find(' '))));
+}
+
+std::span<store::Row> trialRows() {
+    return {&store::segmentBufSave[0], static_cast<size_t>(store::SegmentBuffer::lastPointSlot + 1)};
+}
+
+bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& rejected, std::span<store::Row> rows,
+                          float offsetX, float offsetY) {
+    store::curType = typeOfCode(vb::val(line.substr(0, 2)));
+    multiArcMarkRow = 0;
+
+    // The count: after the first blank at position 2 or later, up to the next blank.
+    const size_t blank = line.size() > 1 ? line.find(' ', 1) : std::string::npos;
+    size_t countEnd = std::string::npos;
+    double count = 0;
+    if (blank != std::string::npos) {
+        const size_t from = line.find_first_not_of(' ', blank);
+        if (from != std::string::npos) {
+            countEnd = line.find(' ', from);
+            count = vb::roundHalfEven(vb::val(line.substr(from, countEnd - from)));
+        }
+    }
+    if (!(count >= smallestCount && count <= largestCount)) {
+        rejected = 1;
+        return false;
+    }
+    const auto n = static_cast<int16_t>(count);
+
+    // Pairs mode: -1 in the fifth field, with a blank after it.
+    bool pairs = false;
+    if (store::curType == polyline) {
+        std::string rest = countEnd == std::string::npos ? std::string() : line.substr(countEnd);
+        for (int i = 0; i < 3; ++i) rest = fromFirstBlank(rest);
+        const size_t end = rest.find(' ');
+        pairs = end != std::string::npos && vb::val(rest.substr(0, end)) == -1;
+    }
+    const int16_t segments = pairs ? static_cast<int16_t>(vb::roundHalfEven(n / 2.0)) : 1;
+    const int16_t points = pairs ? static_cast<int16_t>(2 * segments) : n;
+
+    // Every point line is read before a value is refused, so that the next read is the next
+    // element's header.
+    std::array<store::Row, 2 * largestCount> mapped{};
+    const double s = files::importScale;
+    int refused = 0;
+    for (int i = 0; i < points; ++i) {
+        line = in.readItem();
+        if (refused) continue;
+        try {
+            double x, y;
+            readPointLine(line, x, y);
+            mapped[static_cast<size_t>(i)] = {vb::CSng(x * s - offsetX), vb::CSng(y * s - offsetY)};
+        } catch (const platform::RuntimeError& e) {
+            refused = e.number();
+        }
+    }
+    if (refused) platform::raiseError(refused);
+
+    const int32_t total = pairs ? 3 * segments : n + 1;
+    if (static_cast<int64_t>(store::curRow) + total >= static_cast<int64_t>(rows.size()) || store::curRow < -1)
+        platform::raiseError(platform::errSubscript);
+    int32_t row = store::curRow;
+    const auto put = [&](store::Row r) { rows[static_cast<size_t>(++row)] = r; };
+    if (pairs) {
+        for (int k = 0; k < segments; ++k) {
+            put({polyline, 2});
+            put(mapped[static_cast<size_t>(2 * k)]);
+            put(mapped[static_cast<size_t>(2 * k + 1)]);
+        }
+        store::curRow = row;
+        store::curCount = n;
+        return true;
+    }
+    put({static_cast<float>(store::curType), static_cast<float>(n)});
+    for (int i = 0; i < n; ++i) put(mapped[static_cast<size_t>(i)]);
+    store::curRow = row;
+    store::curCount = static_cast<int16_t>(n - 1);
+    if (store::curType != pendingElement) {
+        for (int i = 0; i < n; ++i) {
+            const store::Row& p = mapped[static_cast<size_t>(i)];
+            store::segmentBuf[i] = {render::zoom * p.x + render::offX, render::offY - render::zoom * p.y};
+        }
+    }
+    commands::totpointslabel.caption = vb::strDouble(store::curRow) + " " + startup::languageText(textPoints);
+    ++commands::totpointslabel.refreshCount;
+    return false;
+}
+
+std::string shownFileText(const std::string& text) {
+    std::string shown;
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 32 || u == 127) continue;
+        shown += c;
+        if (shown.size() == shownTextLength) break;
+    }
+    return shown;
+}
+
+} // namespace cad
