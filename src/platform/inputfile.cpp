@@ -24,6 +24,8 @@ void PositionedInputFile::open(const std::string& path) {
     if (fd < 0) {
         const int err = errno;
         if (err == EACCES || err == EPERM) raiseError(errPermissionDenied, path);
+        // A name the file system cannot hold is a bad name, as for the files written.
+        if (err == ENAMETOOLONG || err == EILSEQ) raiseError(errBadFileName, path);
         raiseError(errFileNotFound, path);
     }
     struct stat st {};

@@ -18,7 +18,7 @@ class PositionedInputFile {
 
     // Opens an existing file (a path from settings maps as mapWindowsPath does, its name in any
     // case); an open file is closed first. Raises 53 when there is no such file, 70 when it may
-    // not be read.
+    // not be read, 52 when the name is one the file system cannot hold.
     void open(const std::string& path);
     bool isOpen() const { return fd_ >= 0; }
     // The length in bytes when it was opened.

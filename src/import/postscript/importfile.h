@@ -14,8 +14,8 @@ namespace postscript {
 
 class ImportFile {
   public:
-    // Opens an existing file (53 none, 70 not readable) at position 1; an open file is closed
-    // first.
+    // Opens an existing file (53 none, 70 not readable, 52 a name the file system cannot hold)
+    // at position 1; an open file is closed first.
     void open(const std::string& path);
     void close();
     bool isOpen() const { return file_.isOpen(); }

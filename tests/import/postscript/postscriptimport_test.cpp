@@ -35,8 +35,8 @@ class PostScriptImportFrame : public qmtest::PostScriptImportTest {
   protected:
     // Whether the process holds the file open.
     static bool heldOpen(const std::string& path) {
-        const std::filesystem::path wanted = std::filesystem::weakly_canonical(path);
         std::error_code ec;
+        const std::filesystem::path wanted = std::filesystem::weakly_canonical(path, ec);
         for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
             std::error_code e;
             const std::filesystem::path target = std::filesystem::read_symlink(fd.path(), e);
@@ -312,6 +312,39 @@ TEST_F(PostScriptImportFrame, AnErrorWhileAddingLeavesTheDrawingAsItWas) {
         EXPECT_TRUE(same) << c.name;
         EXPECT_EQ(store::unitCm, unit) << c.name;
     }
+}
+
+// An error reported without removing rows ends the import through the finish, new or added; an
+// added import leaves the drawing as it was.
+class PostScriptImportErrors : public PostScriptImportFrame {
+  protected:
+    void expectReportedAndFinished(const std::string& path, const std::string& message, int16_t escAllowed) {
+        for (const int16_t adding : {0, 1}) {
+            restart();
+            qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}});
+            store::recountUsedRows();
+            const std::vector<Row> before = store::drawingRows;
+            files::addToDrawing = adding;
+            store::curType = -2;
+            postscript::importPostScriptFile(path);
+            ASSERT_EQ(questions().size(), 2u) << adding;
+            EXPECT_EQ(questions()[0], message) << adding;
+            EXPECT_EQ(startup::userMessageCalls[0].escAllowed, escAllowed) << adding;
+            EXPECT_NE(questions()[1].find("<246>\r\n<7>"), std::string::npos) << adding;
+            EXPECT_EQ(files::addToDrawing, 0) << adding;
+            EXPECT_EQ(store::curType, 27) << adding;
+            EXPECT_FALSE(heldOpen(path)) << adding;
+            if (adding == 1) {
+                ASSERT_EQ(store::drawingRows.size(), before.size());
+                EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0);
+            }
+        }
+    }
+};
+
+TEST_F(PostScriptImportErrors, ANameTooLongForTheFileSystemIsABadFileName) {
+    const std::string path = dir + "/" + std::string(300, 'n') + ".eps";
+    expectReportedAndFinished(path, "<175>" + path + "<877>", 1);
 }
 
 // Whatever ends the import, the finish leaves the placement spent, nothing picked and the file
