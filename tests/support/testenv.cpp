@@ -110,7 +110,8 @@
 #include "startup/hooks.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/designcadimport.h"
-#include "import/cad/dxfimport.h"
+#include "import/cad/dxfentities.h"
+#include "import/cad/dxftempfile.h"
 #include "import/postscript/postscriptimport.h"
 #include "edit/selecttool.h"
 #include "edit/outlinedistance.h"
@@ -258,7 +259,8 @@ void resetAllModules() {
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
     cad::resetImportDesignCad();
-    cad::resetImportDxf();
+    cad::resetDxfTempFile();
+    cad::resetDxfImportState();
     postscript::resetImportPostScriptFile();
     trace::scanform::resetScanform();
     trace::resetEdgeBitmap();
