@@ -37,6 +37,7 @@ constexpr float pointSizeWhenMissing = 100.0f;
 constexpr int16_t kindFigure = 23;
 constexpr int16_t kindArc = 18;
 constexpr int16_t kindBox = 17;
+constexpr int16_t kindMark = 21;
 constexpr int16_t styleDark = 17;
 constexpr int16_t fillWindowText = 7; // the box fills of drawTwoColourRectangle
 constexpr int16_t fillDarkBlue = 10;
@@ -329,6 +330,26 @@ void importDxfPoint(DxfLines& in) {
     const double x = v.x - dxfOriginX, y = v.y - dxfOriginY;
     const double s = missing(v.fifth) ? pointSizeWhenMissing : v.fifth;
     previewBox(x, y, x + 2.0 * s, y + s, kindBox, styleDark);
+}
+
+void previewDxfPoints(DxfLines& in) {
+    DxfGroupValues v;
+    for (int k = 0; k < maxGroups; ++k) {
+        const int16_t code = dxfGroupCode(in.next());
+        if (code == 0) return;
+        readDxfGroupValue(in, code, v);
+        if (missing(v.x) || missing(v.y)) continue;
+        const double x = std::nearbyint(v.x), y = std::nearbyint(v.y);
+        if (missing(polylineStartX) && missing(polylineStartY)) {
+            previewPoint(x, y, kindFigure);
+            polylineStartX = v.x, polylineStartY = v.y;
+        } else {
+            previewLineToColored(x, y, kindFigure);
+        }
+        previewBox(x - 1, y - 1, x + 1, y + 1, kindMark, 0);
+        previewLineToColored(x, y, kindFigure);
+        v.x = v.y = dxfMissing;
+    }
 }
 
 void skipDxfEntity(DxfLines& in) {

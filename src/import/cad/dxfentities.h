@@ -78,6 +78,9 @@ bool importDxfArc(DxfLines& in);
 bool importDxfCircle(DxfLines& in);
 bool importDxfText(DxfLines& in);
 void importDxfPoint(DxfLines& in);
+// The points of a "dum" entity, only sketched: each point (not less the origin) joined to the
+// last one, the first stored as the polyline's start, each marked with a small box.
+void previewDxfPoints(DxfLines& in);
 // Reads an entity's groups to the next group code 0 and keeps nothing.
 void skipDxfEntity(DxfLines& in);
 

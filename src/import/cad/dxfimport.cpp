@@ -222,6 +222,8 @@ std::string_view importDxfEntity(DxfLines& in, std::string_view line) {
     } else if (line == "VERTEX") {
         float carry = 0.0f;
         importDxfVertex(in, carry);
+    } else if (line == "dum") {
+        previewDxfPoints(in);
     } else if (line == "ENDSEC") {
         return line;
     } else if (line == "SEQEND" || line == "DIMENSION") {

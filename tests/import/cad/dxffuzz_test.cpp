@@ -88,7 +88,7 @@ std::vector<std::pair<std::string, std::string>> corruptionsOf(const std::string
             c.at(k) = code;
             add(std::string("group code ") + code + " at line " + std::to_string(k), c);
         }
-    for (const std::string value : {std::string("1e39"), std::string("nan"), std::string(400, '7')})
+    for (const std::string& value : {std::string("1e39"), std::string("nan"), std::string(400, '7')})
         for (size_t n = 0; n < xs.size(); n += std::max<size_t>(1, xs.size() / 6)) {
             auto c = lines;
             c[xs[n]] = value;

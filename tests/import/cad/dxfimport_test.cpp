@@ -117,8 +117,8 @@ TEST_F(DxfImport, TheTemporaryFileIsADrawingFileNamedAfterTheDxfFile) {
         std::string file;
     };
     const Case cases[] = {
-        {"logo.dxf", "logo.qlo" + std::string(12, ' ')},
-        {"panel.dx", "pane.qlo            "},
+        {"logo.dxf", "logo.qlo" + std::string(12, ' '), ""},
+        {"panel.dx", "pane.qlo            ", ""},
         {"c:\\sub/abcdefghijklmnopqrstu.dxf", "abcdefghijklmnopqrst", "sub/abcdefghijklmnopqrstu.dxf"}, // cut to 20
     };
     for (const Case& c : cases) {

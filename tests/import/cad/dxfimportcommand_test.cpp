@@ -112,7 +112,7 @@ TEST_F(DxfImportCommand, FilesWithoutDataNeverLoadAStaleTemporaryFile) {
     stale.name = "stale.qlo";
     stale.foreground = qmtest::outlineRows(786, 563);
     qmtest::append(stale.foreground, qmtest::polylineRows(2, 5, 6));
-    for (const std::string text : {std::string(), std::string("0\nEOF\n"), std::string("no DXF at all")}) {
+    for (const std::string& text : {std::string(), std::string("0\nEOF\n"), std::string("no DXF at all")}) {
         startState();
         writeFile(cad::dxfTempFileName, qmtest::buildDrawingFile(stale));
         writeFile("plan.dxf", text);
