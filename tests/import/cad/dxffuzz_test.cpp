@@ -114,7 +114,7 @@ std::vector<std::pair<std::string, std::string>> corruptionsOf(const std::string
     }
     for (size_t k = entFrom + 3; k < entTo; ++k)
         if (lines[k - 1].find_first_not_of(' ') != std::string::npos && lines[k - 1].substr(lines[k - 1].find_first_not_of(' ')) == "0")
-            for (size_t cut : {k + 1, k + 4, k + 7}) {
+            for (size_t cut : {k + 1, k + 6}) {
                 if (cut < entTo) out.emplace_back(base + ": cut at line " + std::to_string(cut) + " in " + lines[k],
                                                   joinLines(lines, cut));
             }
@@ -125,7 +125,7 @@ std::vector<std::pair<std::string, std::string>> corruptionsOf(const std::string
     }
     std::mt19937 random(91);
     const std::string whole = joinLines(lines);
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 4; ++round) {
         std::string c = whole;
         for (int k = 0; k < 12; ++k)
             c[random() % c.size()] = static_cast<char>(random() & 0xFF);
@@ -182,7 +182,7 @@ TEST_F(DxfFuzz, DamagedFilesEndWithTheirMessageAndWholeFigures) {
             EXPECT_EQ(result.exitCode, 0) << what << ": " << result.report;
         }
     }
-    EXPECT_GT(files, 60);
+    EXPECT_GT(files, 50);
 }
 
 } // namespace

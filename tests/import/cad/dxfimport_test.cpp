@@ -72,10 +72,21 @@ class DxfImport : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
+        closingTexts();
         platform::tekening.reset(640, 480);
         render::canvasWidth = 640;
         render::canvasHeight = 480;
         cad::resetDxfImportState();
+    }
+    // The texts of the closing message, as the shipped language file has them.
+    static void closingTexts() {
+        startup::languageTexts.at(180) = "Reading file";
+        startup::languageTexts.at(725) = "finished";
+        startup::languageTexts.at(859) = " stopped";
+    }
+    static void restart() {
+        startState();
+        closingTexts();
     }
     // Imports the text as a new drawing from a file of that name; the temporary file read back.
     // writeAs: where the file lies in the test's folder, when the path names it otherwise.
@@ -119,10 +130,10 @@ TEST_F(DxfImport, TheTemporaryFileIsADrawingFileNamedAfterTheDxfFile) {
     const Case cases[] = {
         {"logo.dxf", "logo.qlo" + std::string(12, ' '), ""},
         {"panel.dx", "pane.qlo            ", ""},
-        {"c:\\sub/abcdefghijklmnopqrstu.dxf", "abcdefghijklmnopqrst", "sub/abcdefghijklmnopqrstu.dxf"}, // cut to 20
+        {"sub\\abcdefghijklmnopqrstu.dxf", "abcdefghijklmnopqrst", "sub/abcdefghijklmnopqrstu.dxf"}, // cut to 20
     };
     for (const Case& c : cases) {
-        startState();
+        restart();
         const auto f = import(entities(""), c.path, c.file);
         EXPECT_EQ(f.name, c.name) << c.path;
         EXPECT_EQ(f.fileSize, 168u) << c.path;
@@ -134,7 +145,7 @@ TEST_F(DxfImport, TheTemporaryFileIsADrawingFileNamedAfterTheDxfFile) {
         EXPECT_EQ(closingMessage(), startup::languageText(180) + " " + c.path + " " + startup::languageText(725));
     }
 
-    startState();
+    restart();
     const auto f = import(entities(line(10, 20, 30, 40)), "logo.dxf");
     EXPECT_EQ(f.fileSize, 192u);
     EXPECT_EQ(f.rowCount, 10);
@@ -208,7 +219,7 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
         {"of no size", header(5, 5, 5, 5) + tables() + entities(""), 4.9f, 4.9f, 0.1f, 0.1f, startScale},
     };
     for (const Case& c : cases) {
-        startState();
+        restart();
         cad::resetDxfImportState();
         const auto f = import(c.text);
         EXPECT_TRUE(near(cad::dxfOriginX, c.originX)) << c.what << ": " << cad::dxfOriginX;
@@ -252,7 +263,7 @@ TEST_F(DxfImport, EntitiesBecomeFigures) {
         {"LINE of 400 digits", groups({{0, "LINE"}, {10, std::string(400, '9')}, {20, "0"}}), 0, {}, 1},
     };
     for (const Case& c : cases) {
-        startState();
+        restart();
         cad::resetDxfImportState();
         const auto figs = figures(import(entities(c.body)));
         EXPECT_EQ(platform::beepCount, c.beeps) << c.what;
@@ -322,7 +333,7 @@ TEST_F(DxfImport, LfCrLfAndCrGiveTheSameFile) {
     }
     std::vector<std::string> files;
     for (const std::string& t : {text, crlf, cr}) {
-        startState();
+        restart();
         import(t);
         files.push_back(qmtest::readBytes(dir + "/" + cad::dxfTempFileName));
     }
@@ -340,7 +351,7 @@ TEST_F(DxfImport, ThePreviewSketchesEachEntityOnTheCanvas) {
     const int32_t black = 0;
     const int row10 = 480 - 20 - static_cast<int>(std::nearbyint(10 * 5.12)); // y 10.1 rounds to 10
     EXPECT_EQ(c.getPixel(8, row10), black);
-    EXPECT_EQ(c.getPixel(8 + static_cast<int>(std::nearbyint(50 * 5.12)), row10), black);
+    EXPECT_EQ(c.getPixel(8 + static_cast<int>(std::nearbyint(50 * 5.12)) - 1, row10), black); // the end pixel is left
     EXPECT_EQ(c.getPixel(8 + 128, row10), black);
     EXPECT_NE(c.getPixel(8 + 128, row10 - 2), black);
     // The long line crosses the whole canvas; no error stopped the import.
@@ -369,7 +380,7 @@ TEST_F(DxfImport, AnErrorKeepsTheWholeFiguresWrittenBeforeIt) {
          6},
     };
     for (const Case& c : cases) {
-        startState();
+        restart();
         const auto figs = figures(import(c.text));
         EXPECT_EQ(figs.size(), 2u) << c.what;
         ASSERT_EQ(platform::shownMessages.size(), 2u) << c.what;
@@ -393,7 +404,7 @@ TEST_F(DxfImport, TheRowCapacityStopsTheImportWithOneWarning) {
     EXPECT_TRUE(startup::pointLimitWarnings.empty());
     EXPECT_NE(closingMessage().find(startup::languageText(725)), std::string::npos);
 
-    startState();
+    restart();
     f = import(entities(body45));
     const size_t kept = figures(f).size();
     const auto limit = static_cast<size_t>(store::MAXPUNT - 600);

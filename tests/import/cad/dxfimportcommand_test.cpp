@@ -20,7 +20,6 @@
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
-#include "store/workarea.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +139,7 @@ TEST_F(DxfImportCommand, TheProgramsOwnExportImportsBackToItsFigures) {
     for (size_t k = 7; k < f.foreground.size(); k += static_cast<size_t>(f.foreground[k].y) + 1)
         figs.emplace_back(f.foreground.begin() + static_cast<long>(k),
                           f.foreground.begin() + static_cast<long>(k + static_cast<size_t>(f.foreground[k].y) + 1));
-    const float w = store::workAreaLength, h = store::workAreaWidth;
+    const float w = 104, h = 54; // the outline layFrame lays
     const std::vector<std::vector<std::pair<float, float>>> want = {
         {{0.1f, 0.1f}, {w, 0.1f}}, {{w, 0.1f}, {w, h}}, {{w, h}, {0.1f, h}}, {{0.1f, h}, {0.1f, 0.1f}}, // outline
         {{2, 2}, {102, 2}},        {{102, 2}, {102, 52}}, {{102, 52}, {2, 52}}, {{2, 52}, {2, 2}},     // rectangle
