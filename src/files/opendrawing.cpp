@@ -359,11 +359,11 @@ void getfile(const std::string& path) {
     try {
         DrawingLoad(path).run(redrawn);
         // A drawing file opened whole as the drawing is where the quick save writes; a backup
-        // is not.
+        // is not, nor the DXF import's temporary file, which the next DXF import overwrites.
         const bool backup = path.size() >= 4 && startup::upperCaseText(path.substr(path.size() - 4)) == ".BAC";
         if (backup)
             drawingFilePath.clear();
-        else if (addToDrawing == 0)
+        else if (addToDrawing == 0 && path != dxfTemporaryFile)
             drawingFilePath = path;
     } catch (const platform::RuntimeError& e) {
         report(e);

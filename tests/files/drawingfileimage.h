@@ -127,7 +127,15 @@ inline DrawingFileImage readDrawingFileImage(const std::string& bytes) {
     f.commentLength = r.single();
     f.blockFlag = r.single();
     f.dataStart = r.single();
-    f.comment = r.text(static_cast<size_t>(f.commentLength));
+    // A comment length of exactly 1 announces two comments of 30 characters, after which the
+    // rows start at the data start (the DXF import's temporary file).
+    const bool twoComments = f.commentLength == 1.0f;
+    f.comment = r.text(twoComments ? 60 : static_cast<size_t>(f.commentLength));
+    if (twoComments) {
+        f.variableHeaderEnd = r.pos;
+        r.pos = static_cast<size_t>(f.dataStart) - 1;
+    }
+    if (!twoComments) {
     f.pointCount = r.i16();
     for (int k = 0; k < f.pointCount * 3; ++k)
         r.single();
@@ -173,6 +181,7 @@ inline DrawingFileImage readDrawingFileImage(const std::string& bytes) {
     }
     f.variableHeaderEnd = r.pos;
     r.pos = static_cast<size_t>(f.dataStart) - 1;
+    }
     auto readRows = [&](std::vector<FileRow>& into, int n) {
         for (int k = 0; k < n; ++k) {
             FileRow row;

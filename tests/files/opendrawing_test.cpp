@@ -458,8 +458,10 @@ TEST_F(OpenDrawing, TheDxfImportersTemporaryFileKeepsItsCommentAndStaysOutOfTheR
     EXPECT_EQ(store::drawingComment[1], "second part" + std::string(19, ' '));
     EXPECT_TRUE(sameRow(store::drawingRows[8], Row{5, 6}));
     EXPECT_TRUE(recentPaths().empty());
+    EXPECT_EQ(files::drawingFilePath, ""); // a quick save asks for a name
     load("ZZDXFTMP.QLO");
     EXPECT_EQ(recentPaths(), std::vector<std::string>{"ZZDXFTMP.QLO"});
+    EXPECT_EQ(files::drawingFilePath, "ZZDXFTMP.QLO");
 }
 
 TEST_F(OpenDrawing, AVersionOneFileEndsItsHeaderAfterTheCounters) {

@@ -109,7 +109,8 @@
 #include "shared/backuppreview.h"
 #include "startup/hooks.h"
 #include "import/cad/importcommand.h"
-#include "import/cad/dxfimport.h"
+#include "import/cad/dxfentities.h"
+#include "import/cad/dxftempfile.h"
 #include "import/postscript/pathimport.h"
 #include "import/postscript/textoperators.h"
 #include "edit/selecttool.h"
@@ -259,7 +260,8 @@ void resetAllModules() {
     text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
-    cad::resetImportDxf();
+    cad::resetDxfTempFile();
+    cad::resetDxfImportState();
     postscript::resetPathImport();
     postscript::resetTextOperators();
     trace::scanform::resetScanform();

@@ -1,15 +1,297 @@
 #include "import/cad/dxfimport.h"
 
+#include "files/mergeplacement.h"
+#include "files/newdrawing.h"
+#include "files/recentfiles.h"
+#include "import/cad/dxfentities.h"
+#include "import/cad/dxftempfile.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
+#include "shared/infowindow.h"
+#include "shared/inputstate.h"
+#include "shared/languagetexts.h"
+#include "shared/messages.h"
+#include "shared/pointlimit.h"
+#include "shared/systemvariables.h"
+#include "shared/view.h"
+#include "store/drawingrows.h"
+
+#include <cmath>
+#include <set>
+
 namespace cad {
 
-std::vector<std::string> importDxfCalls;
+namespace {
 
-void resetImportDxf() {
-    importDxfCalls.clear();
+const std::string crlf = "\r\n";
+const std::string caption = "DXF import";
+
+constexpr int textReading = 180;
+constexpr int textFinished = 725;
+constexpr int textStopped = 859;
+constexpr int16_t recentTypeDxf = 6;
+constexpr int32_t capacityMargin = 600;
+constexpr int16_t capacityContext = 11;
+constexpr float startMin = -100.0f, startMax = 2500.0f;
+constexpr float clampLimit = 32000.0f, clampedMin = -2500.0f, clampedMax = 2500.0f;
+constexpr float originMargin = 0.1f;
+constexpr double previewShare = 0.8;
+constexpr int16_t kindBox = 17;
+constexpr int16_t styleLight = 22;
+constexpr int16_t progressEvery = 10;
+constexpr int maxExtentGroups = 3;
+constexpr float endPauseTenths = 10.0f;
+
+// Thrown when a figure would pass the row limit: the import stops there.
+struct RowLimitReached {};
+
+bool beginsWith(std::string_view line, std::string_view start) {
+    return line.substr(0, start.size()) == start;
+}
+
+struct Extents {
+    float minX = startMin, minY = startMin, maxX = startMax, maxY = startMax;
+};
+
+// The state of one import.
+struct DxfImport {
+    Extents ext;
+    int16_t blockCount = 0;
+    int16_t entitySectionCount = 0;
+    int32_t entityCount = 0;
+    std::set<std::string, std::less<>> unknownNamed;
+};
+DxfImport* running = nullptr;
+
+void showInfo(const std::string& text, bool titled) {
+    if (titled) startup::infoCaption = caption;
+    startup::infoText = text;
+    if (titled) startup::showInfoWindow();
+    startup::repaintInfoWindow();
+}
+
+// $EXTMAX or $EXTMIN: at most three groups up to code 0 or 9; returns the last group-code line.
+std::string_view readExtent(DxfLines& in, std::string_view line, float& x, float& y) {
+    DxfGroupValues v;
+    v.x = x, v.y = y;
+    for (int k = 0; k < maxExtentGroups; ++k) {
+        line = in.next();
+        const int16_t code = dxfGroupCode(line);
+        if (code == 0 || code == 9) break;
+        readDxfGroupValue(in, code, v);
+    }
+    x = v.x, y = v.y;
+    return line;
+}
+
+// An axis whose extents are inverted or were no finite number keeps what it had.
+void keepSoundAxis(float& min, float& max, float oldMin, float oldMax) {
+    if (!(min <= max) || min == dxfMissing || max == dxfMissing) min = oldMin, max = oldMax;
+}
+
+void readDxfHeaderExtents(DxfLines& in, Extents& e) {
+    const Extents before = e;
+    while (!in.atEnd()) {
+        std::string_view line = in.next();
+        if (beginsWith(line, "$EXTMAX")) line = readExtent(in, line, e.maxX, e.maxY);
+        if (beginsWith(line, "$EXTMIN")) line = readExtent(in, line, e.minX, e.minY);
+        if (beginsWith(line, "ENDSEC")) break;
+    }
+    keepSoundAxis(e.minX, e.maxX, before.minX, before.maxX);
+    keepSoundAxis(e.minY, e.maxY, before.minY, before.maxY);
+}
+
+void readToEndOfSection(DxfLines& in) {
+    while (!in.atEnd())
+        if (beginsWith(in.next(), "ENDSEC")) return;
+}
+
+void setDxfOriginAndScale(DxfLines& in, Extents& e) {
+    showInfo(vb::strSingle(e.minX) + "   " + vb::strSingle(e.minY) + "    " + vb::strSingle(e.maxX) + "    " +
+                 vb::strSingle(e.maxY),
+             false);
+    float dx = e.maxX - e.minX, dy = e.maxY - e.minY;
+    if (dx > clampLimit || dy > clampLimit) {
+        e.minX = e.minY = clampedMin;
+        e.maxX = e.maxY = clampedMax;
+        dx = dy = clampedMax - clampedMin;
+    }
+    dxfOriginX = e.minX - originMargin;
+    dxfOriginY = e.minY - originMargin;
+    // Extents of no size keep the scale as it was.
+    if (previewShare * dx > dy)
+        dxfPreviewScale = static_cast<float>(previewShare * render::canvasWidth / dx);
+    else if (dy > 0.0f)
+        dxfPreviewScale = static_cast<float>(previewShare * render::canvasHeight / dy);
+    previewBox(0.0, 0.0, dx, dy, kindBox, styleLight);
+    readToEndOfSection(in);
+}
+
+void skipDxfBlocks(DxfLines& in) {
+    while (!in.atEnd()) {
+        const std::string_view line = in.next();
+        if (beginsWith(line, "ENDSEC")) return;
+        if (beginsWith(line, "ENTITIES")) {
+            platform::beep();
+            showInfo("entities in block", false);
+            return readToEndOfSection(in);
+        }
+    }
+}
+
+void readDxfEntities(DxfLines& in, int32_t& entityCount) {
+    in.next();
+    while (!in.atEnd()) {
+        const std::string_view name = in.next();
+        if (beginsWith(name, "EOF")) return;
+        const std::string_view handedBack = importDxfEntity(in, name);
+        ++entityCount;
+        if (entityCount % progressEvery == 0) commands::showMessage(0, vb::strSingle(static_cast<float>(entityCount)));
+        if (beginsWith(handedBack, "ENDSEC")) return;
+    }
+}
+
+void handleDxfSection(DxfLines& in, std::string_view name, DxfImport& d) {
+    if (beginsWith(name, "HEADER")) {
+        showInfo("header", true);
+        readDxfHeaderExtents(in, d.ext);
+    }
+    if (beginsWith(name, "TABLES")) {
+        showInfo("tables    ", false);
+        setDxfOriginAndScale(in, d.ext);
+    }
+    if (beginsWith(name, "BLOCKS")) {
+        ++d.blockCount;
+        showInfo("blocks" + vb::strSingle(d.blockCount), false);
+        skipDxfBlocks(in);
+    }
+    if (beginsWith(name, "ENTITIES")) {
+        ++d.entitySectionCount;
+        showInfo("entities" + vb::strSingle(d.entitySectionCount), true);
+        readDxfEntities(in, d.entityCount);
+    }
+}
+
+void readSections(DxfLines& in, DxfImport& d) {
+    while (!in.atEnd()) {
+        in.next();
+        if (in.atEnd()) return;
+        if (!beginsWith(in.next(), "SECTION")) continue;
+        if (in.atEnd()) return;
+        in.next();
+        if (in.atEnd()) return;
+        handleDxfSection(in, in.next(), d);
+    }
+}
+
+void written(bool fits) {
+    if (!fits) throw RowLimitReached{};
+}
+
+// An unknown entity: named once in the Info window with a beep, then read to the next group 0.
+void skipUnknownEntity(DxfLines& in, std::string_view name) {
+    if (running && running->unknownNamed.find(name) == running->unknownNamed.end()) {
+        running->unknownNamed.emplace(name);
+        platform::beep();
+        showInfo("unknown command: " + dxfInfoText(name), false);
+    }
+    skipDxfEntity(in);
+}
+
+void showImportError(const platform::RuntimeError& e) {
+    platform::beep();
+    platform::messageBox("error in dxfimport " + std::to_string(e.number()) + "  " + e.description() + crlf +
+                             "Stop ...",
+                         caption, platform::buttonsOk);
+}
+
+} // namespace
+
+std::string_view importDxfEntity(DxfLines& in, std::string_view line) {
+    if (line == "VIEWPORT") {
+        for (int k = 0; k < 800; ++k)
+            if (in.next() == "}") break;
+        for (int k = 0; k < 3; ++k)
+            in.next();
+    } else if (line == "INSERT") {
+        skipDxfInsert(in);
+    } else if (line == "POLYLINE") {
+        readDxfPolyline(in);
+    } else if (line == "VERTEX") {
+        float carry = 0.0f;
+        importDxfVertex(in, carry);
+    } else if (line == "dum") {
+        previewDxfPoints(in);
+    } else if (line == "ENDSEC") {
+        return line;
+    } else if (line == "SEQEND" || line == "DIMENSION") {
+        skipDxfEntity(in);
+    } else if (line == "CIRCLE") {
+        written(importDxfCircle(in));
+    } else if (line == "LINE") {
+        written(importDxfLine(in));
+    } else if (line == "TEXT") {
+        written(importDxfText(in));
+    } else if (line.empty() || line == "  0") {
+        // the group code of an entity that follows
+    } else if (line == "ARC") {
+        written(importDxfArc(in));
+    } else if (line == "POINT") {
+        importDxfPoint(in);
+    } else {
+        skipUnknownEntity(in, line);
+    }
+    return {};
 }
 
 void importDxf(const std::string& path) {
-    importDxfCalls.push_back(path);
+    const bool adding = files::addToDrawing != 0;
+    if (!adding) store::newDrawing(1);
+    resetDxfImportState();
+    dxfTempFileWritten = false;
+    DxfImport d;
+    running = &d;
+    int32_t dataStart = 0;
+    bool created = false, stopped = false;
+    try {
+        std::string bytes = platform::readWholeFile(path);
+        if (bytes.empty()) {
+            if (platform::fileExists(dxfTempFileName)) platform::deleteFile(dxfTempFileName);
+        } else {
+            if (adding) store::recountUsedRows();
+            const int32_t rowLimit = store::MAXPUNT - capacityMargin - (adding ? store::MAXPOINTER : 0);
+            createDxfTempFile(path, dataStart, rowLimit);
+            created = true;
+            DxfLines in(std::move(bytes));
+            readSections(in, d);
+            finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY);
+        }
+    } catch (const RowLimitReached&) {
+        stopped = true;
+        startup::reportPointLimit(1, capacityContext, store::MAXPUNT - capacityMargin);
+    } catch (const platform::RuntimeError& e) {
+        stopped = true;
+        showImportError(e);
+    }
+    running = nullptr;
+    // After a stop the file keeps the whole figures written until then.
+    if (stopped && created) {
+        try {
+            finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY);
+        } catch (const platform::RuntimeError& e) {
+            showImportError(e);
+        }
+    }
+    startup::showInfoWindow();
+    commands::pause(endPauseTenths * startup::releaseMode);
+    const std::string& closing = startup::languageText(stopped ? textStopped : textFinished);
+    platform::messageBox(startup::languageText(textReading) + " " + path + (closing.starts_with(' ') ? "" : " ") +
+                             closing,
+                         caption, platform::buttonsOk);
+    startup::hideInfoWindow();
+    if (!adding) files::addRecentFile(path, recentTypeDxf);
 }
 
 } // namespace cad

@@ -1,18 +1,33 @@
-// Importing a DXF file: its drawing is written into the temporary drawing file "zzdxftmp.qlo" in
-// the current folder, which the import command then loads.
-// For now only the calls are recorded and nothing is read; the reader follows.
+// Importing a DXF file (ASCII): its LINE, ARC, CIRCLE and TEXT entities become figures in the
+// temporary drawing file "zzdxftmp.qlo" in the current folder (dxftempfile.h), which the import
+// command then loads as the new drawing or adds at the placement. While the file is read, each
+// entity is sketched straight onto the canvas at a preview scale of its own (dxfentities.h).
+//
+// The file is read as pairs of lines: sections HEADER (the extents $EXTMIN and $EXTMAX), TABLES
+// (the origin, one tenth below the minimum extents, and the preview scale), BLOCKS (block
+// definitions, skipped) and ENTITIES, in any order and any number; other pairs are passed over.
 #pragma once
 
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace cad {
 
-// Every path handed to importDxf since the last reset, in order.
-extern std::vector<std::string> importDxfCalls;
+class DxfLines;
 
-void resetImportDxf();
-
+// Imports the DXF file at path. A new drawing (files::addToDrawing 0) is started first and the
+// path goes to the top of the recent-files list with type 6 at the end. The import ends with a
+// message box naming the file: finished, or stopped after an error (shown in its own box:
+// "error in dxfimport", the error number and its description) or at the row capacity (the
+// capacity warning). The temporary file holds every whole figure written until then; it is
+// written only when the file has a line at all (dxfTempFileWritten).
 void importDxf(const std::string& path);
+
+// The entity dispatcher: handles the entity named by line (read just before) and returns the
+// name "ENDSEC" when the section ends there, else "". Known entities are read by their readers,
+// unknown ones (each type named once in the Info window, with a beep) and DIMENSION are read
+// pair by pair to the next group code 0. Raises the reader's errors; a figure beyond the row
+// limit stops the import.
+std::string_view importDxfEntity(DxfLines& in, std::string_view line);
 
 } // namespace cad

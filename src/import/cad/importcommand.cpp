@@ -6,6 +6,7 @@
 #include "files/recentfiles.h"
 #include "import/cad/designcadimport.h"
 #include "import/cad/dxfimport.h"
+#include "import/cad/dxftempfile.h"
 #include "import/cad/hpglimport.h"
 #include "import/cad/importtypes.h"
 #include "import/postscript/importlog.h"
@@ -13,6 +14,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/formwindows.h"
+#include "platform/runtimeerror.h"
 #include "pointedit/figurechaining.h"
 #include "pointedit/storagemanagement.h"
 #include "render/bitmapoverlay.h"
@@ -47,7 +49,6 @@ void resetImportCommand() {
 namespace {
 
 const std::string crlf = "\r\n";
-const std::string dxfTemporaryFile = "zzdxftmp.qlo";
 // The temporary file holds drawing data only beyond its header and sheet frame.
 constexpr int64_t emptyDxfTemporaryFileBytes = 168;
 
@@ -84,12 +85,13 @@ void showProgress(const ImportType* type, const std::string& path) {
 }
 
 // The DXF reader writes the drawing into the temporary drawing file, which is then read as any
-// drawing file: as the new drawing or added at the placement.
+// drawing file: as the new drawing or added at the placement. Only a file this import wrote is
+// loaded, and it is removed afterwards.
 void importDxfDrawing(const std::string& path) {
     importDxf(path);
-    if (!platform::fileExists(dxfTemporaryFile)) return;
-    if (platform::fileLength(dxfTemporaryFile) > emptyDxfTemporaryFileBytes) {
-        files::getfile(dxfTemporaryFile);
+    const bool written = dxfTempFileWritten && platform::fileExists(dxfTempFileName);
+    if (written && platform::fileLength(dxfTempFileName) > emptyDxfTemporaryFileBytes) {
+        files::getfile(dxfTempFileName);
         store::manageStorage(999);
         render::zoomToFit();
         render::redrawCanvas();
@@ -98,6 +100,14 @@ void importDxfDrawing(const std::string& path) {
         platform::messageBox("no data in file", "Quillomark", platform::buttonsOk);
         render::redrawCanvas();
     }
+    if (written) {
+        try {
+            platform::deleteFile(dxfTempFileName);
+        } catch (const platform::RuntimeError&) {
+            // A file left behind is never loaded: the next import writes its own first.
+        }
+    }
+    dxfTempFileWritten = false;
 }
 
 // A picture that cannot be loaded: the message, and no overlay left naming the file.

@@ -78,6 +78,7 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
     writeFile("in.eps", "%!PS-Adobe-3.0\n%%EndSetup\n0 0 m\n5 5 l\n" + std::string(70, '%') + "\n"); // and for the PostScript import
     writeFile("in.dc2", "0 0 100 50\r\n1 2 0 0 0 2\r\n5 6\r\n15 6\r\n"); // and for the DesignCAD import
     writeFile("in.qlo", drawingWithAnOpenLine());
+    writeFile("in.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n5\n20\n6\n11\n15\n21\n6\n0\nENDSEC\n0\nEOF\n");
     struct Case {
         int16_t type;
         std::vector<std::string> readers;
@@ -90,7 +91,7 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
         {3, {"importPostScriptFile(in.eps)"}, true},
         {4, {"importDesignCad"}, true},
         {5, {"importDesignCad"}, true},
-        {6, {"importDxf(in.any)"}, true},
+        {6, {"importDxf(in.dxf)"}, true},
         {7, {"importHpgl"}, true},
         {8, {"importHpgl"}, true},
         {16, {}, false},
@@ -99,48 +100,22 @@ TEST_F(ImportCommand, EachTypeGoesToItsReaderAndVectorImportsAreChained) {
     for (const Case& c : cases) {
         startState();
         // What a reader would leave: a drawing with an open line (type 0 reads it from in.qlo,
-        // type 6 from the temporary file the DXF reader writes).
+        // type 6 from the DXF file's LINE).
         qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
         store::recountUsedRows();
-        writeFile("zzdxftmp.qlo", drawingWithAnOpenLine());
         const bool postScript = c.type >= 1 && c.type <= 3;
         const bool designCad = c.type == 4 || c.type == 5;
-        const char* in = c.type == 0 ? "in.qlo" : postScript ? "in.eps" : designCad ? "in.dc2" : "in.any";
+        const char* in = c.type == 0   ? "in.qlo"
+                         : postScript  ? "in.eps"
+                         : designCad   ? "in.dc2"
+                         : c.type == 6 ? "in.dxf"
+                                       : "in.any";
         EXPECT_EQ(import(in, c.type), 1) << c.type;
         EXPECT_EQ(qmtest::importReaderCalls(), c.readers) << c.type;
         EXPECT_EQ(chained(), c.chained) << c.type;
         EXPECT_FALSE(startup::infoVisible) << c.type;
-        EXPECT_TRUE(platform::shownMessages.empty()) << c.type;
-    }
-}
-
-// The DXF reader's temporary file holds a drawing only beyond its header and sheet frame: 168
-// bytes are the header (112), the frame (six rows) and one free row.
-TEST_F(ImportCommand, ADxfTemporaryFileIsLoadedOnlyWhenItHoldsMoreThanItsHeader) {
-    writeFile("plan.dxf", "0\nEOF\n");
-    DrawingFileParts parts;
-    parts.layout = qmtest::FileLayout::dxfTemporary;
-    parts.name = "plan.qlo";
-    parts.foreground = qmtest::outlineRows(786, 563);
-    parts.foreground.push_back({0, 0});
-    const std::string frameOnly = qmtest::buildDrawingFile(parts);
-    ASSERT_EQ(frameOnly.size(), 168u);
-    struct Case {
-        std::string file; // "" none written
-        bool loaded;
-        const char* message;
-    };
-    const Case cases[] = {{"", false, ""}, {frameOnly, false, "no data in file"}, {frameOnly + '\0', true, ""}};
-    for (const Case& c : cases) {
-        startState();
-        std::filesystem::remove(dir + "/zzdxftmp.qlo");
-        if (!c.file.empty()) writeFile("zzdxftmp.qlo", c.file);
-        EXPECT_EQ(import("plan.dxf", 6), 1) << c.file.size();
-        EXPECT_EQ(cad::importDxfCalls, std::vector<std::string>{"plan.dxf"}) << c.file.size();
-        EXPECT_EQ(files::drawingFileName, c.loaded ? "plan.qlo" : "Untitled.qlo") << c.file.size();
-        ASSERT_EQ(platform::shownMessages.size(), std::string(c.message).empty() ? 0u : 1u) << c.file.size();
-        if (*c.message) EXPECT_EQ(platform::shownMessages[0].text, c.message);
-        EXPECT_FALSE(startup::infoVisible) << c.file.size();
+        // Only the DXF import ends with a message box of its own.
+        EXPECT_EQ(platform::shownMessages.size(), c.type == 6 ? 1u : 0u) << c.type;
     }
 }
 

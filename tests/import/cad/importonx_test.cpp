@@ -7,13 +7,13 @@
 // file's length read, OK.
 #include "commands/commandrunner.h"
 #include "files/mergeplacement.h"
-#include "import/cad/dxfimport.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importfolders.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
 #include "import/cad/importpreview.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "render/bitmapoverlay.h"
 #include "shared/inputstate.h"
@@ -286,11 +286,16 @@ int importDialogProbe() {
     if (!clickOn(dialog->findChild<QPushButton*>("OKbutton"), dialog->findChild<QPushButton*>("OKbutton")->rect().center()))
         return 11;
     pumpUntil([&] { return commands::lastCommand == 1002 && commands::commandRunning == 0 && !dialog->isVisible(); });
-    if (cad::importDxfCalls == std::vector<std::string>{path} && cad::importTypeIndex == 6 && form.isEnabled() &&
+    // The file holds no DXF: the import reads it through and ends with its message naming it.
+    const auto dxfMessage = std::find_if(platform::shownMessages.begin(), platform::shownMessages.end(),
+                                         [&](const platform::ShownMessage& m) {
+                                             return m.title == "DXF import" && m.text.find(path) != std::string::npos;
+                                         });
+    if (dxfMessage != platform::shownMessages.end() && cad::importTypeIndex == 6 && form.isEnabled() &&
         !dialog->isVisible() && cad::importdrive == "c:" && cad::importtype == 6)
         std::printf("OK imports the file as a DXF file\n");
     else
-        std::printf("%zu DXF imports, type %d, main window enabled %d, dialog shown %d\n", cad::importDxfCalls.size(),
+        std::printf("%zu messages, type %d, main window enabled %d, dialog shown %d\n", platform::shownMessages.size(),
                     cad::importTypeIndex, form.isEnabled(), dialog->isVisible());
     std::fflush(stdout);
     return 0;

@@ -1,27 +1,29 @@
-// The calls the import readers recorded since the last reset, as "name(path)", for the tests of
-// the commands that hand files to them.
+// The calls the import readers made since the last reset, as "name(path)" (or the name alone
+// where the reader's message does not name the file), for the tests of the commands that hand
+// files to them. Every reader is real: each is recognised by its closing message.
 #pragma once
 
-#include "import/cad/dxfimport.h"
+#include "platform/dialogs.h"
 #include "shared/drawingname.h"
+#include "shared/languagetexts.h"
 #include "shared/usermessage.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace qmtest {
 
 inline std::vector<std::string> importReaderCalls() {
     std::vector<std::string> calls;
-    const std::pair<const std::vector<std::string>*, const char*> readers[] = {
-        {&cad::importDxfCalls, "importDxf"},
-    };
-    for (const auto& [paths, name] : readers)
-        for (const std::string& path : *paths)
-            calls.push_back(std::string(name) + "(" + path + ")");
-    // The plot-file, DesignCAD and PostScript imports are real: each shows its closing message
-    // once per file read (the PostScript import's asks whether to keep its log open).
+    // The DXF import's closing message box names the file it read.
+    const std::string reading = startup::languageText(180) + " ";
+    for (const platform::ShownMessage& m : platform::shownMessages) {
+        if (m.title != "DXF import" || m.text.rfind(reading, 0) != 0) continue;
+        const size_t end = m.text.find_last_of(' ');
+        const size_t to = end > reading.size() && m.text[end - 1] == ' ' ? end - 1 : end;
+        calls.push_back("importDxf(" + m.text.substr(reading.size(), to - reading.size()) + ")");
+    }
+    // The PostScript import's closing question asks whether to keep its log open.
     for (const startup::UserMessageCall& c : startup::userMessageCalls) {
         if (c.caption == "Import HPGL format") calls.push_back("importHpgl");
         if (c.caption == "Import DesignCAD format") calls.push_back("importDesignCad");

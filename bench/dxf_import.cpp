@@ -1,0 +1,153 @@
+// Importing a generated DXF file of 100,000 entities (LINEs, ARCs and CIRCLEs in turn, with a
+// HEADER and a TABLES section) into the temporary drawing file, sketched on a 1000 x 700 canvas
+// as it is read. The floor is a plain pass over the same file: fread in 64 KB blocks, split into
+// lines, every value line read with strtod; it is taken in the same iteration as processor time
+// of the thread. ezdxf (Debian's python3-ezdxf) reading the same file is timed too, as the
+// processor time of its readfile call. Ratios are counters: import_x_scan (goal at most 3) and
+// import_x_ezdxf (goal at most 0.2, five times faster).
+#include "benchprogram.h"
+#include "files/mergeplacement.h"
+#include "import/cad/dxfimport.h"
+#include "import/cad/dxftempfile.h"
+#include "store/drawingrows.h"
+
+#include "threadtime.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int entityCount = 100000;
+
+std::string dxfFile() {
+    std::mt19937 random(91);
+    std::uniform_real_distribution<double> at(0.0, 1000.0), size(1.0, 50.0), angle(0.0, 360.0);
+    std::string f = "  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n 10\n0.0\n 20\n0.0\n 30\n0.0\n"
+                    "  9\n$EXTMAX\n 10\n1050.0\n 20\n1050.0\n 30\n0.0\n  0\nENDSEC\n"
+                    "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nENDTAB\n  0\nENDSEC\n"
+                    "  0\nSECTION\n  2\nENTITIES\n";
+    char e[256];
+    for (int k = 0; k < entityCount; ++k) {
+        const double x = at(random), y = at(random);
+        switch (k % 3) {
+        case 0:
+            std::snprintf(e, sizeof e, "  0\nLINE\n  8\n0\n 10\n%.6f\n 20\n%.6f\n 30\n0.0\n 11\n%.6f\n 21\n%.6f\n 31\n0.0\n",
+                          x, y, x + size(random), y + size(random));
+            break;
+        case 1:
+            std::snprintf(e, sizeof e, "  0\nARC\n  8\n0\n 10\n%.6f\n 20\n%.6f\n 30\n0.0\n 40\n%.6f\n 50\n%.6f\n 51\n%.6f\n",
+                          x, y, size(random), angle(random), angle(random));
+            break;
+        default:
+            std::snprintf(e, sizeof e, "  0\nCIRCLE\n  8\n0\n 10\n%.6f\n 20\n%.6f\n 30\n0.0\n 40\n%.6f\n", x, y,
+                          size(random));
+            break;
+        }
+        f += e;
+    }
+    f += "  0\nENDSEC\n  0\nEOF\n";
+    return f;
+}
+
+// The floor: the file read with fread in 64 KB blocks, split into lines, and every second line
+// (the values) read with strtod.
+double scanPlainly(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::string block(64 * 1024, '\0');
+    std::string line;
+    double sum = 0.0;
+    long lines = 0;
+    for (size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;) {
+        for (size_t k = 0; k < got; ++k) {
+            const char c = block[k];
+            if (c != '\n' && c != '\r') {
+                line += c;
+                continue;
+            }
+            if (c == '\n') {
+                if (++lines % 2 == 0) sum += std::strtod(line.c_str(), nullptr);
+                line.clear();
+            }
+        }
+    }
+    std::fclose(in);
+    benchmark::DoNotOptimize(sum);
+    return sum;
+}
+
+// ezdxf's readfile on the file: its processor time in seconds, or a negative value when it did
+// not run.
+double ezdxfSeconds(const std::string& path) {
+    const std::string command = "/usr/bin/python3 -c \"import sys, time, ezdxf; t = time.process_time(); "
+                                "ezdxf.readfile(sys.argv[1]); print(time.process_time() - t)\" " +
+                                path + " 2>/dev/null";
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) return -1.0;
+    char out[64] = {};
+    const bool read = std::fgets(out, sizeof out, p) != nullptr;
+    const int status = pclose(p);
+    return read && status == 0 ? std::atof(out) : -1.0;
+}
+
+void BM_DxfImport(benchmark::State& state) {
+    const std::string path = "generated.dxf";
+    {
+        const std::string bytes = dxfFile();
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        state.counters["MB"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
+    }
+    double import = 0, scan = 0, ezdxf = 0;
+    bool ezdxfRan = true;
+    int32_t rows = 0;
+    for (auto _ : state) {
+        startBenchProgram(1000, 700);
+        files::addToDrawing = 0;
+        // Room in the temporary file for every entity: the drawing's capacity would stop the
+        // import at about 42,000 LINEs.
+        store::MAXPUNT = 1000000;
+        import += timed([&] { cad::importDxf(path); });
+        rows = cad::dxfTempRowCount();
+        scan += timed([&] { scanPlainly(path); });
+        const double e = ezdxfSeconds(path);
+        ezdxfRan = ezdxfRan && e > 0;
+        ezdxf += e;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["rows"] = rows;
+    state.counters["import_ms"] = import / n * 1e3;
+    state.counters["scan_ms"] = scan / n * 1e3;
+    state.counters["import_x_scan"] = import / scan;
+    if (ezdxfRan) {
+        state.counters["ezdxf_ms"] = ezdxf / n * 1e3;
+        state.counters["import_x_ezdxf"] = import / ezdxf;
+    } else {
+        state.SetLabel("ezdxf did not run (Debian package python3-ezdxf)");
+    }
+}
+BENCHMARK(BM_DxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    const auto folder = std::filesystem::temp_directory_path() / "qm-bench-dxf";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(folder);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,139 @@
+#include "import/cad/dxftempfile.h"
+
+#include "files/drawingfile.h"
+#include "import/cad/dxfentities.h"
+#include "platform/files.h"
+#include "platform/littleendian.h"
+#include "store/drawingrows.h"
+#include "store/segmentbuffer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace cad {
+
+bool dxfTempFileWritten = false;
+
+namespace {
+
+constexpr float unitMillimetre = 0.1f; // centimetres per drawing unit: one DXF unit is 1 mm
+constexpr float twoCommentsOf30 = 1.0f;
+constexpr size_t commentLength = 30;
+constexpr float frameCorner = 0.1f;
+constexpr float fallbackSheet = 2500.0f;
+constexpr int16_t searchEndMargin = 150;
+constexpr int16_t polylineCode = -2;
+constexpr int16_t frameCount = 5;
+
+struct TempFile {
+    std::string name;
+    // Row k of the file at index k; index 0 unused.
+    std::vector<store::Row> rows;
+    // The row of every figure's marker, in order.
+    std::vector<int32_t> markers;
+    int32_t rowLimit = 0;
+};
+TempFile temp;
+
+int32_t lastRow() {
+    return static_cast<int32_t>(temp.rows.size()) - 1;
+}
+
+// The row before the last marker at or before row `at`, when that leaves rows after `from`.
+int32_t sectionEnd(int32_t at, int32_t from) {
+    auto it = std::upper_bound(temp.markers.begin(), temp.markers.end(), at);
+    if (it != temp.markers.begin() && *(it - 1) - 1 > from) return *(it - 1) - 1;
+    return at; // cannot happen with figures of a few rows; no row is lost either way
+}
+
+void appendRows(std::string& out, int32_t from, int32_t to) {
+    for (int32_t r = from; r <= to; ++r) {
+        platform::appendSingle(out, temp.rows[static_cast<size_t>(r)].x);
+        platform::appendSingle(out, temp.rows[static_cast<size_t>(r)].y);
+    }
+}
+
+float sheetSide(float maxValue, float origin) {
+    const float side = maxValue - origin;
+    return std::isfinite(side) && side > 0.0f ? side : fallbackSheet;
+}
+
+} // namespace
+
+void resetDxfTempFile() {
+    temp = TempFile{};
+    dxfTempFileWritten = false;
+}
+
+std::string dxfTempHeaderName(const std::string& path) {
+    const size_t cut = path.find_last_of("\\/");
+    const std::string base = cut == std::string::npos ? path : path.substr(cut + 1);
+    return base.substr(0, base.size() >= 4 ? base.size() - 4 : 0) + ".qlo";
+}
+
+void createDxfTempFile(const std::string& path, int32_t& dataStart, int32_t rowLimit) {
+    dxfTempFileWritten = false;
+    if (platform::fileExists(dxfTempFileName)) platform::deleteFile(dxfTempFileName);
+    temp = TempFile{};
+    temp.name = dxfTempHeaderName(path);
+    temp.rowLimit = rowLimit;
+    temp.rows.assign(static_cast<size_t>(dxfTempReservedRows) + 1, store::Row{0.0f, 0.0f});
+    dataStart = dxfTempDataStart;
+}
+
+bool writeTempFigure(int16_t type, int16_t count) {
+    if (lastRow() + count + 1 > temp.rowLimit) return false;
+    temp.markers.push_back(lastRow() + 1);
+    temp.rows.push_back({static_cast<float>(type), static_cast<float>(count)});
+    for (int i = 0; i < count; ++i)
+        temp.rows.push_back(store::segmentBuf.at(i));
+    return true;
+}
+
+int32_t dxfTempRowCount() {
+    return lastRow();
+}
+
+void finishDxfTempFile(int32_t dataStart, float maxX, float maxY) {
+    const float w = sheetSide(maxX, dxfOriginX), h = sheetSide(maxY, dxfOriginY);
+    const store::Row frame[] = {{static_cast<float>(polylineCode), static_cast<float>(frameCount)},
+                                {frameCorner, frameCorner}, {w, frameCorner}, {w, h}, {frameCorner, h},
+                                {frameCorner, frameCorner}};
+    for (size_t k = 0; k < std::size(frame); ++k)
+        temp.rows[k + 1] = frame[k];
+
+    const int32_t rows = lastRow();
+    const int32_t mainRows = rows > files::mainSectionRowLimit ? sectionEnd(files::mainSectionRowLimit, 0) : rows;
+    files::DrawingFileHeader header;
+    header.name = temp.name;
+    header.unitRatio = unitMillimetre;
+    header.width = w;
+    header.height = h;
+    header.rowCount = static_cast<int16_t>(mainRows);
+    header.searchEnd = static_cast<int16_t>(mainRows + searchEndMargin);
+    header.rowCountCopy = header.rowCount;
+    header.overlayRowCount = 0;
+    header.commentLength = twoCommentsOf30;
+    header.blockFlag = mainRows < rows ? 1.0f : 0.0f;
+    header.dataStart = static_cast<float>(dataStart);
+
+    std::string out;
+    out.reserve(static_cast<size_t>(dataStart) + static_cast<size_t>(rows) * 8 + 4096);
+    files::appendDrawingFileHeader(out, header);
+    platform::appendFixedText(out, "", commentLength);
+    platform::appendFixedText(out, "", commentLength);
+    appendRows(out, 1, mainRows);
+    for (int32_t d = mainRows; d < rows;) {
+        const int32_t end = rows > d + files::blockRowLimit ? sectionEnd(d + files::blockRowLimit, d) : rows;
+        files::appendDrawingBlockHeader(
+            out, files::DrawingBlockHeader{files::foregroundBlockCode, static_cast<int16_t>(end - d)});
+        appendRows(out, d + 1, end);
+        d = end;
+    }
+    platform::writeFileAtomically(dxfTempFileName, out);
+    dxfTempFileWritten = true;
+}
+
+} // namespace cad

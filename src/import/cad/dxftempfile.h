@@ -1,0 +1,50 @@
+// The temporary drawing file of the DXF import: the DXF reader appends its figures here, and the
+// import command then loads "zzdxftmp.qlo" from the current folder as a drawing file, as the new
+// drawing or added at the placement. The file is built whole in memory: its header with two blank
+// comments and the data start 113, the sheet frame (rows 1 to 6, the work-area outline once
+// loaded), a free row 7 and the figure records, past 32,000 rows in continuation blocks that each
+// start at a figure's marker. It is put in place in one step by the finish, so a file in the
+// folder is always whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace cad {
+
+// The file's name in the current folder.
+inline const std::string dxfTempFileName = "zzdxftmp.qlo";
+// The byte position (from 1) of the file's first row: after the 52-byte header and the two
+// comments of 30 blanks.
+constexpr int32_t dxfTempDataStart = 113;
+// The rows before the first figure: the sheet frame (marker and five points) and a free row.
+constexpr int32_t dxfTempReservedRows = 7;
+
+// The header name of a DXF file: its base name (after the last "\" or "/") without its last four
+// characters, and ".qlo" ("logo.dxf" gives "logo.qlo", "panel.dx" "pane.qlo").
+std::string dxfTempHeaderName(const std::string& path);
+
+// Starts a new file for the DXF file at path (which stays unchanged) and returns the data start.
+// Any file of that name an earlier import left is deleted, so a stale one is never loaded.
+// rowLimit is the most rows the file may hold: a figure that would go beyond it is refused.
+void createDxfTempFile(const std::string& path, int32_t& dataStart, int32_t rowLimit);
+
+// Appends one figure record: the marker (type, count) and points 0 to count - 1 of the segment
+// buffer. False, and nothing appended, when the rows would pass the limit.
+bool writeTempFigure(int16_t type, int16_t count);
+
+// Rows so far, from the data start: the reserved rows and every figure's rows.
+int32_t dxfTempRowCount();
+
+// Writes the sheet frame of width maxX - dxfOriginX and height maxY - dxfOriginY and the final
+// header, and puts the file in place (platform::writeFileAtomically; its errors reach the caller).
+// A width or height that is no positive number takes the start extents' 2500 less the origin.
+void finishDxfTempFile(int32_t dataStart, float maxX, float maxY);
+
+// True once finishDxfTempFile has written the file since the last createDxfTempFile (or reset):
+// the import command loads the file only then.
+extern bool dxfTempFileWritten;
+
+void resetDxfTempFile();
+
+} // namespace cad

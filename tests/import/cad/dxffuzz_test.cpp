@@ -1,0 +1,188 @@
+// Damaged DXF files, made by structured corruptions of files ezdxf wrote and of the program's
+// own DXF export: odd group codes, values no Single holds, sections repeated, out of order or
+// unended, a file cut inside each entity, a line of a megabyte and stray binary bytes. Each is
+// imported in a copy of the test with a time limit (under the sanitizers every index and every
+// conversion is checked): the import ends with its message, and the temporary file holds whole
+// figures of finite rows only.
+#include "import/cad/dxfimport.h"
+
+#include "files/cadexporthelpers.h"
+#include "files/drawingfileimage.h"
+#include "files/dxfwriter.h"
+#include "import/cad/dxftempfile.h"
+#include "platform/dialogs.h"
+#include "shared/languagetexts.h"
+#include "store/drawingrows.h"
+#include "support/testenv.h"
+#include "support/timelimit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DxfFuzz : public qmtest::QmTest {};
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines, size_t count = std::string::npos) {
+    std::string out;
+    for (size_t k = 0; k < lines.size() && k < count; ++k)
+        out += lines[k] + "\r\n";
+    return out;
+}
+
+// The line index of each value after a group-code line whose code is code.
+std::vector<size_t> valuesOf(const std::vector<std::string>& lines, int code) {
+    std::vector<size_t> at;
+    for (size_t k = 0; k + 1 < lines.size(); k += 2) {
+        const std::string& c = lines[k];
+        const size_t s = c.find_first_not_of(' ');
+        if (s != std::string::npos && c.substr(s) == std::to_string(code)) at.push_back(k + 1);
+    }
+    return at;
+}
+
+// The lines from the group 0 before "SECTION" whose name is name up to and including its ENDSEC.
+std::pair<size_t, size_t> sectionSpan(const std::vector<std::string>& lines, const std::string& name) {
+    for (size_t k = 1; k + 2 < lines.size(); ++k)
+        if (lines[k] == "SECTION" && lines[k + 2] == name)
+            for (size_t e = k; e < lines.size(); ++e)
+                if (lines[e] == "ENDSEC") return {k - 1, e + 1};
+    return {0, 0};
+}
+
+std::vector<std::pair<std::string, std::string>> corruptionsOf(const std::string& base, const std::string& text) {
+    const std::vector<std::string> lines = splitLines(text);
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto add = [&](const std::string& what, const std::vector<std::string>& changed) {
+        out.emplace_back(base + ": " + what, joinLines(changed));
+    };
+    const auto [entFrom, entTo] = sectionSpan(lines, "ENTITIES");
+    const auto [headFrom, headTo] = sectionSpan(lines, "HEADER");
+    const std::vector<size_t> xs = valuesOf(lines, 10);
+
+    for (const char* code : {"99999", "-5"})
+        for (size_t k : {entFrom + 4, entFrom + 6, entTo - 4}) {
+            auto c = lines;
+            c.at(k) = code;
+            add(std::string("group code ") + code + " at line " + std::to_string(k), c);
+        }
+    for (const std::string& value : {std::string("1e39"), std::string("nan"), std::string(400, '7')})
+        for (size_t n = 0; n < xs.size(); n += std::max<size_t>(1, xs.size() / 6)) {
+            auto c = lines;
+            c[xs[n]] = value;
+            add("value " + value.substr(0, 10) + " at line " + std::to_string(xs[n]), c);
+        }
+    {
+        auto c = lines;
+        c.insert(c.begin() + static_cast<long>(entTo), lines.begin() + static_cast<long>(entFrom),
+                 lines.begin() + static_cast<long>(entTo));
+        add("the ENTITIES section twice", c);
+    }
+    if (headTo > headFrom) {
+        std::vector<std::string> c(lines.begin() + static_cast<long>(entFrom), lines.begin() + static_cast<long>(entTo));
+        c.insert(c.end(), lines.begin(), lines.begin() + static_cast<long>(entFrom));
+        c.insert(c.end(), lines.begin() + static_cast<long>(entTo), lines.end());
+        add("ENTITIES before HEADER", c);
+    }
+    {
+        std::vector<std::string> c;
+        for (const std::string& l : lines)
+            if (l != "ENDSEC" && l != "EOF") c.push_back(l);
+        add("no ENDSEC and no EOF", c);
+    }
+    for (size_t k = entFrom + 3; k < entTo; ++k)
+        if (lines[k - 1].find_first_not_of(' ') != std::string::npos && lines[k - 1].substr(lines[k - 1].find_first_not_of(' ')) == "0")
+            for (size_t cut : {k + 1, k + 6}) {
+                if (cut < entTo) out.emplace_back(base + ": cut at line " + std::to_string(cut) + " in " + lines[k],
+                                                  joinLines(lines, cut));
+            }
+    {
+        auto c = lines;
+        c.at(xs.at(xs.size() / 2)) = std::string(1 << 20, '5');
+        add("a line of a megabyte", c);
+    }
+    std::mt19937 random(91);
+    const std::string whole = joinLines(lines);
+    for (int round = 0; round < 4; ++round) {
+        std::string c = whole;
+        for (int k = 0; k < 12; ++k)
+            c[random() % c.size()] = static_cast<char>(random() & 0xFF);
+        out.emplace_back(base + ": binary bytes, round " + std::to_string(round), c);
+    }
+    return out;
+}
+
+// Every figure whole (a polyline of 2 or 8 points or an arc of 3) and every row finite.
+std::string checkTemporaryFile(const std::string& path) {
+    const auto f = qmtest::readDrawingFileAt(path);
+    std::vector<qmtest::FileRow> rows = f.foreground;
+    for (const auto& b : f.blocks)
+        rows.insert(rows.end(), b.rows.begin(), b.rows.end());
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (!std::isfinite(rows[k].x) || !std::isfinite(rows[k].y)) return "row " + std::to_string(k + 1) + " is not finite";
+    for (size_t k = 7; k < rows.size();) {
+        const qmtest::FileRow m = rows[k];
+        const bool whole = (m.x == -2.0f && (m.y == 2.0f || m.y == 8.0f)) || (m.x == -3.0f && m.y == 3.0f);
+        if (!whole || k + static_cast<size_t>(m.y) >= rows.size())
+            return "row " + std::to_string(k + 1) + " is no whole figure: " + std::to_string(m.x) + ", " + std::to_string(m.y);
+        k += static_cast<size_t>(m.y) + 1;
+    }
+    return "";
+}
+
+TEST_F(DxfFuzz, DamagedFilesEndWithTheirMessageAndWholeFigures) {
+    std::vector<std::pair<std::string, std::string>> bases;
+    for (const char* name : {"ezdxf-r12.dxf", "ezdxf-r2000.dxf"})
+        bases.emplace_back(name, qmtest::readBytes(std::string(QM_FIXTURE_DIR) + "/dxf/" + name));
+    startup::languageTexts[672] = "File written ";
+    int32_t r = qmtest::layFrame();
+    qmtest::lay(r, {{-3, 3}, {60, 30}, {50, 40}, {40, 30}});
+    store::recountUsedRows();
+    ASSERT_EQ(files::writeDxf("export.dxf"), files::DrawingWriteResult::written);
+    bases.emplace_back("the export", qmtest::readBytes(dir + "/export.dxf"));
+
+    int files = 0;
+    for (const auto& [base, text] : bases) {
+        for (const auto& [what, bytes] : corruptionsOf(base, text)) {
+            ++files;
+            writeFile("damaged.dxf", bytes);
+            const qmtest::TimedResult result = qmtest::runWithTimeLimit(5, [&](std::string& report) {
+                cad::importDxf("damaged.dxf");
+                const std::string closing = startup::languageText(180) + " damaged.dxf";
+                if (platform::shownMessages.empty() || platform::shownMessages.back().text.rfind(closing, 0) != 0) {
+                    report = "no closing message";
+                    return 1;
+                }
+                if (cad::dxfTempFileWritten) report = checkTemporaryFile(dir + "/" + cad::dxfTempFileName);
+                return report.empty() ? 0 : 1;
+            });
+            EXPECT_TRUE(result.finished) << what;
+            EXPECT_EQ(result.exitCode, 0) << what << ": " << result.report;
+        }
+    }
+    EXPECT_GT(files, 50);
+}
+
+} // namespace

@@ -1,0 +1,432 @@
+// The DXF import on its own: the temporary drawing file it writes (read back by the independent
+// reader of tests/files/drawingfileimage.h), the extents, origin and preview scale of the HEADER
+// and TABLES sections, the figures of LINE, ARC, CIRCLE, TEXT and POINT, the preview on the
+// canvas, the row capacity, and how a damaged or unusual file ends.
+#include "import/cad/dxfimport.h"
+
+#include "files/drawingfileimage.h"
+#include "files/mergeplacement.h"
+#include "import/cad/dxfentities.h"
+#include "import/cad/dxftempfile.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "render/pens.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/messages.h"
+#include "shared/pointlimit.h"
+#include "shared/view.h"
+#include "store/drawingrows.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qmtest::FileRow;
+
+// A DXF text from groups (code, value), each written as a right-aligned code line and a value
+// line.
+struct Group {
+    int code;
+    std::string value;
+};
+std::string groups(const std::vector<Group>& gs) {
+    std::string out;
+    for (const Group& g : gs) {
+        char code[16];
+        std::snprintf(code, sizeof code, "%3d", g.code);
+        out += std::string(code) + "\n" + g.value + "\n";
+    }
+    return out;
+}
+std::string num(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+std::string section(const std::string& name, const std::string& body) {
+    return groups({{0, "SECTION"}, {2, name}}) + body + groups({{0, "ENDSEC"}});
+}
+std::string entities(const std::string& body) {
+    return section("ENTITIES", body) + groups({{0, "EOF"}});
+}
+std::string header(double x1, double y1, double x2, double y2) {
+    return section("HEADER", groups({{9, "$EXTMIN"}, {10, num(x1)}, {20, num(y1)}, {30, "0"},
+                                     {9, "$EXTMAX"}, {10, num(x2)}, {20, num(y2)}, {30, "0"}}));
+}
+std::string tables() {
+    return section("TABLES", groups({{0, "TABLE"}, {2, "LAYER"}, {0, "ENDTAB"}}));
+}
+std::string line(double x1, double y1, double x2, double y2) {
+    return groups({{0, "LINE"}, {8, "0"}, {10, num(x1)}, {20, num(y1)}, {30, "0"}, {11, num(x2)}, {21, num(y2)},
+                   {31, "0"}});
+}
+
+class DxfImport : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        closingTexts();
+        platform::tekening.reset(640, 480);
+        render::canvasWidth = 640;
+        render::canvasHeight = 480;
+        cad::resetDxfImportState();
+    }
+    // The texts of the closing message, as the shipped language file has them.
+    static void closingTexts() {
+        startup::languageTexts.at(180) = "Reading file";
+        startup::languageTexts.at(725) = "finished";
+        startup::languageTexts.at(859) = " stopped";
+    }
+    static void restart() {
+        startState();
+        closingTexts();
+    }
+    // Imports the text as a new drawing from a file of that name; the temporary file read back.
+    // writeAs: where the file lies in the test's folder, when the path names it otherwise.
+    qmtest::DrawingFileImage import(const std::string& text, const std::string& name = "in.dxf",
+                                    const std::string& writeAs = "") {
+        writeFile(writeAs.empty() ? name : writeAs, text);
+        cad::importDxf(name);
+        return qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName);
+    }
+    // The figures after the reserved rows: each marker with its points.
+    static std::vector<std::vector<FileRow>> figures(const qmtest::DrawingFileImage& f) {
+        std::vector<FileRow> rows = f.foreground;
+        for (const auto& b : f.blocks)
+            rows.insert(rows.end(), b.rows.begin(), b.rows.end());
+        std::vector<std::vector<FileRow>> out;
+        for (size_t k = 7; k < rows.size();) {
+            const auto n = static_cast<size_t>(rows[k].y);
+            out.emplace_back(rows.begin() + static_cast<long>(k), rows.begin() + static_cast<long>(k + n + 1));
+            k += n + 1;
+        }
+        return out;
+    }
+    static std::string closingMessage() {
+        for (const platform::ShownMessage& m : platform::shownMessages)
+            if (m.title == "DXF import" && m.text.rfind(startup::languageText(180), 0) == 0) return m.text;
+        return "(none)";
+    }
+};
+
+bool near(float a, double b) {
+    return std::fabs(a - b) <= 1e-3 * std::max(1.0, std::fabs(b));
+}
+
+TEST_F(DxfImport, TheTemporaryFileIsADrawingFileNamedAfterTheDxfFile) {
+    std::filesystem::create_directories(dir + "/sub");
+    struct Case {
+        std::string path;
+        std::string name;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"logo.dxf", "logo.qlo" + std::string(12, ' '), ""},
+        {"panel.dx", "pane.qlo            ", ""},
+        {"sub\\abcdefghijklmnopqrstu.dxf", "abcdefghijklmnopqrst", "sub/abcdefghijklmnopqrstu.dxf"}, // cut to 20
+    };
+    for (const Case& c : cases) {
+        restart();
+        const auto f = import(entities(""), c.path, c.file);
+        EXPECT_EQ(f.name, c.name) << c.path;
+        EXPECT_EQ(f.fileSize, 168u) << c.path;
+        EXPECT_EQ(f.rowCount, 7) << c.path;
+        EXPECT_EQ(f.searchEnd, 157) << c.path;
+        EXPECT_EQ(f.rowCountCopy, 7) << c.path;
+        EXPECT_EQ(f.width, 2500.0f) << c.path;
+        EXPECT_EQ(f.height, 2500.0f) << c.path;
+        EXPECT_EQ(closingMessage(), startup::languageText(180) + " " + c.path + " " + startup::languageText(725));
+    }
+
+    restart();
+    const auto f = import(entities(line(10, 20, 30, 40)), "logo.dxf");
+    EXPECT_EQ(f.fileSize, 192u);
+    EXPECT_EQ(f.rowCount, 10);
+    EXPECT_EQ(f.searchEnd, 160);
+    EXPECT_EQ(f.rowCountCopy, 10);
+    EXPECT_EQ(f.overlayRowCount, 0);
+    EXPECT_EQ(f.unitRatio, 0.1f);
+    EXPECT_EQ(f.commentLength, 1.0f);
+    EXPECT_EQ(f.blockFlag, 0.0f);
+    EXPECT_EQ(f.dataStart, 113.0f);
+    EXPECT_EQ(f.comment, std::string(60, ' '));
+    const std::vector<std::pair<float, float>> rows = {{-2, 5},    {0.1f, 0.1f}, {2500, 0.1f}, {2500, 2500}, {0.1f, 2500},
+                                                       {0.1f, 0.1f}, {0, 0},     {-2, 2},      {10, 20},     {30, 40}};
+    ASSERT_EQ(f.foreground.size(), rows.size());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        EXPECT_EQ(f.foreground[k].x, rows[k].first) << k;
+        EXPECT_EQ(f.foreground[k].y, rows[k].second) << k;
+    }
+}
+
+// Past 32,000 rows the rows go on in continuation blocks, each starting at a figure's marker.
+TEST_F(DxfImport, ManyFiguresContinueInBlocksThatStartAtAMarker) {
+    std::string body;
+    constexpr int lines = 25000; // 75,007 rows
+    for (int k = 0; k < lines; ++k)
+        body += line(k % 100, k / 100, k % 100 + 1, k / 100 + 1);
+    const auto f = import(entities(body));
+    EXPECT_EQ(f.blockFlag, 1.0f);
+    EXPECT_LE(f.rowCount, 32000);
+    EXPECT_EQ(f.rowCount % 3, 1); // the reserved rows and whole figures
+    ASSERT_EQ(f.blocks.size(), 2u);
+    size_t total = f.foreground.size();
+    for (const auto& b : f.blocks) {
+        EXPECT_EQ(b.code, 16);
+        EXPECT_LE(b.rowCount, 31500);
+        ASSERT_FALSE(b.rows.empty());
+        EXPECT_EQ(b.rows[0].x, -2.0f);
+        total += b.rows.size();
+    }
+    EXPECT_EQ(total, 7u + 3u * lines);
+    const auto figs = figures(f);
+    ASSERT_EQ(figs.size(), static_cast<size_t>(lines));
+    EXPECT_EQ(figs.back()[1].x, 99.0f);
+    EXPECT_EQ(figs.back()[2].y, 250.0f);
+}
+
+// The extents of HEADER size the sheet; TABLES puts the origin a tenth below the minimum and
+// sets the preview scale.
+TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
+    const float startScale = 640 * 0.8f / 2600;
+    struct Case {
+        const char* what;
+        std::string text;
+        float originX, originY, width, height, scale;
+    };
+    const Case cases[] = {
+        {"entities only", entities(""), 0, 0, 2500, 2500, startScale},
+        {"header and tables", header(0, 0, 100, 50) + tables() + entities(""), -0.1f, -0.1f, 100.1f, 50.1f,
+         0.8f * 640 / 100},
+        {"header without tables", header(0, 0, 100, 50) + entities(""), 0, 0, 100, 50, startScale},
+        {"a section name going on", section("HEADERX", groups({{9, "$EXTMAX"}, {10, "100"}, {20, "50"}})) + entities(""),
+         0, 0, 100, 50, startScale},
+        {"wider than 32000", header(0, 0, 40000, 50) + tables() + entities(""), -2500.1f, -2500.1f, 5000.1f, 5000.1f,
+         0.8f * 480 / 5000},
+        {"inverted, as ezdxf writes", header(1e20, 1e20, -1e20, -1e20) + tables() + entities(""), -100.1f, -100.1f,
+         2600.1f, 2600.1f, 0.8f * 480 / 2600},
+        {"one axis inverted", header(0, 50, 100, 0) + tables() + entities(""), -0.1f, -100.1f, 100.1f, 2600.1f,
+         0.8f * 480 / 2600},
+        {"not finite", header(0, 0, 1e39, 50) + tables() + entities(""), -100.1f, -0.1f, 2600.1f, 50.1f,
+         0.8f * 640 / 2600},
+        {"of no size", header(5, 5, 5, 5) + tables() + entities(""), 4.9f, 4.9f, 0.1f, 0.1f, startScale},
+    };
+    for (const Case& c : cases) {
+        restart();
+        cad::resetDxfImportState();
+        const auto f = import(c.text);
+        EXPECT_TRUE(near(cad::dxfOriginX, c.originX)) << c.what << ": " << cad::dxfOriginX;
+        EXPECT_TRUE(near(cad::dxfOriginY, c.originY)) << c.what << ": " << cad::dxfOriginY;
+        EXPECT_TRUE(near(f.width, c.width)) << c.what << ": " << f.width;
+        EXPECT_TRUE(near(f.height, c.height)) << c.what << ": " << f.height;
+        EXPECT_TRUE(near(cad::dxfPreviewScale, c.scale)) << c.what << ": " << cad::dxfPreviewScale;
+        EXPECT_EQ(closingMessage().find(startup::languageText(725)) != std::string::npos, true) << c.what;
+    }
+}
+
+// Each entity's figure, in DXF units less the origin (0, 0 here: no TABLES section).
+TEST_F(DxfImport, EntitiesBecomeFigures) {
+    using Points = std::vector<std::pair<double, double>>;
+    struct Case {
+        const char* what;
+        std::string body;
+        float type; // 0: no figure
+        Points points;
+        int beeps;
+    };
+    const std::vector<Group> arc350 = {{0, "ARC"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "350"}, {51, "10"}};
+    const Case cases[] = {
+        {"LINE", line(1, 2, 3, 4), -2, {{1, 2}, {3, 4}}, 0},
+        {"ARC across 0 degrees", groups(arc350), -3, {{9.848, -1.736}, {10, 0}, {9.848, 1.736}}, 0},
+        {"ARC of no length", groups({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "0"}}), -3,
+         {{10, 0}, {10, 0}, {10, 0}}, 0},
+        {"CIRCLE", groups({{0, "CIRCLE"}, {8, "0"}, {10, "10"}, {20, "10"}, {40, "5"}}), -3, {{5, 10}, {15, 10}, {5, 10}}, 0},
+        {"TEXT", groups({{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "10"}, {1, "abc"}, {7, "Arial"}}), -2,
+         {{0, 0}, {21, 0}, {21, 10}, {0, 10}, {0, 0}, {21, 10}, {0, 10}, {21, 0}}, 1},
+        {"LINE without its end", groups({{0, "LINE"}, {8, "0"}, {10, "7"}, {20, "8"}}), -2, {{7, 8}, {0, 0}}, 0},
+        {"LINE whose first group is x", groups({{0, "LINE"}, {10, "7"}, {20, "8"}, {11, "9"}, {21, "8"}}), -2,
+         {{7, 8}, {9, 8}}, 0},
+        {"POINT without a size", groups({{0, "POINT"}, {8, "0"}, {10, "7"}, {20, "8"}}), 0, {}, 0},
+        {"LINE without y", groups({{0, "LINE"}, {8, "0"}, {10, "7"}, {11, "9"}, {21, "8"}}), 0, {}, 1},
+        {"POINT without x", groups({{0, "POINT"}, {8, "0"}, {20, "8"}}), 0, {}, 1},
+        {"ARC without a radius", groups({{0, "ARC"}, {10, "0"}, {20, "0"}, {50, "0"}, {51, "90"}}), 0, {}, 1},
+        {"CIRCLE of radius 1e39", groups({{0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1e39"}}), 0, {}, 1},
+        {"TEXT without a height", groups({{0, "TEXT"}, {10, "0"}, {20, "0"}, {1, "abc"}}), 0, {}, 2},
+        {"LINE at 1e39", line(1e39, 0, 1, 1), 0, {}, 1},
+        {"LINE of 400 digits", groups({{0, "LINE"}, {10, std::string(400, '9')}, {20, "0"}}), 0, {}, 1},
+    };
+    for (const Case& c : cases) {
+        restart();
+        cad::resetDxfImportState();
+        const auto figs = figures(import(entities(c.body)));
+        EXPECT_EQ(platform::beepCount, c.beeps) << c.what;
+        if (c.type == 0) {
+            EXPECT_TRUE(figs.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(figs.size(), 1u) << c.what;
+        ASSERT_EQ(figs[0].size(), c.points.size() + 1) << c.what;
+        EXPECT_EQ(figs[0][0].x, c.type) << c.what;
+        for (size_t k = 0; k < c.points.size(); ++k) {
+            EXPECT_TRUE(near(figs[0][k + 1].x, c.points[k].first)) << c.what << " point " << k << ": " << figs[0][k + 1].x;
+            EXPECT_TRUE(near(figs[0][k + 1].y, c.points[k].second)) << c.what << " point " << k << ": " << figs[0][k + 1].y;
+        }
+    }
+}
+
+// The text and its font go to the Info window, cleaned; only the first TEXT beeps.
+TEST_F(DxfImport, TextsAreShownInTheInfoWindowAndOnlyTheFirstBeeps) {
+    const std::string text = "sign\x01\x7fname" + std::string(300, 'x');
+    const std::string body =
+        groups({{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, "first"}}) +
+        groups({{0, "TEXT"}, {8, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {1, text}, {7, "Sans\tSerif"}});
+    const auto figs = figures(import(entities(body)));
+    EXPECT_EQ(figs.size(), 2u);
+    EXPECT_EQ(platform::beepCount, 1);
+    const std::string shown = "signname" + std::string(192, 'x');
+    EXPECT_NE(startup::infoText.find("!! text in file:\r\n" + shown + "\r\n  font= SansSerif"), std::string::npos)
+        << startup::infoText;
+    // The second text's box is 0.7 x 310 characters wide: the length is that of the file's text.
+    EXPECT_TRUE(near(figs[1][2].x, 0.7 * static_cast<double>(text.size())));
+}
+
+// Unknown entities and DIMENSION are read to their next group 0: a value "LINE" inside one is no
+// LINE. Each unknown type is named once.
+TEST_F(DxfImport, UnknownEntitiesAreSkippedWholeAndNamedOnce) {
+    const std::string body = groups({{0, "DIMENSION"}, {8, "0"}, {1, "LINE"}, {10, "1"}, {20, "1"}}) +
+                             groups({{0, "SPLINE"}, {8, "LINE"}, {10, "5"}}) + groups({{0, "SPLINE"}, {8, "0"}}) +
+                             groups({{0, "HATCH"}, {2, "SOLID"}}) + line(1, 1, 2, 2);
+    const auto figs = figures(import(entities(body)));
+    ASSERT_EQ(figs.size(), 1u);
+    EXPECT_EQ(figs[0][1].x, 1.0f);
+    EXPECT_EQ(platform::beepCount, 2); // SPLINE and HATCH
+    EXPECT_EQ(startup::infoText, "unknown command: HATCH");
+}
+
+// Every tenth entity puts its count in the command label.
+TEST_F(DxfImport, ProgressEveryTenEntities) {
+    std::string body;
+    for (int k = 0; k < 25; ++k)
+        body += line(k, 0, k, 1);
+    import(entities(body));
+    std::vector<std::string> counts;
+    for (const std::string& t : commands::commandTexts)
+        if (t.size() == 3 && t[0] == ' ') counts.push_back(t);
+    EXPECT_EQ(counts, (std::vector<std::string>{" 10", " 20"}));
+}
+
+// Line ends of any kind give the same file.
+TEST_F(DxfImport, LfCrLfAndCrGiveTheSameFile) {
+    const std::string text = header(0, 0, 100, 50) + tables() +
+                             entities(line(1, 2, 3, 4) + groups({{0, "CIRCLE"}, {10, "10"}, {20, "10"}, {40, "5"}}));
+    std::string crlf, cr;
+    for (char c : text) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        cr += c == '\n' ? '\r' : c;
+    }
+    std::vector<std::string> files;
+    for (const std::string& t : {text, crlf, cr}) {
+        restart();
+        import(t);
+        files.push_back(qmtest::readBytes(dir + "/" + cad::dxfTempFileName));
+    }
+    EXPECT_EQ(files[0].size(), 168u + 8 * 7);
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(files[2], files[0]);
+}
+
+// The preview: drawing point (x, y) at column round(x * scale) + 8, row canvasHeight - 20 -
+// round(y * scale). What lies beyond the canvas is clipped.
+TEST_F(DxfImport, ThePreviewSketchesEachEntityOnTheCanvas) {
+    // Extents 0..100 with TABLES: scale 0.8 x 640 / 100 = 5.12, origin (-0.1, -0.1).
+    import(header(0, 0, 100, 50) + tables() + entities(line(0, 10, 50, 10) + line(-1e6, 30, 1e6, 30)));
+    const platform::Canvas& c = platform::tekening;
+    const int32_t black = 0;
+    const int row10 = 480 - 20 - static_cast<int>(std::nearbyint(10 * 5.12)); // y 10.1 rounds to 10
+    EXPECT_EQ(c.getPixel(8, row10), black);
+    EXPECT_EQ(c.getPixel(8 + static_cast<int>(std::nearbyint(50 * 5.12)) - 1, row10), black); // the end pixel is left
+    EXPECT_EQ(c.getPixel(8 + 128, row10), black);
+    EXPECT_NE(c.getPixel(8 + 128, row10 - 2), black);
+    // The long line crosses the whole canvas; no error stopped the import.
+    const int row30 = 480 - 20 - static_cast<int>(std::nearbyint(30 * 5.12));
+    EXPECT_EQ(c.getPixel(1, row30), black);
+    EXPECT_EQ(c.getPixel(638, row30), black);
+    EXPECT_NE(closingMessage().find(startup::languageText(725)), std::string::npos);
+    EXPECT_EQ(figures(qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName)).size(), 2u);
+}
+
+// A file that ends inside an entity: the error, then the whole figures read before it.
+TEST_F(DxfImport, AnErrorKeepsTheWholeFiguresWrittenBeforeIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        int error;
+    };
+    const std::string three = section("ENTITIES", line(1, 1, 2, 2) + line(3, 3, 4, 4) + line(5, 5, 6, 6));
+    const Case cases[] = {
+        {"ends inside an entity", three.substr(0, three.size() - 20), 62},
+        {"a group code beyond 16 bits", section("ENTITIES", line(1, 1, 2, 2) + line(3, 3, 4, 4) +
+                                                              groups({{0, "LINE"}, {99999, "1"}})),
+         6},
+        {"a line over 64 KiB", section("ENTITIES", line(1, 1, 2, 2) + line(3, 3, 4, 4) +
+                                                      groups({{0, "TEXT"}, {1, std::string(70000, 'a')}})),
+         6},
+    };
+    for (const Case& c : cases) {
+        restart();
+        const auto figs = figures(import(c.text));
+        EXPECT_EQ(figs.size(), 2u) << c.what;
+        ASSERT_EQ(platform::shownMessages.size(), 2u) << c.what;
+        EXPECT_EQ(platform::shownMessages[0].text.rfind("error in dxfimport " + std::to_string(c.error) + "  ", 0), 0u)
+            << c.what << ": " << platform::shownMessages[0].text;
+        EXPECT_EQ(closingMessage(), startup::languageText(180) + " in.dxf" + startup::languageText(859)) << c.what;
+        EXPECT_TRUE(cad::dxfTempFileWritten) << c.what;
+    }
+}
+
+// The rows stop short of the capacity less 600, with one warning; only whole figures stay.
+TEST_F(DxfImport, TheRowCapacityStopsTheImportWithOneWarning) {
+    std::string body40, body45;
+    for (int k = 0; k < 45000; ++k) {
+        const std::string l = line(k % 300, k / 300, k % 300 + 1, k / 300);
+        if (k < 40000) body40 += l;
+        body45 += l;
+    }
+    auto f = import(entities(body40));
+    EXPECT_EQ(figures(f).size(), 40000u);
+    EXPECT_TRUE(startup::pointLimitWarnings.empty());
+    EXPECT_NE(closingMessage().find(startup::languageText(725)), std::string::npos);
+
+    restart();
+    f = import(entities(body45));
+    const size_t kept = figures(f).size();
+    const auto limit = static_cast<size_t>(store::MAXPUNT - 600);
+    EXPECT_LE(7 + 3 * kept, limit);
+    EXPECT_GT(7 + 3 * (kept + 1), limit);
+    ASSERT_EQ(startup::pointLimitWarnings.size(), 1u);
+    EXPECT_EQ(startup::pointLimitWarnings[0].kind, 1);
+    EXPECT_EQ(startup::pointLimitWarnings[0].context, 11);
+    EXPECT_EQ(closingMessage(), startup::languageText(180) + " in.dxf" + startup::languageText(859));
+}
+
+// An empty file, and a file without sections, leave no temporary file to load.
+TEST_F(DxfImport, AnEmptyFileWritesNoTemporaryFile) {
+    writeFile(cad::dxfTempFileName, std::string(400, '\0')); // stale
+    writeFile("empty.dxf", "");
+    cad::importDxf("empty.dxf");
+    EXPECT_FALSE(cad::dxfTempFileWritten);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + cad::dxfTempFileName));
+    EXPECT_EQ(closingMessage(), startup::languageText(180) + " empty.dxf " + startup::languageText(725));
+
+    const auto f = import("just some text\nand more\n");
+    EXPECT_EQ(f.fileSize, 168u);
+}
+
+} // namespace

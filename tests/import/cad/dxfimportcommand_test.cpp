@@ -1,0 +1,159 @@
+// A DXF file through the import command: the drawing takes the file's name but never the
+// temporary file's path, the recent-files list gets the DXF file in new-drawing mode only, the
+// temporary file is gone afterwards, and a file without data (or only a stale temporary file)
+// ends with "no data in file". The program's own DXF export imports back to its figures.
+#include "import/cad/importcommand.h"
+
+#include "commands/savecommand.h"
+#include "files/cadexporthelpers.h"
+#include "files/drawingfilebuilder.h"
+#include "files/drawingfileimage.h"
+#include "files/dxfwriter.h"
+#include "files/mergeplacement.h"
+#include "files/opendrawing.h"
+#include "files/recentfiles.h"
+#include "import/cad/dxfimport.h"
+#include "import/cad/dxftempfile.h"
+#include "platform/dialogs.h"
+#include "plot/outfiledialog.h"
+#include "shared/drawingname.h"
+#include "shared/languagetexts.h"
+#include "store/drawingrows.h"
+#include "store/rowhelpers.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two LINEs and an ARC, in the layout of every DXF writer (right-aligned group codes).
+const std::string logo = "  0\nSECTION\n  2\nENTITIES\n"
+                         "  0\nLINE\n  8\n0\n 10\n10\n 20\n10\n 11\n60\n 21\n10\n"
+                         "  0\nLINE\n  8\n0\n 10\n60\n 20\n10\n 11\n60\n 21\n40\n"
+                         "  0\nARC\n  8\n0\n 10\n40\n 20\n40\n 40\n20\n 50\n0\n 51\n90\n"
+                         "  0\nENDSEC\n  0\nEOF\n";
+
+class DxfImportCommand : public qmtest::QmTest {
+  protected:
+    int16_t import(const std::string& path, bool adding = false) {
+        files::selectedFilePath = path;
+        cad::importTypeIndex = 6;
+        files::loadMode = adding ? 2 : 1;
+        files::addToDrawing = adding ? 1 : 0;
+        int16_t result = 1;
+        cad::importFileCommand(result);
+        return result;
+    }
+    // The markers of the drawing's segments from row 7, as (code, count).
+    static std::vector<std::pair<float, float>> segments() {
+        std::vector<std::pair<float, float>> found;
+        for (int32_t row = 7; row < store::MAXPOINTER;) {
+            const store::Row r = store::drawingRows[row];
+            if (r.x >= 0.0f) {
+                ++row;
+                continue;
+            }
+            if (r.x > -10.0f) found.emplace_back(r.x, r.y);
+            row += static_cast<int32_t>(r.y) + 1;
+        }
+        return found;
+    }
+    static std::vector<std::string> recentLines() {
+        std::vector<std::string> lines;
+        for (const std::string& line : files::recentFileLines)
+            if (!line.empty()) lines.push_back(line);
+        return lines;
+    }
+};
+
+TEST_F(DxfImportCommand, TheDrawingIsNamedAfterTheFileAndAQuickSaveAsksForAName) {
+    writeFile("logo.dxf", logo);
+    EXPECT_EQ(import("logo.dxf"), 1);
+    EXPECT_EQ(files::drawingFileName, "logo.qlo");
+    EXPECT_EQ(files::drawingFilePath, "");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + cad::dxfTempFileName));
+    EXPECT_EQ(recentLines(), std::vector<std::string>{"logo.dxf' 6"});
+    const auto found = segments();
+    EXPECT_EQ(std::count(found.begin(), found.end(), std::make_pair(-2.0f, 2.0f)), 2);
+    EXPECT_EQ(std::count(found.begin(), found.end(), std::make_pair(-3.0f, 3.0f)), 1);
+
+    // The quick save does not write the temporary file's name: it asks for one.
+    int16_t kind = files::quickSave;
+    files::saveCommand(kind);
+    EXPECT_EQ(kind, files::saveUnderName);
+    EXPECT_TRUE(files::outfileform::form.visible);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + cad::dxfTempFileName));
+
+    // Added to the drawing: the figures join it, the recent list stays.
+    files::outfileform::hide();
+    files::recentFileLines.fill("");
+    const size_t before = segments().size();
+    files::importScale = 0.0f;
+    files::importOffsetX = files::importOffsetY = 0.0f;
+    EXPECT_EQ(import("logo.dxf", true), 1);
+    EXPECT_EQ(segments().size(), before + 3);
+    EXPECT_TRUE(recentLines().empty());
+    EXPECT_EQ(files::drawingFileName, "logo.qlo");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + cad::dxfTempFileName));
+}
+
+// A temporary file an earlier import left behind is never loaded: an empty file or one without
+// figures ends with "no data in file" and the drawing as the import started it.
+TEST_F(DxfImportCommand, FilesWithoutDataNeverLoadAStaleTemporaryFile) {
+    qmtest::DrawingFileParts stale;
+    stale.layout = qmtest::FileLayout::dxfTemporary;
+    stale.name = "stale.qlo";
+    stale.foreground = qmtest::outlineRows(786, 563);
+    qmtest::append(stale.foreground, qmtest::polylineRows(2, 5, 6));
+    for (const std::string& text : {std::string(), std::string("0\nEOF\n"), std::string("no DXF at all")}) {
+        startState();
+        writeFile(cad::dxfTempFileName, qmtest::buildDrawingFile(stale));
+        writeFile("plan.dxf", text);
+        EXPECT_EQ(import("plan.dxf"), 1) << text;
+        EXPECT_EQ(files::drawingFileName, "Untitled.qlo") << text;
+        ASSERT_EQ(platform::shownMessages.size(), 2u) << text;
+        EXPECT_EQ(platform::shownMessages[1].text, "no data in file") << text;
+        EXPECT_TRUE(segments().empty()) << text;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/" + cad::dxfTempFileName)) << text;
+    }
+}
+
+// The program's own DXF export reads back as the same LINE and ARC figures.
+TEST_F(DxfImportCommand, TheProgramsOwnExportImportsBackToItsFigures) {
+    startup::languageTexts[672] = "File written ";
+    int32_t r = qmtest::layFrame(); // the plate outline and a rectangle
+    r = qmtest::lay(r, {{-3, 3}, {60, 30}, {50, 40}, {40, 30}}); // a half circle, counter-clockwise
+    store::recountUsedRows();
+    ASSERT_EQ(files::writeDxf("back.dxf"), files::DrawingWriteResult::written);
+
+    cad::importDxf("back.dxf");
+    const auto f = qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName);
+    // Without a TABLES section the origin is (0, 0): the figures lie where the drawing's did.
+    std::vector<std::vector<qmtest::FileRow>> figs;
+    for (size_t k = 7; k < f.foreground.size(); k += static_cast<size_t>(f.foreground[k].y) + 1)
+        figs.emplace_back(f.foreground.begin() + static_cast<long>(k),
+                          f.foreground.begin() + static_cast<long>(k + static_cast<size_t>(f.foreground[k].y) + 1));
+    const float w = 104, h = 54; // the outline layFrame lays
+    const std::vector<std::vector<std::pair<float, float>>> want = {
+        {{0.1f, 0.1f}, {w, 0.1f}}, {{w, 0.1f}, {w, h}}, {{w, h}, {0.1f, h}}, {{0.1f, h}, {0.1f, 0.1f}}, // outline
+        {{2, 2}, {102, 2}},        {{102, 2}, {102, 52}}, {{102, 52}, {2, 52}}, {{2, 52}, {2, 2}},     // rectangle
+        {{60, 30}, {50, 40}, {40, 30}},                                                               // the arc
+    };
+    ASSERT_EQ(figs.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        ASSERT_EQ(figs[i].size(), want[i].size() + 1) << i;
+        EXPECT_EQ(figs[i][0].x, want[i].size() == 2 ? -2.0f : -3.0f) << i;
+        for (size_t k = 0; k < want[i].size(); ++k) {
+            EXPECT_NEAR(figs[i][k + 1].x, want[i][k].first, 1e-3) << i << " " << k;
+            EXPECT_NEAR(figs[i][k + 1].y, want[i][k].second, 1e-3) << i << " " << k;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// Importing a DXF file as a user does it on a real X server (Xvfb started by the test): File >
+// Import with the row "AutoCAD file *.DXF" and a file ezdxf wrote, OK. The entities are sketched
+// while the file is read, the closing message names the file, the drawing is named after it,
+// holds its lines, arcs and the text's box and shows them, and File > Recent files holds the DXF
+// path. Mouse by xdotool; the row and the file are chosen through the import dialog's handlers.
+#include "commands/commandrunner.h"
+#include "files/recentfiles.h"
+#include "import/cad/dxftempfile.h"
+#include "import/cad/importform.h"
+#include "import/cad/importformwindow.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "shared/drawingname.h"
+#include "shared/view.h"
+#include "startup/quillomarkform.h"
+#include "store/drawingrows.h"
+#include "support/childprobe.h"
+#include "support/shippedfolder.h"
+#include "support/testenv.h"
+#include "support/userinput.h"
+#include "support/virtualdisplay.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DxfImportOnX : public qmtest::QmTest {};
+
+TEST_F(DxfImportOnX, TheUserImportsADxfFileThroughTheImportDialog) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("importdxffile"), "the import ends with its message naming the file\n"
+                                                "the drawing is named after the file and holds its figures\n"
+                                                "the figures are drawn and the file is a recent file\n");
+}
+
+} // namespace
+
+namespace qmtest {
+
+namespace {
+
+QAction* itemCaptioned(const std::vector<QAction*>& items, const QString& caption) {
+    for (QAction* a : items)
+        if (a->text().trimmed() == caption) return a;
+    return nullptr;
+}
+
+// Whether a pixel next to drawing point (x, y) on the canvas is not white.
+bool drawnNear(double x, double y) {
+    const auto cx = static_cast<int32_t>(std::lround(x * render::zoom + render::offX));
+    const auto cy = static_cast<int32_t>(std::lround(render::offY - y * render::zoom));
+    for (int32_t dx = -1; dx <= 1; ++dx)
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            if (platform::tekening.getPixel(cx + dx, cy + dy) != 0xFFFFFF) return true;
+    return false;
+}
+
+// The segments of the drawing from row 7 (figure boxes passed over).
+std::vector<std::vector<store::Row>> segments() {
+    std::vector<std::vector<store::Row>> found;
+    for (int32_t row = 7; row < store::MAXPOINTER;) {
+        const store::Row r = store::drawingRows[row];
+        if (r.x >= 0.0f) {
+            ++row;
+            continue;
+        }
+        const auto n = static_cast<int32_t>(r.y);
+        if (r.x > -10.0f) {
+            found.emplace_back(&store::drawingRows[row], &store::drawingRows[row + 1] + n);
+        }
+        row += n + 1;
+    }
+    return found;
+}
+
+// The row and the file in the drive's root chosen in the import dialog, once it shows.
+bool chooseInImportDialog(int16_t row, const std::string& name) {
+    namespace dialog = cad::importform;
+    if (!pumpUntil([] { return dialog::form.visible; })) return false;
+    dialog::setTypelistboxIndex(row);
+    for (int up = 0; up < 10 && dialog::dirlistbox.path.size() > 3; ++up)
+        dialog::openFolderListEntry(-2);
+    const auto& names = dialog::filelist.items;
+    const auto at = std::find(names.begin(), names.end(), name);
+    if (at == names.end()) return false;
+    dialog::setFileListIndex(static_cast<int32_t>(at - names.begin()));
+    return true;
+}
+
+} // namespace
+
+int importDxfFileProbe() {
+    const ShippedProgramFolder folder;
+    if (!QFile::copy(QString(QM_FIXTURE_DIR) + "/dxf/ezdxf-r2000.dxf",
+                     QString::fromStdString(platform::programFolder + "/shop.dxf")))
+        return 3;
+
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 4;
+    QAction* import = itemCaptioned(form.filemenuitem, "Import");
+    QWidget* dialog = cad::importformWindow();
+    if (!import || !dialog) return 5;
+    auto* ok = dialog->findChild<QPushButton*>("OKbutton");
+
+    if (!clickThroughMenus(form.menuBar(), {import})) return 6;
+    if (!chooseInImportDialog(6, "shop.dxf")) {
+        std::fprintf(stderr, "folder %s: %zu files\n", cad::importform::filelist.path.c_str(),
+                     cad::importform::filelist.items.size());
+        return 7;
+    }
+    commands::lastCommand = 0;
+    if (!userDoesUntil(clickThen(ok, {}), [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; })) {
+        std::fprintf(stderr, "last command %d, running %d\n", commands::lastCommand, commands::commandRunning);
+        return 8;
+    }
+
+    std::string closing = "(none)";
+    for (const platform::ShownMessage& m : platform::shownMessages)
+        if (m.title == "DXF import") closing = m.text;
+    if (closing.find("shop.dxf") != std::string::npos && closing.find("finished") != std::string::npos)
+        std::printf("the import ends with its message naming the file\n");
+    else
+        std::printf("closing message '%s'\n", closing.c_str());
+
+    // Two LINEs and the TEXT's box are polylines, two ARCs and the CIRCLE three-point arcs.
+    const auto found = segments();
+    const auto count = [&](float code, float n) {
+        return std::count_if(found.begin(), found.end(), [&](const auto& s) { return s[0].x == code && s[0].y == n; });
+    };
+    if (files::drawingFileName == "shop.qlo" && files::drawingFilePath.empty() && count(-2, 2) == 2 &&
+        count(-2, 8) == 1 && count(-3, 3) == 3 && !platform::fileExists(cad::dxfTempFileName))
+        std::printf("the drawing is named after the file and holds its figures\n");
+    else
+        std::printf("name '%s' path '%s', %zu segments (%ld lines, %ld boxes, %ld arcs), temporary file %d\n",
+                    files::drawingFileName.c_str(), files::drawingFilePath.c_str(), found.size(), count(-2, 2),
+                    count(-2, 8), count(-3, 3), platform::fileExists(cad::dxfTempFileName));
+
+    bool drawn = !found.empty();
+    for (const auto& s : found)
+        if (s[0].x == -2.0f && s[0].y == 2.0f) drawn = drawn && drawnNear((s[1].x + s[2].x) / 2, (s[1].y + s[2].y) / 2);
+    QAction* firstRecent = form.recentfileitem.at(0);
+    if (drawn && firstRecent->isVisible() && firstRecent->text().contains("shop.dxf"))
+        std::printf("the figures are drawn and the file is a recent file\n");
+    else
+        std::printf("drawn %d, first recent '%s' shown %d\n", drawn, qPrintable(firstRecent->text()),
+                    firstRecent->isVisible());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("importdxffile", qmtest::importDxfFileProbe);
