@@ -267,13 +267,12 @@ std::string readWholeFile(const std::string& path) {
     if (fd < 0) raiseError(errPermissionDenied, path);
     struct stat st {};
     std::string out;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.resize(static_cast<size_t>(st.st_size));
-    char more[4096];
-    size_t got = 0;
+    // Room for the file's size, filled as it is read (a file that grew since it was measured
+    // goes on): the buffer is written once, not cleared first.
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char piece[64 * 1024];
     for (;;) {
-        // Into the buffer while it has room; a file that grew since it was measured goes on.
-        const bool room = got < out.size();
-        const ssize_t n = room ? ::read(fd, out.data() + got, out.size() - got) : ::read(fd, more, sizeof more);
+        const ssize_t n = ::read(fd, piece, sizeof piece);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int err = errno;
@@ -281,11 +280,9 @@ std::string readWholeFile(const std::string& path) {
             raiseFromErrno(err, errDeviceIo);
         }
         if (n == 0) break;
-        if (!room) out.append(more, static_cast<size_t>(n));
-        got += static_cast<size_t>(n);
+        out.append(piece, static_cast<size_t>(n));
     }
     ::close(fd);
-    out.resize(got);
     return out;
 }
 

@@ -169,11 +169,33 @@ std::string_view DxfLines::next() {
     return std::string_view(bytes_).substr(start, stop - start);
 }
 
+namespace {
+
+// The digits of base 16 or 8 at the start of the text, as a number; 0 when there are none.
+double dxfPrefixedNumber(std::string_view s, int base) {
+    double v = 0.0;
+    for (const char c : s) {
+        int digit = base;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') digit = (c | 0x20) - 'a' + 10;
+        if (digit >= base) break;
+        v = v * base + digit;
+    }
+    return v;
+}
+
+} // namespace
+
 double dxfLeadingNumber(std::string_view s) {
     const size_t n = s.size();
     size_t i = 0;
     while (i < n && (s[i] == ' ' || s[i] == '\t'))
         ++i;
+    // "&H" and "&O" (either case) begin a hexadecimal or an octal number.
+    if (i + 1 < n && s[i] == '&') {
+        const char kind = static_cast<char>(s[i + 1] | 0x20);
+        if (kind == 'h' || kind == 'o') return dxfPrefixedNumber(s.substr(i + 2), kind == 'h' ? 16 : 8);
+    }
     bool negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     const size_t first = i;
@@ -225,6 +247,17 @@ double dxfLeadingNumber(std::string_view s) {
 }
 
 int16_t dxfGroupCode(std::string_view line) {
+    // The usual layout, blanks and at most four digits and nothing else, read at once.
+    size_t i = 0;
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    if (i < line.size() && line.size() - i <= 4) {
+        int16_t code = 0;
+        size_t k = i;
+        while (k < line.size() && line[k] >= '0' && line[k] <= '9')
+            code = static_cast<int16_t>(code * 10 + (line[k++] - '0'));
+        if (k == line.size()) return code;
+    }
     return vb::CInt(dxfLeadingNumber(line));
 }
 

@@ -46,8 +46,9 @@ class DxfLines {
 };
 
 // The leading number of a line: blanks and tabs skipped, then a sign, digits with at most one
-// decimal point and an exponent after E or D; 0 when the line does not begin with a number.
-// A number beyond the double range is infinite.
+// decimal point and an exponent after E or D, or "&H" / "&O" (either case) and hexadecimal or
+// octal digits; 0 when the line does not begin with a number. A number beyond the double range
+// is infinite.
 double dxfLeadingNumber(std::string_view line);
 // A group code: the leading number to the nearest whole number (halves to even); outside the
 // 16-bit range raises error 6.

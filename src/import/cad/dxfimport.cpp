@@ -32,6 +32,12 @@ constexpr int textReading = 180;
 constexpr int textFinished = 725;
 constexpr int textStopped = 859;
 constexpr int16_t recentTypeDxf = 6;
+
+// The entity count as the Single's text: a blank and the digits while the count has at most seven
+// (as strSingle writes them, without its general formatting for every tenth entity).
+std::string progressText(int32_t count) {
+    return count < 10000000 ? " " + std::to_string(count) : vb::strSingle(static_cast<float>(count));
+}
 constexpr int32_t capacityMargin = 600;
 constexpr int16_t capacityContext = 11;
 constexpr float startMin = -100.0f, startMax = 2500.0f;
@@ -148,7 +154,7 @@ void readDxfEntities(DxfLines& in, int32_t& entityCount) {
         if (beginsWith(name, "EOF")) return;
         const std::string_view handedBack = importDxfEntity(in, name);
         ++entityCount;
-        if (entityCount % progressEvery == 0) commands::showMessage(0, vb::strSingle(static_cast<float>(entityCount)));
+        if (entityCount % progressEvery == 0) commands::showMessage(0, progressText(entityCount));
         if (beginsWith(handedBack, "ENDSEC")) return;
     }
 }
@@ -263,6 +269,7 @@ void importDxf(const std::string& path) {
             if (adding) store::recountUsedRows();
             const int32_t rowLimit = store::MAXPUNT - capacityMargin - (adding ? store::MAXPOINTER : 0);
             createDxfTempFile(path, dataStart, rowLimit);
+            reserveDxfTempRows(bytes.size());
             created = true;
             DxfLines in(std::move(bytes));
             readSections(in, d);

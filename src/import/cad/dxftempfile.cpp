@@ -83,6 +83,14 @@ void createDxfTempFile(const std::string& path, int32_t& dataStart, int32_t rowL
     dataStart = dxfTempDataStart;
 }
 
+void reserveDxfTempRows(size_t fileBytes) {
+    // An entity of the usual layout takes 60 bytes or more of the file and gives two to four
+    // rows: one row for every 16 bytes is room enough.
+    const size_t rows = std::min(fileBytes / 16, static_cast<size_t>(std::max(temp.rowLimit, 0)));
+    temp.rows.reserve(temp.rows.size() + rows + 1);
+    temp.markers.reserve(rows / 3 + 1);
+}
+
 bool writeTempFigure(int16_t type, int16_t count) {
     if (lastRow() + count + 1 > temp.rowLimit) return false;
     temp.markers.push_back(lastRow() + 1);

@@ -28,6 +28,9 @@ std::string dxfTempHeaderName(const std::string& path);
 // Any file of that name an earlier import left is deleted, so a stale one is never loaded.
 // rowLimit is the most rows the file may hold: a figure that would go beyond it is refused.
 void createDxfTempFile(const std::string& path, int32_t& dataStart, int32_t rowLimit);
+// Makes room for the rows a DXF file of that many bytes is likely to give (within the row limit),
+// so the figures are appended without the table moving as it grows.
+void reserveDxfTempRows(size_t fileBytes);
 
 // Appends one figure record: the marker (type, count) and points 0 to count - 1 of the segment
 // buffer. False, and nothing appended, when the rows would pass the limit.

@@ -231,6 +231,22 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
     }
 }
 
+// The leading-number rule that reads group codes and values.
+TEST(DxfLeadingNumber, ReadsTheNumberTheLineBeginsWith) {
+    const struct {
+        const char* line;
+        double value;
+    } cases[] = {
+        {" 10", 10},       {"\t-12.5E2xyz", -1250}, {"1D3", 1000},   {".5", 0.5},     {"3.", 3},
+        {"abc", 0},        {"", 0},                 {"-", 0},        {"1e", 1},       {"&H1F", 31},
+        {"  &hff", 255},   {"&O17", 15},            {"&o778", 63},   {"&H", 0},       {"&Hg", 0},
+        {"&X10", 0},       {"&HA0000000", 2684354560.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cad::dxfLeadingNumber(c.line), c.value) << c.line;
+    EXPECT_EQ(cad::dxfGroupCode("&H0A"), 10);
+}
+
 // Each entity's figure, in DXF units less the origin (0, 0 here: no TABLES section).
 TEST_F(DxfImport, EntitiesBecomeFigures) {
     using Points = std::vector<std::pair<double, double>>;
@@ -261,6 +277,8 @@ TEST_F(DxfImport, EntitiesBecomeFigures) {
         {"TEXT without a height", groups({{0, "TEXT"}, {10, "0"}, {20, "0"}, {1, "abc"}}), 0, {}, 2},
         {"LINE at 1e39", line(1e39, 0, 1, 1), 0, {}, 1},
         {"LINE of 400 digits", groups({{0, "LINE"}, {10, std::string(400, '9')}, {20, "0"}}), 0, {}, 1},
+        {"LINE in hexadecimal and octal", groups({{0, "LINE"}, {10, "&H10"}, {20, "&O10"}, {11, "&h1F"}, {21, "8"}}), -2,
+         {{16, 8}, {31, 8}}, 0},
     };
     for (const Case& c : cases) {
         restart();
