@@ -8,6 +8,7 @@
 #include "import/cad/dxftempfile.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
+#include "import/cad/importprobes.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -52,22 +53,6 @@ namespace qmtest {
 
 namespace {
 
-QAction* itemCaptioned(const std::vector<QAction*>& items, const QString& caption) {
-    for (QAction* a : items)
-        if (a->text().trimmed() == caption) return a;
-    return nullptr;
-}
-
-// Whether a pixel next to drawing point (x, y) on the canvas is not white.
-bool drawnNear(double x, double y) {
-    const auto cx = static_cast<int32_t>(std::lround(x * render::zoom + render::offX));
-    const auto cy = static_cast<int32_t>(std::lround(render::offY - y * render::zoom));
-    for (int32_t dx = -1; dx <= 1; ++dx)
-        for (int32_t dy = -1; dy <= 1; ++dy)
-            if (platform::tekening.getPixel(cx + dx, cy + dy) != 0xFFFFFF) return true;
-    return false;
-}
-
 // The segments of the drawing from row 7 (figure boxes passed over).
 std::vector<std::vector<store::Row>> segments() {
     std::vector<std::vector<store::Row>> found;
@@ -86,20 +71,6 @@ std::vector<std::vector<store::Row>> segments() {
     return found;
 }
 
-// The row and the file in the drive's root chosen in the import dialog, once it shows.
-bool chooseInImportDialog(int16_t row, const std::string& name) {
-    namespace dialog = cad::importform;
-    if (!pumpUntil([] { return dialog::form.visible; })) return false;
-    dialog::setTypelistboxIndex(row);
-    for (int up = 0; up < 10 && dialog::dirlistbox.path.size() > 3; ++up)
-        dialog::openFolderListEntry(-2);
-    const auto& names = dialog::filelist.items;
-    const auto at = std::find(names.begin(), names.end(), name);
-    if (at == names.end()) return false;
-    dialog::setFileListIndex(static_cast<int32_t>(at - names.begin()));
-    return true;
-}
-
 } // namespace
 
 int importDxfFileProbe() {
@@ -116,7 +87,7 @@ int importDxfFileProbe() {
     auto* ok = dialog->findChild<QPushButton*>("OKbutton");
 
     if (!clickThroughMenus(form.menuBar(), {import})) return 6;
-    if (!chooseInImportDialog(6, "shop.dxf")) {
+    if (!chooseInImportDialog(6, {}, "shop.dxf")) {
         std::fprintf(stderr, "folder %s: %zu files\n", cad::importform::filelist.path.c_str(),
                      cad::importform::filelist.items.size());
         return 7;
