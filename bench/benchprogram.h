@@ -8,7 +8,10 @@
 #include "shared/languagetexts.h"
 #include "files/newdrawing.h"
 
+#include <benchmark/benchmark.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 inline void startBenchProgram(int32_t canvasWidth, int32_t canvasHeight) {
@@ -18,4 +21,18 @@ inline void startBenchProgram(int32_t canvasWidth, int32_t canvasHeight) {
     render::canvasWidth = canvasWidth;
     render::canvasHeight = canvasHeight;
     store::newDrawing(0);
+}
+
+// Runs the registered benchmarks with a fresh folder of that name under the temporary folder as
+// the current folder (where they write their files), and removes it afterwards.
+inline int runBenchmarksInFolder(int& argc, char** argv, const std::string& folderName) {
+    const auto folder = std::filesystem::temp_directory_path() / folderName;
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    std::filesystem::remove_all(folder);
+    benchmark::Shutdown();
+    return 0;
 }

@@ -77,13 +77,5 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the import pumps the program's events
     startBenchProgram(1010, 610);
-    const auto folder = std::filesystem::temp_directory_path() / "qm-bench-postscript-import";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(folder);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInFolder(argc, argv, "qm-bench-postscript-import");
 }

@@ -4,6 +4,7 @@
 // CR or LF, copying every line into a string. Work and floor are taken in turn in every
 // iteration, as processor time of the thread; the ratios are counters.
 #include "benchhooks.h"
+#include "benchprogram.h"
 #include "illustratorfile.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/prescans.h"
@@ -127,13 +128,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv); // the passes pump the program's events, as in an import
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string());
-    const auto folder = std::filesystem::temp_directory_path() / "qm-bench-postscript";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(folder);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInFolder(argc, argv, "qm-bench-postscript");
 }
