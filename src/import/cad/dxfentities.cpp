@@ -187,10 +187,18 @@ double dxfPrefixedNumber(std::string_view s, int base) {
 } // namespace
 
 double dxfLeadingNumber(std::string_view s) {
-    const size_t n = s.size();
     size_t i = 0;
-    while (i < n && (s[i] == ' ' || s[i] == '\t'))
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;
+    // Blanks and tabs count for nothing anywhere in the number ("1 2" reads 12): a line that
+    // holds some past its start is read without them.
+    if (s.find_first_of(" \t", i) != std::string_view::npos) {
+        std::string packed;
+        for (const char c : s.substr(i))
+            if (c != ' ' && c != '\t') packed += c;
+        return dxfLeadingNumber(packed);
+    }
+    const size_t n = s.size();
     // "&H" and "&O" (either case) begin a hexadecimal or an octal number.
     if (i + 1 < n && s[i] == '&') {
         const char kind = static_cast<char>(s[i + 1] | 0x20);

@@ -45,10 +45,10 @@ class DxfLines {
     size_t pos_ = 0;
 };
 
-// The leading number of a line: blanks and tabs skipped, then a sign, digits with at most one
-// decimal point and an exponent after E or D, or "&H" / "&O" (either case) and hexadecimal or
-// octal digits; 0 when the line does not begin with a number. A number beyond the double range
-// is infinite.
+// The leading number of a line, blanks and tabs skipped wherever they stand: a sign, digits
+// with at most one decimal point and an exponent after E or D, or "&H" / "&O" (either case) and
+// hexadecimal or octal digits; 0 when the line does not begin with a number. A number beyond
+// the double range is infinite.
 double dxfLeadingNumber(std::string_view line);
 // A group code: the leading number to the nearest whole number (halves to even); outside the
 // 16-bit range raises error 6.

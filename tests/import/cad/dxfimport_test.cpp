@@ -240,7 +240,8 @@ TEST(DxfLeadingNumber, ReadsTheNumberTheLineBeginsWith) {
         {" 10", 10},       {"\t-12.5E2xyz", -1250}, {"1D3", 1000},   {".5", 0.5},     {"3.", 3},
         {"abc", 0},        {"", 0},                 {"-", 0},        {"1e", 1},       {"&H1F", 31},
         {"  &hff", 255},   {"&O17", 15},            {"&o778", 63},   {"&H", 0},       {"&Hg", 0},
-        {"&X10", 0},       {"&HA0000000", 2684354560.0},
+        {"&X10", 0},       {"&HA0000000", 2684354560.0}, {"1 2", 12}, {" - 1 . 5\tE 2 ", -150},
+        {"& H 1F", 31},    {"1 x 2", 1},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cad::dxfLeadingNumber(c.line), c.value) << c.line;
