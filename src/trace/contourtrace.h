@@ -61,6 +61,9 @@ extern ContourProcessor contourProcessor;
 
 void resetContourTrace();
 
+// Point k of contourPoints; error 9 outside the table.
+ContourPoint& contourPointAt(int32_t k);
+
 // The step of a chain code; (0, 0) for a code outside 1..8.
 struct Step {
     int32_t dx, dy;

@@ -23,12 +23,11 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
-#include "tracehelpers.h"
+#include "contourhelpers.h"
 #include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
-#include "trace/stretchfit.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -74,7 +73,7 @@ struct Handed {
 
 Handed handedContours() {
     Handed h;
-    const std::vector<trace::HandedStretch>& s = trace::handedStretches;
+    const std::vector<HandedStretch>& s = handedStretches;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i].stretch != 1) continue;
         ++h.contours;
@@ -105,8 +104,8 @@ bool userMakesVectors(commands::QuillomarkForm& form) {
 
 // While the first disc is traced, the user presses Esc in the dialog.
 void escWhileTheFirstDiscIsTraced(int32_t stretch) {
-    trace::fitSegments(stretch);
-    if (trace::handedStretches.size() != 1) return;
+    recordAndFit(stretch);
+    if (handedStretches.size() != 1) return;
     QProcess::execute("xdotool", {"key", "Escape"});
     pumpUntil([] { return commands::lastKeyCode == 27; }, 5000);
 }
@@ -124,13 +123,14 @@ int contourTraceProbe() {
     if (!loadOverlayFile(path)) return 5;
     form.showState();
 
+    recordStretches(true);
     if (!userMakesVectors(form)) return 6;
     const Handed first = handedContours();
     if (first.contours == 2 && first.closed == 2 && trace::vectoriseAbort == 0)
         std::printf("Make Vectors traced both discs, each closed\n");
     else
         std::printf("Make Vectors: %d contours, %d closed, %zu stretches, abort %d\n", first.contours, first.closed,
-                    trace::handedStretches.size(), trace::vectoriseAbort);
+                    handedStretches.size(), trace::vectoriseAbort);
     if (form.isEnabled() && commands::mainWindowEnabled && !trace::scanform::visible)
         std::printf("the dialog closed with the main window enabled\n");
     else
@@ -138,7 +138,7 @@ int contourTraceProbe() {
                     trace::scanform::visible ? "open" : "closed");
 
     // Again, with Esc pressed while the first disc is traced, and yes to the question.
-    trace::handedStretches.clear();
+    recordStretches(true);
     trace::stretchFitter = escWhileTheFirstDiscIsTraced;
     std::string asked;
     QTimer answering;
