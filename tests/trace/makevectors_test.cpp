@@ -144,4 +144,42 @@ TEST_F(MakeVectors, EveryContourBecomesAClosedChainThatCoversThePictureAsPotrace
     }
 }
 
+TEST_F(MakeVectors, ABarCodeThatFillsTheDrawingStopsWithTheWarningAndOnlyWholeFigures) {
+    // A drawing of 3000 rows; 300 bars of four straight lines each would need 3600.
+    store::MAXPUNT = 3000;
+    store::newDrawing(0);
+    const QImage bars = drawnPicture(1820, 60, [](QPainter& p) {
+        for (int i = 0; i < 300; ++i)
+            p.drawRect(10 + 6 * i, 10, 3, 40);
+    });
+    makeVectorsOf(bars);
+    ASSERT_FALSE(startup::pointLimitWarnings.empty()) << "MAXPUNT " << store::MAXPUNT << ", used to " << store::MAXPOINTER << ", " << qmtest::outputFigures().size() << " figures";
+    EXPECT_EQ(startup::pointLimitWarnings[0].kind, 1);
+    EXPECT_EQ(startup::pointLimitWarnings[0].context, 8);
+    EXPECT_EQ(startup::pointLimitWarnings[0].count, store::MAXPUNT - 600);
+    EXPECT_FALSE(sf::visible);
+    EXPECT_TRUE(commands::mainWindowEnabled);
+    // Every marker after the outline is followed by all its points, and nothing lies past them.
+    int32_t last = store::firstFigureRow, figures = 0;
+    for (int32_t r = store::firstFigureRow; r <= store::MAXPUNT;) {
+        const store::Row m = store::drawingRows[static_cast<size_t>(r)];
+        if (m.x == 0) {
+            ++r;
+            continue;
+        }
+        ASSERT_TRUE(store::isMarker(m)) << "row " << r << " holds a point outside any figure";
+        const int32_t n = static_cast<int32_t>(m.y);
+        ASSERT_LE(r + n, store::MAXPUNT);
+        for (int32_t k = 1; k <= n; ++k)
+            ASSERT_FALSE(store::isMarker(store::drawingRows[static_cast<size_t>(r + k)]) ||
+                         store::drawingRows[static_cast<size_t>(r + k)].x == 0)
+                << "figure at row " << r << " is cut short at its point " << k;
+        if (m.x == -1 || m.x == -2) ++figures;
+        last = r + n;
+        r += n + 1;
+    }
+    EXPECT_GT(figures, 500);
+    EXPECT_LE(last, store::MAXPUNT - 400 + 200);
+}
+
 } // namespace

@@ -5,6 +5,10 @@
 #pragma once
 
 #include "files/cadexportshapes.h"
+#include "files/mergeplacement.h"
+#include "store/segmentbuffer.h"
+#include "trace/contourtrace.h"
+#include "trace/scanform.h"
 #include "render/bitmapoverlay.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
@@ -28,10 +32,28 @@ struct OutputFigure {
     std::vector<store::Row> points;
 };
 
-// The curves and polylines of the drawing after its outline, in row order.
-inline std::vector<OutputFigure> outputFigures() {
+// The tables of a run as Make Vectors sizes them, without a bitmap: the output placed with one
+// drawing unit per bitmap pixel at the origin (scanHeight 0, so drawing y = -Y), from row 7 on,
+// and the display box 400 x 400 pixels at one bitmap pixel per pixel.
+inline void fitTables() {
+    trace::contourPoints.assign(static_cast<size_t>(trace::contourCapacity) + 3, {});
+    trace::contourCorners.assign(801, 0);
+    trace::fittedPoints.assign(4001, {});
+    trace::scanHeight = 0;
+    trace::vectoriseAbort = 0;
+    files::importScale = 1;
+    files::importOffsetX = files::importOffsetY = 0;
+    store::curRow = store::firstFigureRow;
+    trace::scanform::displaybox.picture.reset(400, 400);
+    trace::displayScale = 1;
+}
+
+// The curves and polylines of the drawing after its outline (up to endRow, else to its search
+// end), in row order.
+inline std::vector<OutputFigure> outputFigures(int32_t endRow = -1) {
     std::vector<OutputFigure> out;
-    for (int32_t r = store::firstFigureRow; r <= store::MAXZOEK && r <= store::MAXPUNT;) {
+    const int32_t last = endRow >= 0 ? endRow : store::MAXZOEK;
+    for (int32_t r = store::firstFigureRow; r <= last && r <= store::MAXPUNT;) {
         const store::Row m = store::drawingRows[static_cast<size_t>(r)];
         if (!store::isMarker(m)) {
             ++r;
