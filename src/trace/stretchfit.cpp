@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace trace {
 
@@ -28,6 +29,14 @@ int sign(int v) {
 
 int32_t nearest(double v) {
     return static_cast<int32_t>(vb::roundHalfEven(v));
+}
+
+// A position to the nearest whole tenth, kept inside the table's range.
+int32_t nearestTenths(double v) {
+    const double r = vb::roundHalfEven(v);
+    if (!(r > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (!(r < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(r);
 }
 
 // The fitting of one stretch: its curve list in fittedPoints (entries 1 to n) and the walk's
@@ -221,10 +230,10 @@ void adjustSegmentEnd(int16_t mode, int32_t i, int32_t q, int32_t b) {
     const double second = end ? 2.2 : 1.4;
     ContourPoint& far = point(i);
     ContourPoint& near = point(end ? i - 1 : i + 1);
-    far.x = nearest(ax + 3 * dx);
-    far.y = nearest(ay + 3 * dy);
-    near.x = nearest(ax + second * dx);
-    near.y = nearest(ay + second * dy);
+    far.x = nearestTenths(ax + 3 * dx);
+    far.y = nearestTenths(ay + 3 * dy);
+    near.x = nearestTenths(ax + second * dx);
+    near.y = nearestTenths(ay + second * dy);
 }
 
 } // namespace trace
