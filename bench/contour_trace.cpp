@@ -17,7 +17,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include "guibenchmarkmain.h"
 #include <QImage>
 #include <QPainter>
 
@@ -93,11 +93,4 @@ void BM_ContourTrace(benchmark::State& state) {
 
 BENCHMARK(BM_ContourTrace)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QM_GUI_BENCHMARK_MAIN()

@@ -23,7 +23,7 @@
 #include "potracerun.h"
 #include "scanpicture.h"
 
-#include <QGuiApplication>
+#include "guibenchmarkmain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,11 +90,4 @@ void BM_MakeVectors(benchmark::State& state) {
 
 BENCHMARK(BM_MakeVectors)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QM_GUI_BENCHMARK_MAIN()

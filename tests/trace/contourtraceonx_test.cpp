@@ -24,6 +24,7 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 #include "contourhelpers.h"
+#include "overlayfile.h"
 #include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
 #include "trace/scanform.h"
@@ -88,13 +89,8 @@ Handed handedContours() {
 
 // Opens the dialog from the menus and clicks Make Vectors; true once the dialog has closed again.
 bool userMakesVectors(commands::QuillomarkForm& form) {
-    if (!clickThroughMenus(form.menuBar(), {form.tekenmenuitem[2], form.bitmapmenuitem[5]})) return false;
-    if (!pumpUntil([] {
-            QWidget* d = trace::scanformWindow();
-            return d != nullptr && d->isVisible() && d->windowHandle() != nullptr && d->windowHandle()->isExposed();
-        }))
-        return false;
-    QWidget* dialog = trace::scanformWindow();
+    QWidget* dialog = userOpensVectoriseDialog(form);
+    if (dialog == nullptr) return false;
     auto* make = dialog->findChild<QPushButton*>("vectorisebutton");
     if (make == nullptr || !pumpUntil([&] { return make->isEnabled() && make->isVisible() && dialog->isActiveWindow(); }))
         return false;
@@ -118,9 +114,7 @@ int contourTraceProbe() {
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
 
-    const std::string path = platform::driveRoot + "/discs.bmp";
-    if (!writeTestPicture(path, pictureWidth, pictureHeight, "BMP", twoDiscs)) return 4;
-    if (!loadOverlayFile(path)) return 5;
+    if (!overlayFromNewFile("discs.bmp", pictureWidth, pictureHeight, twoDiscs)) return 4;
     form.showState();
 
     recordStretches(true);

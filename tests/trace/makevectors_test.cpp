@@ -41,18 +41,6 @@ class MakeVectors : public qmtest::QmTest {
 
 constexpr float originX = 20, originY = 30;
 
-QImage drawnPicture(int w, int h, const std::function<void(QPainter&)>& draw) {
-    QImage picture(w, h, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Qt::black);
-    draw(p);
-    return picture;
-}
-
 // The picture as the bitmap overlay, its lower-left corner at (originX, originY); Make Vectors
 // with the dialog's default options.
 void makeVectorsOf(const QImage& picture) {
@@ -84,16 +72,16 @@ TEST_F(MakeVectors, EveryContourBecomesAClosedChainThatCoversThePictureAsPotrace
         int rings; // closed contours: outer edges and holes
     };
     const Case cases[] = {
-        {"a disc", drawnPicture(120, 100, [](QPainter& p) { p.drawEllipse(QPoint(60, 50), 35, 35); }), 1},
-        {"a square", drawnPicture(120, 100, [](QPainter& p) { p.drawRect(25, 20, 60, 60); }), 1},
-        {"a ring with its hole", drawnPicture(140, 120,
+        {"a disc", qmbench::drawnPicture(120, 100, [](QPainter& p) { p.drawEllipse(QPoint(60, 50), 35, 35); }), 1},
+        {"a square", qmbench::drawnPicture(120, 100, [](QPainter& p) { p.drawRect(25, 20, 60, 60); }), 1},
+        {"a ring with its hole", qmbench::drawnPicture(140, 120,
                                               [](QPainter& p) {
                                                   p.drawEllipse(QPoint(70, 60), 45, 45);
                                                   p.setBrush(Qt::white);
                                                   p.drawEllipse(QPoint(70, 60), 20, 20);
                                               }),
          2},
-        {"a letter in DejaVu Sans", drawnPicture(200, 200,
+        {"a letter in DejaVu Sans", qmbench::drawnPicture(200, 200,
                                                  [](QPainter& p) {
                                                      p.setFont(dejaVu(150));
                                                      p.setPen(Qt::black);
@@ -148,7 +136,7 @@ TEST_F(MakeVectors, ABarCodeThatFillsTheDrawingStopsWithTheWarningAndOnlyWholeFi
     // A drawing of 3000 rows; 300 bars of four straight lines each would need 3600.
     store::MAXPUNT = 3000;
     store::newDrawing(0);
-    const QImage bars = drawnPicture(1820, 60, [](QPainter& p) {
+    const QImage bars = qmbench::drawnPicture(1820, 60, [](QPainter& p) {
         for (int i = 0; i < 300; ++i)
             p.drawRect(10 + 6 * i, 10, 3, 40);
     });

@@ -19,7 +19,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
-#include "tracehelpers.h"
+#include "overlayfile.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
 
@@ -89,21 +89,14 @@ int makeVectorsProbe() {
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
 
-    const std::string path = platform::driveRoot + "/discandsquare.bmp";
-    if (!writeTestPicture(path, pictureWidth, pictureHeight, "BMP", discAndSquare)) return 4;
-    if (!loadOverlayFile(path)) return 5;
+    if (!overlayFromNewFile("discandsquare.bmp", pictureWidth, pictureHeight, discAndSquare)) return 4;
     form.showState();
     pumpUntil([] { return false; }, 300);
     const QImage before = platform::tekening.image().copy();
 
     // Drawing > Bitmap overlay > Vectorise bitmap.
-    if (!clickThroughMenus(form.menuBar(), {form.tekenmenuitem[2], form.bitmapmenuitem[5]})) return 6;
-    if (!pumpUntil([] {
-            QWidget* d = trace::scanformWindow();
-            return d != nullptr && d->isVisible() && d->windowHandle() != nullptr && d->windowHandle()->isExposed();
-        }))
-        return 7;
-    QWidget* dialog = trace::scanformWindow();
+    QWidget* dialog = userOpensVectoriseDialog(form);
+    if (dialog == nullptr) return 6;
     namespace sf = trace::scanform;
     auto* make = dialog->findChild<QPushButton*>("vectorisebutton");
     if (make == nullptr || !pumpUntil([&] { return make->isEnabled() && make->isVisible() && dialog->isActiveWindow(); }))
