@@ -199,6 +199,24 @@ TEST_F(StretchFit, KnotsAreSpacedByTheRunsBetweenTurns) {
     }
 }
 
+TEST_F(StretchFit, TheKnotsOfALongRestStayInOrderInsideTheStretch) {
+    // 30,004 points after the last turn: m = 2728 knots 11 points apart would reach past the end
+    // corner; those are left out.
+    const int32_t e = s + 4 + 30004;
+    stretchOf(e, {{s + 4, 1}}, 0);
+    trace::fitSegments(1);
+    ASSERT_EQ(rawLists.size(), 1u);
+    const std::vector<trace::FittedPoint>& list = rawLists[0];
+    ASSERT_GT(list.size(), 2700u);
+    double before = s;
+    for (size_t i = 1; i + 1 < list.size(); ++i) {
+        const double place = list[i].x + list[i].y / 10;
+        ASSERT_GT(place, before) << "knot " << i + 1;
+        before = place;
+    }
+    EXPECT_EQ(list[list.size() - 2].x, e - 1);
+}
+
 TEST_F(StretchFit, TheEndsOfACurveAreLaidOntoTheLineBesideIt) {
     // Points off any line, so both modes move them.
     const int32_t px[] = {0, 13, 31, 52, 70, 96, 118, 133, 150, 171, 190, 214, 233};
