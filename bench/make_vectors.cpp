@@ -27,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,7 +53,7 @@ void BM_MakeVectors(benchmark::State& state) {
     const std::string pbm = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
                             "/make_vectors_bench.pbm";
     qmbench::writeScanPbm(pbm);
-    double work = 0, chaining = 0, other = 0;
+    double work = 0, chaining = 0, other = 0, wallWork = 0, wallChaining = 0;
     int32_t rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -61,14 +62,18 @@ void BM_MakeVectors(benchmark::State& state) {
         startup::resetUserMessage();
         platform::resetDialogs();
         state.ResumeTiming();
+        const auto wall0 = std::chrono::steady_clock::now();
         work += timed([] {
             trace::loadVectoriseSettings();
             trace::buildEdgeBitmap();
             trace::traceAllContours();
             trace::releaseVectoriseArrays();
         });
+        const auto wall1 = std::chrono::steady_clock::now();
         rows = store::curRow - store::firstFigureRow;
         chaining += timed([] { pointedit::chainAllFigures(0); });
+        wallWork += std::chrono::duration<double>(wall1 - wall0).count();
+        wallChaining += std::chrono::duration<double>(std::chrono::steady_clock::now() - wall1).count();
         const double p = qmbench::potraceSeconds(pbm);
         if (p < 0) {
             state.SkipWithError("potrace could not be run (Debian package potrace)");
@@ -83,6 +88,8 @@ void BM_MakeVectors(benchmark::State& state) {
     state.counters["vectors_ms"] = work / n * 1e3;
     state.counters["chaining_ms"] = chaining / n * 1e3;
     state.counters["potrace_ms"] = other / n * 1e3;
+    state.counters["vectors_wall_ms"] = wallWork / n * 1e3;
+    state.counters["chaining_wall_ms"] = wallChaining / n * 1e3;
     state.counters["x_potrace"] = other > 0 ? work / other : 0;
 }
 
