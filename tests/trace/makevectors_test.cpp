@@ -64,7 +64,7 @@ QFont dejaVu(int pixels) {
 }
 
 TEST_F(MakeVectors, EveryContourBecomesAClosedChainThatCoversThePictureAsPotraceDoes) {
-    if (!std::filesystem::exists(qmtest::potraceProgram)) GTEST_SKIP() << "potrace is missing (Debian package potrace)";
+    const bool potraceHere = std::filesystem::exists(qmtest::potraceProgram);
     if (!std::filesystem::exists(qmbench::dejaVuSans)) GTEST_SKIP() << "DejaVu Sans is missing (fonts-dejavu-core)";
     struct Case {
         const char* what;
@@ -111,6 +111,7 @@ TEST_F(MakeVectors, EveryContourBecomesAClosedChainThatCoversThePictureAsPotrace
             }
 
         // Against the picture, beside potrace's trace of the same bitmap.
+        if (!potraceHere) continue;
         const std::string pbm = dir + "/picture.pbm";
         qmtest::writePbm(c.picture, pbm);
         std::string error;
@@ -130,6 +131,7 @@ TEST_F(MakeVectors, EveryContourBecomesAClosedChainThatCoversThePictureAsPotrace
         EXPECT_LE(ourDiff, boundary) << c.what;
         EXPECT_LE(theirDiff, boundary) << c.what;
     }
+    if (!potraceHere) GTEST_SKIP() << "the chains are checked; the comparison with potrace is skipped: potrace is missing (Debian package potrace)";
 }
 
 TEST_F(MakeVectors, ABarCodeThatFillsTheDrawingStopsWithTheWarningAndOnlyWholeFigures) {
