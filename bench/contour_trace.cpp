@@ -4,6 +4,8 @@
 // potrace's run; the ratio is the counter x_potrace. Both are processor time: the tracing the
 // thread's, potrace's its own (user and system).
 #include "benchhooks.h"
+#include "scanpicture.h"
+#include "potracerun.h"
 #include "platform/canvas.h"
 #include "render/bitmapoverlay.h"
 #include "store/drawingrows.h"
@@ -15,75 +17,24 @@
 
 #include <QFont>
 #include <QFontDatabase>
-#include <QGuiApplication>
+#include "guibenchmarkmain.h"
 #include <QImage>
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
-
-extern char** environ;
 
 namespace {
 
-constexpr int32_t width = 3000, height = 2000;
-const char* const potrace = "/usr/bin/potrace";
-const char* const dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-QImage shapesAndText() {
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.setRenderHint(QPainter::TextAntialiasing, false);
-    p.setPen(Qt::NoPen);
-    for (int row = 0; row < 2; ++row)
-        for (int col = 0; col < 10; ++col) {
-            const QPoint c(150 + 300 * col, 150 + 300 * row);
-            p.setBrush(Qt::black);
-            switch (col % 3) {
-            case 0:
-                p.drawEllipse(c, 110, 110);
-                break;
-            case 1:
-                p.drawEllipse(c, 120, 90);
-                p.setBrush(Qt::white);
-                p.drawEllipse(c, 60, 40);
-                break;
-            default:
-                p.drawRect(c.x() - 100, c.y() - 100, 200, 200);
-                p.setBrush(Qt::white);
-                p.drawRect(c.x() - 30, c.y() - 60, 60, 120);
-                break;
-            }
-        }
-    const int font = QFontDatabase::addApplicationFont(dejaVuSans);
-    QFont f(font >= 0 ? QFontDatabase::applicationFontFamilies(font).value(0) : QString("Sans"));
-    f.setStyleStrategy(QFont::NoAntialias);
-    p.setPen(Qt::black);
-    const char* const lines[] = {"SIGNS & LETTERING 0123456789", "Quillomark cuts vinyl: abcdefghijklm",
-                                 "nopqrstuvwxyz ABCDEFGHIJKLM", "NOPQRSTUVWXYZ (?!) @ 42 % * #"};
-    int y = 700;
-    int size = 150;
-    for (const char* line : lines) {
-        f.setPixelSize(size);
-        p.setFont(f);
-        p.drawText(40, y + size, QString::fromLatin1(line));
-        y += size + 60;
-        size = size * 4 / 5;
-    }
-    return picture;
-}
+using qmbench::width;
+using qmbench::height;
+using qmbench::shapesAndText;
 
 // The dialog as it stands once its preview is ready.
 void openDialog() {
@@ -91,33 +42,6 @@ void openDialog() {
     render::bitmapPath = "shapes.png";
     trace::scanform::Form_Load();
     trace::scanform::loadBitmapPreview();
-}
-
-void writePbm(const std::string& path) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P4\n" << width << " " << height << "\n";
-    for (int32_t y = 0; y < height; ++y) {
-        std::string bits(static_cast<size_t>((width + 7) / 8), '\0');
-        for (int32_t x = 0; x < width; ++x)
-            if (trace::greyAt(x, y) < 63) bits[static_cast<size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
-        out << bits;
-    }
-}
-
-// Processor time of one run of potrace on the PBM (its curves into an SVG nobody reads); -1
-// when it could not run.
-double potraceSeconds(const std::string& pbm) {
-    const std::string out = pbm + ".svg";
-    char* const argv[] = {const_cast<char*>(potrace), const_cast<char*>("-b"), const_cast<char*>("svg"),
-                          const_cast<char*>("-o"), const_cast<char*>(out.c_str()), const_cast<char*>(pbm.c_str()),
-                          nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, potrace, nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    rusage use{};
-    if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
-    return seconds(use.ru_utime) + seconds(use.ru_stime);
 }
 
 void fitNothing(int32_t) {}
@@ -135,7 +59,7 @@ void BM_ContourTrace(benchmark::State& state) {
     openDialog();
     const std::string pbm = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
                             "/contour_trace_bench.pbm";
-    writePbm(pbm);
+    qmbench::writeScanPbm(pbm);
     double work = 0, other = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -146,7 +70,7 @@ void BM_ContourTrace(benchmark::State& state) {
         contoursTraced = 0;
         state.ResumeTiming();
         work += timed([] { trace::traceAllContours(); });
-        const double p = potraceSeconds(pbm);
+        const double p = qmbench::potraceSeconds(pbm);
         if (p < 0) {
             state.SkipWithError("potrace could not be run (Debian package potrace)");
             break;
@@ -169,11 +93,4 @@ void BM_ContourTrace(benchmark::State& state) {
 
 BENCHMARK(BM_ContourTrace)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QM_GUI_BENCHMARK_MAIN()

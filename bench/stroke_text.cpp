@@ -20,7 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include "guibenchmarkmain.h"
 
 #include <cmath>
 #include <cstdint>
@@ -110,11 +110,4 @@ BENCHMARK(BM_LayOutAStrokeTextOf2000Characters)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QM_GUI_BENCHMARK_MAIN()

@@ -147,6 +147,11 @@ void resetContourTrace() {
     contourProcessor = processContour;
 }
 
+ContourPoint& contourPointAt(int32_t k) {
+    if (k < 0 || static_cast<size_t>(k) >= contourPoints.size()) platform::raiseError(platform::errSubscript);
+    return contourPoints[static_cast<size_t>(k)];
+}
+
 Step stepOf(int code) {
     static constexpr std::array<Step, 9> steps = {
         {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}};

@@ -35,7 +35,8 @@ constexpr int32_t contourPointLimit = contourCapacity - 20;
 // by releaseVectoriseArrays. Point k of the contour of the moment is slot k (1 to
 // contourPointCount); slot 0 holds the code before point 1 of a closed contour. Before a contour
 // is traced, every slot the one before it wrote reads 0 again, so a contour's result never
-// depends on the contours traced before it. contourCorners grows with a contour's corners.
+// depends on the contours traced before it. contourCorners grows with a contour's corners, and
+// fittedPoints (the curve list of the fitting, curvelist.h) with a long stretch's knots.
 extern std::vector<ContourPoint> contourPoints;
 extern std::vector<int32_t> contourCorners; // entry i: the index in contourPoints of corner i
 extern std::vector<FittedPoint> fittedPoints;
@@ -60,6 +61,9 @@ using ContourProcessor = void (*)();
 extern ContourProcessor contourProcessor;
 
 void resetContourTrace();
+
+// Point k of contourPoints; error 9 outside the table.
+ContourPoint& contourPointAt(int32_t k);
 
 // The step of a chain code; (0, 0) for a code outside 1..8.
 struct Step {

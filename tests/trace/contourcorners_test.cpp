@@ -6,7 +6,6 @@
 #include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
 #include "trace/scanform.h"
-#include "trace/stretchfit.h"
 
 #include <cstdlib>
 #include <string>
@@ -256,7 +255,7 @@ TEST_F(ContourCorners, SmoothingMovesInnerPointsTowardsTheirNeighbours) {
 std::vector<int32_t> pointBeforeSecondCorner;
 
 void noteStretch(int32_t stretch) {
-    trace::fitSegments(stretch);
+    qmtest::recordStretch(stretch);
     pointBeforeSecondCorner.push_back(trace::contourPoints[12].y);
 }
 
@@ -265,11 +264,12 @@ TEST_F(ContourCorners, EachStretchIsSmoothedJustBeforeItIsFittedInOrder) {
     contourOfCodes(runs({{1, 6}, {3, 6}, {1, 6}}));
     const int32_t y12 = trace::contourPoints[12].y;
     pointBeforeSecondCorner.clear();
+    qmtest::recordStretches();
     trace::stretchFitter = noteStretch;
     trace::processContour();
-    ASSERT_EQ(trace::handedStretches.size(), 3u);
+    ASSERT_EQ(qmtest::handedStretches.size(), 3u);
     for (int32_t i = 0; i < 3; ++i) {
-        const trace::HandedStretch& s = trace::handedStretches[static_cast<size_t>(i)];
+        const qmtest::HandedStretch& s = qmtest::handedStretches[static_cast<size_t>(i)];
         EXPECT_EQ(s.stretch, i + 1);
         EXPECT_EQ(s.firstCorner, 1 + 6 * i);
         EXPECT_EQ(s.lastCorner, 7 + 6 * i);
@@ -279,12 +279,11 @@ TEST_F(ContourCorners, EachStretchIsSmoothedJustBeforeItIsFittedInOrder) {
     EXPECT_EQ(trace::vectoriseAbort, 0);
 
     // A stop from the fitting leaves the rest of the contour.
-    trace::resetStretchFit();
-    trace::stretchFitter = trace::fitSegments;
-    trace::stopAfterStretches = 2;
+    qmtest::recordStretches();
+    qmtest::stopAfterStretches = 2;
     contourOfCodes(runs({{1, 6}, {3, 6}, {1, 6}}));
     trace::processContour();
-    EXPECT_EQ(trace::handedStretches.size(), 2u);
+    EXPECT_EQ(qmtest::handedStretches.size(), 2u);
     EXPECT_EQ(trace::vectoriseAbort, 1);
 }
 
@@ -295,8 +294,9 @@ TEST_F(ContourCorners, AContourOfMoreThanAThousandCornersIsProcessedWhole) {
         const bool tooth = y >= 8 && y < 26 && x >= 5 && x < 2005 && (x - 5) % 4 < 2;
         return bar || tooth;
     });
+    qmtest::recordStretches();
     trace::traceAllContours();
-    const std::vector<trace::HandedStretch>& s = trace::handedStretches;
+    const std::vector<qmtest::HandedStretch>& s = qmtest::handedStretches;
     ASSERT_GT(s.size(), 1000u);
     // One closed contour: each stretch starts where the one before ended, the last ends where
     // the first started.

@@ -9,7 +9,6 @@
 #include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
 #include "trace/scanform.h"
-#include "trace/stretchfit.h"
 
 #include <functional>
 #include <random>

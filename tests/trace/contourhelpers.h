@@ -5,7 +5,10 @@
 
 #include "platform/canvas.h"
 #include "render/bitmapoverlay.h"
+#include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
+#include "trace/scanform.h"
+#include "trace/stretchfit.h"
 #include "trace/edgebitmap.h"
 #include "tracehelpers.h"
 
@@ -74,6 +77,43 @@ inline const std::vector<TracedContour>& traceAndRecord() {
     trace::contourProcessor = recordContour;
     trace::traceAllContours();
     return tracedContours;
+}
+
+// A stretch as the corner finding handed it to the fitting: corner indices and points.
+struct HandedStretch {
+    int32_t stretch = 0;
+    int32_t firstCorner = 0, lastCorner = 0; // indices in contourPoints
+    std::vector<trace::ContourPoint> points; // firstCorner to lastCorner
+};
+inline std::vector<HandedStretch> handedStretches;
+// When not 0: vectoriseAbort becomes 1 once this many stretches were handed, as a full drawing
+// stops the run.
+inline int32_t stopAfterStretches = 0;
+
+// In place of the fitting: records each stretch it is handed.
+inline void recordStretch(int32_t stretch) {
+    HandedStretch h;
+    h.stretch = stretch;
+    h.firstCorner = trace::contourCorners.at(static_cast<size_t>(stretch));
+    h.lastCorner = trace::contourCorners.at(static_cast<size_t>(stretch) + 1);
+    for (int32_t k = h.firstCorner; k <= h.lastCorner; ++k)
+        h.points.push_back(trace::contourPoints.at(static_cast<size_t>(k)));
+    handedStretches.push_back(std::move(h));
+    if (stopAfterStretches != 0 && static_cast<int32_t>(handedStretches.size()) >= stopAfterStretches)
+        trace::vectoriseAbort = 1;
+}
+
+// Records each stretch, then fits it.
+inline void recordAndFit(int32_t stretch) {
+    recordStretch(stretch);
+    trace::fitSegments(stretch);
+}
+
+// Stretches are recorded from now on (fitted too with fit), none recorded yet.
+inline void recordStretches(bool fit = false) {
+    handedStretches.clear();
+    stopAfterStretches = 0;
+    trace::stretchFitter = fit ? recordAndFit : recordStretch;
 }
 
 inline int32_t blackScanPixels() {

@@ -9,6 +9,8 @@
 #include "trace/contourtrace.h"
 #include "trace/edgebitmap.h"
 
+#include "../../bench/scanpicture.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
@@ -100,16 +102,7 @@ TEST_F(ContourPotrace, ClosedContoursAreTheRingsPotraceFinds) {
     };
     for (const Case& c : cases) {
         startState();
-        QImage picture(c.w, c.h, QImage::Format_RGB32);
-        picture.fill(Qt::white);
-        {
-            QPainter p(&picture);
-            p.setRenderHint(QPainter::Antialiasing, false);
-            p.setRenderHint(QPainter::TextAntialiasing, false);
-            p.setPen(Qt::NoPen);
-            p.setBrush(Qt::black);
-            c.draw(p);
-        }
+        const QImage picture = qmbench::drawnPicture(c.w, c.h, c.draw);
         qmtest::scanOfPicture(c.w, c.h, [&](int32_t x, int32_t y) { return qGray(picture.pixel(x, y)) < 128; });
         const std::string pbm = dir + "/picture.pbm";
         writePbm(pbm);

@@ -17,7 +17,6 @@
 #include "trace/contourtrace.h"
 #include "trace/edgebitmap.h"
 #include "trace/scanform.h"
-#include "trace/stretchfit.h"
 
 #include <cmath>
 #include <utility>
@@ -377,18 +376,19 @@ TEST_F(ContourTrace, EscAsksOnceAndYesStopsTheScan) {
 
 TEST_F(ContourTrace, AStopFromTheFittingEndsTheScanAfterItsContour) {
     qmtest::scanOfRows(twoRings);
-    trace::stopAfterStretches = 1;
+    qmtest::recordStretches();
+    qmtest::stopAfterStretches = 1;
     trace::traceAllContours();
-    ASSERT_EQ(trace::handedStretches.size(), 1u);
+    ASSERT_EQ(qmtest::handedStretches.size(), 1u);
     EXPECT_EQ(trace::vectoriseAbort, 1);
     EXPECT_EQ(qmtest::blackScanPixels(), 8) << "the second ring is not traced";
     EXPECT_TRUE(startup::userMessageCalls.empty());
 }
 
 // The stretches a scan hands to the fitting, their points moved by (dx, dy) pixels.
-std::vector<trace::HandedStretch> stretchesMovedBy(int32_t dx, int32_t dy) {
-    std::vector<trace::HandedStretch> out = trace::handedStretches;
-    for (trace::HandedStretch& s : out)
+std::vector<qmtest::HandedStretch> stretchesMovedBy(int32_t dx, int32_t dy) {
+    std::vector<qmtest::HandedStretch> out = qmtest::handedStretches;
+    for (qmtest::HandedStretch& s : out)
         for (trace::ContourPoint& p : s.points) {
             p.x -= 10 * dx;
             p.y -= 10 * dy;
@@ -396,7 +396,7 @@ std::vector<trace::HandedStretch> stretchesMovedBy(int32_t dx, int32_t dy) {
     return out;
 }
 
-bool sameStretches(const std::vector<trace::HandedStretch>& a, const std::vector<trace::HandedStretch>& b,
+bool sameStretches(const std::vector<qmtest::HandedStretch>& a, const std::vector<qmtest::HandedStretch>& b,
                    std::string& why) {
     if (a.size() != b.size()) {
         why = std::to_string(a.size()) + " stretches against " + std::to_string(b.size());
@@ -433,12 +433,14 @@ TEST_F(ContourTrace, ShapesBeyondPixel3276TraceAsNearTheOrigin) {
         };
     };
     qmtest::scanOfPicture(200, 120, shape(10, 10));
+    qmtest::recordStretches();
     trace::traceAllContours();
-    const std::vector<trace::HandedStretch> nearOrigin = trace::handedStretches;
+    const std::vector<qmtest::HandedStretch> nearOrigin = qmtest::handedStretches;
     ASSERT_GE(nearOrigin.size(), 4u);
 
     startState();
     qmtest::scanOfPicture(4000, 3000, shape(3450, 2800));
+    qmtest::recordStretches();
     trace::traceAllContours();
     std::string why;
     EXPECT_TRUE(sameStretches(stretchesMovedBy(3440, 2790), nearOrigin, why)) << why;
@@ -451,17 +453,19 @@ TEST_F(ContourTrace, AContourTracesAlikeWhateverWasTracedBeforeIt) {
     const auto square = [](int32_t x, int32_t y) { return x >= 5 && x <= 14 && y >= 5 && y <= 14; };
     const auto diamond = [](int32_t x, int32_t y) { return std::abs(x - 27) + std::abs(y - 12) <= 6; };
     qmtest::scanOfPicture(60, 30, hook);
+    qmtest::recordStretches();
     trace::traceAllContours();
-    const std::vector<trace::HandedStretch> alone = trace::handedStretches;
+    const std::vector<qmtest::HandedStretch> alone = qmtest::handedStretches;
     ASSERT_FALSE(alone.empty());
 
     startState();
     qmtest::scanOfPicture(60, 30, [&](int32_t x, int32_t y) { return hook(x, y) || square(x, y) || diamond(x, y); });
+    qmtest::recordStretches();
     trace::traceAllContours();
     // The square's and the diamond's stretches come first.
-    ASSERT_GT(trace::handedStretches.size(), alone.size());
-    const std::vector<trace::HandedStretch> last(trace::handedStretches.end() - static_cast<std::ptrdiff_t>(alone.size()),
-                                                 trace::handedStretches.end());
+    ASSERT_GT(qmtest::handedStretches.size(), alone.size());
+    const std::vector<qmtest::HandedStretch> last(qmtest::handedStretches.end() - static_cast<std::ptrdiff_t>(alone.size()),
+                                                 qmtest::handedStretches.end());
     std::string why;
     EXPECT_TRUE(sameStretches(last, alone, why)) << why;
 }

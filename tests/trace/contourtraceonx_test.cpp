@@ -23,12 +23,12 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
-#include "tracehelpers.h"
+#include "contourhelpers.h"
+#include "overlayfile.h"
 #include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
-#include "trace/stretchfit.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -74,7 +74,7 @@ struct Handed {
 
 Handed handedContours() {
     Handed h;
-    const std::vector<trace::HandedStretch>& s = trace::handedStretches;
+    const std::vector<HandedStretch>& s = handedStretches;
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i].stretch != 1) continue;
         ++h.contours;
@@ -89,13 +89,8 @@ Handed handedContours() {
 
 // Opens the dialog from the menus and clicks Make Vectors; true once the dialog has closed again.
 bool userMakesVectors(commands::QuillomarkForm& form) {
-    if (!clickThroughMenus(form.menuBar(), {form.tekenmenuitem[2], form.bitmapmenuitem[5]})) return false;
-    if (!pumpUntil([] {
-            QWidget* d = trace::scanformWindow();
-            return d != nullptr && d->isVisible() && d->windowHandle() != nullptr && d->windowHandle()->isExposed();
-        }))
-        return false;
-    QWidget* dialog = trace::scanformWindow();
+    QWidget* dialog = userOpensVectoriseDialog(form);
+    if (dialog == nullptr) return false;
     auto* make = dialog->findChild<QPushButton*>("vectorisebutton");
     if (make == nullptr || !pumpUntil([&] { return make->isEnabled() && make->isVisible() && dialog->isActiveWindow(); }))
         return false;
@@ -105,8 +100,8 @@ bool userMakesVectors(commands::QuillomarkForm& form) {
 
 // While the first disc is traced, the user presses Esc in the dialog.
 void escWhileTheFirstDiscIsTraced(int32_t stretch) {
-    trace::fitSegments(stretch);
-    if (trace::handedStretches.size() != 1) return;
+    recordAndFit(stretch);
+    if (handedStretches.size() != 1) return;
     QProcess::execute("xdotool", {"key", "Escape"});
     pumpUntil([] { return commands::lastKeyCode == 27; }, 5000);
 }
@@ -119,18 +114,17 @@ int contourTraceProbe() {
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
 
-    const std::string path = platform::driveRoot + "/discs.bmp";
-    if (!writeTestPicture(path, pictureWidth, pictureHeight, "BMP", twoDiscs)) return 4;
-    if (!loadOverlayFile(path)) return 5;
+    if (!overlayFromNewFile("discs.bmp", pictureWidth, pictureHeight, twoDiscs)) return 4;
     form.showState();
 
+    recordStretches(true);
     if (!userMakesVectors(form)) return 6;
     const Handed first = handedContours();
     if (first.contours == 2 && first.closed == 2 && trace::vectoriseAbort == 0)
         std::printf("Make Vectors traced both discs, each closed\n");
     else
         std::printf("Make Vectors: %d contours, %d closed, %zu stretches, abort %d\n", first.contours, first.closed,
-                    trace::handedStretches.size(), trace::vectoriseAbort);
+                    handedStretches.size(), trace::vectoriseAbort);
     if (form.isEnabled() && commands::mainWindowEnabled && !trace::scanform::visible)
         std::printf("the dialog closed with the main window enabled\n");
     else
@@ -138,7 +132,7 @@ int contourTraceProbe() {
                     trace::scanform::visible ? "open" : "closed");
 
     // Again, with Esc pressed while the first disc is traced, and yes to the question.
-    trace::handedStretches.clear();
+    recordStretches(true);
     trace::stretchFitter = escWhileTheFirstDiscIsTraced;
     std::string asked;
     QTimer answering;

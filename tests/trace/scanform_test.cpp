@@ -21,11 +21,11 @@
 #include "support/picturefiles.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
+#include "contourhelpers.h"
 #include "trace/edgebitmap.h"
 #include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 #include "trace/contourtrace.h"
-#include "trace/stretchfit.h"
 #include "tracehelpers.h"
 
 #include <algorithm>
@@ -328,21 +328,22 @@ TEST_F(Scanform, MakeVectorsRunsTheVectoriserInOrderAndClosesWithOneRedraw) {
     qmtest::openVectoriseDialog();
     sf::thickerbutton_Click();
     sf::vectoriser = {noteSettings, noteTracing, noteRelease};
+    qmtest::recordStretches(true);
     const int32_t redraws = render::redrawCanvasCalls;
     const int32_t statusRefreshes = commands::statusBarRefreshes;
     sf::vectorisebutton_Click();
     const std::vector<std::string> expected = {
         "settings: running 0",
-        // The outline of an 11 x 11 square; the label names the row the output has reached (the
-        // fitting writes nothing yet).
-        "tracing: 40 marks, running -1, " + startup::languageText(118) + "   " + std::to_string(outputStart),
+        // The outline of an 11 x 11 square; the label names the row the output has reached: four
+        // straight lines of three rows each.
+        "tracing: 40 marks, running -1, " + startup::languageText(118) + "   " + std::to_string(outputStart + 12),
         "release: running 0, shown 1",
     };
     EXPECT_EQ(seen, expected);
     // The square's outline is one closed contour: its stretches run corner to corner round it.
-    ASSERT_FALSE(trace::handedStretches.empty());
-    EXPECT_EQ(trace::handedStretches.front().points.front().x, trace::handedStretches.back().points.back().x);
-    EXPECT_EQ(trace::handedStretches.front().points.front().y, trace::handedStretches.back().points.back().y);
+    ASSERT_FALSE(qmtest::handedStretches.empty());
+    EXPECT_EQ(qmtest::handedStretches.front().points.front().x, qmtest::handedStretches.back().points.back().x);
+    EXPECT_EQ(qmtest::handedStretches.front().points.front().y, qmtest::handedStretches.back().points.back().y);
     EXPECT_EQ(trace::contourPoints.size(), 3u) << "the tables are released";
     EXPECT_EQ(render::redrawCanvasCalls - redraws, 1);
     EXPECT_GT(commands::statusBarRefreshes, statusRefreshes);

@@ -20,7 +20,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
-#include "tracehelpers.h"
+#include "overlayfile.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
 
@@ -87,9 +87,7 @@ int scanformProbe() {
     if (!showMainWindow(form)) return 3;
 
     // The picture as a load of the bitmap overlay leaves it, on the plate's lower-left part.
-    const std::string path = platform::driveRoot + "/halves.bmp";
-    if (!writeTestPicture(path, pictureWidth, pictureHeight, "BMP", halves)) return 4;
-    if (!loadOverlayFile(path)) return 5;
+    if (!overlayFromNewFile("halves.bmp", pictureWidth, pictureHeight, halves)) return 4;
     form.showState();
     const Probes probes = probesOnCanvas();
     constexpr int32_t black = 0, white = 0xFFFFFF;
@@ -100,13 +98,8 @@ int scanformProbe() {
                     platform::tekening.getPixel(probes.right.x(), probes.right.y()));
 
     // Drawing > Bitmap overlay > Vectorise bitmap.
-    if (!clickThroughMenus(form.menuBar(), {form.tekenmenuitem[2], form.bitmapmenuitem[5]})) return 6;
-    if (!pumpUntil([] {
-            QWidget* d = trace::scanformWindow();
-            return d != nullptr && d->isVisible() && d->windowHandle() != nullptr && d->windowHandle()->isExposed();
-        }))
-        return 7;
-    QWidget* dialog = trace::scanformWindow();
+    QWidget* dialog = userOpensVectoriseDialog(form);
+    if (dialog == nullptr) return 6;
     namespace sf = trace::scanform;
     const platform::Canvas& shown = sf::displaybox.picture;
     if (!form.isEnabled() && commands::lastCommand == 7008 && shown.width() == 245 && shown.height() == 122 &&

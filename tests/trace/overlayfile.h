@@ -1,0 +1,40 @@
+// For the vectorise dialog's on-screen tests: a picture file made by the test and loaded as the
+// bitmap overlay, and the dialog opened from the menus as a user opens it.
+#pragma once
+
+#include "platform/files.h"
+#include "startup/quillomarkform.h"
+#include "support/userinput.h"
+#include "support/virtualdisplay.h"
+#include "trace/scanformwindow.h"
+#include "support/picturefiles.h"
+#include "tracehelpers.h"
+
+#include <QWidget>
+#include <QWindow>
+
+#include <functional>
+#include <string>
+
+namespace qmtest {
+
+// A BMP file of the name in the drive root, w x h pixels of colour(x, y), loaded as the bitmap
+// overlay as loadOverlayFile loads it; false when it cannot be written or loaded.
+inline bool overlayFromNewFile(const std::string& name, int w, int h, const std::function<QColor(int, int)>& colour) {
+    const std::string path = platform::driveRoot + "/" + name;
+    return writeTestPicture(path, w, h, "BMP", colour) && loadOverlayFile(path);
+}
+
+
+// Drawing > Bitmap overlay > Vectorise bitmap through the menus: the dialog's window once it is
+// on the screen, nullptr when it does not get there.
+inline QWidget* userOpensVectoriseDialog(commands::QuillomarkForm& form) {
+    if (!clickThroughMenus(form.menuBar(), {form.tekenmenuitem[2], form.bitmapmenuitem[5]})) return nullptr;
+    const bool shown = pumpUntil([] {
+        QWidget* d = trace::scanformWindow();
+        return d != nullptr && d->isVisible() && d->windowHandle() != nullptr && d->windowHandle()->isExposed();
+    });
+    return shown ? trace::scanformWindow() : nullptr;
+}
+
+} // namespace qmtest
