@@ -4,7 +4,7 @@
 #include "files/backuppreviewer.h"
 #include "import/cad/importform.h"
 #include "plot/cutpathfilter.h"
-#include "text/textengine.h"
+#include "text/textfigures.h"
 
 namespace startup {
 

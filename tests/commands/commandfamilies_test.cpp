@@ -38,7 +38,6 @@
 #include "support/testenv.h"
 #include "text/fontviewform.h"
 #include "text/multilineform.h"
-#include "text/textcommands.h"
 #include "trace/scanform.h"
 
 #include <filesystem>
@@ -62,8 +61,6 @@ int16_t dispatch(int16_t command) {
 // modules (each module's calls in their own order).
 Calls serviceCalls() {
     Calls calls;
-    for (const std::string& c : text::textCommandCalls)
-        calls.push_back(c + "()");
     for (const std::string& c : qmtest::importReaderCalls())
         calls.push_back(c);
     for (int code : platform::programEndCodes)

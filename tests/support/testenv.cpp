@@ -115,7 +115,6 @@
 #include "edit/outlinedistance.h"
 #include "edit/windowcut.h"
 #include "pointedit/shapedrag.h"
-#include "text/textcommands.h"
 #include "text/multilineform.h"
 #include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
@@ -255,7 +254,6 @@ void resetAllModules() {
     edit::resetSelectTool();
     edit::resetOutlineDistance();
     edit::resetWindowCut();
-    text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
     cad::resetImportDxf();
