@@ -4,6 +4,8 @@
 #include "files/backuppreviewer.h"
 #include "import/cad/importform.h"
 #include "plot/cutpathfilter.h"
+#include "edit/windowselect.h"
+#include "text/textcommands.h"
 #include "text/textfigures.h"
 
 namespace startup {
@@ -13,6 +15,7 @@ void installHooks() {
     files::installBackupPreview();
     cad::importform::installImportDialogHook();
     text::installTextFigureRenderer();
+    text::selectFiguresInWindowHook = &edit::selectFiguresInWindow;
     plot::installPlotterFilter();
 }
 

@@ -2,7 +2,14 @@
 // texts into ordinary figures (command 119).
 #pragma once
 
+#include <cstdint>
+
 namespace text {
+
+// The window selection of the selection tools (edit/windowselect.h), which the conversion uses to
+// select the new figures; set at start-up. Unset, the conversion leaves nothing selected.
+using SelectFiguresInWindow = void (*)(int16_t mode);
+extern SelectFiguresInWindow selectFiguresInWindowHook;
 
 // Command 69: from the mouse position the user types texts in the default text settings; each
 // left click stores the text typed so far and starts the next at the click, Esc stores it and
