@@ -2,7 +2,8 @@
 // by xdotool): a drawing holding a text in the program's own stroke font opens from File >
 // Recent files and its strokes are drawn on the canvas and shown on the screen (this part is
 // also the on-screen check of the stroke fonts, text/strokefonts.h); Type text (its key T, as the
-// Text menu shows it), a click on the canvas, "AB" and Esc store one text with one undo step and ink in its box; in
+// Text menu shows it), a click on the canvas, "AB", a character the program's character set
+// lacks and Esc store one text with one undo step and ink in its box; in
 // View > Colour view its glyphs are filled; Selection > Select all and Text > Convert to curves
 // turn the texts into figures.
 #include "commands/commandrunner.h"
@@ -195,10 +196,11 @@ int textFiguresProbe() {
         text::findTextFigure(index);
         return idle() && index != -1 && text::textLineAt(2).text == "AB";
     };
-    // The T key starts the text tool (its command loop runs while xdotool goes on typing).
+    // The T key starts the text tool (its command loop runs while xdotool goes on typing); the
+    // "ł" typed after "AB" is not in the program's character set and types nothing (no "?").
     userDoesUntil(mouseTo(onScreen(form, 300, 150)) +
                       QStringList{"sleep", "0.3", "key", "t", "sleep", "0.5", "click", "1", "sleep", "0.5", "key",
-                                  "--delay", "200", "shift+a", "shift+b", "Escape"},
+                                  "--delay", "200", "shift+a", "shift+b", "lstroke", "Escape"},
                   typedStored);
     pumpUntil([] { return false; }, 300);
     const text::TextLineRecord typed = text::textLineAt(2);
