@@ -17,6 +17,7 @@
 
 #include "benchhooks.h"
 #include "benchprogram.h"
+#include "plaincalls.h"
 #include "threadtime.h"
 
 #include <benchmark/benchmark.h>
@@ -73,13 +74,7 @@ void redraw() {
     }
 }
 
-// The outlines as plain calls: each line segment one polyline, each run of Beziers one
-// PolyBezier, in canvas pixels, from the figures the texts convert into.
-struct PlainCall {
-    bool bezier;
-    std::vector<platform::CanvasPoint> points;
-};
-
+// The outlines as plain calls, from the figures the texts convert into.
 std::vector<PlainCall> plainCalls() {
     const int32_t first = store::MAXPOINTER;
     for (int i = 0; i < blocks; ++i) {
@@ -90,27 +85,8 @@ std::vector<PlainCall> plainCalls() {
         text::renderTextFigure(code);
     }
     const int32_t end = store::MAXPOINTER;
-    const auto pixel = [](const store::Row& p) {
-        return platform::CanvasPoint{static_cast<int32_t>(std::lround(p.x * render::zoom + render::offX)),
-                                     static_cast<int32_t>(std::lround(render::offY - p.y * render::zoom))};
-    };
     std::vector<PlainCall> calls;
-    for (int32_t row = first; row < end;) {
-        const store::Row marker = store::drawingRows[static_cast<size_t>(row)];
-        const auto n = static_cast<int32_t>(marker.y);
-        const auto at = [&](int32_t k) { return pixel(store::drawingRows[static_cast<size_t>(row + 1 + k)]); };
-        if (marker.x == -3 && n == 5) {
-            if (calls.empty() || !calls.back().bezier) calls.push_back({true, {at(0)}});
-            calls.back().points.push_back(at(1));
-            calls.back().points.push_back(at(3));
-            calls.back().points.push_back(at(4));
-        } else {
-            PlainCall c{false, {}};
-            for (int32_t k = 0; k < n; ++k) c.points.push_back(at(k));
-            calls.push_back(c);
-        }
-        row += 1 + n;
-    }
+    readPlainCalls(first, end, calls);
     store::clearRows(first, end);
     store::recountUsedRows();
     return calls;
@@ -127,14 +103,7 @@ void BM_RedrawADrawingOf200Texts(benchmark::State& state) {
         canvas.clear();
         view(0);
         canvas.penColour = 0;
-        floorTime += timed([&] {
-            for (const PlainCall& c : calls) {
-                if (c.bezier)
-                    canvas.polyBezier(c.points);
-                else
-                    canvas.polyline(c.points);
-            }
-        });
+        floorTime += timed([&] { drawPlainCalls(canvas, calls); });
         canvas.clear();
         view(0);
         normal += timed(redraw);

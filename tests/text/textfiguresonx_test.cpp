@@ -28,11 +28,7 @@
 #include "support/virtualdisplay.h"
 
 #include <QAction>
-#include <QGuiApplication>
-#include <QImage>
 #include <QMenuBar>
-#include <QPixmap>
-#include <QScreen>
 
 #include <cstdio>
 #include <string>
@@ -91,13 +87,6 @@ QPoint onScreen(const commands::QuillomarkForm& form, float x, float y) {
         QPoint(static_cast<int>(vb::roundHalfEven(x)), static_cast<int>(vb::roundHalfEven(y))));
 }
 
-int32_t screenPixel(const commands::QuillomarkForm& form, int32_t x, int32_t y) {
-    const QPoint at = form.tekening->mapToGlobal(QPoint(x, y));
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
-    const QColor c = shot.pixelColor(0, 0);
-    return platform::rgb(c.red(), c.green(), c.blue());
-}
-
 // The canvas pixels inside the record's box (one pixel around it) that are not white, those of
 // the colour, and whether a sample of them shows so on the screen.
 struct Ink {
@@ -128,7 +117,7 @@ Ink inkOf(const commands::QuillomarkForm& form, const text::TextLineRecord& t, i
         }
     ink.shown = !sample.empty();
     for (size_t i = 0; i < sample.size(); i += std::max<size_t>(1, sample.size() / 10))
-        if (screenPixel(form, sample[i].x(), sample[i].y()) != c.getPixel(sample[i].x(), sample[i].y())) ink.shown = false;
+        if (canvasPixelOnScreen(form, sample[i].x(), sample[i].y()) != c.getPixel(sample[i].x(), sample[i].y())) ink.shown = false;
     return ink;
 }
 
