@@ -16,6 +16,7 @@
 
 #include "benchhooks.h"
 #include "benchprogram.h"
+#include "plaincalls.h"
 #include "fortylines.h"
 #include "threadtime.h"
 
@@ -66,37 +67,6 @@ void view(int16_t mode) {
     platform::tekening.drawMode = mode == 1 ? platform::drawModeXorPen : platform::drawModeCopyPen;
 }
 
-// The outlines as plain calls: each line segment one polyline, each run of Beziers one
-// PolyBezier, in canvas pixels. Written as figures (mode 33) line by line, which the drawing has
-// room for, and read back from the rows.
-struct PlainCall {
-    bool bezier;
-    std::vector<platform::CanvasPoint> points;
-};
-
-void readPlainCalls(int32_t first, int32_t end, std::vector<PlainCall>& calls) {
-    const auto pixel = [](const store::Row& p) {
-        return platform::CanvasPoint{static_cast<int32_t>(std::lround(p.x * render::zoom + render::offX)),
-                                     static_cast<int32_t>(std::lround(render::offY - p.y * render::zoom))};
-    };
-    for (int32_t row = first; row < end;) {
-        const store::Row marker = store::drawingRows[static_cast<size_t>(row)];
-        const auto n = static_cast<int32_t>(marker.y);
-        const auto at = [&](int32_t k) { return pixel(store::drawingRows[static_cast<size_t>(row + 1 + k)]); };
-        if (marker.x == -3 && n == 5) {
-            if (calls.empty() || !calls.back().bezier) calls.push_back({true, {at(0)}});
-            calls.back().points.push_back(at(1));
-            calls.back().points.push_back(at(3));
-            calls.back().points.push_back(at(4));
-        } else {
-            PlainCall c{false, {}};
-            for (int32_t k = 0; k < n; ++k) c.points.push_back(at(k));
-            calls.push_back(c);
-        }
-        row += 1 + n;
-    }
-}
-
 std::vector<PlainCall> plainCalls() {
     const text::TextLineRecord t = text::currentTextLine;
     const float pitch = t.interline * t.height;
@@ -127,14 +97,7 @@ void BM_DrawATextOf2000CharactersOnTheCanvas(benchmark::State& state) {
         canvas.clear();
         view(0);
         canvas.penColour = 0;
-        floorTime += timed([&] {
-            for (const PlainCall& c : calls) {
-                if (c.bezier)
-                    canvas.polyBezier(c.points);
-                else
-                    canvas.polyline(c.points);
-            }
-        });
+        floorTime += timed([&] { drawPlainCalls(canvas, calls); });
         canvas.clear();
         view(0);
         normal += timed([] { layOut(2); });

@@ -4,7 +4,9 @@
 #include "files/backuppreviewer.h"
 #include "import/cad/importform.h"
 #include "plot/cutpathfilter.h"
-#include "text/textengine.h"
+#include "edit/windowselect.h"
+#include "text/textcommands.h"
+#include "text/textfigures.h"
 
 namespace startup {
 
@@ -13,6 +15,7 @@ void installHooks() {
     files::installBackupPreview();
     cad::importform::installImportDialogHook();
     text::installTextFigureRenderer();
+    text::selectFiguresInWindowHook = &edit::selectFiguresInWindow;
     plot::installPlotterFilter();
 }
 

@@ -646,7 +646,9 @@ bool QuillomarkForm::previewKey(QWidget* receiver, QEvent* event) {
     case QEvent::KeyPress: {
         platform::deliverInput(key);
         const std::string typed = platform::fromQString(e->text());
-        if (!typed.empty() && static_cast<unsigned char>(typed[0]) >= 8)
+        // A character the program's character set lacks comes back as "?": no character typed.
+        const bool lacking = !typed.empty() && typed[0] == '?' && !e->text().startsWith(QLatin1Char('?'));
+        if (!typed.empty() && !lacking && static_cast<unsigned char>(typed[0]) >= 8)
             platform::deliverInput(platform::typedKey(static_cast<unsigned char>(typed[0])));
         showState();
         return false;

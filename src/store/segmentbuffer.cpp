@@ -18,6 +18,7 @@ int16_t curType = 0;
 int16_t curCount = 0;
 int16_t curPoint = 0;
 int32_t overlayRow = 0;
+int32_t refusedSegmentWrites = 0;
 
 Row& SegmentBuffer::at(int i) {
     if (i < firstSlot || i > lastSlot) platform::raiseError(platform::errSubscript);
@@ -32,6 +33,7 @@ void resetSegmentBuffer() {
     curCount = 0;
     curPoint = 0;
     overlayRow = 0;
+    refusedSegmentWrites = 0;
 }
 
 namespace {
@@ -101,6 +103,7 @@ bool writeCurrentSegment() {
     // wipe whatever the caller had placed there, and the caller would not know.
     if (after > static_cast<int64_t>(MAXPUNT) - 450) {
         warnRowCapacity(MAXPUNT - 450);
+        ++refusedSegmentWrites;
         return false;
     }
     checkRowRange(curRow, curRow + curCount + 1);

@@ -55,6 +55,9 @@ void transferSegmentBuffer(int16_t mode);
 // it. When that row would pass MAXPUNT - 450 nothing is written, the capacity warning is given
 // and false is returned (curRow and MAXPOINTER unchanged).
 bool writeCurrentSegment();
+// The writes writeCurrentSegment refused since the last reset: a caller writing many segments
+// tells by it whether all of them went in.
+extern int32_t refusedSegmentWrites;
 
 // Writes a new segment at curRow from the buffer: the marker (slot -1 x, slot -1 y + 1), then
 // slots 0..slot -1 y converted back to drawing units; curRow ends after it. Refused with the

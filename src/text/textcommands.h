@@ -1,24 +1,24 @@
-// The text commands as the command table starts them: typing a text into the drawing and
-// turning selected texts into figures, and the preview drawing of a Bezier of a text's outline.
-// For now each command call is only recorded, and the preview's Bezier is a straight line from
-// its start to its end; they follow with the text figures.
+// The text commands: typing texts straight onto the canvas (command 69) and turning the selected
+// texts into ordinary figures (command 119).
 #pragma once
 
-#include <string>
-#include <vector>
+#include <cstdint>
 
 namespace text {
 
-extern std::vector<std::string> textCommandCalls; // "typeTextInDrawing", "convertTextToFigures"
+// The window selection of the selection tools (edit/windowselect.h), which the conversion uses to
+// select the new figures; set at start-up. Unset, the conversion leaves nothing selected.
+using SelectFiguresInWindow = void (*)(int16_t mode);
+extern SelectFiguresInWindow selectFiguresInWindowHook;
 
-void resetTextCommands();
-
-// Interactive text entry at the mouse position; records its own undo step.
+// Command 69: from the mouse position the user types texts in the default text settings; each
+// left click stores the text typed so far and starts the next at the click, Esc stores it and
+// ends. Records its own undo step, which is dropped when no text was stored.
 void typeTextInDrawing();
+// Command 119 (after the dispatcher's undo point): every selected text block becomes polyline
+// and Bezier figures at the end of the drawing where it stood, and the selection becomes the
+// figures inside the old selection box grown by one unit. A text whose figures do not all fit
+// stays a text, with the capacity warning.
 void convertTextToFigures();
-
-// The five-point Bezier in segmentBuf points 0 to 4 (the preview's twips) in the text dialog's
-// preview picture: its start is plotted and becomes the current position.
-void previewBezier();
 
 } // namespace text

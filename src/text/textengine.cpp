@@ -9,7 +9,7 @@
 #include "store/segmentbuffer.h"
 #include "text/fontviewform.h"
 #include "text/glyphdrawing.h"
-#include "text/textcommands.h"
+#include "text/textfigures.h"
 #include "text/textlayout.h"
 
 #include <algorithm>
@@ -551,24 +551,6 @@ void emitGlyphOutline(std::span<const uint8_t> buffer, int32_t size, double x, d
             if (!out.lines({place.at(first.x, first.y, x, y)}, false)) return;
         }
     }
-}
-
-// ---- The renderer's door
-
-void renderTextFigureWithEngine(int16_t& code) {
-    // The measuring after a transform hands over a record it has loaded itself.
-    if (code != 12345) return;
-    const TextLineRecord& t = currentTextLine;
-    textOutputMode = t.outputMode;
-    rotationSin = static_cast<float>(std::sin(t.rotation * degreesToRadians));
-    rotationCos = static_cast<float>(std::cos(t.rotation * degreesToRadians));
-    double x = t.origin.x, y = t.origin.y;
-    layoutText(x, y, t.interline * t.height, t.text, 17);
-    restorePreviewFont();
-}
-
-void installTextFigureRenderer() {
-    textFigureRenderer = &renderTextFigureWithEngine;
 }
 
 } // namespace text

@@ -127,10 +127,4 @@ GlyphTraceCodes glyphTraceCodes(int16_t colourArgument, int16_t viewModeBefore);
 void emitGlyphOutline(std::span<const uint8_t> buffer, int32_t size, double x, double y,
                       int16_t& colourArgument);
 
-// What a text figure of the renderer (render/textfigures.h) does with the engine: code 12345,
-// the measuring after a transform, lays out the record it loaded itself in its outputMode.
-void renderTextFigureWithEngine(int16_t& code);
-// Makes renderTextFigureWithEngine the renderer's text figure renderer; done once at start-up.
-void installTextFigureRenderer();
-
 } // namespace text

@@ -9,6 +9,7 @@
 #include "store/textframes.h"
 #include "store/textlines.h"
 #include "text/textengine.h"
+#include "text/textfigures.h"
 
 #include <vector>
 
@@ -26,11 +27,16 @@ enum class Layout { anyFont, systemFontOnly };
 // the block's corner rows.
 void remeasure(std::vector<Row>& table, int32_t r, Layout layout) {
     checkTableRange(table, r, r + 5);
+    // The index row comes from the file: a block naming no slot has nothing to measure.
+    const float index = table[static_cast<size_t>(r + 5)].x;
+    if (!text::textLineNamedBy(index)) return;
+    const int32_t t = vb::CInt(index);
     const text::TextLineRecord kept = text::currentTextLine;
-    const int32_t t = vb::CInt(table[static_cast<size_t>(r + 5)].x);
     text::currentTextLine = text::textLineAt(t);
     text::TextLineRecord& line = text::currentTextLine;
     line.outputMode = measureMode;
+    // The record's own font decides the route, whatever the last rendering left.
+    text::useFontOfRecord(line);
 
     resetExtents();
     if (text::ownFontActive == 0) {

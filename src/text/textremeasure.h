@@ -5,7 +5,9 @@
 
 namespace store {
 
-// The text block whose marker is drawingRows row curRow (curRow is kept).
+// The text block whose marker is drawingRows row curRow (curRow is kept). The record's own font
+// kind picks the route (ownFontActive and ownFontPath are set from it); a block whose index row
+// names no slot is left as it is.
 void restoreTextParameters();
 // The overlay's text block at overlayRow, measured with the system font only.
 void restoreTextParametersNoRender();

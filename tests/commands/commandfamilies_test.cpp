@@ -38,7 +38,6 @@
 #include "support/testenv.h"
 #include "text/fontviewform.h"
 #include "text/multilineform.h"
-#include "text/textcommands.h"
 #include "trace/scanform.h"
 
 #include <filesystem>
@@ -62,8 +61,6 @@ int16_t dispatch(int16_t command) {
 // modules (each module's calls in their own order).
 Calls serviceCalls() {
     Calls calls;
-    for (const std::string& c : text::textCommandCalls)
-        calls.push_back(c + "()");
     for (const std::string& c : qmtest::importReaderCalls())
         calls.push_back(c);
     for (int code : platform::programEndCodes)
@@ -161,7 +158,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {19, squareThenEsc, {"showUserMessage(202)"}},
         {112, squareThenEsc, {"showUserMessage(207)"}},
         {62, none, {}}, // nothing selected: nothing to delete
-        {119, none, {"convertTextToFigures()"}},
+        {119, none, {}}, // nothing selected: nothing to convert
         // tools and selection loops
         // the select tool on an empty drawing: Esc, no last selection, a pick that finds nothing
         {300, [] { asInsideACommand(), script({typed(27)}); }, {}},
@@ -180,7 +177,7 @@ TEST_F(CommandFamilies, EveryCommandRunsItsOperationWithItsArgument) {
         {29, pickALineThenEnter, {"showUserMessage(2)"}},
         {64, pickALineThenEnter, {}},
         {57, escPressed, {}}, // the new-line tool ends on Esc before a first point
-        {69, none, {"typeTextInDrawing()"}},
+        {69, escPressed, {}}, // the text tool ends on Esc before a text
         // typed settings (the measuring line and the ruler origin have loops of their own)
         {3005, answerEsc, {"showUserMessage(100)"}},
         {2007, answerEsc, {"showUserMessage(100)"}},

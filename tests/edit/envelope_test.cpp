@@ -256,6 +256,7 @@ TEST_F(Envelope, ATextIsLeftWithOneWarningAndABoxRecordIsMeasuredAgain) {
     put(22, inner);
     text::TextLineRecord& line = text::textLines[1];
     line.text = "Ab";
+    line.fontKind = 1; // a system font: no stroke font file to miss
     line.height = 4;
     line.origin = {14, 14};
     put(25, {{-20, 5}, {14, 14}, {18, 14}, {18, 18}, {14, 18}, {1, 1}});

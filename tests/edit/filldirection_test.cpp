@@ -127,6 +127,7 @@ TEST_F(FillDirection, OpenFiguresLoseTheirFillAndTextsTakeTheColour) {
     qmtest::putRows(18, {{-2, 3}, {30, 10}, {30, 20}, {40, 20}});
     qmtest::putRows(22, {{-20, 5}, {50, 10}, {60, 10}, {60, 20}, {50, 20}, {1, 1}});
     text::textLineAt(1).text = "A";
+    text::textLineAt(1).fontKind = 1; // a system font: no stroke font file to miss
     text::textLineAt(1).colour = -1;
     select({{12, 17}, {18, 21}, {22, 27}});
 

@@ -10,6 +10,7 @@
 #include "store/finders.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
+#include "support/textfigurecalls.h"
 #include "support/testenv.h"
 #include "render/glyphoffsets.h"
 #include "render/textfigures.h"
@@ -131,6 +132,7 @@ TEST_F(FigureDrawing, ColourViewOutlinesFiguresWithoutAFillColour) {
 }
 
 TEST_F(FigureDrawing, TextFigureIsNeverPaintedByTheFill) {
+    qmtest::recordTextFigureCalls();
     text::textLines[1].text = "Sign";
     qmtest::putRows(7, {{-30, 4}, {100, 100}, {200, 200}, {1, 0}, {1, 5}});
     qmtest::putRows(12, {{-20, 5}, {100, 100}, {200, 100}, {200, 200}, {100, 200}, {1, 1}});
@@ -144,12 +146,12 @@ TEST_F(FigureDrawing, TextFigureIsNeverPaintedByTheFill) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
         render::viewMode = c.view;
-        text::renderTextFigureCalls.clear();
+        qmtest::textFigureCalls.clear();
         render::drawFigure();
-        EXPECT_EQ(text::renderTextFigureCalls, c.drawCodes);
-        text::renderTextFigureCalls.clear();
+        EXPECT_EQ(qmtest::textFigureCalls, c.drawCodes);
+        qmtest::textFigureCalls.clear();
         render::eraseFigure();
-        EXPECT_EQ(text::renderTextFigureCalls, c.eraseCodes);
+        EXPECT_EQ(qmtest::textFigureCalls, c.eraseCodes);
         EXPECT_EQ(picture(), blank);
     }
 }

@@ -15,6 +15,7 @@
 #include "store/drawingrows.h"
 #include "store/extents.h"
 #include "store/segmentbuffer.h"
+#include "support/textfigurecalls.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
 #include "render/textfigures.h"
@@ -221,17 +222,18 @@ class TextBlockTrace : public PathWalker {
 };
 
 TEST_F(TextBlockTrace, ATextGoesToTheRendererWithEraseTurnedIntoZero) {
+    qmtest::recordTextFigureCalls();
     struct Case {
         int16_t code, passed;
     };
     for (const Case& c : {Case{-1, 0}, Case{20, 20}, Case{10, 10}}) {
-        text::renderTextFigureCalls.clear();
+        qmtest::textFigureCalls.clear();
         loadTextBlock(999.0f);
         store::curCount = 7; // the walker puts the text block's count back after the renderer
         int16_t code = c.code;
         render::traceSegment(code);
         EXPECT_EQ(code, c.passed);
-        EXPECT_EQ(text::renderTextFigureCalls, std::vector<int16_t>{c.passed});
+        EXPECT_EQ(qmtest::textFigureCalls, std::vector<int16_t>{c.passed});
         EXPECT_EQ(store::curType, -20);
         EXPECT_EQ(store::curCount, 4);
     }
@@ -239,10 +241,11 @@ TEST_F(TextBlockTrace, ATextGoesToTheRendererWithEraseTurnedIntoZero) {
 }
 
 TEST_F(TextBlockTrace, PreviewDrawsTheBoxAndOneBaselinePerLine) {
+    qmtest::recordTextFigureCalls();
     plot::plottingActive = 1; // the preview is drawn whatever the plot flag
     loadTextBlock(1000.0f);
     trace();
-    EXPECT_TRUE(text::renderTextFigureCalls.empty());
+    EXPECT_TRUE(qmtest::textFigureCalls.empty());
     EXPECT_TRUE(qmtest::recordedPlotterMoves.empty());
     EXPECT_EQ(tekening.getPixel(150, 50), black); // the box, solid
     EXPECT_EQ(tekening.getPixel(250, 100), black);

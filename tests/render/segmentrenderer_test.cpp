@@ -9,6 +9,7 @@
 #include "store/figurebox.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
+#include "support/textfigurecalls.h"
 #include "support/testenv.h"
 #include "render/textfigures.h"
 #include "store/textlines.h"
@@ -156,6 +157,7 @@ TEST_F(SegmentRenderer, RecordAtIndexLeavesTheWireFrameMarksInTheBatch) {
 }
 
 TEST_F(SegmentRenderer, TextBlockGoesToTheTextRendererWithEraseTurnedIntoZero) {
+    qmtest::recordTextFigureCalls();
     text::textLines[1].text = "Sign";
     putRows(7, {{-20, 5}, {10, 100}, {200, 100}, {200, 150}, {10, 150}, {1, 1}});
     store::figureScreenBox = {5, 6, 7, 8};
@@ -163,7 +165,7 @@ TEST_F(SegmentRenderer, TextBlockGoesToTheTextRendererWithEraseTurnedIntoZero) {
     int16_t code = -1;
     render::drawRecordAtIndex(code);
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(text::renderTextFigureCalls, std::vector<int16_t>{0});
+    EXPECT_EQ(qmtest::textFigureCalls, std::vector<int16_t>{0});
     EXPECT_EQ(store::curRow, 13);
     EXPECT_EQ(store::curType, -20);
     EXPECT_EQ(store::curCount, 4);
@@ -178,7 +180,7 @@ TEST_F(SegmentRenderer, TextBlockGoesToTheTextRendererWithEraseTurnedIntoZero) {
     store::curRow = 7;
     render::drawRecordAtIndex(code);
     EXPECT_EQ(code, -120);
-    EXPECT_EQ(text::renderTextFigureCalls, (std::vector<int16_t>{0, -120}));
+    EXPECT_EQ(qmtest::textFigureCalls, (std::vector<int16_t>{0, -120}));
     EXPECT_EQ(segmentDispatchCounts.textBlocks, 2);
 }
 
@@ -186,6 +188,7 @@ TEST_F(SegmentRenderer, TextBlockGoesToTheTextRendererWithEraseTurnedIntoZero) {
 // solid guide line reaches a third of the baseline behind the start when the angle is a
 // multiple of 45 degrees.
 TEST_F(SegmentRenderer, TextPreviewShowsOneBaselinePerLineUnlessTheTextIsSteep) {
+    qmtest::recordTextFigureCalls();
     text::textLines[1].text = "one\ntwo\nthree";
     struct Case {
         double degrees;
@@ -216,7 +219,7 @@ TEST_F(SegmentRenderer, TextPreviewShowsOneBaselinePerLineUnlessTheTextIsSteep) 
         store::curCount = 4;
         int16_t code = 1;
         render::drawBufferedSegment(code);
-        EXPECT_TRUE(text::renderTextFigureCalls.empty());
+        EXPECT_TRUE(qmtest::textFigureCalls.empty());
         // The squares are drawn in the dash-dot pattern too, which leaves their right edges
         // whole: count the vertical yellow runs.
         int squares = 0;

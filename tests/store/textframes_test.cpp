@@ -8,10 +8,13 @@
 #include "store/textframes.h"
 #include "support/fontconfiguration.h"
 #include "support/testenv.h"
+#include "support/textfigurecalls.h"
 #include "text/textengine.h"
 #include "render/textfigures.h"
 #include "store/textlines.h"
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,13 +43,14 @@ class TextFrames : public qmtest::QmTest {
         qmtest::layOutline();
         text::currentTextLine.text = "working record";
         text::currentTextLine.height = 33;
+        qmtest::recordTextFigureCalls();
     }
-    // Record t with a text in DejaVu Sans at (20, 30), its block at row r of the table with a
+    // Record t with a text in DejaVu Sans (or a stroke font that is not there) at (20, 30), its block at row r of the table with a
     // stale box.
-    static void textAt(std::vector<Row>& table, int32_t r, int16_t t, const std::string& s) {
+    static void textAt(std::vector<Row>& table, int32_t r, int16_t t, const std::string& s, bool ownFont = false) {
         TextLineRecord& line = text::textLines[static_cast<size_t>(t)];
-        line.fontKind = 1;
-        text::stringToFaceName(line, "DejaVu Sans");
+        line.fontKind = ownFont ? 0 : 1;
+        text::stringToFaceName(line, ownFont ? "c:\\qlofonts\\none.qlf" : "DejaVu Sans");
         line.weight = 400;
         line.widthPercent = 100;
         line.text = s;
@@ -84,10 +88,13 @@ TEST_F(TextFrames, ReMeasuringWritesTheBoxIntoTheRecordAndTheBlockCorners) {
     for (int32_t ownFont : {0, -1}) {
         restart();
         const std::string what = ownFont ? "own font" : "system font";
-        text::ownFontActive = ownFont;
-        textAt(drawingRows, 7, 3, "I");
+        // The record's font kind decides, not what the last rendering left.
+        text::ownFontActive = ownFont ? 0 : -1;
+        textAt(drawingRows, 7, 3, "I", ownFont != 0);
         curRow = 7;
         restoreTextParameters();
+        EXPECT_EQ(text::ownFontActive, ownFont) << what;
+        if (ownFont) EXPECT_EQ(text::ownFontPath, "c:\\qlofonts\\none.qlf");
         const TextLineRecord& line = text::textLines[3];
         expectCornersOfBox(drawingRows, 7, line, what);
         if (ownFont == 0) {
@@ -104,7 +111,7 @@ TEST_F(TextFrames, ReMeasuringWritesTheBoxIntoTheRecordAndTheBlockCorners) {
         EXPECT_EQ(curRow, 7) << what;
         EXPECT_EQ(text::currentTextLine.text, "working record") << what;
         EXPECT_EQ(text::currentTextLine.height, 33.0f) << what;
-        EXPECT_EQ(text::renderTextFigureCalls, ownFont ? std::vector<int16_t>{12345} : std::vector<int16_t>{})
+        EXPECT_EQ(qmtest::textFigureCalls, ownFont ? std::vector<int16_t>{12345} : std::vector<int16_t>{})
             << what;
     }
 }
@@ -126,9 +133,9 @@ TEST_F(TextFrames, ATextWithoutOutlinePointsGetsABoxOfNoSizeAtItsOrigin) {
     };
     for (const Case& c : cases) {
         restart();
-        text::ownFontActive = c.ownFont;
+        text::ownFontActive = c.ownFont ? 0 : -1;
         std::vector<Row>& table = c.overlay ? overlayRows : drawingRows;
-        textAt(table, 9, 2, c.text);
+        textAt(table, 9, 2, c.text, c.ownFont != 0);
         curRow = 50;
         overlayRow = 9;
         if (c.overlay) {
@@ -145,7 +152,7 @@ TEST_F(TextFrames, ATextWithoutOutlinePointsGetsABoxOfNoSizeAtItsOrigin) {
         expectCornersOfBox(table, 9, line, c.what);
         EXPECT_EQ(line.outputMode, 2) << c.what;
         EXPECT_EQ(curRow, c.overlay ? 50 : 9) << c.what;
-        EXPECT_TRUE(text::renderTextFigureCalls.empty() || !c.overlay) << c.what;
+        EXPECT_TRUE(qmtest::textFigureCalls.empty() || !c.overlay) << c.what;
     }
 }
 
@@ -224,6 +231,23 @@ TEST_F(TextFrames, PointsTurnAboutTheCentreWithinAMillionth) {
         rotatePointAboutCentre(x, y, cx, cy, c.angle);
         EXPECT_NEAR(x, c.wantX, tolerance) << c.x << ", " << c.y << " by " << c.angle;
         EXPECT_NEAR(y, c.wantY, tolerance) << c.x << ", " << c.y << " by " << c.angle;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextFrames, ABlockNamingNoSlotIsLeftAsItIsWithoutAnError) {
+    // The index row comes from the file.
+    for (const float index : {0.0f, 0.4f, 11.0f, 40000.0f, -3.0f, std::nanf("")}) {
+        putRows(drawingRows, 7, {{-20, 5}, {1, 4}, {3, 4}, {3, 2}, {1, 2}, {index, index}});
+        const std::vector<Row> before(drawingRows.begin() + 7, drawingRows.begin() + 13);
+        curRow = 7;
+        EXPECT_NO_THROW(restoreTextParameters()) << index;
+        EXPECT_EQ(std::memcmp(drawingRows.data() + 7, before.data(), sizeof(Row) * before.size()), 0) << index;
+        EXPECT_EQ(curRow, 7);
+        EXPECT_TRUE(qmtest::textFigureCalls.empty());
     }
 }
 

@@ -171,6 +171,7 @@ TEST_F(WorkArea, AFigureLeftOfXOneMovesTheDrawingToTheMarginPlusOnePointOne) {
         putRows(7, {{-2, 2}, {0.5f, 50}, {100, 60}});
         putRows(10, {{-20, 5}, {20, 70}, {40, 70}, {40, 80}, {20, 80}, {2, 2}});
         text::textLines[2].text = "Hi";
+        text::textLines[2].fontKind = 1; // a system font: no stroke font file to miss
         text::textLines[2].origin = {20, 70};
         text::textLines[2].x1 = 20;
         putRows(overlayRows, 1, {{-2, 2}, {30, 30}, {40, 40}});

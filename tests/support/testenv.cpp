@@ -117,7 +117,6 @@
 #include "edit/outlinedistance.h"
 #include "edit/windowcut.h"
 #include "pointedit/shapedrag.h"
-#include "text/textcommands.h"
 #include "text/multilineform.h"
 #include "trace/contourcorners.h"
 #include "trace/stretchfit.h"
@@ -257,7 +256,6 @@ void resetAllModules() {
     edit::resetSelectTool();
     edit::resetOutlineDistance();
     edit::resetWindowCut();
-    text::resetTextCommands();
     text::multilineform::resetMultilineform();
     cad::resetImportCommand();
     cad::resetDxfTempFile();

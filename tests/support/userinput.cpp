@@ -5,12 +5,18 @@
 #include "startup/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
 #include "shared/drawingname.h"
+#include "platform/canvas.h"
+#include "platform/canvaswidget.h"
 #include "platform/files.h"
 #include "support/virtualdisplay.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -122,6 +128,13 @@ void closeMenus() {
     while (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
     pumpUntil([] { return false; }, 100);
+}
+
+int32_t canvasPixelOnScreen(const commands::QuillomarkForm& form, int32_t x, int32_t y) {
+    const QPoint at = form.tekening->mapToGlobal(QPoint(x, y));
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
+    const QColor c = shot.pixelColor(0, 0);
+    return platform::rgb(c.red(), c.green(), c.blue());
 }
 
 QStringList mouseTo(const QPoint& p) {

@@ -49,6 +49,9 @@ bool runFromMenu(commands::QuillomarkForm& form, const std::vector<QAction*>& pa
 // xdotool's arguments that move the mouse to the screen point.
 QStringList mouseTo(const QPoint& p);
 
+// The colour the screen shows at canvas pixel (x, y) of the window, as the program writes colours.
+int32_t canvasPixelOnScreen(const commands::QuillomarkForm& form, int32_t x, int32_t y);
+
 // Moves the mouse to the screen point and clicks the left button, at once (the click is handled
 // when the caller next lets the window handle its events).
 bool clickAt(const QPoint& at);

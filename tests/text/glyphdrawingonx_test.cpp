@@ -23,10 +23,6 @@
 #include "text/textengine.h"
 #include "text/textlayout.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPixmap>
-#include <QScreen>
 
 #include <cstdio>
 #include <string>
@@ -95,13 +91,6 @@ void drawTheText(uint8_t mode) {
     pumpUntil([] { return false; }, 300);
 }
 
-int32_t screenPixel(const commands::QuillomarkForm& form, const Pixel& p) {
-    const QPoint at = form.tekening->mapToGlobal(QPoint(p.first, p.second));
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
-    const QColor c = shot.pixelColor(0, 0);
-    return platform::rgb(c.red(), c.green(), c.blue());
-}
-
 // The canvas's pixels of the colour, and whether the screen shows each of them so (a sample).
 bool screenShows(const commands::QuillomarkForm& form, int32_t colour, size_t& count) {
     std::vector<Pixel> pixels;
@@ -111,7 +100,7 @@ bool screenShows(const commands::QuillomarkForm& form, int32_t colour, size_t& c
             if (c.getPixel(x, y) == colour) pixels.push_back({x, y});
     count = pixels.size();
     for (size_t i = 0; i < pixels.size(); i += std::max<size_t>(1, pixels.size() / 20))
-        if (screenPixel(form, pixels[i]) != colour) return false;
+        if (canvasPixelOnScreen(form, pixels[i].first, pixels[i].second) != colour) return false;
     return !pixels.empty();
 }
 
@@ -148,7 +137,7 @@ int glyphDrawingProbe() {
     render::worldToScreen(cx, cy);
     const Pixel counter{static_cast<int32_t>(cx), static_cast<int32_t>(cy)};
     const bool counterWhite = platform::tekening.getPixel(counter.first, counter.second) == 0xFFFFFF &&
-                              screenPixel(form, counter) == 0xFFFFFF;
+                              canvasPixelOnScreen(form, counter.first, counter.second) == 0xFFFFFF;
     if (fillShown && borderShown && filled > border && counterWhite)
         std::printf("colour view: the screen shows the letters filled and the O's counter white\n");
     else
