@@ -3,6 +3,7 @@
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"
+#include "shared/commandwidth.h"
 #include "render/statusbar.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -556,6 +557,7 @@ void Chainer::finishChain(int32_t chainTop) {
             chainTop = r - 1;
             continue;
         }
+        commands::settleCommandWidth(); // the label as the window shows it
         platform::messageBox("error in " + vb::strDouble(r) + "coord >1000 = ", commands::programTitle,
                              platform::buttonsOk);
         unmarkAll(); // no mark outlives the chaining
@@ -781,10 +783,14 @@ void chainAllFigures(int32_t mode) {
     const int32_t end = MAXZOEK;
     Chainer chainer(useLineEndIndex);
     double lastPump = -1.0;
+    // Two or three row texts a figure: the label's width is taken for the one shown when the
+    // window can look.
+    std::optional<commands::CommandWidthLater> widthLater(std::in_place);
     const auto poll = [&lastPump] {
         const double now = platform::monotonicSeconds();
         if (now - lastPump < pumpInterval && !platform::scriptedInputWaiting()) return;
         lastPump = now;
+        commands::settleCommandWidth();
         commands::pollInput(1);
     };
     const auto showRow = [](int text, const std::string& gap) {
@@ -827,6 +833,7 @@ void chainAllFigures(int32_t mode) {
         poll();
         if (commands::lastKeyCode == escKey) {
             commands::lastKeyCode = 0;
+            commands::settleCommandWidth();
             std::string first, second;
             startup::showUserMessage(startup::languageText(textChaining) + startup::languageText(textStopped),
                                      startup::messageNote, "", first, second, 0);
@@ -860,6 +867,7 @@ void chainAllFigures(int32_t mode) {
         }
         moveOn(figEnd + 1);
     }
+    widthLater.reset();
     platform::tekening.refresh();
 
     std::string first, second;

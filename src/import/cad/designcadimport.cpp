@@ -7,7 +7,9 @@
 #include "import/cad/designcadheader.h"
 #include "import/cad/importmessages.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "pointedit/storagemanagement.h"
@@ -53,6 +55,10 @@ constexpr int32_t rowsBetweenRefreshes = 500;
 constexpr int32_t searchAhead = 150;
 constexpr float outlineLeast = 0.1f; // an outline row at x 0 would read as a free row
 constexpr size_t questionHeadLength = 5;
+// Pumping the program's events costs more than reading an element, so the loop pumps at most
+// this often (seconds), and at once when scripted input waits; an Esc typed meanwhile is seen
+// at a later element.
+constexpr double pollInterval = 0.01;
 
 // Element codes.
 constexpr int lineElement = 1, textElement = 3, curveElement = 4, bezierElement = 11, centreArcElement = 16;
@@ -85,6 +91,7 @@ class DesignCadImport {
     Next skipElement(const std::string& header, float count);
     void dropLines(float count);
     void progress();
+    void poll();
     void redrawOutline();
     void report(int number);
     void step(const std::function<void()>& f);
@@ -96,6 +103,7 @@ class DesignCadImport {
     bool importStopped_ = false;
     bool importErrorSeen_ = false;
     int32_t lastRefreshRow_ = 0;
+    double lastPoll_ = -1.0;
     float offsetX_ = 0, offsetY_ = 0;
 };
 
@@ -185,7 +193,7 @@ void DesignCadImport::elementLoop() {
             }
             step([this] { redrawOutline(); });
         }
-        commands::pollInput(0);
+        poll();
         if (commands::lastKeyCode == keyEsc) {
             importStopped_ = true;
             commands::lastKeyCode = 0;
@@ -221,6 +229,14 @@ void DesignCadImport::progress() {
     platform::tekening.refresh();
     commands::totpointslabel.caption = vb::strDouble(store::curRow) + " " + startup::languageText(textPoints);
     ++commands::totpointslabel.refreshCount;
+}
+
+// Step 12's look at the keyboard and the mouse.
+void DesignCadImport::poll() {
+    const double now = platform::monotonicSeconds();
+    if (now - lastPoll_ < pollInterval && !platform::scriptedInputWaiting()) return;
+    lastPoll_ = now;
+    commands::pollInput(0);
 }
 
 // Step 11: a sheet frame just stored in rows 1 to 6 is drawn again as the work-area outline.
