@@ -5,6 +5,7 @@
 #include "files/recentfiles.h"
 #include "import/cad/designcadelement.h"
 #include "import/cad/designcadheader.h"
+#include "import/cad/designcadjoins.h"
 #include "import/cad/importmessages.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -61,7 +62,8 @@ constexpr size_t questionHeadLength = 5;
 constexpr double pollInterval = 0.01;
 
 // Element codes.
-constexpr int lineElement = 1, textElement = 3, curveElement = 4, bezierElement = 11, centreArcElement = 16;
+constexpr int lineElement = 1, textElement = 3, curveElement = 4, bezierElement = bezierElementCode,
+              centreArcElement = 16;
 
 // Where the loop goes on after an element.
 enum class Next {
@@ -86,7 +88,7 @@ class DesignCadImport {
     void start();
     void elementLoop();
     Next element(const std::string& header, float code, float count);
-    Next storeElement(const std::string& header, float count);
+    Next storeElement(const std::string& header, float code, float count);
     bool askAboutElement(const std::string& header);
     Next skipElement(const std::string& header, float count);
     void dropLines(float count);
@@ -259,8 +261,16 @@ Next DesignCadImport::element(const std::string& header, float code, float count
         dropLines(count + extra);
         return Next::poll;
     };
-    if (code == lineElement || code == curveElement) return storeElement(header, count);
-    if (code == bezierElement || code == centreArcElement) return skipElement(header, count);
+    if (code == lineElement || code == curveElement) return storeElement(header, code, count);
+    if (code == bezierElement) {
+        // The Bezier form takes exactly four points: another count is a count not read.
+        if (vb::roundHalfEven(count) != bezierElementPoints) {
+            if (!askAboutElement(header)) return Next::end;
+            return skipElement(header, count);
+        }
+        return storeElement(header, code, count);
+    }
+    if (code == centreArcElement) return skipElement(header, count);
     if (code == textElement) {
         dropLines(count);
         in_.readLine(); // the element's text
@@ -290,8 +300,8 @@ Next DesignCadImport::element(const std::string& header, float code, float count
     return skipElement(header, count);
 }
 
-// Codes 1 and 4: the element stored and drawn.
-Next DesignCadImport::storeElement(const std::string& header, float count) {
+// Codes 1, 4 and 11: the element stored and drawn.
+Next DesignCadImport::storeElement(const std::string& header, float code, float count) {
     const int32_t marker = store::curRow + 1;
     std::string line = header;
     int16_t rejected = 0;
@@ -308,6 +318,7 @@ Next DesignCadImport::storeElement(const std::string& header, float count) {
             p = {std::max(p.x, outlineLeast), std::max(p.y, outlineLeast)};
         }
     }
+    if (code == bezierElement) completeDesignCadBezier(std::span(store::drawingRows));
     if (!pairs) {
         int16_t colour = static_cast<int16_t>(store::curType - 100);
         render::drawBufferedSegment(colour);
