@@ -124,8 +124,11 @@ LineEndIndex::Node* LineEndIndex::insert(int32_t row, const Line& line) {
     if (!freeNodes_.empty()) {
         n = freeNodes_.back();
         freeNodes_.pop_back();
+    } else if (nodesUsed_ < nodes_.size()) {
+        n = &nodes_[nodesUsed_++];
     } else {
         n = &nodes_.emplace_back();
+        ++nodesUsed_;
     }
     seed_ ^= seed_ << 13;
     seed_ ^= seed_ >> 17;
@@ -163,6 +166,23 @@ bool LineEndIndex::visit(Node* t, const std::function<bool(Node*)>& stop) {
     return visit(t->left, stop) || stop(t) || visit(t->right, stop);
 }
 
+std::deque<LineEndIndex::Node>& LineEndIndex::spareNodes() {
+    thread_local std::deque<Node> nodes;
+    return nodes;
+}
+
+void LineEndIndex::clearNodes() {
+    root_ = nullptr;
+    freeNodes_.clear();
+    nodesUsed_ = 0;
+    if (nodes_.empty()) nodes_.swap(spareNodes());
+}
+
+LineEndIndex::~LineEndIndex() {
+    std::deque<Node>& spare = spareNodes();
+    if (nodes_.size() > spare.size()) spare.swap(nodes_);
+}
+
 // ---- The ends by place
 
 uint64_t LineEndIndex::cellOf(double x, double y) {
@@ -175,6 +195,17 @@ size_t LineEndIndex::Cells::hashOf(uint64_t cell) {
     h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
     h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
     return static_cast<size_t>(h ^ (h >> 31));
+}
+
+LineEndIndex::Cells::Storage& LineEndIndex::Cells::spare() {
+    thread_local Storage storage;
+    return storage;
+}
+
+LineEndIndex::Cells::~Cells() {
+    Storage& s = spare();
+    if (slots_.capacity() > s.slots.capacity()) s.slots.swap(slots_);
+    if (entries_.capacity() > s.entries.capacity()) s.entries.swap(entries_);
 }
 
 void LineEndIndex::Cells::clear() {
@@ -195,6 +226,11 @@ int64_t LineEndIndex::Cells::find(uint64_t cell) const {
 }
 
 void LineEndIndex::Cells::reserve(size_t ends) {
+    Storage& s = spare();
+    if (entries_.empty() && entries_.capacity() < ends && s.entries.capacity() >= ends) {
+        s.entries.clear();
+        entries_.swap(s.entries);
+    }
     entries_.reserve(ends);
     size_t slots = 1024;
     while (slots < 2 * ends)
@@ -204,6 +240,9 @@ void LineEndIndex::Cells::reserve(size_t ends) {
 
 void LineEndIndex::Cells::grow(size_t slots) {
     std::vector<Slot> old = std::move(slots_);
+    slots_.clear();
+    Storage& kept = spare();
+    if (kept.slots.capacity() >= slots) slots_.swap(kept.slots);
     slots_.assign(slots, Slot{});
     const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
@@ -213,6 +252,7 @@ void LineEndIndex::Cells::grow(size_t slots) {
             i = (i + 1) & mask;
         slots_[i] = s;
     }
+    if (old.capacity() > kept.slots.capacity()) kept.slots.swap(old);
 }
 
 size_t LineEndIndex::Cells::slotFor(uint64_t cell) {
@@ -291,9 +331,7 @@ bool LineEndIndex::sameLine(const Line& a, const Line& b) {
 bool LineEndIndex::build() {
     cells_.clear();
     maxEndX_ = maxEndY_ = -std::numeric_limits<float>::infinity();
-    root_ = nullptr;
-    nodes_.clear();
-    freeNodes_.clear();
+    clearNodes();
     const int32_t end = store::MAXZOEK;
     store::checkRowRange(store::firstFigureRow, end);
     // The ends go in once every line is known, into a table made large enough at once.
@@ -316,9 +354,7 @@ bool LineEndIndex::build() {
             regular = !(store::drawingRows[static_cast<size_t>(r + k)].x < 0.0f);
         if (!regular) {
             cells_.clear();
-            root_ = nullptr;
-            nodes_.clear();
-            freeNodes_.clear();
+            clearNodes();
             return false;
         }
         line.first = store::drawingRows[static_cast<size_t>(r + 1)];

@@ -19,6 +19,7 @@ constexpr store::Row parkedPlace{32000.0f, 32000.0f};
 class LineEndIndex {
   public:
     LineEndIndex() = default;
+    ~LineEndIndex();
     LineEndIndex(const LineEndIndex&) = delete;
     LineEndIndex& operator=(const LineEndIndex&) = delete;
 
@@ -124,16 +125,28 @@ class LineEndIndex {
     float maxEndX_ = 0, maxEndY_ = 0;
 
     Node* root_ = nullptr;
+    // Nodes 0 .. nodesUsed_ - 1 are in use or in freeNodes_; the rest are kept for reuse.
     std::deque<Node> nodes_;
+    size_t nodesUsed_ = 0;
     std::vector<Node*> freeNodes_;
+    void clearNodes();
+    static std::deque<Node>& spareNodes(); // the nodes kept for the thread's next index
     uint32_t seed_ = 2463534242u;
 
     // The ends by cell: an open-addressed table of the cells, each the head of a list of its
     // ends in one pool, so that the tens of thousands of cells of a large drawing cost no
     // allocation each. A cell emptied stays, as chaining takes ends out and puts them back in
     // the same cells over and over.
+    //
+    // The storage of the nodes and of the cells outlives the index: the next index of the same
+    // thread takes it over, so that chaining a large drawing again writes to memory it has
+    // already touched instead of asking the system for megabytes of fresh pages.
     class Cells {
       public:
+        Cells() = default;
+        Cells(const Cells&) = delete;
+        Cells& operator=(const Cells&) = delete;
+        ~Cells();
         void clear();
         // Room for this many ends without growing.
         void reserve(size_t ends);
@@ -166,6 +179,11 @@ class LineEndIndex {
         int64_t find(uint64_t cell) const; // the slot, -1 when the cell is not in the table
         size_t slotFor(uint64_t cell);      // the slot, made when the cell is new
         void grow(size_t slots);
+        struct Storage {
+            std::vector<Slot> slots;
+            std::vector<Entry> entries;
+        };
+        static Storage& spare(); // the storage kept for the thread's next index
         std::vector<Slot> slots_; // a power of two of them, at most half used
         size_t used_ = 0;
         std::vector<Entry> entries_;
