@@ -8,8 +8,11 @@ namespace platform {
 // The canvas pixel for a fractional canvas position, halves to even; a position far off the
 // canvas (beyond 1e9 pixels either way, or not a number) is pulled in to where it still lies
 // off it, so that it paints what it would and raises no overflow.
+// Positions within +-canvasPixelReach turn into their own pixel.
+constexpr double canvasPixelReach = 1e9;
+
 inline int32_t canvasPixel(double v) {
-    constexpr double far = 1e9;
+    constexpr double far = canvasPixelReach;
     // Within +-1e9 adding and taking away 1.5 * 2^52 rounds to the whole number, half to even,
     // for either sign: vb::roundHalfEven without its tests for values it does not get here.
     constexpr double shift = 6755399441055744.0;

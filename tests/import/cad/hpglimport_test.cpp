@@ -7,6 +7,7 @@
 #include "files/recentfiles.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "render/redraw.h"
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
 #include "shared/messages.h"
@@ -350,8 +351,9 @@ TEST_F(HpglImport, ErrorsAreShownSkippedAndTheTwelfthEndsTheImport) {
 
 // Huge coordinates that a Single still holds are imported: the end's fit grows the plate to them
 // (its canvas strips and outline lie far off the canvas and paint nothing there) instead of
-// failing the import with an overflow. The second number of a pair is read as digits only, so
-// "1e30" there is 1.
+// failing the import with an overflow, and the end's redraw draws the drawing without an error
+// box: the segment's far end lies off the canvas at any zoom. The second number of a pair is
+// read as digits only, so "1e30" there is 1.
 TEST_F(HpglImport, APointFarOffGrowsThePlateWithoutFailingTheImport) {
     const std::string far = "4" + std::string(31, '0'); // 4e31 plotter units, 1e30 drawing units
     const struct {
@@ -363,7 +365,11 @@ TEST_F(HpglImport, APointFarOffGrowsThePlateWithoutFailingTheImport) {
     };
     for (const auto& c : cases) {
         restart();
+        platform::shownMessages.clear();
+        const int redraws = render::redrawCanvasCalls;
         const Paths paths = importNew(c.file);
+        EXPECT_GT(render::redrawCanvasCalls, redraws) << c.file;
+        for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << c.file << ": " << m.text;
         ASSERT_EQ(paths.size(), 1u) << c.file << paths;
         EXPECT_EQ(paths[0], c.expected) << c.file << paths;
         EXPECT_TRUE(errorTexts().empty()) << c.file << errorTexts().front();
