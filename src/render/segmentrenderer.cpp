@@ -141,6 +141,8 @@ void drawBufferedSegment(int16_t& colourCode) {
     if (handleLineBatch.polylineCount > 0) flushHandleLines();
 }
 
+bool clipFarPolylines = false;
+
 namespace {
 
 bool segmentIsFinite(int32_t n) {
@@ -208,7 +210,7 @@ void drawPolyline() {
     const int32_t n = store::curCount;
     // A point that a pixel cannot hold (a far-off point of an import) is drawn as far as it
     // shows; points that are not numbers still raise, as a damaged drawing does.
-    const bool far = !segmentWithinPixels(n) && segmentIsFinite(n);
+    const bool far = clipFarPolylines && !segmentWithinPixels(n) && segmentIsFinite(n);
     copySegmentToPointBuffer(segmentBuf, far);
     gdiPointCount = n + 1;
     if (far)

@@ -1,6 +1,7 @@
 // The screen renderer: dispatch by segment type from the rows and from the buffer, figure box
 // records, the wire-frame batches, polylines, text blocks and the text placement preview.
 #include "platform/canvas.h"
+#include "platform/runtimeerror.h"
 #include "render/canvasbatches.h"
 #include "render/segmentrenderer.h"
 #include "shared/view.h"
@@ -130,6 +131,7 @@ TEST_F(SegmentRenderer, APolylineToPointsFarOffDrawsWhatShowsOfIt) {
         {"both ends far off", {{-1e15f, 200}, {1e15f, 200}}, {{-5000, 200}, {5000, 200}}},
         {"wholly far off", {{-1e15f, -1e15f}, {1e15f, -1e15f}}, {{-5000, -5000}, {5000, -5000}}},
     };
+    render::clipFarPolylines = true; // as in the redraw's walk
     for (const auto& c : cases) {
         const auto draw = [&](const Points& points) {
             tekening.clear();
@@ -142,6 +144,10 @@ TEST_F(SegmentRenderer, APolylineToPointsFarOffDrawsWhatShowsOfIt) {
         const QImage near = draw(c.near);
         EXPECT_EQ(draw(c.far), near) << c.what;
     }
+    render::clipFarPolylines = false; // elsewhere (an import drawing as it reads) it raises
+    loadSegment(-2, cases[0].far);
+    int16_t code = -102;
+    EXPECT_THROW(render::drawBufferedSegment(code), platform::RuntimeError);
 }
 
 TEST_F(SegmentRenderer, BufferedSegmentDrawsOnlyTheBatchesThatHoldSomething) {
