@@ -5,6 +5,7 @@
 #include "files/mergeplacement.h"
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
+#include "platform/canvaspixel.h"
 #include "platform/littleendian.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
@@ -57,16 +58,7 @@ inline float landed(float v, double scale, double offset) {
     return vb::CSng(static_cast<double>(v) * scale - offset);
 }
 
-// A canvas pixel for a fractional canvas position; positions far off the canvas are pulled in
-// to where they still lie off it.
-inline int32_t canvasPixel(double v) {
-    constexpr double far = 1e9;
-    // Within +-1e9 adding and taking away 1.5 * 2^52 rounds to the whole number, half to even,
-    // for either sign: vb::roundHalfEven without its tests for values it does not get here.
-    constexpr double shift = 6755399441055744.0;
-    if (v > -far && v <= far) return static_cast<int32_t>((v + shift) - shift);
-    return static_cast<int32_t>(v > far ? far : -far); // also a position that is not a number
-}
+using platform::canvasPixel;
 
 struct Stream {
     bool overlay;

@@ -47,12 +47,28 @@ void measureLabelText(const std::string& text, double& widthPixels, double& heig
         heightPixels = lineHeight * static_cast<double>(lines.size());
         return;
     }
-    QFont font = QApplication::font();
-    if (pointSize > 0) font.setPointSizeF(pointSize);
-    const QFontMetrics metrics(font);
-    const QRect box = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, shown);
-    widthPixels = box.width();
-    heightPixels = std::max(box.height(), metrics.height());
+    // Long walks (chaining a drawing of many figures) show a text for each step, often the same
+    // one twice in a row: the last text's measure is kept with the font it was taken in.
+    struct Kept {
+        QFont windowFont;
+        QString text;
+        double pointSize = 0;
+        double width = 0, height = 0;
+        bool taken = false;
+    };
+    // Never destroyed: a font let go at the program's end could outlive the fonts' own store.
+    static Kept& kept = *new Kept;
+    const QFont windowFont = QApplication::font();
+    if (!kept.taken || kept.text != shown || kept.pointSize != pointSize || !(kept.windowFont == windowFont)) {
+        QFont font = windowFont;
+        if (pointSize > 0) font.setPointSizeF(pointSize);
+        const QFontMetrics metrics(font);
+        const QRect box = metrics.boundingRect(QRect(), Qt::AlignLeft | Qt::AlignTop, shown);
+        kept = {windowFont, shown, pointSize, static_cast<double>(box.width()),
+                static_cast<double>(std::max(box.height(), metrics.height())), true};
+    }
+    widthPixels = kept.width;
+    heightPixels = kept.height;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/runtimeerror.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -128,6 +129,18 @@ double val(const std::string& text) {
             while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
             i = j;
         }
+    }
+    // from_chars reads the same nearest double as strtod, faster; it takes no '+' and no 'd'
+    // exponent and leaves a value out of range to strtod.
+    const char* from = text.data() + start;
+    const char* to = text.data() + i;
+    if (*from == '+') ++from;
+    bool plain = true;
+    for (const char* p = from; p < to && plain; ++p) plain = *p != 'd' && *p != 'D';
+    if (plain) {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(from, to, value, std::chars_format::general);
+        if (ec == std::errc() && end == to) return value;
     }
     std::string num = text.substr(start, i - start);
     for (char& c : num)

@@ -3,6 +3,7 @@
 #include "shared/inputstate.h"
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"
+#include "shared/commandwidth.h"
 #include "render/statusbar.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
@@ -240,6 +241,7 @@ class Chainer {
     void chainOpenFigure(int32_t first, int32_t figStart, int32_t figEnd);
     // After findFigureAtRow, which makes the joined ends of figStart..figEnd equal.
     void figureFound() {
+        lookedUpTo_ = std::max({lookedUpTo_, store::figEnd, store::curRow + 1});
         if (store::figStart > 0) {
             touched(store::figStart, store::figEnd);
             if (index_) index_->refreshLines(store::figStart, store::figEnd);
@@ -247,6 +249,8 @@ class Chainer {
             touched(store::firstFigureRow, store::curRow + 1); // ends before it may have been made equal
         }
     }
+    // Something outside the chaining may have written rows (events were pumped).
+    void forgetCount() { counted_.reset(); }
 
   private:
     struct Mark {
@@ -265,6 +269,7 @@ class Chainer {
     bool chainingWritesNothing(int32_t first, int32_t figStart, int32_t figEnd);
     static bool joinsNeighbour(int32_t first, int32_t e0, const Row& s, const Row& e);
     void passOver();
+    bool stillCounted() const;
     bool linkFrom(int32_t end, int32_t line, int16_t mode);
     void reverseFound();
     int32_t join(int32_t end, int32_t endLine, bool forward);
@@ -293,6 +298,13 @@ class Chainer {
     Marks marks_{&markNodes_};
     float offset_ = 0;
     BoxRecordWalks boxWalks_;
+    // The used end as passOver last counted it, kept while only figure lookups have written
+    // rows since; and the highest row any lookup since then may have written.
+    struct Count {
+        int32_t maxPointer, maxZoek, maxPunt;
+    };
+    std::optional<Count> counted_;
+    int32_t lookedUpTo_ = 0;
 };
 
 bool Chainer::accepted(const Row& at) {
@@ -410,6 +422,7 @@ void Chainer::unmarkAll() {
 }
 
 void Chainer::chainFigure() {
+    counted_.reset();
     const int32_t first = store::curRow;
     const Row head = row(first);
     // A line of a single point links nothing of its own (the compaction removes such lines).
@@ -515,12 +528,29 @@ bool Chainer::joinsNeighbour(int32_t first, int32_t e0, const Row& s, const Row&
 void Chainer::passOver() {
     store::figBoxRow = -1;
     store::readFigureBox();
-    store::recountUsedRows();
+    if (!stillCounted()) {
+        store::recountUsedRows();
+        counted_ = Count{store::MAXPOINTER, store::MAXZOEK, store::MAXPUNT};
+        lookedUpTo_ = 0;
+    }
     if (hasBoxRecords_) {
         const int32_t keptRow = store::curRow;
         boxWalks_.walk([&](int32_t from, int32_t to) { index_->refreshRows(from, to); });
         store::curRow = keptRow;
     }
+}
+
+// Whether counting the used rows again would give the count passOver last made: nothing but
+// figure lookups has written rows since, and they wrote only rows of their figures, all below
+// the last used row, which is still used. The walk over every figure passes over thousands of
+// figures that need no chaining; each would otherwise count the rows above the used end again.
+// Near the capacity the count is made every time, as it is what warns.
+bool Chainer::stillCounted() const {
+    if (!counted_ || hasBoxRecords_) return false;
+    const int32_t last = store::MAXPOINTER - 5;
+    return counted_->maxPointer == store::MAXPOINTER && counted_->maxZoek == store::MAXZOEK &&
+           counted_->maxPunt == store::MAXPUNT && store::MAXPOINTER <= store::MAXPUNT - 300 &&
+           last >= store::firstFigureRow && lookedUpTo_ < last && row(last).x != 0.0f;
 }
 
 void Chainer::chainOpenFigure(int32_t first, int32_t figStart, int32_t figEnd) {
@@ -556,6 +586,7 @@ void Chainer::finishChain(int32_t chainTop) {
             chainTop = r - 1;
             continue;
         }
+        commands::settleCommandWidth(); // the label as the window shows it
         platform::messageBox("error in " + vb::strDouble(r) + "coord >1000 = ", commands::programTitle,
                              platform::buttonsOk);
         unmarkAll(); // no mark outlives the chaining
@@ -781,11 +812,16 @@ void chainAllFigures(int32_t mode) {
     const int32_t end = MAXZOEK;
     Chainer chainer(useLineEndIndex);
     double lastPump = -1.0;
-    const auto poll = [&lastPump] {
+    // Two or three row texts a figure: the label's width is taken for the one shown when the
+    // window can look.
+    std::optional<commands::CommandWidthLater> widthLater(std::in_place);
+    const auto poll = [&lastPump, &chainer] {
         const double now = platform::monotonicSeconds();
         if (now - lastPump < pumpInterval && !platform::scriptedInputWaiting()) return;
         lastPump = now;
+        commands::settleCommandWidth();
         commands::pollInput(1);
+        chainer.forgetCount();
     };
     const auto showRow = [](int text, const std::string& gap) {
         commands::showMessage(0, startup::languageText(text) + gap + vb::strDouble(curRow));
@@ -827,6 +863,7 @@ void chainAllFigures(int32_t mode) {
         poll();
         if (commands::lastKeyCode == escKey) {
             commands::lastKeyCode = 0;
+            commands::settleCommandWidth();
             std::string first, second;
             startup::showUserMessage(startup::languageText(textChaining) + startup::languageText(textStopped),
                                      startup::messageNote, "", first, second, 0);
@@ -860,6 +897,7 @@ void chainAllFigures(int32_t mode) {
         }
         moveOn(figEnd + 1);
     }
+    widthLater.reset();
     platform::tekening.refresh();
 
     std::string first, second;

@@ -124,8 +124,11 @@ LineEndIndex::Node* LineEndIndex::insert(int32_t row, const Line& line) {
     if (!freeNodes_.empty()) {
         n = freeNodes_.back();
         freeNodes_.pop_back();
+    } else if (nodesUsed_ < nodes_.size()) {
+        n = &nodes_[nodesUsed_++];
     } else {
         n = &nodes_.emplace_back();
+        ++nodesUsed_;
     }
     seed_ ^= seed_ << 13;
     seed_ ^= seed_ >> 17;
@@ -163,6 +166,23 @@ bool LineEndIndex::visit(Node* t, const std::function<bool(Node*)>& stop) {
     return visit(t->left, stop) || stop(t) || visit(t->right, stop);
 }
 
+std::deque<LineEndIndex::Node>& LineEndIndex::spareNodes() {
+    thread_local std::deque<Node> nodes;
+    return nodes;
+}
+
+void LineEndIndex::clearNodes() {
+    root_ = nullptr;
+    freeNodes_.clear();
+    nodesUsed_ = 0;
+    if (nodes_.empty()) nodes_.swap(spareNodes());
+}
+
+LineEndIndex::~LineEndIndex() {
+    std::deque<Node>& spare = spareNodes();
+    if (nodes_.size() > spare.size()) spare.swap(nodes_);
+}
+
 // ---- The ends by place
 
 uint64_t LineEndIndex::cellOf(double x, double y) {
@@ -170,10 +190,114 @@ uint64_t LineEndIndex::cellOf(double x, double y) {
            static_cast<uint32_t>(clampedFloor(y));
 }
 
+size_t LineEndIndex::Cells::hashOf(uint64_t cell) {
+    uint64_t h = cell + 0x9E3779B97F4A7C15ull;
+    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+    return static_cast<size_t>(h ^ (h >> 31));
+}
+
+LineEndIndex::Cells::Storage& LineEndIndex::Cells::spare() {
+    thread_local Storage storage;
+    return storage;
+}
+
+LineEndIndex::Cells::~Cells() {
+    Storage& s = spare();
+    if (slots_.capacity() > s.slots.capacity()) s.slots.swap(slots_);
+    if (entries_.capacity() > s.entries.capacity()) s.entries.swap(entries_);
+}
+
+void LineEndIndex::Cells::clear() {
+    slots_.clear();
+    used_ = 0;
+    entries_.clear();
+    freeEntry_ = -1;
+}
+
+int64_t LineEndIndex::Cells::find(uint64_t cell) const {
+    if (slots_.empty()) return -1;
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hashOf(cell) & mask;; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (!s.used()) return -1;
+        if (s.cell() == cell) return static_cast<int64_t>(i);
+    }
+}
+
+void LineEndIndex::Cells::reserve(size_t ends) {
+    Storage& s = spare();
+    if (entries_.empty() && entries_.capacity() < ends && s.entries.capacity() >= ends) {
+        s.entries.clear();
+        entries_.swap(s.entries);
+    }
+    entries_.reserve(ends);
+    size_t slots = 1024;
+    while (slots < 2 * ends)
+        slots *= 2;
+    if (slots > slots_.size()) grow(slots);
+}
+
+void LineEndIndex::Cells::grow(size_t slots) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.clear();
+    Storage& kept = spare();
+    if (kept.slots.capacity() >= slots) slots_.swap(kept.slots);
+    slots_.assign(slots, Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+        if (!s.used()) continue;
+        size_t i = hashOf(s.cell()) & mask;
+        while (slots_[i].used())
+            i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+    if (old.capacity() > kept.slots.capacity()) kept.slots.swap(old);
+}
+
+size_t LineEndIndex::Cells::slotFor(uint64_t cell) {
+    if (2 * (used_ + 1) > slots_.size()) grow(slots_.empty() ? 1024 : 2 * slots_.size());
+    const size_t mask = slots_.size() - 1;
+    size_t i = hashOf(cell) & mask;
+    for (; slots_[i].used(); i = (i + 1) & mask)
+        if (slots_[i].cell() == cell) return i;
+    slots_[i] = Slot{static_cast<uint32_t>(cell >> 32), static_cast<uint32_t>(cell), -1};
+    ++used_;
+    return i;
+}
+
+void LineEndIndex::Cells::add(uint64_t cell, const End& end) {
+    Slot& s = slots_[slotFor(cell)];
+    int32_t k = freeEntry_;
+    if (k >= 0) {
+        freeEntry_ = entries_[static_cast<size_t>(k)].next;
+        entries_[static_cast<size_t>(k)] = Entry{end, s.head};
+    } else {
+        k = static_cast<int32_t>(entries_.size());
+        entries_.push_back(Entry{end, s.head});
+    }
+    s.head = k;
+}
+
+void LineEndIndex::Cells::remove(uint64_t cell, const Node* n, bool last) {
+    const int64_t slot = find(cell);
+    if (slot < 0) return;
+    for (int32_t* link = &slots_[static_cast<size_t>(slot)].head; *link >= 0;
+         link = &entries_[static_cast<size_t>(*link)].next) {
+        Entry& e = entries_[static_cast<size_t>(*link)];
+        if (e.end.node != n || e.end.last != last) continue;
+        const int32_t k = *link;
+        *link = e.next;
+        e.next = freeEntry_;
+        freeEntry_ = k;
+        return;
+    }
+}
+
 void LineEndIndex::addEnds(Node* n) {
     const auto add = [&](const Row& at, bool last) {
         if (std::isnan(at.x) || std::isnan(at.y)) return; // no search ever comes nearer than 32000
-        cells_[cellOf(at.x, at.y)].push_back(End{n, at.x, at.y, last});
+        cells_.add(cellOf(at.x, at.y), End{n, at.x, at.y, last});
         maxEndX_ = std::max(maxEndX_, at.x);
         maxEndY_ = std::max(maxEndY_, at.y);
     };
@@ -183,15 +307,7 @@ void LineEndIndex::addEnds(Node* n) {
 
 void LineEndIndex::removeEnd(Node* n, const Row& at, bool last) {
     if (std::isnan(at.x) || std::isnan(at.y)) return;
-    const auto cell = cells_.find(cellOf(at.x, at.y));
-    if (cell == cells_.end()) return;
-    std::vector<End>& ends = cell->second;
-    const auto it = std::find_if(ends.begin(), ends.end(), [&](const End& e) { return e.node == n && e.last == last; });
-    if (it == ends.end()) return;
-    *it = ends.back();
-    ends.pop_back();
-    // An emptied cell stays, with its room: chaining takes ends out and puts them back in the
-    // same cells over and over.
+    cells_.remove(cellOf(at.x, at.y), n, last);
 }
 
 void LineEndIndex::removeEnds(Node* n) {
@@ -215,11 +331,11 @@ bool LineEndIndex::sameLine(const Line& a, const Line& b) {
 bool LineEndIndex::build() {
     cells_.clear();
     maxEndX_ = maxEndY_ = -std::numeric_limits<float>::infinity();
-    root_ = nullptr;
-    nodes_.clear();
-    freeNodes_.clear();
+    clearNodes();
     const int32_t end = store::MAXZOEK;
     store::checkRowRange(store::firstFigureRow, end);
+    // The ends go in once every line is known, into a table made large enough at once.
+    std::vector<Node*> lines;
     int32_t r = store::firstFigureRow;
     while (r <= end) {
         const Row& m = store::drawingRows[static_cast<size_t>(r)];
@@ -238,16 +354,17 @@ bool LineEndIndex::build() {
             regular = !(store::drawingRows[static_cast<size_t>(r + k)].x < 0.0f);
         if (!regular) {
             cells_.clear();
-            root_ = nullptr;
-            nodes_.clear();
-            freeNodes_.clear();
+            clearNodes();
             return false;
         }
         line.first = store::drawingRows[static_cast<size_t>(r + 1)];
         line.last = store::drawingRows[static_cast<size_t>(r + line.count)];
-        addEnds(insert(r, line));
+        lines.push_back(insert(r, line));
         r += line.count + 1;
     }
+    cells_.reserve(2 * lines.size());
+    for (Node* n : lines)
+        addEnds(n);
     return true;
 }
 
@@ -359,17 +476,16 @@ bool LineEndIndex::endsMeetOnlyInChain(const std::vector<int32_t>& markers, floa
         if (!(at.x - chainDistance <= maxEndX_ && at.y - chainDistance <= maxEndY_)) return false;
         for (int64_t cx = clampedFloor(at.x - searchReach); cx <= clampedFloor(at.x + searchReach); ++cx) {
             for (int64_t cy = clampedFloor(at.y - searchReach); cy <= clampedFloor(at.y + searchReach); ++cy) {
-                const auto cell = cells_.find((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) |
-                                              static_cast<uint32_t>(cy));
-                if (cell == cells_.end()) continue;
-                for (const End& e : cell->second) {
-                    if (!near(at, e.x, e.y)) continue;
+                const uint64_t cell = (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+                const bool met = cells_.anyOf(cell, [&](const End& e) {
+                    if (!near(at, e.x, e.y)) return false;
                     if (raised) return true;
                     bool inChain = false;
                     for (size_t j = 0; j < ends.size() && !inChain; ++j)
                         inChain = joined(k, j) && ends[j].node == e.node && ends[j].last == e.last;
-                    if (!inChain) return true;
-                }
+                    return !inChain;
+                });
+                if (met) return true;
             }
         }
         return false;
@@ -402,13 +518,11 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
     const int64_t y0 = clampedFloor(y - searchReach), y1 = clampedFloor(y + searchReach);
     for (int64_t cx = x0; cx <= x1; ++cx) {
         for (int64_t cy = y0; cy <= y1; ++cy) {
-            const auto cell = cells_.find((static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) |
-                                          static_cast<uint32_t>(cy));
-            if (cell == cells_.end()) continue;
-            for (const End& e : cell->second) {
-                if (e.node == parked.node && (e.last ? parked.last : parked.first)) continue;
+            const uint64_t cell = (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
+            cells_.anyOf(cell, [&](const End& e) {
+                if (e.node == parked.node && (e.last ? parked.last : parked.first)) return false;
                 const float d = distance(x, y, Row{e.x, e.y});
-                if (!(d < searchStart)) continue;
+                if (!(d < searchStart)) return false;
                 const bool triedSecond = (mode == 1) != e.last;
                 const int64_t order = 2 * static_cast<int64_t>(rowOf(e.node)) + (triedSecond ? 1 : 0);
                 if (d < chainDistance) {
@@ -416,7 +530,8 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
                 } else if (!nearest.end || d < nearest.d || (d == nearest.d && order < nearest.order)) {
                     nearest = {&e, d, order};
                 }
-            }
+                return false;
+            });
         }
     }
     const End* found = firstNear.end ? firstNear.end : (nearest.end && nearest.d < surelyNearest ? nearest.end : nullptr);

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 namespace pointedit {
@@ -20,6 +19,7 @@ constexpr store::Row parkedPlace{32000.0f, 32000.0f};
 class LineEndIndex {
   public:
     LineEndIndex() = default;
+    ~LineEndIndex();
     LineEndIndex(const LineEndIndex&) = delete;
     LineEndIndex& operator=(const LineEndIndex&) = delete;
 
@@ -125,10 +125,71 @@ class LineEndIndex {
     float maxEndX_ = 0, maxEndY_ = 0;
 
     Node* root_ = nullptr;
+    // Nodes 0 .. nodesUsed_ - 1 are in use or in freeNodes_; the rest are kept for reuse.
     std::deque<Node> nodes_;
+    size_t nodesUsed_ = 0;
     std::vector<Node*> freeNodes_;
+    void clearNodes();
+    static std::deque<Node>& spareNodes(); // the nodes kept for the thread's next index
     uint32_t seed_ = 2463534242u;
-    std::unordered_map<uint64_t, std::vector<End>> cells_;
+
+    // The ends by cell: an open-addressed table of the cells, each the head of a list of its
+    // ends in one pool, so that the tens of thousands of cells of a large drawing cost no
+    // allocation each. A cell emptied stays, as chaining takes ends out and puts them back in
+    // the same cells over and over.
+    //
+    // The storage of the nodes and of the cells outlives the index: the next index of the same
+    // thread takes it over, so that chaining a large drawing again writes to memory it has
+    // already touched instead of asking the system for megabytes of fresh pages.
+    class Cells {
+      public:
+        Cells() = default;
+        Cells(const Cells&) = delete;
+        Cells& operator=(const Cells&) = delete;
+        ~Cells();
+        void clear();
+        // Room for this many ends without growing.
+        void reserve(size_t ends);
+        void add(uint64_t cell, const End& end);
+        // Takes the end of n (its last or its first) out of the cell when the cell holds it.
+        void remove(uint64_t cell, const Node* n, bool last);
+        // Calls f with each end in the cell until f answers true; whether it did.
+        template <class F> bool anyOf(uint64_t cell, F&& f) const {
+            const int64_t slot = find(cell);
+            if (slot < 0) return false;
+            for (int32_t k = slots_[static_cast<size_t>(slot)].head; k >= 0; k = entries_[static_cast<size_t>(k)].next)
+                if (f(entries_[static_cast<size_t>(k)].end)) return true;
+            return false;
+        }
+
+      private:
+        // A cell in 12 bytes: head -1 for an emptied cell, unusedSlot for a slot of no cell.
+        static constexpr int32_t unusedSlot = -2;
+        struct Slot {
+            uint32_t high = 0, low = 0;
+            int32_t head = unusedSlot;
+            bool used() const { return head != unusedSlot; }
+            uint64_t cell() const { return (static_cast<uint64_t>(high) << 32) | low; }
+        };
+        struct Entry {
+            End end;
+            int32_t next;
+        };
+        static size_t hashOf(uint64_t cell);
+        int64_t find(uint64_t cell) const; // the slot, -1 when the cell is not in the table
+        size_t slotFor(uint64_t cell);      // the slot, made when the cell is new
+        void grow(size_t slots);
+        struct Storage {
+            std::vector<Slot> slots;
+            std::vector<Entry> entries;
+        };
+        static Storage& spare(); // the storage kept for the thread's next index
+        std::vector<Slot> slots_; // a power of two of them, at most half used
+        size_t used_ = 0;
+        std::vector<Entry> entries_;
+        int32_t freeEntry_ = -1; // the first entry given back, a list through next
+    };
+    Cells cells_;
 };
 
 } // namespace pointedit

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/canvas.h"
+#include "platform/canvaspixel.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "store/segmentbuffer.h"
@@ -59,8 +60,9 @@ void flushPointMarks();
 void flushHandleLines();
 
 // The segment buffer's forms: slots 0 to curCount of the given buffer, read as seg[i].x and
-// seg[i].y (the program passes store::segmentBuf).
-template <class SegmentBuffer> void copySegmentToPointBuffer(const SegmentBuffer& seg);
+// seg[i].y (the program passes store::segmentBuf). pulledIn: positions far off the canvas are
+// pulled in to where they still lie off it (platform::canvasPixel) instead of raising an overflow.
+template <class SegmentBuffer> void copySegmentToPointBuffer(const SegmentBuffer& seg, bool pulledIn = false);
 template <class SegmentBuffer> void addPointMarksFromSegment(const SegmentBuffer& seg);
 
 // ---- implementation of the templates
@@ -68,10 +70,11 @@ template <class SegmentBuffer> void addPointMarksFromSegment(const SegmentBuffer
 void drawStartMark(int32_t x, int32_t y);
 void makeRoomForMark();
 
-template <class SegmentBuffer> void copySegmentToPointBuffer(const SegmentBuffer& seg) {
+template <class SegmentBuffer> void copySegmentToPointBuffer(const SegmentBuffer& seg, bool pulledIn) {
     if (store::curCount >= canvasBufferSlots) platform::raiseError(platform::errSubscript);
     for (int32_t i = 0; i <= store::curCount; ++i)
-        gdiPointBuffer[i] = {vb::CLng(seg[i].x), vb::CLng(seg[i].y)};
+        gdiPointBuffer[i] = pulledIn ? platform::CanvasPoint{platform::canvasPixel(seg[i].x), platform::canvasPixel(seg[i].y)}
+                                     : platform::CanvasPoint{vb::CLng(seg[i].x), vb::CLng(seg[i].y)};
 }
 
 template <class SegmentBuffer> void addPointMarksFromSegment(const SegmentBuffer& seg) {

@@ -11,6 +11,7 @@
 #include "shared/selection.h"
 #include "render/selectionframe.h"
 #include "platform/canvas.h"
+#include "platform/canvaspixel.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
@@ -50,11 +51,17 @@ float marginUnits() {
     return workAreaMargin / unitCm;
 }
 
-// The outline on the canvas in the pen of the colour code.
+// The outline on the canvas in the pen of the colour code. An outline grown to a point too far
+// off to be held in canvas pixels is left undrawn (the next redraw of the canvas deals with the
+// view): the fit itself has been made and stands.
 void drawOutline(int16_t colourCode) {
     curRow = 1;
     loadCurrentSegment();
-    render::drawBufferedSegment(colourCode);
+    try {
+        render::drawBufferedSegment(colourCode);
+    } catch (const platform::RuntimeError& e) {
+        if (e.number() != platform::errOverflow) throw;
+    }
 }
 
 struct LocalExtents {
@@ -172,12 +179,15 @@ void growPlate(const LocalExtents& e) {
     const float newRight = zoom * workAreaLength + offX + 4.0f;
     const float newTop = offY - zoom * workAreaWidth - 4.0f;
 
-    // The strips the plate gains above and right of its old outline.
+    // The strips the plate gains above and right of its old outline; a plate grown to a point
+    // far off (a plot file's huge coordinates) reaches far off the canvas, where it paints
+    // nothing.
+    using platform::canvasPixel;
     platform::Canvas& canvas = platform::tekening;
     const int16_t keptMode = canvas.drawMode;
     canvas.drawMode = platform::drawModeCopyPen;
-    canvas.filledBox(vb::CLng(left), vb::CLng(oldTop), vb::CLng(oldRight), vb::CLng(newTop), white);
-    canvas.filledBox(vb::CLng(oldRight), vb::CLng(bottom), vb::CLng(newRight), vb::CLng(newTop), white);
+    canvas.filledBox(canvasPixel(left), canvasPixel(oldTop), canvasPixel(oldRight), canvasPixel(newTop), white);
+    canvas.filledBox(canvasPixel(oldRight), canvasPixel(bottom), canvasPixel(newRight), canvasPixel(newTop), white);
     canvas.drawMode = keptMode;
 
     drawOutline(highlightColour);

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/textmeasure.h"
+#include "shared/commandwidth.h"
 #include "shared/languagetexts.h"
 
 #include <algorithm>
@@ -13,6 +14,19 @@ namespace commands {
 namespace {
 constexpr int32_t designCommandboxWidth = 6495;
 constexpr int32_t pixelsPerCharacter = 7;
+
+int deferrals = 0;
+bool widthPending = false;
+std::string pendingText;
+
+// 7 pixels a character suits the narrow font the design was made for; a wider text in the
+// label's font would wrap, and its first line alone would show.
+int32_t labelWidthFor(const std::string& text) {
+    double measuredWidth = 0, measuredHeight = 0;
+    platform::measureLabelText(text, measuredWidth, measuredHeight, platform::mainWindowFontPoints);
+    const int32_t fitting = measuredWidth > 0 ? static_cast<int32_t>(std::ceil(measuredWidth)) + 1 : 0;
+    return std::max(pixelsPerCharacter * static_cast<int32_t>(text.size()), fitting);
+}
 } // namespace
 
 ControlState commandbox = [] {
@@ -25,6 +39,8 @@ std::vector<std::string> commandTexts;
 
 void resetMessages() {
     commandTexts.clear();
+    widthPending = false;
+    pendingText.clear();
     commandbox = ControlState{};
     commandbox.width = designCommandboxWidth;
 }
@@ -45,12 +61,13 @@ void showMessage(int32_t code, const std::string& text) {
 }
 
 void setCommandText(const std::string& text) {
-    // 7 pixels a character suits the narrow font the design was made for; a wider text in the
-    // label's font would wrap, and its first line alone would show.
-    double measuredWidth = 0, measuredHeight = 0;
-    platform::measureLabelText(text, measuredWidth, measuredHeight, platform::mainWindowFontPoints);
-    const int32_t fitting = measuredWidth > 0 ? static_cast<int32_t>(std::ceil(measuredWidth)) + 1 : 0;
-    commandbox.width = std::max(pixelsPerCharacter * static_cast<int32_t>(text.size()), fitting);
+    if (deferrals > 0) {
+        widthPending = true;
+        pendingText = text;
+    } else {
+        widthPending = false;
+        commandbox.width = labelWidthFor(text);
+    }
     commandbox.caption = text;
     // The oldest half goes at twice the kept number, so each text is moved about once.
     if (commandTexts.size() >= 2 * commandTextsKept) {
@@ -59,6 +76,20 @@ void setCommandText(const std::string& text) {
     }
     commandTexts.push_back(text);
     ++commandbox.refreshCount;
+}
+
+CommandWidthLater::CommandWidthLater() {
+    ++deferrals;
+}
+
+CommandWidthLater::~CommandWidthLater() {
+    if (--deferrals == 0) settleCommandWidth();
+}
+
+void settleCommandWidth() {
+    if (!widthPending) return;
+    widthPending = false;
+    commandbox.width = labelWidthFor(pendingText);
 }
 
 } // namespace commands

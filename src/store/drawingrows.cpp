@@ -75,8 +75,18 @@ namespace {
 // The last row from top down to 1 whose x is not 0, or 0 when there is none. Only x counts.
 int32_t lastUsedRow(const std::vector<Row>& table, int32_t top) {
     checkTableRange(table, 1, top);
-    for (int32_t r = top; r >= 1; --r)
-        if (table[static_cast<size_t>(r)].x != 0.0f) return r;
+    const Row* rows = table.data();
+    int32_t r = top;
+    // Eight rows at a time past the free rows above the used end (a recount starts 500 rows up).
+    while (r >= 8) {
+        bool used = false;
+        for (int32_t k = 0; k < 8; ++k)
+            used |= rows[r - k].x != 0.0f;
+        if (used) break;
+        r -= 8;
+    }
+    for (; r >= 1; --r)
+        if (rows[r].x != 0.0f) return r;
     return 0;
 }
 

@@ -87,9 +87,31 @@ std::string allowedFontPath(const std::string& fontPath) {
     return "";
 }
 
+// The font the running text has looked up (see StrokeFontLook).
+struct TextLook {
+    int depth = 0;
+    bool taken = false;
+    std::string fontPath;
+    const FontFile* font = nullptr;
+};
+TextLook textLook;
+
+const FontFile* lookUpFontFile(const std::string& fontPath);
+
 // The bytes of the font file, read once while the file stays as it was; null when the path is
-// not allowed or the file cannot be read.
+// not allowed or the file cannot be read. Within a text, looked up once for each path.
 const FontFile* fontFile(const std::string& fontPath) {
+    if (textLook.depth == 0) return lookUpFontFile(fontPath);
+    if (!textLook.taken || textLook.fontPath != fontPath) {
+        // A look-up may move the kept fonts, so only the latest one found is held.
+        textLook.font = lookUpFontFile(fontPath);
+        textLook.fontPath = fontPath;
+        textLook.taken = true;
+    }
+    return textLook.font;
+}
+
+const FontFile* lookUpFontFile(const std::string& fontPath) {
     const std::string file = allowedFontPath(fontPath);
     if (file.empty()) return nullptr;
     const platform::FileStamp stamp = platform::fileStamp(file);
@@ -274,11 +296,20 @@ void emitStrokes(const std::vector<Stroke>& strokes, double x, double y, double 
 
 void resetStrokeFonts() {
     fontFiles.clear();
+    textLook = TextLook{textLook.depth};
     faultsShown.clear();
 }
 
 void forgetStrokeFontFaults() {
     faultsShown.clear();
+}
+
+StrokeFontLook::StrokeFontLook() {
+    ++textLook.depth;
+}
+
+StrokeFontLook::~StrokeFontLook() {
+    if (--textLook.depth == 0) textLook = TextLook{};
 }
 
 std::string strokeFontFile(const std::string& fontPath) {

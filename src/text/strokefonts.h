@@ -65,6 +65,17 @@ std::string readRomFontName(const std::string& fileName);
 // case) and that name is a regular file.
 std::string strokeFontFile(const std::string& fontPath);
 
+// While a StrokeFontLook stands (a text being laid out or measured), each font path is looked up
+// and its file's stamp looked at once: the text's characters and pairs read the bytes found then.
+// Looks may nest; the outermost one ends the text.
+class StrokeFontLook {
+  public:
+    StrokeFontLook();
+    ~StrokeFontLook();
+    StrokeFontLook(const StrokeFontLook&) = delete;
+    StrokeFontLook& operator=(const StrokeFontLook&) = delete;
+};
+
 // A new command: a faulty font reports its message again.
 void forgetStrokeFontFaults();
 

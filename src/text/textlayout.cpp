@@ -163,6 +163,7 @@ void kerningBetween(int32_t previous, int32_t current, int32_t& kern, float spac
 }
 
 void layoutText(double& x, double& y, float pitch, const std::string& text, int16_t lineNumber) {
+    const StrokeFontLook look;
     TextLineRecord& t = currentTextLine;
     const double slant = std::tan(t.italicAngle * degreesToRadians);
     const double startX = x, startY = y;
@@ -230,6 +231,7 @@ void layoutCurrentText(double& x, double& y) {
 }
 
 void measureTextWidth(const std::string& text, double& width) {
+    const StrokeFontLook look;
     TextLineRecord& t = currentTextLine;
     const float rotation = t.rotation, round = t.round, radius = t.radius;
     const uint8_t mode = textOutputMode;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -113,6 +114,18 @@ TEST(VbRules, LeadingNumberOfAText) {
     EXPECT_EQ(vb::val("-1.5e2"), -150);
     EXPECT_EQ(vb::val(".5"), 0.5);
     EXPECT_EQ(vb::val(""), 0);
+    // Signs, exponents and the ends of the range, each the nearest double as strtod gives it.
+    EXPECT_EQ(vb::val("+1.25"), 1.25);
+    EXPECT_EQ(vb::val("7."), 7);
+    EXPECT_EQ(vb::val("2.5D3"), 2500);
+    EXPECT_EQ(vb::val("1e"), 1);
+    EXPECT_TRUE(std::signbit(vb::val("-0")));
+    EXPECT_EQ(vb::val("0.1"), std::strtod("0.1", nullptr));
+    EXPECT_EQ(vb::val("123456789.123456789e-3"), std::strtod("123456789.123456789e-3", nullptr));
+    EXPECT_EQ(vb::val("1e400"), HUGE_VAL);
+    EXPECT_EQ(vb::val("-1e400"), -HUGE_VAL);
+    EXPECT_EQ(vb::val("1e-400"), std::strtod("1e-400", nullptr));
+    EXPECT_EQ(vb::val("4.9e-324"), std::strtod("4.9e-324", nullptr));
 }
 
 } // namespace

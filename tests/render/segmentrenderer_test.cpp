@@ -1,6 +1,7 @@
 // The screen renderer: dispatch by segment type from the rows and from the buffer, figure box
 // records, the wire-frame batches, polylines, text blocks and the text placement preview.
 #include "platform/canvas.h"
+#include "platform/runtimeerror.h"
 #include "render/canvasbatches.h"
 #include "render/segmentrenderer.h"
 #include "shared/view.h"
@@ -13,6 +14,8 @@
 #include "support/testenv.h"
 #include "render/textfigures.h"
 #include "store/textlines.h"
+
+#include <QImage>
 
 #include <cmath>
 #include <vector>
@@ -113,6 +116,39 @@ TEST_F(SegmentRenderer, PolylineIsDrawnInThePenOfItsColourCode) {
     EXPECT_EQ(tekening.getPixel(30, 39), red);
     EXPECT_EQ(tekening.getPixel(30, 40), white); // the last pixel is left out
     EXPECT_EQ(render::gdiPointCount, 3);
+}
+
+// Points too far off the canvas for a pixel (a far-off point of an import) raise nothing: the
+// canvas shows the lines as the same lines to points on them within reach show them.
+TEST_F(SegmentRenderer, APolylineToPointsFarOffDrawsWhatShowsOfIt) {
+    using Points = std::vector<store::Row>;
+    const struct {
+        const char* what;
+        Points far, near;
+    } cases[] = {
+        {"one end far off", {{10, 10}, {10 + 2e12f, 10 + 1e12f}}, {{10, 10}, {2010, 1010}}},
+        {"far off at a slope of 3", {{10, 10}, {10 + 1e12f, 10 + 3e12f}}, {{10, 10}, {1010, 3010}}},
+        {"out and back", {{100, 300}, {1e15f, 300}, {600, 300}}, {{100, 300}, {5000, 300}, {600, 300}}},
+        {"both ends far off", {{-1e15f, 200}, {1e15f, 200}}, {{-5000, 200}, {5000, 200}}},
+        {"wholly far off", {{-1e15f, -1e15f}, {1e15f, -1e15f}}, {{-5000, -5000}, {5000, -5000}}},
+    };
+    render::clipFarPolylines = true; // as in the redraw's walk
+    for (const auto& c : cases) {
+        const auto draw = [&](const Points& points) {
+            tekening.clear();
+            loadSegment(-2, points);
+            int16_t code = -102;
+            render::drawBufferedSegment(code);
+            EXPECT_EQ(render::gdiPointCount, static_cast<int32_t>(points.size())) << c.what;
+            return tekening.image().copy();
+        };
+        const QImage near = draw(c.near);
+        EXPECT_EQ(draw(c.far), near) << c.what;
+    }
+    render::clipFarPolylines = false; // elsewhere (an import drawing as it reads) it raises
+    loadSegment(-2, cases[0].far);
+    int16_t code = -102;
+    EXPECT_THROW(render::drawBufferedSegment(code), platform::RuntimeError);
 }
 
 TEST_F(SegmentRenderer, BufferedSegmentDrawsOnlyTheBatchesThatHoldSomething) {

@@ -3,8 +3,12 @@
 #include "commands/statustexts.h"
 #include "platform/dialogs.h"
 #include "platform/textmeasure.h"
+#include "shared/commandwidth.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
+
+#include <QApplication>
+#include <QFont>
 
 namespace {
 
@@ -71,6 +75,65 @@ TEST_F(Messages, LabelTextsKeepTheLatestInOrderWithinABound) {
     for (size_t k = 0; k < t.size(); ++k)
         ASSERT_EQ(t[k], "T" + std::to_string(first + k)) << k;
     EXPECT_EQ(commands::commandbox.caption, "T" + std::to_string(shown - 1));
+}
+
+// A long walk shows a text at each step; while it defers, the label keeps its width and takes
+// the width of the last text when settled or when the walk ends, as if each had been measured.
+TEST_F(Messages, AWalkMeasuresOnlyTheTextStillShown) {
+    const std::string wide = "WWWW MMMM WWWW", narrow = "ii";
+    commands::showMessage(0, narrow);
+    const int32_t narrowWidth = commands::commandbox.width;
+    commands::showMessage(0, wide);
+    const int32_t wideWidth = commands::commandbox.width;
+    ASSERT_NE(narrowWidth, wideWidth);
+    commands::showMessage(0, narrow);
+    {
+        commands::CommandWidthLater later;
+        commands::showMessage(0, "a text between");
+        commands::showMessage(0, wide);
+        EXPECT_EQ(commands::commandbox.caption, wide);
+        EXPECT_EQ(commands::commandbox.width, narrowWidth);
+        commands::commandbox.caption = "written past the label's texts"; // not what was set
+        commands::settleCommandWidth();
+        EXPECT_EQ(commands::commandbox.width, wideWidth);
+        {
+            commands::CommandWidthLater inner;
+            commands::showMessage(0, narrow);
+        }
+        EXPECT_EQ(commands::commandbox.width, wideWidth); // an outer walk still stands
+    }
+    EXPECT_EQ(commands::commandbox.width, narrowWidth);
+    EXPECT_EQ(commands::commandTexts,
+              (std::vector<std::string>{narrow, wide, narrow, "a text between", wide, narrow}));
+    EXPECT_EQ(commands::commandbox.refreshCount, 6);
+    // Outside a walk every text is measured at once again.
+    commands::showMessage(0, wide);
+    EXPECT_EQ(commands::commandbox.width, wideWidth);
+}
+
+// The last measure is kept for the same text only while the window font and the size stay.
+TEST_F(Messages, AMeasureKeptForATextFollowsTheFont) {
+    const std::string text = "WWWW MMMM WWWW";
+    double w8 = 0, h8 = 0, w9 = 0, h9 = 0, again = 0, againHeight = 0;
+    platform::measureLabelText(text, w8, h8, 8);
+    platform::measureLabelText(text, w9, h9, 9);
+    EXPECT_GT(w9, w8);
+    platform::measureLabelText(text, again, againHeight, 8);
+    EXPECT_EQ(again, w8);
+    EXPECT_EQ(againHeight, h8);
+    if (QApplication::instance() == nullptr) return;
+    double w0 = 0, h0 = 0, wLarger = 0, hLarger = 0;
+    platform::measureLabelText(text, w0, h0, 0);
+    const QFont kept = QApplication::font();
+    QFont larger = kept;
+    larger.setPointSizeF(kept.pointSizeF() * 2);
+    QApplication::setFont(larger);
+    platform::measureLabelText(text, wLarger, hLarger, 0);
+    QApplication::setFont(kept);
+    EXPECT_GT(wLarger, w0);
+    EXPECT_GT(hLarger, h0);
+    platform::measureLabelText(text, again, againHeight, 0);
+    EXPECT_EQ(again, w0);
 }
 
 } // namespace

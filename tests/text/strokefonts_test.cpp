@@ -625,6 +625,26 @@ TEST_F(StrokeFonts, AChangedFontFileIsReadAgain) {
     EXPECT_DOUBLE_EQ(render('A').x, 90);
 }
 
+// A text being laid out looks its font file up once: a file rewritten meanwhile is read by the
+// next text.
+TEST_F(StrokeFonts, ATextLooksAtItsFontFileOnce) {
+    FontFile f;
+    f.glyphs['A'] = bar(30);
+    install(f);
+    {
+        const text::StrokeFontLook look;
+        EXPECT_DOUBLE_EQ(render('A').x, 60);
+        f.glyphs['A'] = bar(45);
+        install(f);
+        {
+            const text::StrokeFontLook inner;
+            EXPECT_DOUBLE_EQ(render('A').x, 60);
+        }
+        EXPECT_DOUBLE_EQ(render('A').x, 60);
+    }
+    EXPECT_DOUBLE_EQ(render('A').x, 90);
+}
+
 // ---- The own-font list rows
 
 TEST_F(StrokeFonts, ListRowsHoldTheDisplayNameAndThePathAtItsColumn) {

@@ -5,9 +5,12 @@
 #include "files/recentfiles.h"
 #include "import/cad/designcadelement.h"
 #include "import/cad/designcadheader.h"
+#include "import/cad/designcadjoins.h"
 #include "import/cad/importmessages.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "pointedit/storagemanagement.h"
@@ -53,9 +56,14 @@ constexpr int32_t rowsBetweenRefreshes = 500;
 constexpr int32_t searchAhead = 150;
 constexpr float outlineLeast = 0.1f; // an outline row at x 0 would read as a free row
 constexpr size_t questionHeadLength = 5;
+// Pumping the program's events costs more than reading an element, so the loop pumps at most
+// this often (seconds), and at once when scripted input waits; an Esc typed meanwhile is seen
+// at a later element.
+constexpr double pollInterval = 0.01;
 
 // Element codes.
-constexpr int lineElement = 1, textElement = 3, curveElement = 4, bezierElement = 11, centreArcElement = 16;
+constexpr int lineElement = 1, textElement = 3, curveElement = 4, bezierElement = bezierElementCode,
+              centreArcElement = 16;
 
 // Where the loop goes on after an element.
 enum class Next {
@@ -80,11 +88,12 @@ class DesignCadImport {
     void start();
     void elementLoop();
     Next element(const std::string& header, float code, float count);
-    Next storeElement(const std::string& header, float count);
+    Next storeElement(const std::string& header, float code, float count);
     bool askAboutElement(const std::string& header);
     Next skipElement(const std::string& header, float count);
     void dropLines(float count);
     void progress();
+    void poll();
     void redrawOutline();
     void report(int number);
     void step(const std::function<void()>& f);
@@ -96,6 +105,7 @@ class DesignCadImport {
     bool importStopped_ = false;
     bool importErrorSeen_ = false;
     int32_t lastRefreshRow_ = 0;
+    double lastPoll_ = -1.0;
     float offsetX_ = 0, offsetY_ = 0;
 };
 
@@ -185,7 +195,7 @@ void DesignCadImport::elementLoop() {
             }
             step([this] { redrawOutline(); });
         }
-        commands::pollInput(0);
+        poll();
         if (commands::lastKeyCode == keyEsc) {
             importStopped_ = true;
             commands::lastKeyCode = 0;
@@ -223,6 +233,14 @@ void DesignCadImport::progress() {
     ++commands::totpointslabel.refreshCount;
 }
 
+// Step 12's look at the keyboard and the mouse.
+void DesignCadImport::poll() {
+    const double now = platform::monotonicSeconds();
+    if (now - lastPoll_ < pollInterval && !platform::scriptedInputWaiting()) return;
+    lastPoll_ = now;
+    commands::pollInput(0);
+}
+
 // Step 11: a sheet frame just stored in rows 1 to 6 is drawn again as the work-area outline.
 void DesignCadImport::redrawOutline() {
     if (store::curRow != 6) return;
@@ -243,8 +261,16 @@ Next DesignCadImport::element(const std::string& header, float code, float count
         dropLines(count + extra);
         return Next::poll;
     };
-    if (code == lineElement || code == curveElement) return storeElement(header, count);
-    if (code == bezierElement || code == centreArcElement) return skipElement(header, count);
+    if (code == lineElement || code == curveElement) return storeElement(header, code, count);
+    if (code == bezierElement) {
+        // The Bezier form takes exactly four points: another count is a count not read.
+        if (vb::roundHalfEven(count) != bezierElementPoints) {
+            if (!askAboutElement(header)) return Next::end;
+            return skipElement(header, count);
+        }
+        return storeElement(header, code, count);
+    }
+    if (code == centreArcElement) return skipElement(header, count);
     if (code == textElement) {
         dropLines(count);
         in_.readLine(); // the element's text
@@ -274,8 +300,8 @@ Next DesignCadImport::element(const std::string& header, float code, float count
     return skipElement(header, count);
 }
 
-// Codes 1 and 4: the element stored and drawn.
-Next DesignCadImport::storeElement(const std::string& header, float count) {
+// Codes 1, 4 and 11: the element stored and drawn.
+Next DesignCadImport::storeElement(const std::string& header, float code, float count) {
     const int32_t marker = store::curRow + 1;
     std::string line = header;
     int16_t rejected = 0;
@@ -292,6 +318,7 @@ Next DesignCadImport::storeElement(const std::string& header, float count) {
             p = {std::max(p.x, outlineLeast), std::max(p.y, outlineLeast)};
         }
     }
+    if (code == bezierElement) completeDesignCadBezier(std::span(store::drawingRows));
     if (!pairs) {
         int16_t colour = static_cast<int16_t>(store::curType - 100);
         render::drawBufferedSegment(colour);

@@ -115,8 +115,9 @@ class DesignCadImport : public qmtest::QmTest {
 const std::string line2 = polyline({{10, 10}, {20, 20}});
 const char* const read2 = "-2:10,10 20,20";
 
-// Line and curve elements are stored as read; every other code is read past by its own rule,
-// so that the polyline after it is read whole.
+// Line and curve elements are stored as read, a four-point curve element (code 11) as the
+// five-point Bezier start, control, control, control, end; every other code is read past by its
+// own rule, so that the polyline after it is read whole.
 TEST_F(DesignCadImport, EachCodeIsStoredOrReadPast) {
     struct Case {
         const char* what;
@@ -132,7 +133,10 @@ TEST_F(DesignCadImport, EachCodeIsStoredOrReadPast) {
         {"writer's heads", " 1 2 0 0 0 2\r\n 1  2\r\n 3  4\r\n 4 2 0 0 0 3\r\n 5  6\r\n 7  8\r\n" + line2,
          "-2:1,2 3,4 | -1:5,6 7,8 | " + std::string(read2)},
         {"arc by centre", "16 3 0 0 0 4\r\n0 0\r\n1 0\r\n0 1\r\n" + line2, read2},
-        {"Bezier", "11 4\r\n0 0\r\n1 0\r\n1 1\r\n0 1\r\n" + line2, read2},
+        {"Bezier", "11 4\r\n1 1\r\n2 1\r\n2 2\r\n1 2\r\n" + line2,
+         "-3:1,1 2,1 2,2 2,2 1,2 | " + std::string(read2)},
+        {"Bezier, writer's head", " 11 4 0 0 0 4\r\n 2  3\r\n 4  5\r\n 6  7\r\n 8  9\r\n" + line2,
+         "-3:2,3 4,5 6,7 6,7 8,9 | " + std::string(read2)},
         {"marker text with a comma", "3 4 0\r\n1 1\r\n2 2\r\n1 1\r\n2 2\r\nsome, text\r\n" + line2, read2},
         {"15 and 17: n + 1", "15 2\r\na\r\nb\r\nc\r\n17 1\r\na\r\nb\r\n" + line2, read2},
         {"n lines", "18 2\r\na\r\nb\r\n19 1\r\na\r\n24 1\r\na\r\n70 1\r\na\r\n72 1\r\na\r\n73 0\r\n40 1\r\n1 2\r\n"
@@ -152,7 +156,8 @@ TEST_F(DesignCadImport, EachCodeIsStoredOrReadPast) {
     }
 }
 
-// An element the import does not know, or a line or curve element of a count outside 2..200:
+// An element the import does not know, a line or curve element of a count outside 2..200, or a
+// Bezier element (code 11) of other than four points:
 // the question names the head's first five characters (without control characters); OK skips
 // the element's lines, Esc ends the import.
 TEST_F(DesignCadImport, UnknownElementsAreAskedAbout) {
@@ -173,6 +178,10 @@ TEST_F(DesignCadImport, UnknownElementsAreAskedAbout) {
         {"250 points", "1 250 0 0 0 2\r\n" + lines250 + line2, false, "<181>  :1 250\r\n<182>", read2,
          "import <725>"},
         {"one point", "4 1 0\r\n1 1\r\n" + line2, false, "<181>  :4 1 0\r\n<182>", read2, "import <725>"},
+        {"Bezier of 3", "11 3\r\n0 0\r\n1 0\r\n1 1\r\n" + line2, false, "<181>  :11 3\r\n<182>", read2,
+         "import <725>"},
+        {"Bezier of 5, Esc", "11 5\r\n0 0\r\n1 0\r\n1 1\r\n0 1\r\n2 2\r\n" + line2, true,
+         "<181>  :11 5\r\n<182>", "", "import <859>"},
     };
     for (const Case& c : cases) {
         restart();
