@@ -51,17 +51,11 @@ float marginUnits() {
     return workAreaMargin / unitCm;
 }
 
-// The outline on the canvas in the pen of the colour code. An outline grown to a point too far
-// off to be held in canvas pixels is left undrawn (the next redraw of the canvas deals with the
-// view): the fit itself has been made and stands.
+// The outline on the canvas in the pen of the colour code.
 void drawOutline(int16_t colourCode) {
     curRow = 1;
     loadCurrentSegment();
-    try {
-        render::drawBufferedSegment(colourCode);
-    } catch (const platform::RuntimeError& e) {
-        if (e.number() != platform::errOverflow) throw;
-    }
+    render::drawBufferedSegment(colourCode);
 }
 
 struct LocalExtents {

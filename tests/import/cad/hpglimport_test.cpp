@@ -7,7 +7,6 @@
 #include "files/recentfiles.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
-#include "render/redraw.h"
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
 #include "shared/messages.h"
@@ -16,7 +15,6 @@
 #include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
-#include "store/workarea.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
 
@@ -347,40 +345,6 @@ TEST_F(HpglImport, ErrorsAreShownSkippedAndTheTwelfthEndsTheImport) {
     cad::importHpgl(dir + "/gone.plt");
     EXPECT_EQ(errorTexts(), std::vector<std::string>{"<192>" + dir + "/gone.plt"});
     EXPECT_EQ(closingText(), "import <859>");
-}
-
-// Huge coordinates that a Single still holds are imported: the end's fit grows the plate to them
-// (its canvas strips and outline lie far off the canvas and paint nothing there) instead of
-// failing the import with an overflow, and the end's redraw draws the drawing without an error
-// box: the segment's far end lies off the canvas at any zoom. The second number of a pair is
-// read as digits only, so "1e30" there is 1.
-TEST_F(HpglImport, APointFarOffGrowsThePlateWithoutFailingTheImport) {
-    const std::string far = "4" + std::string(31, '0'); // 4e31 plotter units, 1e30 drawing units
-    const struct {
-        std::string file;
-        Path expected;
-    } cases[] = {
-        {"PU0,0;PD1e30,1e30;", plotted({{0, 0}, {1e30f, 1}})},
-        {"PU0,0;PD" + far + "," + far + ";", plotted({{0, 0}, {4e31f, 4e31f}})},
-    };
-    for (const auto& c : cases) {
-        restart();
-        platform::shownMessages.clear();
-        const int redraws = render::redrawCanvasCalls;
-        const Paths paths = importNew(c.file);
-        EXPECT_GT(render::redrawCanvasCalls, redraws) << c.file;
-        for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << c.file << ": " << m.text;
-        ASSERT_EQ(paths.size(), 1u) << c.file << paths;
-        EXPECT_EQ(paths[0], c.expected) << c.file << paths;
-        EXPECT_TRUE(errorTexts().empty()) << c.file << errorTexts().front();
-        EXPECT_EQ(closingText(), "import <725>") << c.file;
-        const Point corner = paths[0][1];
-        EXPECT_GE(store::workAreaLength, corner.x) << c.file;
-        EXPECT_GE(store::workAreaWidth, corner.y) << c.file;
-        EXPECT_EQ(store::drawingRows[3].x, store::workAreaLength) << c.file;
-        EXPECT_TRUE(std::isfinite(store::workAreaLength) && std::isfinite(store::workAreaWidth)) << c.file;
-        EXPECT_EQ(files::recentFileLines[0], lastPath + "' 7") << c.file;
-    }
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 // Esc typed into the import log while the import runs and "Continue" on the question it brings,
 // and the logo comes in as a new drawing, drawn on the canvas, with the log beside it. Mouse and
 // keys by xdotool; the row and file are chosen through the import dialog's handlers.
+// Before any Qt header, whose "slots" keyword would clash with the segment buffer's member.
+#include "store/segmentbuffer.h"
+
 #include "commands/commandrunner.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
@@ -27,7 +30,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -109,8 +114,18 @@ int importEpsProbe() {
     if (!chooseInImportDialog(1, {}, "logo.eps")) return 7;
     commands::lastCommand = 0;
     const auto importEnded = [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; };
-    if (!userDoesUntil(clickThen(ok, {"sleep", "0.5", "key", "Escape"}),
-                       importEnded)) {
+    // Esc is typed once the import has written its first thousand rows: the timer fires in the
+    // import's own event pumps, and the import waits while xdotool types, so the key is queued
+    // before the import reads on, however fast the import or slow the machine.
+    bool escTyped = false;
+    QTimer escWhileImporting;
+    QObject::connect(&escWhileImporting, &QTimer::timeout, [&] {
+        if (escTyped || commands::commandRunning == 0 || store::curRow < 1000) return;
+        escTyped = true;
+        QProcess::execute("xdotool", {"key", "Escape"});
+    });
+    escWhileImporting.start(10);
+    if (!userDoesUntil(clickThen(ok, {}), importEnded)) {
         std::fprintf(stderr, "last command %d, running %d\n", commands::lastCommand, commands::commandRunning);
         return 8;
     }
