@@ -97,13 +97,5 @@ BENCHMARK(BM_DesignCadImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the import pumps the program's events
-    const auto folder = std::filesystem::temp_directory_path() / "qm-bench-designcad";
-    std::filesystem::create_directories(folder);
-    std::filesystem::current_path(folder);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::filesystem::remove_all(folder);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksInFolder(argc, argv, "qm-bench-designcad");
 }
