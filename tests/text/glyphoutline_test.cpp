@@ -18,6 +18,7 @@
 #include "support/canvaspixels.h"
 #include "support/fontconfiguration.h"
 #include "support/outlinebuilder.h"
+#include "support/rowsegments.h"
 #include "support/testenv.h"
 #include "text/fontviewform.h"
 #include "text/textengine.h"
@@ -39,24 +40,10 @@ using store::Row;
 
 // ---- The segments written into the drawing
 
-struct Segment {
-    int16_t type = 0;
-    std::vector<Row> points;
-};
+using Segment = qmtest::RowSegment;
 
 std::vector<Segment> segmentsFrom(int32_t row) {
-    std::vector<Segment> out;
-    while (row < store::MAXPOINTER) {
-        const Row marker = store::drawingRows[static_cast<size_t>(row)];
-        if (marker.x >= 0) break;
-        Segment s;
-        s.type = static_cast<int16_t>(marker.x);
-        for (int32_t k = 1; k <= static_cast<int32_t>(marker.y); ++k)
-            s.points.push_back(store::drawingRows[static_cast<size_t>(row + k)]);
-        row += 1 + static_cast<int32_t>(marker.y);
-        out.push_back(s);
-    }
-    return out;
+    return qmtest::segmentsWrittenFrom(row, store::MAXPOINTER);
 }
 
 bool near(const Row& a, const Row& b, double tolerance) {

@@ -18,6 +18,7 @@
 #include "render/walkerhelpers.h"
 #include "store/rowhelpers.h"
 #include "support/canvaspixels.h"
+#include "support/rowsegments.h"
 #include "support/testenv.h"
 #include "text/strokefonts.h"
 #include "text/textengine.h"
@@ -125,24 +126,10 @@ Row expectedPoint(Pen pen, double h, double kern, double u, double v, double sx,
     return {static_cast<float>(cx + c * gx - s * gy), static_cast<float>(cy + s * gx + c * gy)};
 }
 
-struct Segment {
-    int16_t type = 0;
-    std::vector<Row> points;
-};
+using Segment = qmtest::RowSegment;
 
 std::vector<Segment> segmentsFrom(int32_t row) {
-    std::vector<Segment> out;
-    while (row < store::MAXPUNT) {
-        const Row marker = store::drawingRows[static_cast<size_t>(row)];
-        if (marker.x >= 0) break;
-        Segment s;
-        s.type = static_cast<int16_t>(marker.x);
-        for (int32_t k = 1; k <= static_cast<int32_t>(marker.y); ++k)
-            s.points.push_back(store::drawingRows[static_cast<size_t>(row + k)]);
-        out.push_back(s);
-        row += static_cast<int32_t>(marker.y) + 1;
-    }
-    return out;
+    return qmtest::segmentsWrittenFrom(row, store::MAXPUNT);
 }
 
 ::testing::AssertionResult near(const Row& got, const Row& want, double tolerance = 1e-4) {
