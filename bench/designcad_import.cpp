@@ -1,5 +1,6 @@
-// Importing a DesignCAD file of 20,000 polylines and smooth curves of five points each (120,000
-// rows) as a new drawing, drawn on a 1000 x 700 canvas as it is read. The file is written by the
+// Importing a DesignCAD file as a new drawing, drawn on a 1000 x 700 canvas as it is read: one of
+// 20,000 polylines and smooth curves of five points each (120,000 rows), one of 20,000 arcs and
+// Beziers (written as arcs by centre, the Beziers with their controls in a marker text). The file is written by the
 // program's own DesignCAD export. The floor is a plain read of the same file, line by line with
 // fgets, with strtod of every number in it, taken in the same iteration as processor time of
 // the thread. The ratio import_x_floor is a counter (goal at most 3).
@@ -27,9 +28,11 @@ namespace {
 constexpr int elements = 20000;
 constexpr int pointsEach = 5;
 
+enum class Kinds { linesAndCurves, arcsAndBeziers };
+
 // The drawing to export: the plate's outline, then the elements side by side, polylines and
-// smooth curves in turn.
-void layDrawing() {
+// smooth curves or arcs and Beziers in turn.
+void layDrawing(Kinds kinds) {
     std::mt19937 random(93);
     std::uniform_int_distribution<int> step(0, 2000);
     int32_t r = 1;
@@ -39,9 +42,18 @@ void layDrawing() {
     put(-2, 5);
     put(0.1f, 0.1f), put(1200, 0.1f), put(1200, 900), put(0.1f, 900), put(0.1f, 0.1f);
     for (int e = 0; e < elements; ++e) {
-        put(e % 2 ? -1.0f : -2.0f, pointsEach);
         const float left = 10.0f + static_cast<float>(e % 100) * 11.0f, bottom = 10.0f + static_cast<float>(e / 100) * 4.3f;
-        for (int i = 0; i < pointsEach; ++i) put(left + step(random) / 200.0f, bottom + step(random) / 500.0f);
+        const auto near = [&](float dx, float dy) { put(left + dx + step(random) / 2000.0f, bottom + dy + step(random) / 5000.0f); };
+        if (kinds == Kinds::linesAndCurves) {
+            put(e % 2 ? -1.0f : -2.0f, pointsEach);
+            for (int i = 0; i < pointsEach; ++i) put(left + step(random) / 200.0f, bottom + step(random) / 500.0f);
+        } else if (e % 2) {
+            put(-3, 3); // an arc
+            near(0, 0), near(5, 3), near(10, 0);
+        } else {
+            put(-3, 5); // a Bezier
+            near(0, 0), near(2, 3.5f), near(5, 2), near(8, 3.5f), near(10, 0);
+        }
     }
     store::recountUsedRows();
 }
@@ -68,10 +80,10 @@ double scanPlainly(const std::string& path) {
     return sum;
 }
 
-void BM_DesignCadImport(benchmark::State& state) {
+void importFile(benchmark::State& state, Kinds kinds) {
     const std::string path = "generated.dc2";
     startBenchProgram(1000, 700);
-    layDrawing();
+    layDrawing(kinds);
     if (files::writeDc2(path) != files::DrawingWriteResult::written) {
         state.SkipWithError("the export failed");
         return;
@@ -90,7 +102,16 @@ void BM_DesignCadImport(benchmark::State& state) {
     state.counters["floor_ms"] = floor / n * 1e3;
     state.counters["import_x_floor"] = import / floor;
 }
+
+void BM_DesignCadImport(benchmark::State& state) {
+    importFile(state, Kinds::linesAndCurves);
+}
 BENCHMARK(BM_DesignCadImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DesignCadImportArcsAndBeziers(benchmark::State& state) {
+    importFile(state, Kinds::arcsAndBeziers);
+}
+BENCHMARK(BM_DesignCadImportArcsAndBeziers)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

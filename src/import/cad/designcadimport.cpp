@@ -89,6 +89,9 @@ class DesignCadImport {
     void elementLoop();
     Next element(const std::string& header, float code, float count);
     Next storeElement(const std::string& header, float code, float count);
+    Next storeArc(const std::string& header);
+    Next storeMark(const std::string& header);
+    Next stop();
     bool askAboutElement(const std::string& header);
     Next skipElement(const std::string& header, float count);
     void dropLines(float count);
@@ -107,6 +110,7 @@ class DesignCadImport {
     int32_t lastRefreshRow_ = 0;
     double lastPoll_ = -1.0;
     float offsetX_ = 0, offsetY_ = 0;
+    DesignCadChain chain_;
 };
 
 void DesignCadImport::report(int number) {
@@ -180,6 +184,8 @@ void DesignCadImport::start() {
     }
     commands::showMessage(textReading, "");
     lastRefreshRow_ = store::curRow;
+    chain_ = {};
+    chain_.firstRow = startRow + 1;
 }
 
 // Steps 9 to 16.
@@ -270,14 +276,8 @@ Next DesignCadImport::element(const std::string& header, float code, float count
         }
         return storeElement(header, code, count);
     }
-    if (code == centreArcElement) return skipElement(header, count);
-    if (code == textElement) {
-        dropLines(count);
-        in_.readLine(); // the element's text
-        if (!in_.atEnd()) return Next::progress;
-        importStopped_ = true;
-        return Next::end;
-    }
+    if (code == centreArcElement) return storeArc(header);
+    if (code == textElement) return storeMark(header);
     if (code == 23) {
         const double n = vb::roundHalfEven(count);
         for (double i = 1; i <= n; ++i) {
@@ -318,12 +318,57 @@ Next DesignCadImport::storeElement(const std::string& header, float code, float 
             p = {std::max(p.x, outlineLeast), std::max(p.y, outlineLeast)};
         }
     }
-    if (code == bezierElement) completeDesignCadBezier(std::span(store::drawingRows));
+    const std::span rows(store::drawingRows);
+    if (code == bezierElement) completeDesignCadBezier(rows);
     if (!pairs) {
         int16_t colour = static_cast<int16_t>(store::curType - 100);
         render::drawBufferedSegment(colour);
     }
+    int32_t first = marker + 1;
+    if (code == lineElement) first = joinDesignCadPolyline(rows, chain_, first, pairs);
+    snapDesignCadStart(rows, chain_, first);
     return in_.atEnd() ? Next::end : Next::progress;
+}
+
+// A rejected count of an arc or marker-text element ends the import, after a beep.
+Next DesignCadImport::stop() {
+    platform::beep();
+    importStopped_ = true;
+    return Next::end;
+}
+
+// Code 16: an arc by centre, stored as a three-point arc turned to chain.
+Next DesignCadImport::storeArc(const std::string& header) {
+    const int32_t first = store::curRow + 2;
+    std::string line = header;
+    int16_t rejected = 0;
+    const std::span rows(store::drawingRows);
+    readDesignCadElement(in_, line, rejected, rows, offsetX_, offsetY_);
+    if (rejected || !completeDesignCadArc(rows, chain_, first)) return stop();
+    return in_.atEnd() ? Next::end : Next::progress;
+}
+
+// Code 3: the controls of the arc before ("."), the multi-arc mark ("!") or a text, which is
+// skipped. The file's end after it ends the import as stopped.
+Next DesignCadImport::storeMark(const std::string& header) {
+    const int16_t type = store::curType, lastIndex = store::curCount;
+    const int32_t c = store::curRow;
+    std::string line = header;
+    int16_t rejected = 0;
+    const std::span rows(store::drawingRows);
+    readDesignCadElement(in_, line, rejected, rows, offsetX_, offsetY_);
+    if (rejected) return stop();
+    const int32_t count = store::curRow - c - 1;
+    store::curType = type;
+    store::curCount = lastIndex;
+    const std::string text = in_.readLine(); // a missing text drops the element as any error does
+    chain_.drawError = 0;
+    const DesignCadMark mark = applyDesignCadMark(rows, chain_, c, count, text);
+    if (chain_.drawError != 0) report(chain_.drawError);
+    if (mark == DesignCadMark::notAfterArc) return stop();
+    if (!in_.atEnd()) return Next::progress;
+    importStopped_ = true;
+    return Next::end;
 }
 
 // Step 15: false when the user ends the import with Esc.

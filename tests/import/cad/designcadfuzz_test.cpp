@@ -99,12 +99,12 @@ bool isHead(const std::string& line, int& code) {
     double c, n;
     if (!(in >> c >> n)) return false;
     code = static_cast<int>(c);
-    return c == code && n == static_cast<int>(n) && (code == 1 || code == 4 || code == 16 || code == 3 || code == 20 ||
+    return c == code && n == static_cast<int>(n) && (code == 1 || code == 4 || code == 11 || code == 16 || code == 3 || code == 20 ||
                                                      code == 15 || code == 23 || code == 40);
 }
 
 // Whatever the import left: finite rows everywhere, segments whose points follow their marker,
-// a finite plate and unit.
+// no point row outside a segment, a finite plate and unit.
 std::string checkDrawing() {
     for (int32_t r = 0; r <= store::MAXPUNT; ++r) {
         const store::Row& p = store::drawingRows[static_cast<size_t>(r)];
@@ -116,6 +116,7 @@ std::string checkDrawing() {
     for (int32_t r = 1; r < store::MAXPOINTER;) {
         const store::Row& m = store::drawingRows[static_cast<size_t>(r)];
         if (!store::isMarker(m)) {
+            if (m.x != 0.0f) return "row " + std::to_string(r) + " outside a segment";
             ++r;
             continue;
         }
@@ -192,6 +193,44 @@ TEST_F(DesignCadFuzz, DamagedFilesEndWithAMessageAndWholeFiniteElements) {
         Lines l = lines;
         l.insert(l.begin() + 3, std::string(1 << 20, '1'));
         cases.push_back({name + " a line of 1 MB", joinLines(l)});
+    }
+    // The arc, Bezier and marker-text elements at their edges.
+    const std::string sheet = "0 0 400 300\r\n";
+    const std::string arc = "16 3\r\n100 100\r\n110 100\r\n100 110\r\n";
+    const std::string line = " 1 2 0 0 0 2\r\n120 120\r\n150 130\r\n";
+    const auto points = [](int n) {
+        std::string t;
+        for (int i = 0; i < n; ++i) t += std::to_string(100 + i) + " " + std::to_string(100 + 3 * (i % 2)) + "\r\n";
+        return t;
+    };
+    const std::vector<std::pair<std::string, std::string>> edges = {
+        {"arc centred on its start", "16 3\r\n100 100\r\n100 100\r\n150 120\r\n" + line},
+        {"arc of three equal points", "16 3\r\n100 100\r\n100 100\r\n100 100\r\n" + line},
+        {"arc at 1e30", "16 3\r\n1e30 1e30\r\n1e30 0\r\n0 1e30\r\n" + line},
+        {"arc reaching 1e30", "16 3\r\n100 100\r\n1e30 100\r\n100 110\r\n" + line},
+        {"Bezier at 1e30", "11 4\r\n1e30 1\r\n1 1e30\r\n1 1\r\n1e30 1e30\r\n" + line},
+        {". first", "3 4\r\n" + points(4) + ".\r\n" + line},
+        {"! first", "3 4\r\n" + points(4) + "!\r\n" + line},
+        {". at the end", arc + "3 4\r\n" + points(4) + "."},
+        {"! at the end", arc + "3 4\r\n" + points(4) + "!\r\n"},
+        {"without its text", arc + "3 4\r\n" + points(4)},
+        {". twice", arc + "3 4\r\n" + points(4) + ".\r\n3 4\r\n" + points(4) + ".\r\n" + line},
+        {"! twice", arc + "3 4\r\n" + points(4) + "!\r\n3 4\r\n" + points(4) + "!\r\n 4 3\r\n" + points(3)},
+        {". then !", arc + "3 2\r\n" + points(2) + ".\r\n3 3\r\n" + points(3) + "!\r\n" + line},
+    };
+    for (const auto& [what, elements] : edges) {
+        cases.push_back({what, sheet + elements});
+        cases.push_back({what + " added", sheet + elements, true});
+    }
+    for (const int n : {0, 2, 5, 200}) {
+        const std::string count = std::to_string(n);
+        cases.push_back({"Bezier of " + count, sheet + line + "11 " + count + "\r\n" + points(n) + line});
+        for (const char* text : {".", "!", "a, text"}) {
+            cases.push_back({std::string("marker text ") + text + " of " + count,
+                             sheet + arc + "3 " + count + "\r\n" + points(n) + text + "\r\n" + line});
+            cases.push_back({std::string("marker text ") + text + " of " + count + " added",
+                             sheet + arc + "3 " + count + "\r\n" + points(n) + text + "\r\n" + line, true});
+        }
     }
     cases.push_back({"code 20 without a star", "0 0 400 300\r\n1 2\r\n1 1\r\n2 2\r\n20 3\r\na\r\nb\r\nc\r\n"});
     cases.push_back({"code 20 first, without a star", "0 0 400 300\r\n20 3\r\na\r\nb\r\nc\r\n"});

@@ -6,6 +6,7 @@
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
 #include "files/recentfiles.h"
+#include "commands/drawingcheck.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "shared/drawingname.h"
@@ -115,9 +116,10 @@ class DesignCadImport : public qmtest::QmTest {
 const std::string line2 = polyline({{10, 10}, {20, 20}});
 const char* const read2 = "-2:10,10 20,20";
 
-// Line and curve elements are stored as read, a four-point curve element (code 11) as the
-// five-point Bezier start, control, control, control, end; every other code is read past by its
-// own rule, so that the polyline after it is read whole.
+// Line and curve elements are stored as read, an arc by centre (code 16) as a three-point arc, a
+// four-point curve element (code 11) as the five-point Bezier start, control, control, control,
+// end; a marker text that is no mark is skipped; every other code is read past by its own rule,
+// so that the polyline after it is read whole.
 TEST_F(DesignCadImport, EachCodeIsStoredOrReadPast) {
     struct Case {
         const char* what;
@@ -132,7 +134,8 @@ TEST_F(DesignCadImport, EachCodeIsStoredOrReadPast) {
          "-2:1,1 2,2 | -2:3,3 4,4 | " + std::string(read2)},
         {"writer's heads", " 1 2 0 0 0 2\r\n 1  2\r\n 3  4\r\n 4 2 0 0 0 3\r\n 5  6\r\n 7  8\r\n" + line2,
          "-2:1,2 3,4 | -1:5,6 7,8 | " + std::string(read2)},
-        {"arc by centre", "16 3 0 0 0 4\r\n0 0\r\n1 0\r\n0 1\r\n" + line2, read2},
+        {"arc by centre", "16 3 0 0 0 4\r\n100 100\r\n110 100\r\n100 110\r\n" + line2,
+         "-3:100,110 107.071,107.071 110,100 | " + std::string(read2)},
         {"Bezier", "11 4\r\n1 1\r\n2 1\r\n2 2\r\n1 2\r\n" + line2,
          "-3:1,1 2,1 2,2 2,2 1,2 | " + std::string(read2)},
         {"Bezier, writer's head", " 11 4 0 0 0 4\r\n 2  3\r\n 4  5\r\n 6  7\r\n 8  9\r\n" + line2,
@@ -199,7 +202,8 @@ TEST_F(DesignCadImport, UnknownElementsAreAskedAbout) {
 // the last time; Esc ends the import and keeps whole elements; so does the row capacity.
 TEST_F(DesignCadImport, ProgressEscAndTheCapacity) {
     std::string many;
-    for (int i = 0; i < 100; ++i) many += polyline({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {i, 1}});
+    // None meets the next.
+    for (int i = 0; i < 100; ++i) many += polyline({{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 9}, {i, 20}});
     auto refreshes = [&](const std::string& elements) {
         restart();
         const int64_t before = platform::tekening.refreshCount;
@@ -367,3 +371,334 @@ TEST_F(DesignCadImport, FilesThatGiveNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The points of a polyline element (code 1) or any code, as text with decimals.
+std::string element(int code, const std::vector<std::pair<double, double>>& points, const std::string& text = "") {
+    std::string t = std::to_string(code) + " " + std::to_string(points.size()) + " 0 0 0 2\r\n";
+    char line[64];
+    for (const auto& [x, y] : points) {
+        std::snprintf(line, sizeof line, "%.6g %.6g\r\n", x, y);
+        t += line;
+    }
+    if (code == 3) t += text + "\r\n";
+    return t;
+}
+
+std::string polylineOf(int n, double x0, double y0) {
+    std::vector<std::pair<double, double>> points;
+    for (int i = 0; i < n; ++i) points.emplace_back(x0 + i, y0 + (i % 2));
+    return element(1, points);
+}
+
+// The segments stored from row `from` on: type and points.
+struct Read {
+    float type;
+    std::vector<store::Row> points;
+};
+std::vector<Read> readFrom(int32_t from) {
+    std::vector<Read> found;
+    for (int32_t row = from; row < store::MAXPOINTER;) {
+        const store::Row r = store::drawingRows[static_cast<size_t>(row)];
+        if (r.x >= 0.0f) {
+            ++row;
+            continue;
+        }
+        const auto n = static_cast<int32_t>(r.y);
+        found.push_back({r.x, {&store::drawingRows[static_cast<size_t>(row + 1)],
+                               &store::drawingRows[static_cast<size_t>(row + 1)] + n}});
+        row += n + 1;
+    }
+    return found;
+}
+
+// The middle of the arc that runs counter-clockwise about c from s to e, computed on its own.
+store::Row arcMiddle(double cx, double cy, double sx, double sy, double ex, double ey) {
+    const double r = std::hypot(sx - cx, sy - cy);
+    const double from = std::atan2(sy - cy, sx - cx);
+    double sweep = std::atan2(ey - cy, ex - cx) - from;
+    if (sweep <= 0) sweep += 2 * M_PI;
+    if (sx == ex && sy == ey) sweep = 2 * M_PI;
+    const double m = from + sweep / 2;
+    return {static_cast<float>(cx + r * std::cos(m)), static_cast<float>(cy + r * std::sin(m))};
+}
+
+// The point at one half of the Bezier s, q1, q2, e.
+store::Row bezierMiddle(store::Row s, store::Row q1, store::Row q2, store::Row e) {
+    return {(s.x + 3 * q1.x + 3 * q2.x + e.x) / 8, (s.y + 3 * q1.y + 3 * q2.y + e.y) / 8};
+}
+
+void expectPoints(const Read& got, float type, const std::vector<store::Row>& want, const std::string& what,
+                  double near = 2e-3) {
+    EXPECT_EQ(got.type, type) << what;
+    ASSERT_EQ(got.points.size(), want.size()) << what;
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got.points[i].x, want[i].x, near) << what << " point " << i;
+        EXPECT_NEAR(got.points[i].y, want[i].y, near) << what << " point " << i;
+    }
+}
+
+class DesignCadJoins : public DesignCadImport {
+  protected:
+    // The rows walk without a fault: every point row inside a segment, no coordinate at or
+    // below 0.
+    static bool drawingChecks() {
+        int32_t reported = 0;
+        pointedit::checkDrawing(reported);
+        return reported == 0;
+    }
+};
+
+} // namespace
+
+// Polylines that meet are joined while the joined one stays within 200 points; the freed rows
+// are cleared; pairs and the outline never take part.
+TEST_F(DesignCadJoins, PolylinesThatMeetAreJoined) {
+    struct Case {
+        const char* what;
+        std::string elements;
+        std::string segments;
+    };
+    const Case cases[] = {
+        {"meeting", element(1, {{1, 1}, {10, 1}, {10, 10}}) + element(1, {{10.05, 10}, {20, 10}}),
+         "-2:1,1 10,1 10,10 20,10"},
+        {"apart", element(1, {{1, 1}, {10, 1}, {10, 10}}) + element(1, {{10.2, 10}, {20, 10}}),
+         "-2:1,1 10,1 10,10 | -2:10.2,10 20,10"},
+        {"three in a row", element(1, {{1, 1}, {2, 2}}) + element(1, {{2, 2}, {3, 3}}) + element(1, {{3, 3}, {4, 4}}),
+         "-2:1,1 2,2 3,3 4,4"},
+        {"curve between", element(1, {{1, 1}, {2, 2}}) + element(4, {{2, 2}, {3, 3}}) + element(1, {{3, 3}, {4, 4}}),
+         "-2:1,1 2,2 | -1:2,2 3,3 | -2:3,3 4,4"},
+        {"pairs, then a polyline", "1 4 0 0 -1 0\r\n1 1\r\n2 2\r\n3 3\r\n4 4\r\n" + element(1, {{4, 4}, {5, 5}}),
+         "-2:1,1 2,2 | -2:3,3 4,4 | -2:4,4 5,5"},
+        {"a polyline, then pairs", element(1, {{1, 1}, {2, 2}}) + "1 4 0 0 -1 0\r\n2 2\r\n3 3\r\n4 4\r\n5 5\r\n",
+         "-2:1,1 2,2 | -2:2,2 3,3 | -2:4,4 5,5"},
+    };
+    for (const Case& c : cases) {
+        restart();
+        EXPECT_EQ(importAdded(c.elements), c.segments) << c.what;
+        EXPECT_TRUE(drawingChecks()) << c.what;
+    }
+    // The two rows the join freed are cleared.
+    restart();
+    importAdded(cases[0].elements);
+    for (int32_t r = start + 5; r <= start + 6; ++r) {
+        EXPECT_EQ(store::drawingRows[static_cast<size_t>(r)].x, 0.0f) << r;
+        EXPECT_EQ(store::drawingRows[static_cast<size_t>(r)].y, 0.0f) << r;
+    }
+
+    // Sizes: the new one below 181 points, together at most 200.
+    struct Size {
+        int before, after;
+        size_t segments;
+    };
+    for (const Size& s : {Size{10, 181, 2}, Size{60, 150, 2}, Size{20, 180, 1}, Size{21, 180, 1}, Size{22, 180, 2}, Size{2, 180, 1}}) {
+        restart();
+        // The second starts where the first ends.
+        const int last = s.before - 1;
+        importAdded(polylineOf(s.before, 1, 1) + polylineOf(s.after, 1 + last, 1 + last % 2));
+        const auto read = readFrom(start);
+        ASSERT_EQ(read.size(), s.segments) << s.before << " then " << s.after;
+        if (s.segments == 1) EXPECT_EQ(read[0].points.size(), static_cast<size_t>(s.before + s.after - 1));
+        EXPECT_TRUE(drawingChecks()) << s.before << " then " << s.after;
+    }
+
+    // The file's frame in rows 1 to 6 is neither extended nor snapped onto the element before.
+    restart();
+    importNew("0 0 100 50\r\n1 5 0 0 0 2\r\n0.5 0.5\r\n100 0.5\r\n100 50\r\n0.5 50\r\n0.5 0.5\r\n" +
+              element(1, {{0.51, 0.51}, {50, 40}}));
+    EXPECT_EQ(store::drawingRows[1].x, -2.0f);
+    EXPECT_EQ(store::drawingRows[1].y, 5.0f);
+    const auto read = readFrom(7);
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(read[0].points.size(), 2u);
+    // Snapped onto the frame's end (4, 4): (50, 40) lies 396 by 316 units from it (the final
+    // fit moves both alike).
+    EXPECT_FLOAT_EQ(read[0].points[1].x - read[0].points[0].x, 396.0f) << segmentsFrom(1);
+    EXPECT_FLOAT_EQ(read[0].points[1].y - read[0].points[0].y, 316.0f) << segmentsFrom(1);
+    EXPECT_TRUE(drawingChecks());
+}
+
+// An arc by centre becomes the three-point arc start, middle, end turned to chain; the middle
+// halfway along the arc that runs counter-clockwise from start to end.
+TEST_F(DesignCadJoins, ArcsByCentre) {
+    struct Case {
+        const char* what;
+        double before;                   // the row before: its x (y 100); 0: no element before
+        double sx, sy, ex, ey;           // start and end about the centre (100, 100)
+        bool reversed;
+    };
+    const Case cases[] = {
+        {"quarter", 110, 110, 100, 100, 110, false},
+        {"the row before on its end", -1, 110, 100, 100, 110, true},
+        {"nothing before", 0, 110, 100, 100, 110, true},
+        {"a full circle", 110, 110, 100, 110, 100, false},
+        {"almost round", 110, 110, 100, 110, 99.99, false},
+        {"three quarters", 50, 100, 110, 110, 100, true},
+    };
+    for (const Case& c : cases) {
+        restart();
+        std::string file;
+        if (c.before > 0) file += element(1, {{50, 50}, {c.before, 100}});
+        if (c.before < 0) file += element(1, {{50, 50}, {c.ex, c.ey}});
+        file += element(16, {{100, 100}, {c.sx, c.sy}, {c.ex, c.ey}});
+        importAdded(file);
+        const auto read = readFrom(start);
+        ASSERT_EQ(read.size(), c.before != 0 ? 2u : 1u) << c.what;
+        const store::Row m = arcMiddle(100, 100, c.sx, c.sy, c.ex, c.ey);
+        const store::Row s{static_cast<float>(c.sx), static_cast<float>(c.sy)};
+        const store::Row e{static_cast<float>(c.ex), static_cast<float>(c.ey)};
+        expectPoints(read.back(), -3, c.reversed ? std::vector{e, m, s} : std::vector{s, m, e}, c.what);
+        EXPECT_TRUE(drawingChecks()) << c.what;
+        EXPECT_EQ(closingText(), "import <725>") << c.what;
+    }
+    // The worked values: (10, 0) to (0, 10) about (0, 0) has its middle at (7.071, 7.071),
+    // (0, 10) to (10, 0) at (-7.071, -7.071), (10, 0) to (10, -0.01) near (-10, 0).
+    restart();
+    importAdded(element(1, {{50, 50}, {110, 100}}) + element(16, {{100, 100}, {110, 100}, {100, 110}}));
+    EXPECT_NEAR(readFrom(start).back().points[1].x, 107.071, 1e-3);
+    restart();
+    importAdded(element(1, {{50, 50}, {100, 110}}) + element(16, {{100, 100}, {100, 110}, {110, 100}}));
+    EXPECT_NEAR(readFrom(start).back().points[1].x, 92.929, 1e-3);
+    EXPECT_NEAR(readFrom(start).back().points[1].y, 92.929, 1e-3);
+    restart();
+    importAdded(element(1, {{50, 50}, {110, 100}}) + element(16, {{100, 100}, {110, 100}, {110, 99.99}}));
+    EXPECT_NEAR(readFrom(start).back().points[1].x, 90, 1e-3);
+
+    // Counts: below 3 (or rejected) stop the import with nothing stored; above 3 the extra
+    // points are read and their rows cleared.
+    struct Count {
+        const char* what;
+        std::string elements;
+        std::string segments;
+        const char* closing;
+    };
+    const Count counts[] = {
+        {"two points", element(16, {{100, 100}, {110, 100}}) + line2, "", "import <859>"},
+        {"one point", element(16, {{100, 100}}) + line2, "", "import <859>"},
+        {"five points", element(16, {{100, 100}, {110, 100}, {100, 110}, {7, 7}, {8, 8}}) + line2,
+         "-3:100,110 107.071,107.071 110,100 | " + std::string(read2), "import <725>"},
+    };
+    for (const Count& c : counts) {
+        restart();
+        const int beeps = platform::beepCount;
+        EXPECT_EQ(importAdded(c.elements), c.segments) << c.what;
+        EXPECT_EQ(closingText(), c.closing) << c.what;
+        EXPECT_TRUE(shown("").empty()) << c.what; // no question
+        if (c.segments.empty()) EXPECT_GE(platform::beepCount - beeps, 1) << c.what;
+        EXPECT_TRUE(drawingChecks()) << c.what;
+    }
+}
+
+// Marker texts: "." gives the arc before it a third point or Bezier controls, "!" makes the next
+// curve element a multi-arc, other texts are shown and skipped.
+TEST_F(DesignCadJoins, MarkerTexts) {
+    // An arc about (100, 100) from (110, 100) to (100, 110), not reversed (the row before meets
+    // its start).
+    const std::string arc = element(1, {{50, 50}, {110, 100}}) + element(16, {{100, 100}, {110, 100}, {100, 110}});
+    const store::Row s{110, 100}, e{100, 110}, m = arcMiddle(100, 100, 110, 100, 100, 110);
+    const store::Row q1{120, 120}, q2{95, 130};
+    const auto marker = [](store::Row a, store::Row b, const std::string& text, int n = 4) {
+        std::vector<std::pair<double, double>> points;
+        for (int i = 0; i < n; ++i) points.emplace_back(i % 2 ? b.x : a.x, i % 2 ? b.y : a.y);
+        return element(3, points, text);
+    };
+    struct Case {
+        const char* what;
+        std::string elements;
+        float type;
+        std::vector<store::Row> points; // of the last segment
+        const char* closing;
+    };
+    const Case cases[] = {
+        {"equal points: a four-point arc", arc + marker(q1, q1, "."), -3, {s, m, q1, e}, "import <859>"},
+        {"a Bezier", arc + marker(q1, q2, ".") + line2, -3, {s, q1, bezierMiddle(s, q1, q2, e), q2, e}, "import <725>"},
+        {"a Bezier of two marker points", arc + marker(q1, q2, ".", 2) + line2, -3,
+         {s, q1, bezierMiddle(s, q1, q2, e), q2, e}, "import <725>"},
+        {"a Bezier after a reversed arc", element(16, {{100, 100}, {110, 100}, {100, 110}}) + marker(q1, q2, "."), -3,
+         {e, q2, bezierMiddle(e, q2, q1, s), q1, s}, "import <859>"},
+        {"! then a curve", marker({1, 1}, {2, 2}, "!") + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
+         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+        {"! five points, then a curve", marker({1, 1}, {2, 2}, "!", 5) + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
+         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+        {"!, a line, a curve",
+         marker({1, 1}, {2, 2}, "!") + element(1, {{30, 30}, {40, 40}}) + element(4, {{1, 1}, {5, 5}, {9, 1}}), -1,
+         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+        {"! then an unknown element, then a curve",
+         marker({1, 1}, {2, 2}, "!") + "99 1\r\nx\r\n" + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
+         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+    };
+    for (const Case& c : cases) {
+        restart();
+        importAdded(c.elements);
+        auto read = readFrom(start);
+        if (!read.empty() && read.back().points.size() == 2 && read.back().points[0].x == 10) read.pop_back(); // line2
+        ASSERT_FALSE(read.empty()) << c.what;
+        expectPoints(read.back(), c.type, c.points, c.what);
+        EXPECT_EQ(closingText(), c.closing) << c.what;
+        EXPECT_TRUE(drawingChecks()) << c.what;
+    }
+
+    // "." after anything but a three-point arc beeps and stops; the element's rows are cleared.
+    struct Stop {
+        const char* what;
+        std::string elements;
+        std::string segments;
+    };
+    const Stop stops[] = {
+        {"after a polyline", line2 + marker(q1, q2, "."), read2},
+        {"first", marker(q1, q2, ".") + line2, ""},
+        {"twice", arc + marker(q1, q1, ".") + marker(q1, q2, ".") + line2, ""},
+        {"after a Bezier element", element(11, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}) + marker(q1, q2, "."),
+         "-3:1,1 2,1 2,2 2,2 1,2"},
+        {"a count of 201", arc + "3 201\r\n" + line2, ""},
+    };
+    for (const Stop& c : stops) {
+        restart();
+        const int beeps = platform::beepCount;
+        const std::string got = importAdded(c.elements);
+        if (std::string(c.what) != "twice" && std::string(c.what) != "a count of 201") EXPECT_EQ(got, c.segments) << c.what;
+        EXPECT_EQ(closingText(), "import <859>") << c.what;
+        EXPECT_GE(platform::beepCount - beeps, 1) << c.what;
+        EXPECT_TRUE(drawingChecks()) << c.what;
+    }
+
+    // A text is shown once, whole, and nothing is stored; the element after it is read.
+    restart();
+    EXPECT_EQ(importAdded(marker({1, 1}, {2, 2}, "some, text") + line2), read2);
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_EQ(platform::shownMessages[0].text, "text in file, skipped: some, text");
+    EXPECT_TRUE(drawingChecks());
+}
+
+// The end snap: an element starting on the first point of the arc or marked Bezier just before
+// it turns that one round (a Bezier with its controls) and snaps onto its new end.
+TEST_F(DesignCadJoins, StartsSnapOntoTheArcBefore) {
+    const std::string arc = element(1, {{50, 50}, {110, 100}}) + element(16, {{100, 100}, {110, 100}, {100, 110}});
+    const store::Row s{110, 100}, e{100, 110}, m = arcMiddle(100, 100, 110, 100, 100, 110);
+    const store::Row q1{120, 120}, q2{95, 130};
+    const std::string controls = element(3, {{q1.x, q1.y}, {q2.x, q2.y}, {q1.x, q1.y}, {q2.x, q2.y}}, ".");
+    // After the arc: a polyline from its start, away from its end.
+    restart();
+    importAdded(arc + element(1, {{110.05, 100.05}, {150, 150}}));
+    auto read = readFrom(start);
+    ASSERT_EQ(read.size(), 3u);
+    expectPoints(read[1], -3, {e, m, s}, "arc turned round");
+    expectPoints(read[2], -2, {s, {150, 150}}, "polyline snapped");
+    EXPECT_TRUE(drawingChecks());
+    // After a marked Bezier: its controls change places too.
+    restart();
+    importAdded(arc + controls + element(4, {{110.05, 99.95}, {150, 150}, {160, 100}}));
+    read = readFrom(start);
+    ASSERT_EQ(read.size(), 3u);
+    expectPoints(read[1], -3, {e, q2, bezierMiddle(s, q1, q2, e), q1, s}, "Bezier turned round");
+    expectPoints(read[2], -1, {s, {150, 150}, {160, 100}}, "curve snapped");
+    EXPECT_TRUE(drawingChecks());
+    // A polyline on the row before snaps onto it exactly.
+    restart();
+    importAdded(element(1, {{10, 10}, {20, 20}}) + element(4, {{20.07, 19.95}, {30, 40}, {50, 20}}));
+    read = readFrom(start);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[1].points[0].x, 20.0f);
+    EXPECT_EQ(read[1].points[0].y, 20.0f);
+}

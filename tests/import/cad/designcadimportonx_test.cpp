@@ -1,6 +1,7 @@
 // The DesignCAD round trip as a user does it on a real X server (Xvfb started by the test): File >
 // Export with the DesignCAD type writes the drawing, File > Import with the DesignCAD row and
-// that file makes it a new drawing again, drawn on the canvas, named after the file and in the
+// that file makes it a new drawing again of the same kinds of segment (a polyline, a smooth
+// curve, an arc, a Bezier and a multi-arc), drawn on the canvas, named after the file and in the
 // recent files. Mouse and keys by xdotool; the import dialog's row, folder and file are chosen
 // through its handlers, its OK clicked; the message dialog answers with its first button.
 #include "commands/commandrunner.h"
@@ -95,10 +96,16 @@ int designCadRoundTripProbe() {
     const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
-    // A 300 by 200 rectangle and a smooth curve beside it.
-    const store::Row figures[] = {{-2, 5}, {100, 100}, {400, 100}, {400, 300}, {100, 300}, {100, 100},
-                                  {-1, 3}, {450, 100}, {500, 250}, {550, 120}};
-    for (int32_t k = 0; k < 10; ++k) store::drawingRows[static_cast<size_t>(store::firstFigureRow + k)] = figures[k];
+    // A 300 by 200 rectangle and a smooth curve beside it; above them an arc, a Bezier and a
+    // multi-arc.
+    const store::Row figures[] = {{-2, 5},    {100, 100}, {400, 100}, {400, 300}, {100, 300}, {100, 100},
+                                  {-1, 3},    {450, 100}, {500, 250}, {550, 120}, {-3, 3},    {100, 350},
+                                  {150, 400}, {200, 350}, {-3, 5},    {250, 350}, {260, 420}, {300, 400},
+                                  {340, 420}, {350, 350}, {-4, 4},    {400, 350}, {430, 420}, {470, 360},
+                                  {520, 430}};
+    constexpr int32_t figureRows = sizeof figures / sizeof figures[0];
+    for (int32_t k = 0; k < figureRows; ++k)
+        store::drawingRows[static_cast<size_t>(store::firstFigureRow + k)] = figures[k];
     store::recountUsedRows();
     commands::refreshMenuState();
     form.showState();
@@ -150,8 +157,11 @@ int designCadRoundTripProbe() {
     // The same figures at the fit's scale: the rectangle 3 : 2, the curve's points in place
     // beside it.
     const auto found = segments();
-    bool same = found.size() == 2 && found[0].type == -2 && found[0].points.size() == 5 && found[1].type == -1 &&
-                found[1].points.size() == 3;
+    // Every segment of the same kind in the same order.
+    bool same = found.size() == 5 && found[0].type == -2 && found[0].points.size() == 5 && found[1].type == -1 &&
+                found[1].points.size() == 3 && found[2].type == -3 && found[2].points.size() == 3 &&
+                found[3].type == -3 && found[3].points.size() == 5 && found[4].type == -4 &&
+                found[4].points.size() == 4;
     if (same) {
         const auto& r = found[0].points;
         float minX = r[0].x, maxX = r[0].x, minY = r[0].y, maxY = r[0].y;
@@ -166,10 +176,12 @@ int designCadRoundTripProbe() {
                drawnNear((minX + maxX) / 2, maxY) && drawnNear(c.x, c.y) &&
                !drawnNear((minX + maxX) / 2, (minY + maxY) / 2) && store::workAreaLength > c.x;
     }
-    if (same)
+    if (same) {
         std::printf("the file is a new drawing of the same figures, drawn\n");
-    else
+    } else {
         std::printf("%zu segments; plate %g x %g\n", found.size(), store::workAreaLength, store::workAreaWidth);
+        for (const Segment& f : found) std::printf("  %g of %zu points\n", f.type, f.points.size());
+    }
     QAction* firstRecent = form.recentfileitem.at(0);
     const std::string done = "import " + startup::languageText(725);
     if (closingText() == done && files::drawingFileName == "sign.qlo" && firstRecent->isVisible() &&
