@@ -40,10 +40,14 @@ std::string polyline(std::initializer_list<std::pair<int, int>> points, int code
     return t;
 }
 
-// The segments from row `from` to the used end as text: "-2:10,10 20,20" per segment, joined by
-// " | "; free rows and blocks (figure boxes) passed over.
-std::string segmentsFrom(int32_t from) {
-    std::string text;
+// The segments and blocks stored from row `from` to the used end: type and points (free rows
+// passed over).
+struct Read {
+    float type;
+    std::vector<store::Row> points;
+};
+std::vector<Read> readFrom(int32_t from) {
+    std::vector<Read> found;
     for (int32_t row = from; row < store::MAXPOINTER;) {
         const store::Row r = store::drawingRows[static_cast<size_t>(row)];
         if (r.x >= 0.0f) {
@@ -51,17 +55,26 @@ std::string segmentsFrom(int32_t from) {
             continue;
         }
         const auto n = static_cast<int32_t>(r.y);
-        if (r.x >= -10.0f) {
-            char piece[64];
-            std::snprintf(piece, sizeof piece, "%s%g:", text.empty() ? "" : " | ", r.x);
-            text += piece;
-            for (int32_t i = row + 1; i <= row + n; ++i) {
-                const store::Row& p = store::drawingRows[static_cast<size_t>(i)];
-                std::snprintf(piece, sizeof piece, "%s%g,%g", i > row + 1 ? " " : "", p.x, p.y);
-                text += piece;
-            }
-        }
+        found.push_back({r.x, {&store::drawingRows[static_cast<size_t>(row + 1)],
+                               &store::drawingRows[static_cast<size_t>(row + 1)] + n}});
         row += n + 1;
+    }
+    return found;
+}
+
+// The segments from row `from` to the used end as text: "-2:10,10 20,20" per segment, joined by
+// " | "; free rows and blocks (figure boxes) passed over.
+std::string segmentsFrom(int32_t from) {
+    std::string text;
+    char piece[64];
+    for (const Read& segment : readFrom(from)) {
+        if (segment.type < -10.0f) continue;
+        std::snprintf(piece, sizeof piece, "%s%g:", text.empty() ? "" : " | ", segment.type);
+        text += piece;
+        for (size_t i = 0; i < segment.points.size(); ++i) {
+            std::snprintf(piece, sizeof piece, "%s%g,%g", i > 0 ? " " : "", segment.points[i].x, segment.points[i].y);
+            text += piece;
+        }
     }
     return text;
 }
@@ -390,27 +403,6 @@ std::string polylineOf(int n, double x0, double y0) {
     std::vector<std::pair<double, double>> points;
     for (int i = 0; i < n; ++i) points.emplace_back(x0 + i, y0 + (i % 2));
     return element(1, points);
-}
-
-// The segments stored from row `from` on: type and points.
-struct Read {
-    float type;
-    std::vector<store::Row> points;
-};
-std::vector<Read> readFrom(int32_t from) {
-    std::vector<Read> found;
-    for (int32_t row = from; row < store::MAXPOINTER;) {
-        const store::Row r = store::drawingRows[static_cast<size_t>(row)];
-        if (r.x >= 0.0f) {
-            ++row;
-            continue;
-        }
-        const auto n = static_cast<int32_t>(r.y);
-        found.push_back({r.x, {&store::drawingRows[static_cast<size_t>(row + 1)],
-                               &store::drawingRows[static_cast<size_t>(row + 1)] + n}});
-        row += n + 1;
-    }
-    return found;
 }
 
 // The middle of the arc that runs counter-clockwise about c from s to e, computed on its own.
