@@ -385,7 +385,8 @@ int importPreviewProbe() {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!startup::infoText.starts_with("Quillomark ver.")) return;
         watch.stop();
-        drawingShown = startup::infoVisible && startup::infoText.find("drawing ") != std::string::npos;
+        // The drawing's preview still reads its file.
+        drawingShown = startup::infoVisible && openFilesNamed("big.qlo") == 1;
         dialog::setTypelistboxIndex(9);
         dialog::setFolderPath("c:\\");
         dialog::windowHooks.showState(false);
