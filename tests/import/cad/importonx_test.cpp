@@ -7,6 +7,7 @@
 // file's length read, OK.
 #include "commands/commandrunner.h"
 #include "files/drawingfilebuilder.h"
+#include "files/thumbnailreference.h"
 #include "files/mergeplacement.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importfolders.h"
@@ -320,17 +321,6 @@ int importDialogProbe() {
 namespace qmtest {
 
 namespace {
-
-// Files of this process open on a path ending in name.
-int openFilesNamed(const std::string& name) {
-    int n = 0;
-    for (const std::filesystem::directory_entry& e : std::filesystem::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        const std::string target = std::filesystem::read_symlink(e.path(), ec).string();
-        if (!ec && target.ends_with(name)) ++n;
-    }
-    return n;
-}
 
 bool writeBytes(const std::string& path, const std::string& bytes) {
     QFile file(QString::fromStdString(path));

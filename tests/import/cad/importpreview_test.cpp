@@ -9,6 +9,7 @@
 #include "files/drawingfilebuilder.h"
 #include "files/drawingfileimage.h"
 #include "files/filepreview.h"
+#include "files/thumbnailreference.h"
 #include "files/opendrawing.h"
 #include "import/cad/importform.h"
 #include "import/postscript/postscriptpreview.h"
@@ -46,78 +47,22 @@ namespace dialog = cad::importform;
 namespace fs = std::filesystem;
 using qmtest::DrawingFileParts;
 using qmtest::FileLayout;
+using qmtest::polylineOf;
 using store::Row;
 
 const std::string crlf = "\r\n";
-const char* const modifiedText = "03-09-2024 14:05:06";
 
-void setModified(const std::string& path) {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 9;
-    t.tm_hour = 14;
-    t.tm_min = 5;
-    t.tm_sec = 6;
-    t.tm_isdst = -1;
-    const std::time_t when = std::mktime(&t);
-    const struct timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+// Picture1 as the set-up leaves it: 145 x 113 pixels at 15 twips a pixel, the preview area from
+// (2, 2) to (141, 109) in pixels, nothing left unused by the fit.
+qmtest::ThumbnailFrame importFrame() {
+    return {145, 113, 2, 2, 141, 109, 1, 0, dialog::Picture1.backColour};
 }
-
-std::vector<Row> polylineOf(std::initializer_list<Row> points) {
-    std::vector<Row> rows{{-2.0f, static_cast<float>(points.size())}};
-    rows.insert(rows.end(), points);
-    return rows;
+qmtest::ThumbnailReference reference(float width, float height) {
+    return {importFrame(), width, height};
 }
-
-// Picture1 as the set-up leaves it (145 x 113 pixels at 15 twips a pixel, the preview area from
-// (2, 2) to (141, 109) filled 2 pixels around in the window colour), and then the thumbnail's
-// calls written out by hand: a point (x, y) lies at (2 + x * s, 109 - y * s).
-class Reference {
-  public:
-    Reference(float width, float height) : picture(145, 113) {
-        if (width != 0 && height != 0) scale = static_cast<float>(std::min(139.0 / width, 107.0 / height));
-        picture.backColour = dialog::Picture1.backColour;
-        picture.clear();
-        picture.filledBox(0, 0, 143, 111, platform::systemWindowColour());
-        penX = 143;
-        penY = 111;
-    }
-    Reference& dot(float x, float y) {
-        picture.pset(px(placeX(x)), px(placeY(y)), platform::systemWindowTextColour());
-        penX = firstX = placeX(x);
-        penY = firstY = placeY(y);
-        return *this;
-    }
-    Reference& line(float x, float y, int32_t colour = platform::systemWindowTextColour()) {
-        picture.line(px(penX), px(penY), px(placeX(x)), px(placeY(y)), colour);
-        penX = placeX(x);
-        penY = placeY(y);
-        return *this;
-    }
-    Reference& textCross(Row c1, Row c2, Row c3, Row c4) {
-        const int32_t blue = platform::rgb(0, 0, 255);
-        return line(c1.x, c1.y, blue).line(c3.x, c3.y, blue).line(c2.x, c2.y, blue).line(c4.x, c4.y, blue);
-    }
-    platform::Canvas picture;
-
-  private:
-    float placeX(float x) const { return 2.0f + x * scale; }
-    float placeY(float y) const { return 109.0f - y * scale; }
-    static int32_t px(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-    float scale = 0;
-    float penX, penY, firstX = 0, firstY = 0;
-};
 
 int differences(const platform::Canvas& reference) {
-    const platform::Canvas& p = dialog::Picture1;
-    if (p.width() != reference.width() || p.height() != reference.height()) return -1;
-    int n = 0;
-    for (int32_t y = 0; y < reference.height(); ++y)
-        for (int32_t x = 0; x < reference.width(); ++x)
-            if (p.getPixel(x, y) != reference.getPixel(x, y)) ++n;
-    return n;
+    return qmtest::pixelDifferences(dialog::Picture1, reference);
 }
 
 // Pixels of Picture1 in another colour than its own back colour.
@@ -127,17 +72,6 @@ int pixelsOtherThanBack() {
     for (int32_t y = 0; y < p.height(); ++y)
         for (int32_t x = 0; x < p.width(); ++x)
             if (p.getPixel(x, y) != (p.backColour & 0xFFFFFF)) ++n;
-    return n;
-}
-
-// Files of this process open on a path ending in name.
-int openFilesNamed(const std::string& name) {
-    int n = 0;
-    for (const fs::directory_entry& e : fs::directory_iterator("/proc/self/fd")) {
-        std::error_code ec;
-        const std::string target = fs::read_symlink(e.path(), ec).string();
-        if (!ec && target.ends_with(name)) ++n;
-    }
     return n;
 }
 
@@ -157,7 +91,7 @@ class ImportPreview : public qmtest::QmTest {
     // The file written into the drive root with a known time, and its path on drive C:.
     std::string put(const std::string& name, const std::string& bytes) {
         writeFile(name, bytes);
-        setModified(dir + "/" + name);
+        qmtest::setPreviewFileTime(dir + "/" + name);
         return "c:\\" + name;
     }
     std::string preview(int16_t row, const std::string& name, const std::string& bytes) {
@@ -166,7 +100,7 @@ class ImportPreview : public qmtest::QmTest {
     }
     std::string preview(const DrawingFileParts& s) { return preview(0, s.name, qmtest::buildDrawingFile(s)); }
     std::string sizeLine(const std::string& bytes) {
-        return files::groupedNumber(static_cast<int64_t>(bytes.size())) + " Bytes   .....    " + modifiedText + crlf;
+        return files::groupedNumber(static_cast<int64_t>(bytes.size())) + " Bytes   .....    " + qmtest::previewFileTimeText + crlf;
     }
 };
 
@@ -181,7 +115,7 @@ TEST_F(ImportPreview, TheSetUpFillsTheAreaFromPicture1sScaleAndPumpsEventsEvery6
     // No row: the Info window shows, empty, and the area only its background.
     EXPECT_TRUE(startup::infoVisible);
     EXPECT_EQ(startup::infoText, "");
-    EXPECT_EQ(differences(Reference(1, 1).picture), 0);
+    EXPECT_EQ(differences(reference(1, 1).picture), 0);
     EXPECT_EQ(dialog::Shape1.left, dialog::Picture1Box.left);
     EXPECT_EQ(dialog::Shape1.top, dialog::Picture1Box.top);
     EXPECT_EQ(dialog::Shape1.width, 2175);
@@ -255,7 +189,7 @@ TEST_F(ImportPreview, DxfFilesShowTheirSizeAndAreNeverOpened) {
         EXPECT_EQ(pixelsOtherThanBack(), 0);
         EXPECT_TRUE(startup::infoVisible);
     }
-    EXPECT_EQ(sizeLine(std::string(2500, '0')), std::string("2,500 Bytes   .....    ") + modifiedText + crlf);
+    EXPECT_EQ(sizeLine(std::string(2500, '0')), std::string("2,500 Bytes   .....    ") + qmtest::previewFileTimeText + crlf);
     // A pipe blocks whoever opens it for reading: the preview does not.
     ASSERT_EQ(::mkfifo((dir + "/pipe.dxf").c_str(), 0600), 0);
     const qmtest::TimedResult r = qmtest::runWithTimeLimit(5, [](std::string& report) {
@@ -317,7 +251,7 @@ TEST_F(ImportPicturePreview, APictureIsFittedKeepingItsProportionsAndFramed) {
         } else {
             ASSERT_TRUE(qmtest::writeTestPicture(file, c.width, c.height, c.row == 10 ? "BMP" : "JPEG"));
         }
-        setModified(file);
+        qmtest::setPreviewFileTime(file);
         cad::showImportPreview(c.row, std::string("c:\\") + c.name);
         const std::string extension = std::string(c.name).substr(std::string(c.name).size() - 3);
         std::string upper = extension;
@@ -365,24 +299,13 @@ TEST_F(ImportPicturePreview, APictureThatCannotBeLoadedLeavesTheFramedBoxEmptyWi
 
 TEST_F(ImportPreview, ADrawingFileShowsItsVersionNameCountsCommentAndLinesAsItsFieldsSay) {
     // One written by the program.
-    qmtest::layOutline();
-    qmtest::putRows(7, {{-2, 2}, {10, 10}, {60, 80}});
-    store::recountUsedRows();
-    store::drawingComment = {"Shop front", ""};
-    std::string saved = "sign.qlo";
-    ASSERT_EQ(files::writeDrawingFile(saved), files::DrawingWriteResult::written);
-    setModified(dir + "/sign.qlo");
+    qmtest::saveSignDrawing(dir);
     cad::showImportPreview(0, "c:\\sign.qlo");
     EXPECT_EQ(startup::infoText, "Quillomark ver. 3  `sign.qlo`" + crlf + sizeLine(qmtest::readBytes(dir + "/sign.qlo")) +
                                      "drawing " + files::groupedNumber(store::MAXPOINTER) + " pnt." + crlf +
                                      "Shop front  " + crlf);
 
-    struct Case {
-        const char* what;
-        std::function<void(DrawingFileParts&)> make;
-        std::vector<std::string> shown, notShown;
-    };
-    const Case cases[] = {
+    const qmtest::InfoLinesCase cases[] = {
         {"version 52", [](DrawingFileParts& s) { s.version = 52; }, {"Quillomark ver. 5.2  `test.qlo`" + crlf}, {}},
         {"version 50", [](DrawingFileParts& s) { s.version = 50; }, {"Quillomark ver. 5  `test.qlo`" + crlf}, {}},
         {"comment length 0",
@@ -413,20 +336,10 @@ TEST_F(ImportPreview, ADrawingFileShowsItsVersionNameCountsCommentAndLinesAsItsF
         {"overlay rows 5", [](DrawingFileParts& s) { s.savedOverlayEnd = 5; }, {}, {"overlay"}},
         {"overlay rows 6", [](DrawingFileParts& s) { s.savedOverlayEnd = 6; }, {"overlay    6 pnt." + crlf}, {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DrawingFileParts s;
-        s.foreground = qmtest::outlineRows(786, 563);
-        qmtest::append(s.foreground, polylineOf({{10, 10}, {20, 30}}));
-        c.make(s);
-        const std::string info = preview(s);
-        EXPECT_NE(info.find(sizeLine(qmtest::buildDrawingFile(s))), std::string::npos) << info;
-        EXPECT_NE(info.find("drawing 9 pnt." + crlf), std::string::npos) << info;
-        for (const std::string& text : c.shown)
-            EXPECT_NE(info.find(text), std::string::npos) << text << " in " << info;
-        for (const std::string& text : c.notShown)
-            EXPECT_EQ(info.find(text), std::string::npos) << text << " in " << info;
-    }
+    for (const qmtest::InfoLinesCase& c : cases)
+        qmtest::expectInfoLines(
+            c, [&](const DrawingFileParts& s) { return preview(s); },
+            [&](const DrawingFileParts& s) { return sizeLine(qmtest::buildDrawingFile(s)); });
 }
 
 // Layer points: what the file holds past its foreground and overlay rows and one 56-byte header
@@ -468,7 +381,7 @@ TEST_F(ImportPreview, TheThumbnailIsDrawnInPixelsOfThePreviewArea) {
     EXPECT_GT(header.single(), 32767.0f);
     EXPECT_NE(startup::infoText.find(crlf + "200 textlines"), std::string::npos);
 
-    Reference r(786, 563);
+    qmtest::ThumbnailReference r = reference(786, 563);
     r.dot(0.1f, 0.1f).line(786, 0.1f).line(786, 563).line(0.1f, 563).line(0.1f, 0.1f);
     r.dot(100, 100).line(300, 200).line(200, 300);
     r.dot(400, 100).line(600, 100).line(600, 200).line(400, 200);
@@ -481,7 +394,7 @@ TEST_F(ImportPreview, TheThumbnailIsDrawnInPixelsOfThePreviewArea) {
     s.width = 0;
     s.textLines.clear();
     preview(s);
-    Reference zero(0, 0);
+    qmtest::ThumbnailReference zero = reference(0, 0);
     zero.dot(0, 0);
     EXPECT_EQ(differences(zero.picture), 0);
     EXPECT_TRUE(platform::shownMessages.empty());
@@ -514,9 +427,9 @@ TEST_F(ImportPreview, ChoosingAnotherFileWhileALargeDrawingIsDrawnLeavesOnlyTheS
     EXPECT_TRUE(dialog::ImageboxHasPicture);
     EXPECT_FALSE(dialog::Picture1Box.visible);
     // Nothing of the drawing was drawn after the GIF's set-up filled the area.
-    EXPECT_EQ(differences(Reference(1, 1).picture), 0);
-    EXPECT_EQ(openFilesNamed("big.qlo"), 0);
-    EXPECT_EQ(openFilesNamed("sign.gif"), 0);
+    EXPECT_EQ(differences(reference(1, 1).picture), 0);
+    EXPECT_EQ(qmtest::openFilesNamed("big.qlo"), 0);
+    EXPECT_EQ(qmtest::openFilesNamed("sign.gif"), 0);
 }
 
 // ---- Damaged and hostile files
@@ -605,7 +518,7 @@ TEST_F(ImportPreview, DamagedAndHostileFilesEndQuietlyWithoutAllocationsSizedByT
             if (!platform::shownMessages.empty()) return 2;
             // Kilobytes; the picture of the fuzz cases is at most the preview's own 145 x 113.
             if (after.ru_maxrss - before.ru_maxrss > 200 * 1024) return 3;
-            return openFilesNamed(run.name) == 0 ? 0 : 4;
+            return qmtest::openFilesNamed(run.name) == 0 ? 0 : 4;
         });
         EXPECT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 0) << r.report;
