@@ -288,19 +288,7 @@ TEST_F(FilePreview, DamagedFieldsAreCheckedAgainstTheFilesLength) {
 }
 
 TEST_F(FilePreview, EventsRunBetweenChunksOfRowsFewerOnAFloppy) {
-    platform::driveFolders['A'] = dir + "/floppy";
-    std::filesystem::create_directories(dir + "/floppy");
-    DrawingFileParts s;
-    s.layout = FileLayout::noHeader;
-    s.foreground.assign(122, Row{0, 0});
-    const std::string bytes = qmtest::buildDrawingFile(s);
-    writeFile("free.qlo", bytes);
-    writeFile("floppy/free.qlo", bytes);
-    for (const auto& [path, chunks] : {std::pair{"c:\\free.qlo", 2L}, std::pair{"A:\\free.qlo", 12L}}) {
-        const long before = platform::eventPumpCount;
-        files::showNativeFileInfo(path);
-        EXPECT_EQ(platform::eventPumpCount - before, chunks) << path;
-    }
+    qmtest::expectFewerRowsBetweenPumpsOnAFloppy(dir, [](const std::string& path) { files::showNativeFileInfo(path); });
 }
 
 TEST_F(FilePreview, TheInfoWindowStandsBesideTheDialogOrBelowItInsideTheMainWindow) {

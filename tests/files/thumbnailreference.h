@@ -5,6 +5,8 @@
 
 #include "files/drawingfilebuilder.h"
 #include "platform/canvas.h"
+#include "platform/events.h"
+#include "platform/files.h"
 #include "platform/systemcolours.h"
 #include "store/drawinginfo.h"
 #include "store/rowhelpers.h"
@@ -16,6 +18,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -135,6 +138,25 @@ inline void saveSignDrawing(const std::string& folder) {
     std::string path = "sign.qlo";
     ASSERT_EQ(files::writeDrawingFile(path), files::DrawingWriteResult::written);
     setPreviewFileTime(folder + "/sign.qlo");
+}
+
+// A file of 122 free rows in the folder (drive C:'s root) and in its "floppy" folder as drive
+// A:, each previewed: 61 rows between event pumps, 11 on the floppy.
+inline void expectFewerRowsBetweenPumpsOnAFloppy(const std::string& folder,
+                                                 const std::function<void(const std::string&)>& preview) {
+    platform::driveFolders['A'] = folder + "/floppy";
+    std::filesystem::create_directories(folder + "/floppy");
+    DrawingFileParts s;
+    s.layout = FileLayout::noHeader;
+    s.foreground.assign(122, store::Row{0, 0});
+    const std::string bytes = buildDrawingFile(s);
+    for (const std::string& file : {folder + "/free.qlo", folder + "/floppy/free.qlo"})
+        std::ofstream(file, std::ios::binary) << bytes;
+    for (const auto& [path, pumps] : {std::pair{"c:\\free.qlo", 2L}, std::pair{"A:\\free.qlo", 12L}}) {
+        const long before = platform::eventPumpCount;
+        preview(path);
+        EXPECT_EQ(platform::eventPumpCount - before, pumps) << path;
+    }
 }
 
 // A drawing file that differs from the plain one (the outline and a polyline of two points) as

@@ -121,19 +121,7 @@ TEST_F(ImportPreview, TheSetUpFillsTheAreaFromPicture1sScaleAndPumpsEventsEvery6
     EXPECT_EQ(dialog::Shape1.width, 2175);
     EXPECT_EQ(dialog::Shape1.height, 1695);
 
-    platform::driveFolders['A'] = dir + "/floppy";
-    fs::create_directories(dir + "/floppy");
-    DrawingFileParts s;
-    s.layout = FileLayout::noHeader;
-    s.foreground.assign(122, Row{0, 0});
-    const std::string bytes = qmtest::buildDrawingFile(s);
-    writeFile("free.qlo", bytes);
-    writeFile("floppy/free.qlo", bytes);
-    for (const auto& [path, pumps] : {std::pair{"c:\\free.qlo", 2L}, std::pair{"A:\\free.qlo", 12L}}) {
-        const long before = platform::eventPumpCount;
-        cad::showImportPreview(0, path);
-        EXPECT_EQ(platform::eventPumpCount - before, pumps) << path;
-    }
+    qmtest::expectFewerRowsBetweenPumpsOnAFloppy(dir, [](const std::string& path) { cad::showImportPreview(0, path); });
 }
 
 TEST_F(ImportPreview, TheInfoWindowStandsBesideTheDialogOrBelowItInsideTheMainWindow) {
