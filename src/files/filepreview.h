@@ -1,8 +1,8 @@
 // The preview of a drawing file in the open dialog (and, on its own target, in the import dialog):
 // a summary of its header in the Info window beside the dialog and a thumbnail of its rows in the
-// dialog's picture. It reads the file row
-// by row, touches nothing of the drawing, and lets events run between chunks of rows, so the
-// dialog stays usable while a large file is drawn; closing the preview file stops it.
+// dialog's picture. It reads the file row by row, touches nothing of the drawing, and lets events
+// run between chunks of rows, so the dialog stays usable while a large file is drawn; closing the
+// preview file stops it.
 #pragma once
 
 #include "shared/usermessage.h"
