@@ -173,8 +173,9 @@ int32_t PreviewReader::int32() {
 // ---- Thumbnail
 
 Thumbnail::Thumbnail(platform::Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                     double unitsPerPixel)
-    : canvas_(canvas), left_(left), top_(top), right_(right), bottom_(bottom), unitsPerPixel_(unitsPerPixel) {}
+                     double unitsPerPixel, int32_t fitInset)
+    : canvas_(canvas), left_(left), top_(top), right_(right), bottom_(bottom), unitsPerPixel_(unitsPerPixel),
+      fitInset_(fitInset), penX_(static_cast<float>(right + 2)), penY_(static_cast<float>(bottom + 2)) {}
 
 void Thumbnail::clear() {
     canvas_.clear();
@@ -186,8 +187,8 @@ void Thumbnail::clear() {
 
 void Thumbnail::fit(float width, float height) {
     if (width == 0 || height == 0) platform::raiseError(platform::errDivisionByZero);
-    const double byWidth = (right_ - left_ - 4) / static_cast<double>(width);
-    const double byHeight = (bottom_ - top_ - 4) / static_cast<double>(height);
+    const double byWidth = (right_ - left_ - fitInset_) / static_cast<double>(width);
+    const double byHeight = (bottom_ - top_ - fitInset_) / static_cast<double>(height);
     if (!std::isfinite(byWidth) || !std::isfinite(byHeight)) platform::raiseError(platform::errOverflow);
     scale_ = vb::CSng(std::min(byWidth, byHeight));
 }

@@ -63,11 +63,13 @@ template <class Step> void tryStep(Step&& step) {
 }
 
 // The thumbnail's frame on its canvas, its pen and its scale. The frame's edges are in the
-// caller's units (twips or pixels), unitsPerPixel of them to a pixel of the canvas.
+// caller's units (twips or pixels), unitsPerPixel of them to a pixel of the canvas; the fit
+// leaves fitInset units of the frame's width and height unused. The pen starts where clear()
+// leaves it, on the cleared frame's lower right corner.
 class Thumbnail {
   public:
     Thumbnail(platform::Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
-              double unitsPerPixel);
+              double unitsPerPixel, int32_t fitInset = 4);
     platform::Canvas& canvas() { return canvas_; }
     // Clears the canvas with the frame 2 units around the inner area.
     void clear();
@@ -85,8 +87,9 @@ class Thumbnail {
     platform::Canvas& canvas_;
     int32_t left_, top_, right_, bottom_;
     double unitsPerPixel_;
+    int32_t fitInset_;
     float scale_ = 0;
-    float penX_ = 0, penY_ = 0, firstX_ = 0, firstY_ = 0;
+    float penX_, penY_, firstX_ = 0, firstY_ = 0;
 };
 
 // Draws the rows from the reader's position to the end of the file, chunkRows at a time, with

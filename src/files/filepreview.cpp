@@ -37,7 +37,8 @@ constexpr int64_t extendedHeaderMinimum = 64;
 constexpr int32_t oldestExtendedVersion = 1;
 constexpr int32_t splitRowLimit = 32000;    // rows beyond it go into continuation blocks
 constexpr int32_t blockHeaderBytes = 56;
-constexpr float shownOverlayAbove = 5, shownLayerPointsAbove = 10;
+constexpr float shownOverlayAbove = 5;
+constexpr int32_t openDialogLayerPointsAbove = 10;
 
 // The file the preview reads. Every open counts, so a preview reads only while the file is the
 // one it opened: a later preview, even one that opens the same path, ends an earlier one.
@@ -61,31 +62,8 @@ struct HeaderSummary {
     std::string bitmapPath;
 };
 
-void giveFocusToDialog() {
+void giveFocusToOpenDialog() {
     if (dialog::windowHooks.activate) dialog::windowHooks.activate();
-}
-
-// ---- Preparation
-
-// The Info window beside the dialog, or below it when it would leave the main window, and then
-// inside the main window's lower edge.
-void placeInfoWindow() {
-    using namespace commands;
-    startup::hideInfoWindow();
-    startup::infoLeft = dialog::form.left + dialog::form.width;
-    startup::infoTop = dialog::form.top + dialog::Picture1Box.top;
-    startup::infoText.clear();
-    startup::infoHeight = infoHeightDuringPreview;
-    if (mainWindowLeft + mainWindowWidth - startup::infoWidth < startup::infoLeft) {
-        startup::infoLeft = mainWindowLeft + mainWindowWidth - startup::infoWidth;
-        startup::infoTop = dialog::form.top + dialog::form.height;
-        if (mainWindowTop + mainWindowHeight < startup::infoTop + startup::infoHeight) {
-            startup::infoTop = mainWindowTop + mainWindowHeight - startup::infoHeight;
-            dialog::form.top = mainWindowTop + dialogTopInMainWindow;
-        }
-    }
-    startup::repaintInfoWindow();
-    startup::showInfoWindow();
 }
 
 // ---- Header
@@ -178,18 +156,14 @@ int32_t layerPoints(const HeaderSummary& h, int64_t fileLength) {
     return vb::CLng(static_cast<double>(fileLength - h.dataStart - bytes) / 8);
 }
 
-std::string infoText(const HeaderSummary& h, const std::string& path, int64_t fileLength) {
+std::string infoText(const HeaderSummary& h, const std::string& path, int64_t fileLength,
+                     int32_t layerPointsShownAbove) {
     std::string text;
     if (h.version > 0)
         text = "Quillomark ver." + vb::strDouble(h.version / 10.0) + "  `" + h.name + "`" + crlf;
     else
         text = "Drawing file  " + std::string(" '") + h.name + "'" + crlf;
-    std::string modified;
-    tryStep([&] {
-        const platform::DateTime d = platform::fileModified(path);
-        modified = platform::dateText(d) + " " + platform::timeText(d);
-    });
-    text += groupedNumber(fileLength) + " Bytes" + "   .....    " + modified + crlf;
+    text += fileSizeLine(path, fileLength);
     text += startup::languageText(705) + groupedNumber(h.points) + " pnt." + crlf;
     if (h.overlayPoints > shownOverlayAbove)
         text += startup::languageText(706) + "   " + groupedNumber(h.overlayPoints) + " pnt." + crlf;
@@ -197,40 +171,27 @@ std::string infoText(const HeaderSummary& h, const std::string& path, int64_t fi
     if (h.tifName.size() > 2) text += " incl. TIF: " + h.tifName + crlf;
     int32_t layers = 0;
     tryStep([&] { layers = layerPoints(h, fileLength); });
-    if (layers > shownLayerPointsAbove) text += "  in layers " + groupedNumber(layers) + " pnt." + crlf;
+    if (layers > layerPointsShownAbove) text += "  in layers " + groupedNumber(layers) + " pnt." + crlf;
     if (h.textCount != 0) text += crlf + std::to_string(h.textCount) + " textlines";
     if (!h.bitmapPath.empty()) text += crlf + "bitmapfile: " + h.bitmapPath;
     return text;
 }
 
-bool onFloppy(const std::string& path) {
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return static_cast<char>(commands::lowerCaseCode(static_cast<unsigned char>(c))); });
-    return lower.find("a:") != std::string::npos || lower.find("b:") != std::string::npos;
-}
-
-void preview(const std::string& path) {
-    const int chunkRows = onFloppy(path) ? previewFloppyChunkRows : previewChunkRows;
-    dialog::sizeThumbnail();
-    const double tpp = commands::twipsPerPixel;
-    Thumbnail thumbnail(dialog::Picture1, 8, 3, vb::CInt(static_cast<float>(dialog::Picture1.width()) * tpp - 5),
-                        vb::CInt(static_cast<float>(dialog::Picture1.height()) * tpp - 8), tpp);
-    placeInfoWindow();
-    thumbnail.clear();
-    dialog::Picture1.refresh();
-
+// The header in the Info window, then the rows into the prepared picture.
+void preview(const std::string& path, const NativePreviewTarget& target) {
+    Thumbnail thumbnail(*target.picture, target.left, target.top, target.right, target.bottom, target.unitsPerPixel,
+                        target.fitInset);
     previewFile.open(path);
     PreviewReader in(previewFile);
     const HeaderSummary h = readHeader(in, thumbnail);
-    startup::infoText = infoText(h, path, in.length());
+    startup::infoText = infoText(h, path, in.length(), target.layerPointsShownAbove);
     startup::repaintInfoWindow();
 
     // A data start that names no byte of the file leaves the thumbnail empty.
     if (h.dataStart < 1 || h.dataStart > in.length()) return;
     in.seek(h.dataStart - 1);
-    giveFocusToDialog();
-    drawThumbnailRows(in, thumbnail, chunkRows);
+    if (target.focusDialog) target.focusDialog();
+    drawThumbnailRows(in, thumbnail, target.chunkRows);
 }
 
 } // namespace
@@ -240,15 +201,71 @@ void resetFilePreview() {
     previewFile.openings = 0;
 }
 
-void showNativeFileInfo(const std::string& path) {
+void placeInfoWindowBeside(startup::DialogControl& dialogForm, float pictureTop) {
+    using namespace commands;
+    startup::hideInfoWindow();
+    startup::infoLeft = dialogForm.left + dialogForm.width;
+    startup::infoTop = dialogForm.top + pictureTop;
+    startup::infoText.clear();
+    startup::infoHeight = infoHeightDuringPreview;
+    if (mainWindowLeft + mainWindowWidth - startup::infoWidth < startup::infoLeft) {
+        startup::infoLeft = mainWindowLeft + mainWindowWidth - startup::infoWidth;
+        startup::infoTop = dialogForm.top + dialogForm.height;
+        if (mainWindowTop + mainWindowHeight < startup::infoTop + startup::infoHeight) {
+            startup::infoTop = mainWindowTop + mainWindowHeight - startup::infoHeight;
+            dialogForm.top = mainWindowTop + dialogTopInMainWindow;
+        }
+    }
+    startup::repaintInfoWindow();
+    startup::showInfoWindow();
+}
+
+int previewChunkRowsFor(const std::string& path) {
+    std::string lower = path;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return static_cast<char>(commands::lowerCaseCode(static_cast<unsigned char>(c))); });
+    const bool floppy = lower.find("a:") != std::string::npos || lower.find("b:") != std::string::npos;
+    return floppy ? previewFloppyChunkRows : previewChunkRows;
+}
+
+std::string fileSizeLine(const std::string& path, int64_t length) {
+    std::string modified;
+    tryStep([&] {
+        const platform::DateTime d = platform::fileModified(path);
+        modified = platform::dateText(d) + " " + platform::timeText(d);
+    });
+    return groupedNumber(length) + " Bytes" + "   .....    " + modified + crlf;
+}
+
+void showNativeFileInfo(const std::string& path, const NativePreviewTarget& target) {
     try {
-        preview(path);
+        preview(path, target);
     } catch (const PreviewClosed&) {
     } catch (const platform::RuntimeError&) {
         // The file could not be opened: there is nothing to show.
     }
     previewFile.file.close();
-    giveFocusToDialog();
+    if (target.focusDialog) target.focusDialog();
+}
+
+void showNativeFileInfo(const std::string& path) {
+    dialog::sizeThumbnail();
+    const double tpp = commands::twipsPerPixel;
+    NativePreviewTarget target;
+    target.picture = &dialog::Picture1;
+    target.left = 8;
+    target.top = 3;
+    target.right = vb::CInt(static_cast<float>(dialog::Picture1.width()) * tpp - 5);
+    target.bottom = vb::CInt(static_cast<float>(dialog::Picture1.height()) * tpp - 8);
+    target.unitsPerPixel = tpp;
+    target.fitInset = 4;
+    target.layerPointsShownAbove = openDialogLayerPointsAbove;
+    target.chunkRows = previewChunkRowsFor(path);
+    target.focusDialog = giveFocusToOpenDialog;
+    placeInfoWindowBeside(dialog::form, dialog::Picture1Box.top);
+    Thumbnail(*target.picture, target.left, target.top, target.right, target.bottom, tpp).clear();
+    dialog::Picture1.refresh();
+    showNativeFileInfo(path, target);
 }
 
 void closePreviewFile() {

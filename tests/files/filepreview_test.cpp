@@ -6,6 +6,7 @@
 #include "files/drawingfilebuilder.h"
 #include "files/drawingfileimage.h"
 #include "files/filepreview.h"
+#include "files/thumbnailreference.h"
 #include "files/opendialog.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -30,79 +31,20 @@
 namespace {
 
 using files::filehaalform::Picture1;
+using qmtest::polylineOf;
 using qmtest::FileLayout;
 using qmtest::DrawingFileParts;
 using store::Row;
 
 const std::string crlf = "\r\n";
 
-// The file's time as the second line shows it.
-const char* const modifiedText = "03-09-2024 14:05:06";
+// The thumbnail of the open dialog's picture of 2175 x 1695 twips: inside its 2-pixel border it
+// is 141 x 109 pixels at 15 twips a pixel (2115 x 1635 twips), its frame runs from 8 to 2110
+// across and from 3 to 1627 down.
+const qmtest::ThumbnailFrame openDialogFrame{141, 109, 8, 3, 2110, 1627, 15, 4};
 
-void setModified(const std::string& path) {
-    std::tm t{};
-    t.tm_year = 2024 - 1900;
-    t.tm_mon = 2;
-    t.tm_mday = 9;
-    t.tm_hour = 14;
-    t.tm_min = 5;
-    t.tm_sec = 6;
-    t.tm_isdst = -1;
-    const std::time_t when = std::mktime(&t);
-    const struct timespec times[2] = {{when, 0}, {when, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-// The thumbnail the rows should give, drawn call by call as a test writes them out: the
-// picture of 2175 x 1695 twips inside its 2-pixel border is 141 x 109 pixels at 15 twips a
-// pixel (2115 x 1635 twips), its frame runs from 8 to 2110 across and from 3 to 1627 down,
-// and a point (x, y) lies at (8 + x * scale, 1627 - y * scale) twips.
-class Reference {
-  public:
-    Reference(float width, float height) : picture(141, 109) {
-        if (width != 0 && height != 0) scale = static_cast<float>(std::min(2098.0 / width, 1620.0 / height));
-        picture.clear();
-        picture.filledBox(px(6), px(1), px(2112), px(1629), platform::systemWindowColour());
-        penX = 2112;
-        penY = 1629;
-    }
-    // A figure's first point.
-    Reference& dot(float x, float y) {
-        picture.pset(px(placeX(x)), px(placeY(y)), platform::systemWindowTextColour());
-        penX = firstX = placeX(x);
-        penY = firstY = placeY(y);
-        return *this;
-    }
-    Reference& line(float x, float y, int32_t colour = platform::systemWindowTextColour()) {
-        picture.line(px(penX), px(penY), px(placeX(x)), px(placeY(y)), colour);
-        penX = placeX(x);
-        penY = placeY(y);
-        return *this;
-    }
-    // A text block with corners c1 (its dot) .. c4: the box closed and both diagonals in blue.
-    Reference& textCross(Row c1, Row c2, Row c3, Row c4) {
-        const int32_t blue = platform::rgb(0, 0, 255);
-        return line(c1.x, c1.y, blue).line(c3.x, c3.y, blue).line(c2.x, c2.y, blue).line(c4.x, c4.y, blue);
-    }
-
-    platform::Canvas picture;
-
-  private:
-    float placeX(float x) const { return 8.0f + x * scale; }
-    float placeY(float y) const { return 1627.0f - y * scale; }
-    static int32_t px(double twips) { return static_cast<int32_t>(std::nearbyint(twips / 15)); }
-    float scale = 0;
-    float penX, penY, firstX = 0, firstY = 0;
-};
-
-// Pixels of the thumbnail that differ from the reference; -1 for another size.
 int differences(const platform::Canvas& reference) {
-    if (Picture1.width() != reference.width() || Picture1.height() != reference.height()) return -1;
-    int n = 0;
-    for (int32_t y = 0; y < reference.height(); ++y)
-        for (int32_t x = 0; x < reference.width(); ++x)
-            if (Picture1.getPixel(x, y) != reference.getPixel(x, y)) ++n;
-    return n;
+    return qmtest::pixelDifferences(Picture1, reference);
 }
 
 int textPixels(const platform::Canvas& c) {
@@ -111,12 +53,6 @@ int textPixels(const platform::Canvas& c) {
         for (int32_t x = 0; x < c.width(); ++x)
             if (c.getPixel(x, y) != platform::systemWindowColour()) ++n;
     return n;
-}
-
-std::vector<Row> polylineOf(std::initializer_list<Row> points) {
-    std::vector<Row> rows{{-2.0f, static_cast<float>(points.size())}};
-    rows.insert(rows.end(), points);
-    return rows;
 }
 
 class FilePreview : public qmtest::QmTest {
@@ -129,14 +65,14 @@ class FilePreview : public qmtest::QmTest {
     // Writes the file into the drive root and previews it by its path on drive C:.
     std::string preview(const std::string& name, const std::string& bytes) {
         writeFile(name, bytes);
-        setModified(dir + "/" + name);
+        qmtest::setPreviewFileTime(dir + "/" + name);
         files::showNativeFileInfo("c:\\" + name);
         return startup::infoText;
     }
     std::string preview(const DrawingFileParts& s) { return preview(s.name, qmtest::buildDrawingFile(s)); }
     std::string lengthLine(const std::string& name) {
         return files::groupedNumber(static_cast<int64_t>(std::filesystem::file_size(dir + "/" + name))) +
-               " Bytes   .....    " + modifiedText + crlf;
+               " Bytes   .....    " + qmtest::previewFileTimeText + crlf;
     }
 };
 
@@ -148,13 +84,7 @@ TEST_F(FilePreview, NumbersAreGroupedByThousandsAndZeroIsEmpty) {
 }
 
 TEST_F(FilePreview, AFileOfTheProgramShowsItsVersionNameSizeDatePointsAndComment) {
-    qmtest::layOutline();
-    qmtest::putRows(7, {{-2, 2}, {10, 10}, {60, 80}});
-    store::recountUsedRows();
-    store::drawingComment = {"Shop front", ""};
-    std::string path = "sign.qlo";
-    ASSERT_EQ(files::writeDrawingFile(path), files::DrawingWriteResult::written);
-    setModified(dir + "/sign.qlo");
+    qmtest::saveSignDrawing(dir);
     files::showNativeFileInfo("c:\\sign.qlo");
     // The comment is stored with the blanks that make its length even.
     EXPECT_EQ(startup::infoText, "Quillomark ver. 3  `sign.qlo`" + crlf + lengthLine("sign.qlo") + "drawing " +
@@ -168,12 +98,7 @@ TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
         s.textLines.resize(3);
         s.bitmapPath = "c:\\logo.gif";
     };
-    struct Case {
-        const char* what;
-        std::function<void(DrawingFileParts&)> make;
-        std::vector<std::string> shown, notShown;
-    };
-    const Case cases[] = {
+    const qmtest::InfoLinesCase cases[] = {
         {"no variable header: the 20-character name",
          [](DrawingFileParts& s) {
              s.layout = FileLayout::noHeader;
@@ -205,20 +130,10 @@ TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
          {"Drawing file   'test.qlo'" + crlf, "first" + std::string(25, ' ') + crlf + "second" + std::string(24, ' ') + crlf},
          {}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        DrawingFileParts s;
-        s.foreground = qmtest::outlineRows(786, 563);
-        qmtest::append(s.foreground, polylineOf({{10, 10}, {20, 30}}));
-        c.make(s);
-        const std::string info = preview(s);
-        EXPECT_NE(info.find(lengthLine(s.name)), std::string::npos) << info;
-        EXPECT_NE(info.find("drawing 9 pnt." + crlf), std::string::npos) << info;
-        for (const std::string& text : c.shown)
-            EXPECT_NE(info.find(text), std::string::npos) << text << " in " << info;
-        for (const std::string& text : c.notShown)
-            EXPECT_EQ(info.find(text), std::string::npos) << text << " in " << info;
-    }
+    for (const qmtest::InfoLinesCase& c : cases)
+        qmtest::expectInfoLines(
+            c, [&](const DrawingFileParts& s) { return preview(s); },
+            [&](const DrawingFileParts& s) { return lengthLine(s.name); });
 }
 
 TEST_F(FilePreview, AnExtendedPartOfVersionOneEndsAfterItsCounters) {
@@ -272,7 +187,7 @@ TEST_F(FilePreview, TheThumbnailJoinsPointsDotsFigureStartsSkipsBoxesAndBlockHea
     s.tail = qmtest::blockBytes(16, polylineOf({{400, 400}, {500, 450}}));
     preview(s);
 
-    Reference r(786, 563);
+    qmtest::ThumbnailReference r(openDialogFrame, 786, 563);
     r.dot(0.1f, 0.1f).line(786, 0.1f).line(786, 563).line(0.1f, 563).line(0.1f, 0.1f);
     r.dot(100, 100).line(300, 200).line(200, 300);
     r.dot(400, 100).line(600, 100).line(600, 200).line(400, 200);
@@ -305,7 +220,7 @@ TEST_F(FilePreview, RowsAreFoundWhereTheLayoutSaysAndNotPastTheEnd) {
         s.foreground = polylineOf({{100, 100}, {300, 200}, {200, 300}});
         c.make(s);
         preview(s);
-        Reference r(786, 563);
+        qmtest::ThumbnailReference r(openDialogFrame, 786, 563);
         r.dot(100, 100).line(300, 200).line(200, 300);
         EXPECT_EQ(differences(r.picture), 0);
     }
@@ -320,7 +235,7 @@ TEST_F(FilePreview, AWidthOrHeightOfZeroPutsEveryPointOnTheFramesLowerLeftCorner
         s.foreground = qmtest::outlineRows(786, 563);
         qmtest::append(s.foreground, polylineOf({{100, 100}, {300, 200}}));
         preview(s);
-        Reference r(0, 0);
+        qmtest::ThumbnailReference r(openDialogFrame, 0, 0);
         r.dot(0, 0);
         EXPECT_EQ(differences(r.picture), 0) << width << " x " << height;
         EXPECT_TRUE(platform::shownMessages.empty());
@@ -365,7 +280,7 @@ TEST_F(FilePreview, DamagedFieldsAreCheckedAgainstTheFilesLength) {
         std::string bytes = qmtest::buildDrawingFile(s);
         c.damage(bytes);
         preview("damaged.qlo", bytes);
-        Reference r(786, 563);
+        qmtest::ThumbnailReference r(openDialogFrame, 786, 563);
         if (c.thumbnail) r.dot(100, 100).line(300, 200);
         EXPECT_EQ(differences(r.picture), 0);
         EXPECT_FALSE(startup::infoText.empty());
@@ -373,19 +288,7 @@ TEST_F(FilePreview, DamagedFieldsAreCheckedAgainstTheFilesLength) {
 }
 
 TEST_F(FilePreview, EventsRunBetweenChunksOfRowsFewerOnAFloppy) {
-    platform::driveFolders['A'] = dir + "/floppy";
-    std::filesystem::create_directories(dir + "/floppy");
-    DrawingFileParts s;
-    s.layout = FileLayout::noHeader;
-    s.foreground.assign(122, Row{0, 0});
-    const std::string bytes = qmtest::buildDrawingFile(s);
-    writeFile("free.qlo", bytes);
-    writeFile("floppy/free.qlo", bytes);
-    for (const auto& [path, chunks] : {std::pair{"c:\\free.qlo", 2L}, std::pair{"A:\\free.qlo", 12L}}) {
-        const long before = platform::eventPumpCount;
-        files::showNativeFileInfo(path);
-        EXPECT_EQ(platform::eventPumpCount - before, chunks) << path;
-    }
+    qmtest::expectFewerRowsBetweenPumpsOnAFloppy(dir, [](const std::string& path) { files::showNativeFileInfo(path); });
 }
 
 TEST_F(FilePreview, TheInfoWindowStandsBesideTheDialogOrBelowItInsideTheMainWindow) {

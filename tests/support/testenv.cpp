@@ -104,7 +104,7 @@
 #include "files/opendialog.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
-#include "import/cad/importpreview.h"
+#include "import/postscript/postscriptpreview.h"
 #include "files/backuppreviewer.h"
 #include "shared/backuppreview.h"
 #include "startup/hooks.h"
@@ -237,7 +237,7 @@ void resetAllModules() {
     files::resetFilePreview();
     cad::resetImportformWindow();
     cad::importform::resetImportform();
-    cad::resetImportPreview();
+    postscript::resetPostScriptPreview();
     startup::kleurform::resetKleurform();
     files::resetExportFolders();
     files::resetOutfileformWindow();

@@ -131,6 +131,7 @@ void restorePattern() {
 void clearPreview() {
     Picture1.clear();
     Imagebox.visible = false;
+    ImageboxHasPicture = false;
 }
 
 void placeNearMainWindow() {
@@ -287,6 +288,8 @@ DialogControl Label1, filenaam, lengthlabel, wisbutton, Label4, dirlabel, dirlis
     Anuleerbutton, maxbutton;
 DialogControl Picture1Box, Imagebox, Shape1;
 platform::Canvas Picture1(1, 1);
+platform::Canvas ImageboxPicture(1, 1);
+bool ImageboxHasPicture = false;
 DialogControl Frame1, Label3, Label2, waarschlabel;
 FileList filelist;
 FolderList dirlistbox;
@@ -319,6 +322,8 @@ void setDesignState() {
     Imagebox = {"", false, true, 4500, 1260, 2115, 1695};
     Shape1 = {"", true, true, 4560, 1380, 1995, 1515};
     Picture1.reset(1, 1);
+    ImageboxPicture.reset(1, 1);
+    ImageboxHasPicture = false;
     Frame1 = {"", true, true, 120, 3000, 6495, 1215};
     Label3 = {"Type :", true, true, 0, 540, 660, 255};
     typelistbox = {{"", true, true, 0, 840, 2535, 315}, {}, -1};

@@ -47,6 +47,10 @@ extern DialogControl Label1, filenaam, lengthlabel, wisbutton, Label4, dirlabel,
 // Imagebox and the frame Shape1 around them.
 extern DialogControl Picture1Box, Imagebox, Shape1;
 extern platform::Canvas Picture1;
+// The picture Imagebox shows, already stretched to Imagebox's size; none while
+// ImageboxHasPicture is false.
+extern platform::Canvas ImageboxPicture;
+extern bool ImageboxHasPicture;
 // The lower group and what it holds (places inside the group).
 extern DialogControl Frame1, Label3, Label2, waarschlabel;
 extern FileList filelist;
@@ -62,10 +66,12 @@ extern bool importDialogTypeAhead;      // the file list has the focus: letters 
 extern bool loaded;
 
 // The window, when there is one: shows the state on its controls (repaintNow: at once, for work
-// that pumps no events), shows or hides itself by form.visible, and gives the name box the focus.
+// that pumps no events), shows or hides itself by form.visible, gives the name box the focus, and
+// activates itself (the keyboard focus back after a preview).
 struct WindowHooks {
     void (*showState)(bool repaintNow) = nullptr;
     void (*focusNameBox)() = nullptr;
+    void (*activate)() = nullptr;
 };
 extern WindowHooks windowHooks;
 

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -142,6 +144,9 @@ class ImportformWindow : public files::filedialogform::FormWindow {
     void focusNameBox() {
         if (isVisible()) filenaam->setFocus();
     }
+    void activate() {
+        if (isVisible()) activateWindow();
+    }
 
   protected:
     void copyControls() override {
@@ -172,6 +177,10 @@ class ImportformWindow : public files::filedialogform::FormWindow {
         Picture1->setGeometry(px(f::Picture1Box.left), px(f::Picture1Box.top), f::Picture1.width(),
                               f::Picture1.height());
         Picture1->setVisible(f::Picture1Box.visible);
+        if (f::ImageboxHasPicture)
+            Imagebox->setPixmap(QPixmap::fromImage(f::ImageboxPicture.image()));
+        else if (!Imagebox->pixmap().isNull())
+            Imagebox->clear();
         for (const auto& [l, state] :
              {std::pair{Label1, &f::Label1}, std::pair{lengthlabel, &f::lengthlabel}, std::pair{Label4, &f::Label4},
               std::pair{dirlistlabel, &f::dirlistlabel}, std::pair{overlaylabel, &f::overlaylabel},
@@ -227,12 +236,17 @@ void focusNameBox() {
     if (window) window->focusNameBox();
 }
 
+void activate() {
+    if (window) window->activate();
+}
+
 } // namespace
 
 void loadImportformWindow() {
     if (!window) window = new ImportformWindow;
     f::windowHooks.showState = showState;
     f::windowHooks.focusNameBox = focusNameBox;
+    f::windowHooks.activate = activate;
     window->copyState(false);
 }
 

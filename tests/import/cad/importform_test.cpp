@@ -10,7 +10,6 @@
 #include "files/opendrawing.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importfolders.h"
-#include "import/cad/importpreview.h"
 #include "import/cad/readercalls.h"
 #include "platform/files.h"
 #include "shared/drawingname.h"
@@ -248,9 +247,8 @@ TEST_F(ImportDialog, TheNameBoxShowsTheLengthAndPreviewsExistingFilesOnly) {
     // A name of 1,000 characters names nothing here.
     dialog::setNameText(std::string(1000, 'n') + ".qlo");
     EXPECT_EQ(dialog::lengthlabel.caption, "");
-    EXPECT_EQ(cad::importPreviewCalls, (std::vector<cad::ImportPreviewCall>{
-                                           {0, "c:\\Quillomark\\Exported\\big.qlo"},
-                                           {0, "c:\\Quillomark\\Exported\\empty.qlo"}}));
+    // The last file previewed is the empty one: neither the pattern nor a missing file previews.
+    EXPECT_TRUE(startup::infoText.starts_with("Drawing file   ''\r\n Bytes   .....    ")) << startup::infoText;
 
     // Control characters in a name: listed, shown and previewed like any other.
     const std::string odd = "a\x01\x1f\t.qlo";
@@ -258,7 +256,7 @@ TEST_F(ImportDialog, TheNameBoxShowsTheLengthAndPreviewsExistingFilesOnly) {
     dialog::setTypelistboxIndex(0);
     chooseFile(odd);
     EXPECT_EQ(dialog::lengthlabel.caption, "3 bytes");
-    EXPECT_EQ(cad::importPreviewCalls.back(), (cad::ImportPreviewCall{0, "c:\\Quillomark\\Exported\\" + odd}));
+    EXPECT_EQ(startup::infoText.substr(0, 20), "Drawing file   ''\r\n3");
 }
 
 TEST_F(ImportDialog, InADrivesRootThePathHasOneSeparator) {
@@ -272,7 +270,7 @@ TEST_F(ImportDialog, InADrivesRootThePathHasOneSeparator) {
     ASSERT_EQ(dialog::filelist.path, "d:\\");
     chooseFile("plate.dxf");
     EXPECT_EQ(dialog::fullPath(), "d:\\plate.dxf");
-    EXPECT_EQ(cad::importPreviewCalls.back().path, "d:\\plate.dxf");
+    EXPECT_TRUE(startup::infoText.starts_with("DXF file:  d:\\plate.dxf\r\n1 Bytes")) << startup::infoText;
     dialog::OKbutton_Click();
     EXPECT_EQ(commandsRun, (Commands{{1002, "d:\\plate.dxf"}}));
     EXPECT_EQ(cad::importdrive, "d:");

@@ -6,16 +6,18 @@
 // through the import dialog itself: the DXF row, a folder and a file chosen with the mouse, the
 // file's length read, OK.
 #include "commands/commandrunner.h"
+#include "files/drawingfilebuilder.h"
+#include "files/thumbnailreference.h"
 #include "files/mergeplacement.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importfolders.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
-#include "import/cad/importpreview.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "render/bitmapoverlay.h"
+#include "shared/infowindow.h"
 #include "shared/inputstate.h"
 #include "shared/view.h"
 #include "startup/quillomarkform.h"
@@ -35,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 #include <QDir>
 #include <QFile>
@@ -44,6 +47,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -69,6 +73,15 @@ TEST_F(ImportOnX, TheUserPicksTypeFolderAndFileInTheImportDialog) {
                                                "the customer's folder lists the DXF file alone\n"
                                                "the file's length is shown and it is previewed\n"
                                                "OK imports the file as a DXF file\n");
+}
+
+TEST_F(ImportOnX, ANewerPreviewEndsTheDrawingStillBeingPreviewed) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("importpreview"), "the drawing's details show while it is drawn\n"
+                                                "the GIF clicked meanwhile is previewed\n"
+                                                "only the GIF's text and picture remain, no file open\n");
 }
 
 } // namespace
@@ -276,10 +289,12 @@ int importDialogProbe() {
     if (files->count() < 1 || !clickOn(files->viewport(), files->visualItemRect(files->item(0)).center()) ||
         !pumpUntil([&] { return name->text() == "shop.dxf"; }, 5000))
         return 10;
-    if (length->text() == "2,500 bytes" && cad::importPreviewCalls == std::vector<cad::ImportPreviewCall>{{6, path}})
+    const std::string previewText = "DXF file:  " + path + "\r\n2,500 Bytes   .....    ";
+    if (length->text() == "2,500 bytes" && startup::infoText.starts_with(previewText) &&
+        startup::infoText.ends_with("preview not possible") && startup::infoVisible)
         std::printf("the file's length is shown and it is previewed\n");
     else
-        std::printf("length '%s', %zu previews\n", qPrintable(length->text()), cad::importPreviewCalls.size());
+        std::printf("length '%s', preview '%s'\n", qPrintable(length->text()), startup::infoText.c_str());
 
     // OK.
     commands::lastCommand = 0;
@@ -303,5 +318,105 @@ int importDialogProbe() {
 
 } // namespace qmtest
 
+namespace qmtest {
+
+namespace {
+
+bool writeBytes(const std::string& path, const std::string& bytes) {
+    QFile file(QString::fromStdString(path));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+                                                   static_cast<qint64>(bytes.size());
+}
+
+} // namespace
+
+// In the child on the X display: a drawing of 128,500 rows and a GIF in the drive's root. The user
+// opens File > Import, clicks the drawing in the drawing-file row's list and, while its thumbnail is
+// still being drawn, takes the GIF row and clicks the GIF.
+int importPreviewProbe() {
+    namespace dialog = cad::importform;
+    const ShippedProgramFolder folder;
+    DrawingFileParts s;
+    s.foreground.reserve(128500);
+    for (int k = 0; k < 128500; ++k)
+        s.foreground.push_back(k % 100 == 0 ? store::Row{-2, 99}
+                                            : store::Row{static_cast<float>(k % 700 + 1), static_cast<float>(k % 500 + 1)});
+    std::vector<int> indexes(800, 1);
+    if (!writeBytes(platform::driveRoot + "/big.qlo", buildDrawingFile(s)) ||
+        !writeBytes(platform::driveRoot + "/sign.gif",
+                    gifBytes(40, 20, {QColor(255, 255, 255), QColor(200, 0, 0), QColor(0, 90, 0), QColor(0, 0, 200)},
+                             indexes)))
+        return 3;
+
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 4;
+    QAction* import = itemCaptioned(form.filemenuitem, "Import");
+    QWidget* window = cad::importformWindow();
+    if (!import || !window) return 5;
+    if (!clickThroughMenus(form.menuBar(), {import}) ||
+        !pumpUntil([&] { return window->isVisible() && window->windowHandle()->isExposed(); }))
+        return 6;
+    auto* files = window->findChild<QListWidget*>("filelist");
+    auto* imagebox = window->findChild<QLabel*>("Imagebox");
+    QWidget* picture = window->findChild<QWidget*>("Picture1");
+    dialog::setTypelistboxIndex(0);
+    dialog::setFolderPath("c:\\");
+    dialog::windowHooks.showState(false);
+    QListWidgetItem* drawing = onlyItem(files, "big.qlo");
+    if (!drawing) return 7;
+
+    // Once the drawing's details show, the GIF row is taken and the GIF clicked, from inside the
+    // drawing's preview; what Picture1 holds then must stay.
+    bool drawingShown = false, gifClicked = false;
+    std::string gifText;
+    platform::Canvas afterGif(1, 1);
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!startup::infoText.starts_with("Quillomark ver.")) return;
+        watch.stop();
+        // The drawing's preview still reads its file.
+        drawingShown = startup::infoVisible && openFilesNamed("big.qlo") == 1;
+        dialog::setTypelistboxIndex(9);
+        dialog::setFolderPath("c:\\");
+        dialog::windowHooks.showState(false);
+        QListWidgetItem* gif = onlyItem(files, "sign.gif");
+        gifClicked = gif && clickOn(files->viewport(), files->visualItemRect(gif).center()) &&
+                     pumpUntil([] { return startup::infoText.starts_with("GIF file:  c:\\sign.gif"); }, 5000);
+        gifText = startup::infoText;
+        afterGif = dialog::Picture1;
+    });
+    watch.start();
+    if (!clickOn(files->viewport(), files->visualItemRect(drawing).center())) return 8;
+    pumpUntil([&] { return gifClicked || !watch.isActive(); }, 20000);
+    pumpUntil([] { return false; }, 300);
+
+    if (drawingShown)
+        std::printf("the drawing's details show while it is drawn\n");
+    else
+        std::printf("the drawing's details did not show: '%s'\n", startup::infoText.c_str());
+    if (gifClicked)
+        std::printf("the GIF clicked meanwhile is previewed\n");
+    else
+        std::printf("the GIF was not previewed: '%s'\n", startup::infoText.c_str());
+    int changed = 0;
+    for (int32_t y = 0; y < afterGif.height(); ++y)
+        for (int32_t x = 0; x < afterGif.width(); ++x)
+            if (afterGif.getPixel(x, y) != dialog::Picture1.getPixel(x, y)) ++changed;
+    const bool onlyGif = startup::infoText == gifText && imagebox->isVisible() && !imagebox->pixmap().isNull() &&
+                         !picture->isVisible() && afterGif.width() == dialog::Picture1.width() && changed == 0;
+    if (onlyGif && openFilesNamed("big.qlo") == 0 && openFilesNamed("sign.gif") == 0)
+        std::printf("only the GIF's text and picture remain, no file open\n");
+    else
+        std::printf("text '%s', picture shown %d, Picture1 shown %d, %d pixels drawn after, %d + %d files open\n",
+                    startup::infoText.c_str(), imagebox->isVisible() && !imagebox->pixmap().isNull(),
+                    picture->isVisible(), changed, openFilesNamed("big.qlo"), openFilesNamed("sign.gif"));
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("importpreview", qmtest::importPreviewProbe);
 QM_CHILD_PROBE_REGISTER("importpicture", qmtest::importPictureProbe);
 QM_CHILD_PROBE_REGISTER("importdialog", qmtest::importDialogProbe);

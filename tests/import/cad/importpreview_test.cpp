@@ -1,0 +1,516 @@
+// The import dialog's preview with the dialog shown: the set-up (preview area, rows between event
+// pumps, where the Info window goes), each row's preview (none, PostScript, DXF, pictures, the
+// program's own drawing files with their thumbnail, the DesignCAD and plot-file headings), a newer
+// preview ending a running one, and damaged or hostile files under the sanitizers and a time limit.
+#include "import/cad/importpreview.h"
+
+#include "startup/mainwindowload.h"
+#include "files/drawingfile.h"
+#include "files/drawingfilebuilder.h"
+#include "files/drawingfileimage.h"
+#include "files/filepreview.h"
+#include "files/thumbnailreference.h"
+#include "files/opendrawing.h"
+#include "import/cad/importform.h"
+#include "import/postscript/postscriptpreview.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/files.h"
+#include "platform/systemcolours.h"
+#include "shared/infowindow.h"
+#include "shared/languagetexts.h"
+#include "shared/mainwindowstate.h"
+#include "store/drawingrows.h"
+#include "store/drawinginfo.h"
+#include "store/rowhelpers.h"
+#include "support/picturefiles.h"
+#include "support/testenv.h"
+#include "support/timelimit.h"
+
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+namespace dialog = cad::importform;
+namespace fs = std::filesystem;
+using qmtest::DrawingFileParts;
+using qmtest::FileLayout;
+using qmtest::polylineOf;
+using store::Row;
+
+const std::string crlf = "\r\n";
+
+// Picture1 as the set-up leaves it: 145 x 113 pixels at 15 twips a pixel, the preview area from
+// (2, 2) to (141, 109) in pixels, nothing left unused by the fit.
+qmtest::ThumbnailFrame importFrame() {
+    return {145, 113, 2, 2, 141, 109, 1, 0, dialog::Picture1.backColour};
+}
+qmtest::ThumbnailReference reference(float width, float height) {
+    return {importFrame(), width, height};
+}
+
+int differences(const platform::Canvas& reference) {
+    return qmtest::pixelDifferences(dialog::Picture1, reference);
+}
+
+// Pixels of Picture1 in another colour than its own back colour.
+int pixelsOtherThanBack() {
+    const platform::Canvas& p = dialog::Picture1;
+    int n = 0;
+    for (int32_t y = 0; y < p.height(); ++y)
+        for (int32_t x = 0; x < p.width(); ++x)
+            if (p.getPixel(x, y) != (p.backColour & 0xFFFFFF)) ++n;
+    return n;
+}
+
+class ImportPreview : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
+        fs::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
+        fs::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+        commands::loadMainWindow();
+        startup::languageTexts[705] = "drawing ";
+        startup::languageTexts[706] = "overlay ";
+        files::loadMode = 1;
+        dialog::show();
+    }
+    // The file written into the drive root with a known time, and its path on drive C:.
+    std::string put(const std::string& name, const std::string& bytes) {
+        writeFile(name, bytes);
+        qmtest::setPreviewFileTime(dir + "/" + name);
+        return "c:\\" + name;
+    }
+    std::string preview(int16_t row, const std::string& name, const std::string& bytes) {
+        cad::showImportPreview(row, put(name, bytes));
+        return startup::infoText;
+    }
+    std::string preview(const DrawingFileParts& s) { return preview(0, s.name, qmtest::buildDrawingFile(s)); }
+    std::string sizeLine(const std::string& bytes) {
+        return files::groupedNumber(static_cast<int64_t>(bytes.size())) + " Bytes   .....    " + qmtest::previewFileTimeText + crlf;
+    }
+};
+
+TEST_F(ImportPreview, TheSetUpFillsTheAreaFromPicture1sScaleAndPumpsEventsEvery61RowsOr11OnAFloppy) {
+    cad::showImportPreview(-1, put("x.eps", "%!PS"));
+    EXPECT_TRUE(dialog::Picture1Box.visible);
+    EXPECT_FALSE(dialog::Imagebox.visible);
+    EXPECT_EQ(dialog::Picture1.width(), 145);
+    EXPECT_EQ(dialog::Picture1.height(), 113);
+    const cad::ImportPreviewArea area = cad::importPreviewArea();
+    EXPECT_EQ(std::vector<int32_t>({area.left, area.top, area.right, area.bottom}), std::vector<int32_t>({2, 2, 141, 109}));
+    // No row: the Info window shows, empty, and the area only its background.
+    EXPECT_TRUE(startup::infoVisible);
+    EXPECT_EQ(startup::infoText, "");
+    EXPECT_EQ(differences(reference(1, 1).picture), 0);
+    EXPECT_EQ(dialog::Shape1.left, dialog::Picture1Box.left);
+    EXPECT_EQ(dialog::Shape1.top, dialog::Picture1Box.top);
+    EXPECT_EQ(dialog::Shape1.width, 2175);
+    EXPECT_EQ(dialog::Shape1.height, 1695);
+
+    qmtest::expectFewerRowsBetweenPumpsOnAFloppy(dir, [](const std::string& path) { cad::showImportPreview(0, path); });
+}
+
+TEST_F(ImportPreview, TheInfoWindowStandsBesideTheDialogOrBelowItInsideTheMainWindow) {
+    struct Case {
+        float mainWidth, mainHeight;
+        float infoLeft, infoTop, dialogTop;
+    };
+    const float infoWidth = startup::infoWidth;
+    const Case cases[] = {
+        {20000, 15000, 3000 + 6840, 2000 + 1320, 2000},
+        {12000, 15000, 1500 + 12000 - infoWidth, 2000 + 4005, 2000},
+        {12000, 6000, 1500 + 12000 - infoWidth, 1500 + 6000 - 1900, 1500 + 800},
+    };
+    const std::string path = put("plate.dxf", "0");
+    for (const Case& c : cases) {
+        commands::mainWindowLeft = commands::mainWindowTop = 1500;
+        commands::mainWindowWidth = c.mainWidth;
+        commands::mainWindowHeight = c.mainHeight;
+        dialog::form.left = 3000;
+        dialog::form.top = 2000;
+        dialog::form.width = 6840;
+        dialog::form.height = 4005;
+        cad::showImportPreview(6, path);
+        EXPECT_EQ(startup::infoLeft, c.infoLeft) << c.mainWidth << " x " << c.mainHeight;
+        EXPECT_EQ(startup::infoTop, c.infoTop) << c.mainWidth << " x " << c.mainHeight;
+        EXPECT_EQ(startup::infoHeight, 1900);
+        EXPECT_EQ(dialog::form.top, c.dialogTop);
+    }
+}
+
+TEST_F(ImportPreview, PostScriptRowsHandTheAreaToThePostScriptPreviewWithTheWarningHiddenThenShown) {
+    static std::vector<bool> warningShown;
+    warningShown.clear();
+    dialog::windowHooks.showState = [](bool) { warningShown.push_back(dialog::waarschlabel.visible); };
+    dialog::waarschlabel.visible = true;
+    for (const int16_t row : {1, 2, 3}) {
+        const std::string path = put("logo" + std::to_string(row) + ".eps", "%!PS-Adobe-3.0 EPSF-3.0\n");
+        cad::showImportPreview(row, path);
+        ASSERT_FALSE(postscript::postScriptPreviewCalls.empty());
+        EXPECT_EQ(postscript::postScriptPreviewCalls.back(), (postscript::PostScriptPreviewCall{path, 141, 2, 109, 2}));
+        EXPECT_TRUE(dialog::waarschlabel.visible);
+    }
+    EXPECT_EQ(postscript::postScriptPreviewCalls.size(), 3u);
+    ASSERT_FALSE(warningShown.empty());
+    EXPECT_FALSE(warningShown.back()); // repainted hidden, shown after
+}
+
+TEST_F(ImportPreview, DxfFilesShowTheirSizeAndAreNeverOpened) {
+    for (const size_t length : {2500u, 0u}) {
+        const std::string bytes(length, '0');
+        const std::string info = preview(6, "plate.dxf", bytes);
+        EXPECT_EQ(info, "DXF file:  c:\\plate.dxf" + crlf + sizeLine(bytes) + "preview not possible");
+        EXPECT_EQ(pixelsOtherThanBack(), 0);
+        EXPECT_TRUE(startup::infoVisible);
+    }
+    EXPECT_EQ(sizeLine(std::string(2500, '0')), std::string("2,500 Bytes   .....    ") + qmtest::previewFileTimeText + crlf);
+    // A pipe blocks whoever opens it for reading: the preview does not.
+    ASSERT_EQ(::mkfifo((dir + "/pipe.dxf").c_str(), 0600), 0);
+    const qmtest::TimedResult r = qmtest::runWithTimeLimit(5, [](std::string& report) {
+        cad::showImportPreview(6, "c:\\pipe.dxf");
+        report = startup::infoText;
+        return 0;
+    });
+    EXPECT_TRUE(r.finished);
+    EXPECT_TRUE(r.report.starts_with("DXF file:  c:\\pipe.dxf")) << r.report;
+}
+
+TEST_F(ImportPreview, DesignCadAndPlotFilesShowTheirHeadingAndSizeAnEmptyPlotFileNothing) {
+    const std::string bytes = "0 0 100 50\n";
+    EXPECT_EQ(preview(4, "sign.dc2", bytes), "DC / VinylCAD file:  c:\\sign.dc2" + crlf + sizeLine(bytes));
+    EXPECT_EQ(preview(5, "sign.drw", bytes), "DC / VinylCAD file:  c:\\sign.drw" + crlf + sizeLine(bytes));
+    EXPECT_EQ(preview(7, "sign.plt", "IN;PU0,0;"), "HPGL file:  c:\\sign.plt" + crlf + sizeLine("IN;PU0,0;"));
+    EXPECT_EQ(preview(8, "sign.hpg", "IN;"), "HPGL file:  c:\\sign.hpg" + crlf + sizeLine("IN;"));
+    EXPECT_EQ(preview(7, "empty.plt", ""), "");
+}
+
+// ---- Pictures
+
+struct PictureCase {
+    const char* name;
+    int16_t row;
+    int width, height;
+    float imageWidth, imageHeight;
+};
+
+class ImportPicturePreview : public ImportPreview {
+  protected:
+    // The picture's size by ImageMagick, "" when it cannot say.
+    static std::string identified(const std::string& path) {
+        const std::string command = "identify -format '%w %h' '" + path + "' 2>/dev/null";
+        FILE* p = ::popen(command.c_str(), "r");
+        if (!p) return "";
+        char buffer[64] = {};
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, p);
+        ::pclose(p);
+        return std::string(buffer, n);
+    }
+};
+
+TEST_F(ImportPicturePreview, APictureIsFittedKeepingItsProportionsAndFramed) {
+    const PictureCase cases[] = {
+        {"wide.gif", 9, 40, 20, 2115, 1057.5f},
+        {"tall.bmp", 10, 20, 40, 847.5f, 1695},
+        {"photo.jpg", 13, 60, 45, 2115, 1586.25f},
+    };
+    const bool identify = fs::exists("/usr/bin/identify");
+    for (const PictureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = dir + "/" + c.name;
+        if (std::string(c.name).ends_with(".gif")) {
+            std::vector<int> indexes(static_cast<size_t>(c.width * c.height), 1);
+            writeFile(c.name, qmtest::gifBytes(c.width, c.height, {QColor(255, 255, 255), QColor(200, 0, 0),
+                                                                    QColor(0, 90, 0), QColor(0, 0, 200)},
+                                               indexes));
+        } else {
+            ASSERT_TRUE(qmtest::writeTestPicture(file, c.width, c.height, c.row == 10 ? "BMP" : "JPEG"));
+        }
+        qmtest::setPreviewFileTime(file);
+        cad::showImportPreview(c.row, std::string("c:\\") + c.name);
+        const std::string extension = std::string(c.name).substr(std::string(c.name).size() - 3);
+        std::string upper = extension;
+        for (char& ch : upper)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(startup::infoText, upper + " file:  c:\\" + c.name + crlf + sizeLine(qmtest::readBytes(file)));
+        EXPECT_FALSE(dialog::Picture1Box.visible);
+        EXPECT_TRUE(dialog::Imagebox.visible);
+        EXPECT_TRUE(dialog::ImageboxHasPicture);
+        EXPECT_FLOAT_EQ(dialog::Imagebox.width, c.imageWidth);
+        EXPECT_FLOAT_EQ(dialog::Imagebox.height, c.imageHeight);
+        EXPECT_EQ(dialog::Shape1.left, dialog::Imagebox.left - 30);
+        EXPECT_EQ(dialog::Shape1.top, dialog::Imagebox.top - 30);
+        EXPECT_FLOAT_EQ(dialog::Shape1.width, c.imageWidth + 60);
+        EXPECT_FLOAT_EQ(dialog::Shape1.height, c.imageHeight + 60);
+        EXPECT_EQ(dialog::ImageboxPicture.width(), commands::pixelsOfTwips(c.imageWidth));
+        if (!identify) {
+            std::printf("ImageMagick's identify (Debian imagemagick) is missing: the sizes are not checked by it\n");
+            continue;
+        }
+        int w = 0, h = 0;
+        ASSERT_EQ(std::sscanf(identified(file).c_str(), "%d %d", &w, &h), 2) << "identify " << file;
+        EXPECT_NEAR(dialog::Imagebox.width / dialog::Imagebox.height, static_cast<double>(w) / h, 1e-6);
+    }
+}
+
+TEST_F(ImportPicturePreview, APictureThatCannotBeLoadedLeavesTheFramedBoxEmptyWithItsText) {
+    // A GIF header claiming 65535 x 65535 pixels over nothing, and bytes that are no picture.
+    std::string huge = "GIF89a";
+    huge += "\xff\xff\xff\xff";
+    huge += std::string(10, '\0');
+    for (const auto& [name, bytes] : {std::pair{std::string("huge.gif"), huge}, std::pair{std::string("junk.gif"), std::string(300, 'j')}}) {
+        SCOPED_TRACE(name);
+        const std::string info = preview(9, name, bytes);
+        EXPECT_EQ(info, "GIF file:  c:\\" + name + crlf + sizeLine(bytes));
+        EXPECT_TRUE(dialog::Imagebox.visible);
+        EXPECT_FALSE(dialog::ImageboxHasPicture);
+        EXPECT_EQ(dialog::Imagebox.height, 1695);
+        EXPECT_EQ(dialog::Shape1.width, dialog::Imagebox.width + 60);
+        EXPECT_TRUE(platform::shownMessages.empty());
+    }
+}
+
+// ---- The program's own drawing files
+
+TEST_F(ImportPreview, ADrawingFileShowsItsVersionNameCountsCommentAndLinesAsItsFieldsSay) {
+    // One written by the program.
+    qmtest::saveSignDrawing(dir);
+    cad::showImportPreview(0, "c:\\sign.qlo");
+    EXPECT_EQ(startup::infoText, "Quillomark ver. 3  `sign.qlo`" + crlf + sizeLine(qmtest::readBytes(dir + "/sign.qlo")) +
+                                     "drawing " + files::groupedNumber(store::MAXPOINTER) + " pnt." + crlf +
+                                     "Shop front  " + crlf);
+
+    const qmtest::InfoLinesCase cases[] = {
+        {"version 52", [](DrawingFileParts& s) { s.version = 52; }, {"Quillomark ver. 5.2  `test.qlo`" + crlf}, {}},
+        {"version 50", [](DrawingFileParts& s) { s.version = 50; }, {"Quillomark ver. 5  `test.qlo`" + crlf}, {}},
+        {"comment length 0",
+         [](DrawingFileParts& s) {
+             s.layout = FileLayout::noHeader;
+             s.name = "SHOP";
+         },
+         {"Drawing file   'SHOP'" + crlf},
+         {"textlines", "bitmapfile", "TIF"}},
+        {"version 1",
+         [](DrawingFileParts& s) {
+             s.version = 1;
+             s.textLines.resize(2);
+             s.bitmapPath = "c:\\logo.gif";
+         },
+         {"Quillomark ver. .1  `"},
+         {"textlines", "bitmapfile"}},
+        {"text lines and bitmap",
+         [](DrawingFileParts& s) {
+             s.textLines.resize(3);
+             s.bitmapPath = "c:\\logo.gif";
+         },
+         {crlf + "3 textlines", crlf + "bitmapfile: c:\\logo.gif"},
+         {}},
+        {"TIF field beginning with a blank", [](DrawingFileParts& s) { s.tif = " LOGO.TIF"; }, {}, {"TIF"}},
+        {"TIF name of two characters", [](DrawingFileParts& s) { s.tif = "AB CD"; }, {}, {"TIF"}},
+        {"TIF name of three characters", [](DrawingFileParts& s) { s.tif = "ABC D"; }, {" incl. TIF: ABC" + crlf}, {}},
+        {"overlay rows 5", [](DrawingFileParts& s) { s.savedOverlayEnd = 5; }, {}, {"overlay"}},
+        {"overlay rows 6", [](DrawingFileParts& s) { s.savedOverlayEnd = 6; }, {"overlay    6 pnt." + crlf}, {}},
+    };
+    for (const qmtest::InfoLinesCase& c : cases)
+        qmtest::expectInfoLines(
+            c, [&](const DrawingFileParts& s) { return preview(s); },
+            [&](const DrawingFileParts& s) { return sizeLine(qmtest::buildDrawingFile(s)); });
+}
+
+// Layer points: what the file holds past its foreground and overlay rows and one 56-byte header
+// per 32,000 rows, shown above 20 here (the open dialog shows them above 10).
+TEST_F(ImportPreview, LayerPointsShowAbove20AndTwoFullBlocksAdd112Bytes) {
+    const auto withRows = [](size_t rows, size_t extraRows, size_t headerBytes) {
+        DrawingFileParts s;
+        s.foreground.assign(rows, Row{0, 0});
+        s.savedOverlayEnd = 6;
+        s.tail = std::string(headerBytes, '\0');
+        qmtest::appendRows(s.tail, std::vector<Row>(extraRows, Row{0, 0}));
+        return s;
+    };
+    EXPECT_EQ(preview(withRows(10, 20, 0)).find("in layers"), std::string::npos) << startup::infoText;
+    EXPECT_NE(preview(withRows(10, 21, 0)).find("  in layers 21 pnt." + crlf), std::string::npos) << startup::infoText;
+    const std::string info = preview(withRows(64000, 21, 112));
+    EXPECT_NE(info.find("drawing 64,000 pnt." + crlf), std::string::npos) << info;
+    EXPECT_NE(info.find("  in layers 21 pnt." + crlf), std::string::npos) << info;
+}
+
+TEST_F(ImportPreview, TheThumbnailIsDrawnInPixelsOfThePreviewArea) {
+    DrawingFileParts s;
+    s.foreground = qmtest::outlineRows(786, 563);
+    // A figure box record is passed over, a block header with y not 0 skips 48 bytes.
+    qmtest::append(s.foreground, {{-30, 4}, {100, 100}, {300, 200}, {0, -1}, {0, 3}});
+    qmtest::append(s.foreground, polylineOf({{100, 100}, {300, 200}, {200, 300}}));
+    qmtest::append(s.foreground, {{-20, 5}, {400, 100}, {600, 100}, {600, 200}, {400, 200}, {1, 1}});
+    s.tail = qmtest::blockBytes(16, polylineOf({{400, 400}, {500, 450}}));
+    // A block mark with y 0 is passed over without skipping.
+    qmtest::appendRows(s.tail, {{-21, 0}});
+    qmtest::appendRows(s.tail, polylineOf({{700, 500}, {760, 540}}));
+    s.textLines.resize(200);
+    for (text::TextLineRecord& t : s.textLines)
+        t.text = std::string(100, 'A');
+    const std::string bytes = qmtest::buildDrawingFile(s);
+    preview(0, "thumb.qlo", bytes);
+    platform::LittleEndianReader header(bytes);
+    header.seek(files::dataStartOffset);
+    EXPECT_GT(header.single(), 32767.0f);
+    EXPECT_NE(startup::infoText.find(crlf + "200 textlines"), std::string::npos);
+
+    qmtest::ThumbnailReference r = reference(786, 563);
+    r.dot(0.1f, 0.1f).line(786, 0.1f).line(786, 563).line(0.1f, 563).line(0.1f, 0.1f);
+    r.dot(100, 100).line(300, 200).line(200, 300);
+    r.dot(400, 100).line(600, 100).line(600, 200).line(400, 200);
+    r.textCross({400, 100}, {600, 100}, {600, 200}, {400, 200});
+    r.dot(400, 400).line(500, 450);
+    r.dot(700, 500).line(760, 540);
+    EXPECT_EQ(differences(r.picture), 0);
+
+    // A width of 0 puts every point on the area's lower left corner.
+    s.width = 0;
+    s.textLines.clear();
+    preview(s);
+    qmtest::ThumbnailReference zero = reference(0, 0);
+    zero.dot(0, 0);
+    EXPECT_EQ(differences(zero.picture), 0);
+    EXPECT_TRUE(platform::shownMessages.empty());
+}
+
+// ---- A newer preview ends a running one
+
+TEST_F(ImportPreview, ChoosingAnotherFileWhileALargeDrawingIsDrawnLeavesOnlyTheSecondFile) {
+    DrawingFileParts s;
+    s.foreground.reserve(128500);
+    for (int k = 0; k < 128500; ++k)
+        s.foreground.push_back(k % 100 == 0 ? Row{-2, 99} : Row{static_cast<float>(k % 700 + 1), static_cast<float>(k % 500 + 1)});
+    const std::string big = put("big.qlo", qmtest::buildDrawingFile(s));
+    std::vector<int> indexes(800, 3);
+    const std::string gif = put("sign.gif", qmtest::gifBytes(40, 20, {QColor(255, 255, 255), QColor(200, 0, 0),
+                                                                     QColor(0, 90, 0), QColor(0, 0, 200)},
+                                                              indexes));
+    // The GIF is chosen from inside the first event pump of the drawing's preview.
+    static long pumpsOfBig = 0;
+    static std::string gifPath;
+    gifPath = gif;
+    const long before = platform::eventPumpCount;
+    QTimer::singleShot(0, [] { cad::showImportPreview(9, gifPath); });
+    cad::showImportPreview(0, big);
+    pumpsOfBig = platform::eventPumpCount - before;
+
+    EXPECT_LT(pumpsOfBig, 128500 / 61 / 2) << "the drawing's preview went on";
+    EXPECT_TRUE(startup::infoText.starts_with("GIF file:  c:\\sign.gif" + crlf)) << startup::infoText;
+    EXPECT_TRUE(dialog::Imagebox.visible);
+    EXPECT_TRUE(dialog::ImageboxHasPicture);
+    EXPECT_FALSE(dialog::Picture1Box.visible);
+    // Nothing of the drawing was drawn after the GIF's set-up filled the area.
+    EXPECT_EQ(differences(reference(1, 1).picture), 0);
+    EXPECT_EQ(qmtest::openFilesNamed("big.qlo"), 0);
+    EXPECT_EQ(qmtest::openFilesNamed("sign.gif"), 0);
+}
+
+// ---- Damaged and hostile files
+
+// Each file previewed in a copy of the test with a time limit: it must end, show no message, and
+// grow the copy's memory by far less than any size the file claims.
+TEST_F(ImportPreview, DamagedAndHostileFilesEndQuietlyWithoutAllocationsSizedByTheFile) {
+    const auto single = [](size_t at, float v) { return [at, v](std::string& b) { platform::patchSingle(b, at, v); }; };
+    const auto integer = [](size_t at, int16_t v) {
+        return [at, v](std::string& b) {
+            b[at] = static_cast<char>(v & 0xFF);
+            b[at + 1] = static_cast<char>((v >> 8) & 0xFF);
+        };
+    };
+    const size_t countAt = 54; // after the comment of two blanks
+    struct Case {
+        std::string what;
+        std::function<void(std::string&)> damage;
+    };
+    std::vector<Case> cases = {
+        {"comment length 1e9", single(40, 1.0e9f)},
+        {"comment length 2^31", single(40, 2147483648.0f)},
+        {"comment length -1", single(40, -1.0f)},
+        {"comment length NaN", single(40, std::numeric_limits<float>::quiet_NaN())},
+        {"data start negative", single(48, -300.0f)},
+        {"data start past the end", single(48, 1.0e6f)},
+        {"data start beyond a Long", single(48, 1.0e20f)},
+        {"-5 triples", integer(countAt, -5)},
+        {"30000 triples", integer(countAt, 30000)},
+    };
+    // 10^8 triples cannot be an Integer count: the largest one, and a width or height of 0 or
+    // beyond a Single's scale.
+    cases.push_back({"32767 triples", integer(countAt, 32767)});
+    cases.push_back({"width 1e-38", single(24, 1.0e-38f)});
+    // A text block at the very end of the file.
+    cases.push_back({"text block at the end", [](std::string& b) { qmtest::appendRows(b, {{-20, 5}, {10, 10}}); }});
+    DrawingFileParts s;
+    s.foreground = polylineOf({{100, 100}, {300, 200}});
+    s.textLines.resize(1);
+    const std::string intact = qmtest::buildDrawingFile(s);
+    // Cut at every field of the header.
+    for (const size_t cut : {0u, 10u, 20u, 24u, 28u, 32u, 34u, 38u, 40u, 44u, 48u, 52u, 53u, 54u, 60u, 96u, 100u, 164u,
+                             166u, 230u, 246u})
+        cases.push_back({"cut at " + std::to_string(cut), [cut](std::string& b) { b.resize(cut); }});
+
+    // Pictures whose header claims 10^9 pixels: a BMP of 40000 x 25000 over 100 bytes, a GIF of
+    // 65535 x 65535.
+    std::string bmp = "BM";
+    const auto u32 = [](std::string& out, uint32_t v) {
+        for (int k = 0; k < 4; ++k)
+            out += static_cast<char>((v >> (8 * k)) & 0xFF);
+    };
+    u32(bmp, 154);
+    u32(bmp, 0);
+    u32(bmp, 54);
+    u32(bmp, 40);
+    u32(bmp, 40000);
+    u32(bmp, 25000);
+    bmp += std::string("\x01\x00\x18\x00", 4);
+    bmp += std::string(124 - bmp.size() + 30, '\0');
+    std::string gif = "GIF89a\xff\xff\xff\xff";
+    gif += std::string(30, '\0');
+
+    struct Run {
+        std::string what;
+        int16_t row;
+        std::string name, bytes;
+    };
+    std::vector<Run> runs;
+    for (const Case& c : cases) {
+        std::string bytes = intact;
+        c.damage(bytes);
+        runs.push_back({c.what, 0, "damaged.qlo", bytes});
+    }
+    runs.push_back({"BMP of 10^9 pixels", 10, "huge.bmp", bmp});
+    runs.push_back({"GIF of 65535 x 65535", 9, "huge.gif", gif});
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.what);
+        const std::string path = put(run.name, run.bytes);
+        const qmtest::TimedResult r = qmtest::runWithTimeLimit(10, [&](std::string& report) {
+            struct rusage before{}, after{};
+            ::getrusage(RUSAGE_SELF, &before);
+            cad::showImportPreview(run.row, path);
+            ::getrusage(RUSAGE_SELF, &after);
+            report = startup::infoText;
+            if (!platform::shownMessages.empty()) return 2;
+            // Kilobytes; the picture of the fuzz cases is at most the preview's own 145 x 113.
+            if (after.ru_maxrss - before.ru_maxrss > 200 * 1024) return 3;
+            return qmtest::openFilesNamed(run.name) == 0 ? 0 : 4;
+        });
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.report;
+    }
+}
+
+} // namespace
