@@ -48,7 +48,7 @@ using startup::languageText;
 constexpr int16_t textCancel = 32, textVectoriseLayout = 163, textPixelplotLayout = 168, textReload = 142,
                   textToPixelplot = 193, textToVectorise = 191, textVectorising = 153, textThicker = 119,
                   textInvert = 120, textStraightLines = 124, textSmoothing = 128, textMakeVectors = 143,
-                  textRotate = 160, textGreyPicture = 162;
+                  textGreyPicture = 162;
 constexpr std::array<int16_t, 4> textStraightOptions = {135, 136, 145, 138};
 constexpr std::array<int16_t, 4> textSmoothOptions = {139, 145, 140, 141};
 constexpr int16_t textPreview = 21, textTracing = 118, textGreyRange = 170;
@@ -129,11 +129,10 @@ void designControls() {
     pixplotframe = placed("Pixelplot", 9000, 480, 1455, 4455);
     pixplotframe.visible = false;
     annuleerbutton2 = placed("Cancel", 60, 240, 1335, 375);
-    rotatecheck = {};
-    static_cast<ControlState&>(rotatecheck) = placed("rotate", 60, 2400, 1335, 255);
-    intentlabel = placed("..", 60, 3600, 1335, 255);
+    intentlabel = placed("..", 1000, 3465, 400, 255);
     Label5 = placed("Gray picture for output", 5880, 4560, 3000, 240);
     Label5.visible = false;
+    designPixelplotControls();
 }
 
 void setPreviewControlsEnabled(bool on) {
@@ -233,19 +232,14 @@ void layOut() {
     height = formHeight;
 }
 
-// The main window takes over again once the dialog is hidden.
-void backToMainWindow() {
-    commands::activeFormId = commands::mainFormId;
-    platform::focusFormWindow(commands::mainFormId);
-    commands::showMainWindowState();
-}
-
-void hideDialog() {
-    visible = false;
-    pixelplotMode = 0;
-    scanBitmap.release();
-    showState();
-}
+// Sets commandRunning to -1 while it lives.
+class CommandRunningGuard {
+  public:
+    CommandRunningGuard() { commands::commandRunning = -1; }
+    ~CommandRunningGuard() { commands::commandRunning = 0; }
+    CommandRunningGuard(const CommandRunningGuard&) = delete;
+    CommandRunningGuard& operator=(const CommandRunningGuard&) = delete;
+};
 
 // The bitmap changed in the dialog and is shown now. With redraw the canvas is redrawn when it
 // does not show the current bitmap yet; without, the caller has just redrawn it.
@@ -266,28 +260,9 @@ std::string failureText(int number, const std::string& description) {
            startup::crlf + "the drawing is unchanged";
 }
 
-// The rows a failed run wrote go again: the drawing is as it was before Make Vectors.
-void takeBackRun(int32_t startRow, int32_t usedEnd, int32_t searchEnd) {
-    if (startRow >= store::firstFigureRow) {
-        const auto last = static_cast<int32_t>(
-            std::min<int64_t>(store::curRow, static_cast<int64_t>(store::drawingRows.size()) - 1));
-        for (int32_t r = startRow; r <= last; ++r)
-            store::drawingRows[static_cast<size_t>(r)] = store::Row{0.0f, 0.0f};
-    }
-    store::MAXPOINTER = usedEnd;
-    store::MAXZOEK = searchEnd;
-}
-
-// Sets commandRunning to -1 while it lives.
-class CommandRunningGuard {
-  public:
-    CommandRunningGuard() { commands::commandRunning = -1; }
-    ~CommandRunningGuard() { commands::commandRunning = 0; }
-    CommandRunningGuard(const CommandRunningGuard&) = delete;
-    CommandRunningGuard& operator=(const CommandRunningGuard&) = delete;
-};
-
 double lastPassPaint = -1.0;
+// Where the tracer's output starts (-1 before the settings are read).
+int32_t vectoriseStartRow = -1;
 
 // While the tracer runs (it lets the window handle its events) the dialog's buttons wait: only
 // the keys reach it, for Esc.
@@ -315,7 +290,7 @@ std::array<OptionControl, 4> scanstraightOption;
 std::array<OptionControl, 4> smoothOption;
 commands::LineControl Line1;
 ControlState pixplotframe, annuleerbutton2, intentlabel, Label5;
-CheckControl rotatecheck;
+bool displayboxPressed = false;
 VectoriserEntries vectoriser{loadVectoriseSettings, traceAllContours, releaseVectoriseArrays};
 WindowHooks windowHooks;
 
@@ -323,6 +298,44 @@ namespace {
 // The controls start as designed in the program too, not only after a reset.
 const bool controlsDesigned = (designControls(), true);
 } // namespace
+
+bool runTrapped(void (*work)()) {
+    std::string failure;
+    try {
+        work();
+    } catch (const platform::RuntimeError& e) {
+        failure = failureText(e.number(), e.description());
+    } catch (const std::bad_alloc&) {
+        failure = failureText(platform::errOutOfMemory, platform::errorDescription(platform::errOutOfMemory));
+    }
+    if (failure.empty()) return true;
+    platform::messageBox(failure, commands::programTitle, platform::buttonsOk);
+    return false;
+}
+
+void takeBackRun(int32_t startRow, int32_t usedEnd, int32_t searchEnd) {
+    if (startRow >= store::firstFigureRow) {
+        const auto last = static_cast<int32_t>(
+            std::min<int64_t>(store::curRow, static_cast<int64_t>(store::drawingRows.size()) - 1));
+        for (int32_t r = startRow; r <= last; ++r)
+            store::drawingRows[static_cast<size_t>(r)] = store::Row{0.0f, 0.0f};
+    }
+    store::MAXPOINTER = usedEnd;
+    store::MAXZOEK = searchEnd;
+}
+
+void closeDialog() {
+    visible = false;
+    pixelplotMode = 0;
+    scanBitmap.release();
+    showState();
+}
+
+void giveBackMainWindow() {
+    commands::activeFormId = commands::mainFormId;
+    platform::focusFormWindow(commands::mainFormId);
+    commands::showMainWindowState();
+}
 
 void resetScanform() {
     vectoriseAbort = 0;
@@ -335,6 +348,7 @@ void resetScanform() {
     width = vectoriseWidth;
     height = formHeight;
     formPointer = displayboxPointer = scanboxPointer = Pointer::arrow;
+    displayboxPressed = false;
     designControls();
     vectoriser = {loadVectoriseSettings, traceAllContours, releaseVectoriseArrays};
     windowHooks = {};
@@ -376,8 +390,8 @@ void Form_Load() {
         smoothOption[i].caption = languageText(textSmoothOptions[i]);
     }
     annuleerbutton2.caption = languageText(textCancel);
-    rotatecheck.caption = languageText(textRotate);
     Label5.caption = languageText(textGreyPicture);
+    loadPixelplotCaptions();
 }
 
 void Form_Activate() {
@@ -408,6 +422,7 @@ void Form_KeyUp(int16_t) {
 
 void displaybox_MouseDown() {
     commands::mouseButton = 1;
+    displayboxPressed = true;
 }
 
 void displaybox_MouseUp() {
@@ -455,11 +470,11 @@ void reloadbutton_Click() {
 void annuleerbutton_Click() {
     if (tracing()) return;
     commands::setMainWindowEnabled(true);
-    hideDialog();
+    closeDialog();
     commands::refreshMenuState();
     bitmapNowShown(true);
     store::popUndoState();
-    backToMainWindow();
+    giveBackMainWindow();
 }
 
 void annuleerbutton2_Click() {
@@ -482,40 +497,34 @@ void vectorisebutton_Click() {
     formPointer = Pointer::hourglass;
     showState(true);
     const int32_t usedEnd = store::MAXPOINTER, searchEnd = store::MAXZOEK;
-    int32_t startRow = -1;
-    std::string failure;
-    try {
+    vectoriseStartRow = -1;
+    const bool ran = runTrapped([] {
         vectoriser.loadSettings();
-        startRow = store::curRow;
+        vectoriseStartRow = store::curRow;
         buildEdgeBitmap();
         commlabel.caption = languageText(textTracing);
         showState(true);
         vectoriseRunning = -1;
         vectoriser.traceContours();
-    } catch (const platform::RuntimeError& e) {
-        failure = failureText(e.number(), e.description());
-    } catch (const std::bad_alloc&) {
-        failure = failureText(platform::errOutOfMemory, platform::errorDescription(platform::errOutOfMemory));
-    }
-    if (!failure.empty()) platform::messageBox(failure, commands::programTitle, platform::buttonsOk);
+    });
     vectoriseRunning = 0;
     vectoriser.releaseArrays();
-    if (!failure.empty()) takeBackRun(startRow, usedEnd, searchEnd);
+    if (!ran) takeBackRun(vectoriseStartRow, usedEnd, searchEnd);
     setPreviewControlsEnabled(false);
     commands::setMainWindowEnabled(true);
     commlabel.caption = " ";
     formPointer = pointerBefore;
-    hideDialog();
+    closeDialog();
     render::redrawCanvas();
     // A failed run added nothing: the drawing stays exactly as it was, unchained figures too.
-    if (failure.empty()) {
+    if (ran) {
         const CommandRunningGuard running;
         pointedit::chainAllFigures(0);
     }
     commands::refreshMenuState();
     bitmapNowShown(false);
     commands::updateStatusBar();
-    backToMainWindow();
+    giveBackMainWindow();
 }
 
 void scanstraightOption_Click(int index) {
