@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -34,8 +35,8 @@ void paintPhotograph() {
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             const double v = std::sin(x * 0.013) * std::cos(y * 0.021) + 0.5 * std::sin((x + 2 * y) * 0.004) +
-                             0.25 * std::sin(x * 0.09 + y * 0.05);
-            const int g = static_cast<int>(127.5 + 72 * v);
+                             0.25 * std::sin(x * 0.09 + y * 0.05) + 0.5 * std::sin(y * 0.31 + x * 0.02);
+            const int g = std::clamp(static_cast<int>(127.5 + 60 * v), 0, 255);
             pic.setPixel(x, y, platform::rgb(g, g, (g * 3) / 4));
         }
     render::bitmapPath = "photograph.png";
