@@ -58,22 +58,16 @@ constexpr int32_t pickReach = 5;
 // How long a picking pass waits for input when nothing happens, so that it spins no core.
 constexpr int pickWaitMilliseconds = 15;
 
-ControlState placed(const char* caption, int32_t x, int32_t y, int32_t w, int32_t h) {
-    ControlState c;
-    c.caption = caption;
-    c.left = x;
-    c.top = y;
-    c.width = w;
-    c.height = h;
-    return c;
+ControlState placed(const char* caption, float x, float y, float w, float h) {
+    return sf::placedControl(caption, x, y, w, h);
 }
 
-void placeCheck(sf::CheckControl& c, const char* caption, int32_t y) {
+void placeCheck(sf::CheckControl& c, const char* caption, float y) {
     c = {};
     static_cast<ControlState&>(c) = placed(caption, 60, y, 1335, 255);
 }
 
-ScrollBarControl scrollBar(int32_t x, int32_t y, int32_t min, int32_t max, int32_t value) {
+ScrollBarControl scrollBar(float x, float y, int32_t min, int32_t max, int32_t value) {
     ScrollBarControl s;
     static_cast<ControlState&>(s) = placed("", x, y, 255, 480);
     s.min = min;
@@ -82,12 +76,6 @@ ScrollBarControl scrollBar(int32_t x, int32_t y, int32_t min, int32_t max, int32
     return s;
 }
 
-int32_t nearestPixel(double v) {
-    const double r = vb::roundHalfEven(v);
-    if (!(r > -2147483648.0)) return std::numeric_limits<int32_t>::min();
-    if (!(r < 2147483647.0)) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
-}
 
 // A level bar filled from the bottom of its frame in proportion to the level.
 void showLevel(const ControlState& frame, ControlState& bar, ControlState& label, int32_t v) {
@@ -285,10 +273,12 @@ void contrastbutton_Click() {
     }
     showWhiteLevel();
     showBlackLevel();
+    const Pointer pointerBefore = formPointer;
     formPointer = Pointer::hourglass;
     restoreCommlabel();
     showState(true);
     previewPixelplot();
+    formPointer = pointerBefore;
     endPicking();
 }
 

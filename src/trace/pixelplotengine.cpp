@@ -39,13 +39,6 @@ void startFigure() {
     writeRow(polylineCode, provisionalCount);
 }
 
-// A whole pixel coordinate, held inside the 32-bit range (outside every picture there).
-int32_t nearestPixel(double v) {
-    const double r = vb::roundHalfEven(v);
-    if (!(r > -2147483648.0)) return std::numeric_limits<int32_t>::min();
-    if (!(r < 2147483647.0)) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
-}
 
 // The engine's numbers for one run.
 struct Plot {

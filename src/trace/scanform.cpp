@@ -37,7 +37,24 @@ int16_t vectoriseRunning = 0;
 float displayScale = 1;
 float greyPreviewScale = 1;
 
+int32_t nearestPixel(double v) {
+    const double r = vb::roundHalfEven(v);
+    if (!(r > -2147483648.0)) return std::numeric_limits<int32_t>::min();
+    if (!(r < 2147483647.0)) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(r);
+}
+
 namespace scanform {
+
+commands::ControlState placedControl(const char* caption, float x, float y, float w, float h) {
+    commands::ControlState c;
+    c.caption = caption;
+    c.left = static_cast<int32_t>(x);
+    c.top = static_cast<int32_t>(y);
+    c.width = static_cast<int32_t>(w);
+    c.height = static_cast<int32_t>(h);
+    return c;
+}
 
 namespace {
 
@@ -68,16 +85,6 @@ constexpr double frameSeconds = 1.0 / 60.0;
 constexpr int16_t bitmapReloaded = -1, bitmapAsLoaded = 0, bitmapShown = 1;
 constexpr int16_t noContrast = 0, allBlack = 255;
 
-ControlState placed(const char* caption, float x, float y, float w, float h) {
-    ControlState c;
-    c.caption = caption;
-    c.left = static_cast<int32_t>(x);
-    c.top = static_cast<int32_t>(y);
-    c.width = static_cast<int32_t>(w);
-    c.height = static_cast<int32_t>(h);
-    return c;
-}
-
 PictureControl picturePlaced(float x, float y, int32_t outerWidth, int32_t outerHeight) {
     PictureControl p;
     p.left = static_cast<int32_t>(x);
@@ -94,7 +101,7 @@ PictureControl picturePlaced(float x, float y, int32_t outerWidth, int32_t outer
 std::array<OptionControl, 4> optionSet(const std::array<const char*, 4>& captions, int selected) {
     std::array<OptionControl, 4> set;
     for (size_t i = 0; i < set.size(); ++i) {
-        static_cast<ControlState&>(set[i]) = placed(captions[i], 120, 240 + 240 * static_cast<float>(i), 1200, 240);
+        static_cast<ControlState&>(set[i]) = placedControl(captions[i], 120, 240 + 240 * static_cast<float>(i), 1200, 240);
         set[i].value = static_cast<int>(i) == selected;
     }
     return set;
@@ -109,28 +116,28 @@ void designControls() {
     scanprogress = picturePlaced(60, 240, designOuter, progressPixelsHigh + 2 * displayBorder);
     scanprogress2 = picturePlaced(5400, 240, designOuter, progressPixelsHigh + 2 * displayBorder);
     scanprogress2.visible = false;
-    eigenschaplabel = placed("Create cutting lines around black parts of bitmap", 60, 0, 3735, 240);
-    commlabel = placed("", 60, 4740, 5250, 240);
-    filenaamlabel = placed("", 60, 4440, 5250, 240);
-    reloadbutton = placed("reload bitmap", 60, 4140, 1455, 255);
-    pixbutton = placed("go to Pixelplot", rightColumn, 0, 1455, 495);
-    vecbutton = placed("go to Vectorise", rightColumn, 0, 1455, 495);
+    eigenschaplabel = placedControl("Create cutting lines around black parts of bitmap", 60, 0, 3735, 240);
+    commlabel = placedControl("", 60, 4740, 5250, 240);
+    filenaamlabel = placedControl("", 60, 4440, 5250, 240);
+    reloadbutton = placedControl("reload bitmap", 60, 4140, 1455, 255);
+    pixbutton = placedControl("go to Pixelplot", rightColumn, 0, 1455, 495);
+    vecbutton = placedControl("go to Vectorise", rightColumn, 0, 1455, 495);
     vecbutton.visible = false;
-    vectorframe = placed("Vectorising", rightColumn, 480, 1455, 4455);
-    annuleerbutton = placed("cancel", 60, 240, 1335, 375);
-    thickerbutton = placed("make thicker", 60, 675, 1335, 375);
-    invertbutton = placed("Invert", 60, 1110, 1335, 375);
-    straightframe = placed("straight lines", 60, 1545, 1335, 1260);
-    smoothframe = placed("smoothing", 60, 2850, 1335, 1260);
-    vectorisebutton = placed("Make  Vectors", 60, 4110, 1335, 330);
+    vectorframe = placedControl("Vectorising", rightColumn, 480, 1455, 4455);
+    annuleerbutton = placedControl("cancel", 60, 240, 1335, 375);
+    thickerbutton = placedControl("make thicker", 60, 675, 1335, 375);
+    invertbutton = placedControl("Invert", 60, 1110, 1335, 375);
+    straightframe = placedControl("straight lines", 60, 1545, 1335, 1260);
+    smoothframe = placedControl("smoothing", 60, 2850, 1335, 1260);
+    vectorisebutton = placedControl("Make  Vectors", 60, 4110, 1335, 330);
     scanstraightOption = optionSet({"few", "more", "normal", "many"}, 2);
     smoothOption = optionSet({"less", "normal", "more", "strong"}, 1);
     Line1 = {0, 4680, static_cast<int32_t>(rightColumn), 4680, 0, true};
-    pixplotframe = placed("Pixelplot", 9000, 480, 1455, 4455);
+    pixplotframe = placedControl("Pixelplot", 9000, 480, 1455, 4455);
     pixplotframe.visible = false;
-    annuleerbutton2 = placed("Cancel", 60, 240, 1335, 375);
-    intentlabel = placed("..", 1000, 3465, 400, 255);
-    Label5 = placed("Gray picture for output", 5880, 4560, 3000, 240);
+    annuleerbutton2 = placedControl("Cancel", 60, 240, 1335, 375);
+    intentlabel = placedControl("..", 1000, 3465, 400, 255);
+    Label5 = placedControl("Gray picture for output", 5880, 4560, 3000, 240);
     Label5.visible = false;
     designPixelplotControls();
 }
@@ -171,14 +178,6 @@ void sizePicture(PictureControl& p, int32_t drawableWidth, int32_t drawableHeigh
     p.height = drawableHeight + 2 * displayBorder;
     if (p.picture.width() != drawableWidth || p.picture.height() != drawableHeight)
         p.picture.reset(drawableWidth, drawableHeight);
-}
-
-// A position as a whole pixel, held inside the 32-bit range (outside every picture there).
-int32_t nearestPixel(double v) {
-    const double r = vb::roundHalfEven(v);
-    if (!(r > -2147483648.0)) return std::numeric_limits<int32_t>::min();
-    if (!(r < 2147483647.0)) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
 }
 
 // Every display pixel takes the bitmap pixel under it.

@@ -33,6 +33,10 @@ extern int16_t vectoriseRunning;
 extern float displayScale;
 extern float greyPreviewScale;
 
+// A position as a whole pixel (nearest, a half to the even one), held inside the 32-bit range
+// (outside every picture there).
+int32_t nearestPixel(double v);
+
 namespace scanform {
 
 constexpr int16_t scanformId = 14;
@@ -54,6 +58,9 @@ struct CheckControl : commands::ControlState {
 
 // The dialog's pointer and its pictures' pointers.
 enum class Pointer : int16_t { arrow, hourglass, custom };
+
+// A control of the caption at its place and size (twips).
+commands::ControlState placedControl(const char* caption, float x, float y, float w, float h);
 
 extern bool loaded;
 extern bool visible;

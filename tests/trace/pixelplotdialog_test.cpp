@@ -19,6 +19,7 @@
 #include "shared/languagetexts.h"
 #include "shared/scanwindow.h"
 #include "store/drawingrows.h"
+#include "support/imagemagick.h"
 #include "support/testenv.h"
 #include "trace/edgebitmap.h"
 #include "trace/pixelplotdialog.h"
@@ -27,8 +28,6 @@
 #include "tracehelpers.h"
 
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cmath>
@@ -169,7 +168,8 @@ TEST_F(PixelplotDialog, ContrastPickingFollowsTheCursorAndTakesTheDarkestAndLigh
         return sf::pixplotframe.enabled && sf::doepixbutton.enabled && sf::contrastbutton.enabled &&
                sf::smallScroll.enabled && sf::thickScroll.enabled && sf::annuleerbutton2.enabled &&
                sf::vecbutton.enabled && sf::vecbutton.visible && !sf::Contrastframe.visible &&
-               commands::lastKeyCode == 0 && sf::commlabel.backColour == 0xFFFFFF;
+               commands::lastKeyCode == 0 && sf::commlabel.backColour == 0xFFFFFF &&
+               sf::formPointer == sf::Pointer::arrow && sf::displayboxPointer == sf::Pointer::custom;
     };
 
     {
@@ -345,18 +345,10 @@ class PixelplotMagick : public PixelplotDialog {
   protected:
     void SetUp() override {
         PixelplotDialog::SetUp();
-        convert = QStandardPaths::findExecutable("convert");
+        convert = magick.convert;
     }
-    bool run(const QStringList& args) {
-        QProcess p;
-        p.setWorkingDirectory(QString::fromStdString(dir));
-        p.start(convert, args);
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            ADD_FAILURE() << "convert " << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
-            return false;
-        }
-        return true;
-    }
+    bool run(const QStringList& args) { return magick.run(dir, args); }
+    qmtest::ImageMagick magick;
     std::vector<int32_t> greysOf(const std::string& name) {
         QImage image(QString::fromStdString(dir + "/" + name));
         std::vector<int32_t> out;

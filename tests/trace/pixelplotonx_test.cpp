@@ -67,14 +67,6 @@ int figuresInDrawing() {
     return n;
 }
 
-int differing(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height() && y < b.height(); ++y)
-        for (int x = 0; x < a.width() && x < b.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
-}
-
 // A click on the scroll bar's upper or lower arrow.
 QStringList clickArrow(QWidget* bar, bool up) {
     const QPoint at = bar->mapToGlobal(QPoint(bar->width() / 2, up ? 4 : bar->height() - 5));
@@ -152,7 +144,7 @@ int pixelplotProbe() {
         return 12;
     pumpUntil([] { return false; }, 300);
     const int figures = figuresInDrawing();
-    const int changed = differing(before, platform::tekening.image());
+    const int changed = changedPixels(before, platform::tekening.image());
     // 60 mm at 2.4 mm a band: 25 positions, bands 1 to 24 and three foot figures.
     if (figures >= 27 && changed > 500 && commands::mainWindowEnabled && trace::pixelplotMode == 0)
         std::printf("bands in the drawing and on the canvas\n");
