@@ -18,9 +18,11 @@
 #include "trace/pixelplotengine.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace trace {
 
@@ -429,15 +431,25 @@ void previewPixelplot() {
     const bool mirrorH = sf::mirrorhorcheck.value == 1, mirrorV = sf::mirrorvertcheck.value == 1;
     const bool diapositive = sf::diaposcheck.value == 1, rotate = sf::rotatecheck.value == 1;
     platform::Canvas& preview = sf::scanbox.picture;
-    // The mirror and the turn take the last pixel of the preview as the image of the first.
+    const auto colourOf = [&](int32_t g) {
+        const double stretched = vb::roundHalfEven((g - levels.black) * k);
+        int32_t level = static_cast<int32_t>(std::clamp(stretched, 0.0, 255.0));
+        if (diapositive) level = 255 - level;
+        return platform::rgb(level, level, level);
+    };
+    // The colour of every grey, and the picture's column under every preview column, worked out
+    // once. The mirror and the turn take the last pixel of the preview as the image of the first.
+    std::array<int32_t, 256> colourOfGrey{};
+    for (int32_t g = 0; g <= 255; ++g)
+        colourOfGrey[static_cast<size_t>(g)] = colourOf(g);
+    std::vector<int32_t> column(static_cast<size_t>(std::max(w, 0)));
+    for (int32_t j = 0; j < w; ++j)
+        column[static_cast<size_t>(j)] = nearestPixel((mirrorH ? w - 1 - j : j) * s);
     for (int32_t i = 0; i < h; ++i) {
         const int32_t y = nearestPixel((mirrorV ? h - 1 - i : i) * s);
         for (int32_t j = 0; j < w; ++j) {
-            const int32_t x = nearestPixel((mirrorH ? w - 1 - j : j) * s);
-            const double stretched = vb::roundHalfEven((greyAt(x, y) - levels.black) * k);
-            int32_t level = static_cast<int32_t>(std::clamp(stretched, 0.0, 255.0));
-            if (diapositive) level = 255 - level;
-            const int32_t colour = platform::rgb(level, level, level);
+            const int32_t g = greyAt(column[static_cast<size_t>(j)], y);
+            const int32_t colour = g >= 0 && g <= 255 ? colourOfGrey[static_cast<size_t>(g)] : colourOf(g);
             if (rotate)
                 preview.setPixel(i, w - 1 - j, colour);
             else

@@ -13,6 +13,7 @@
 #include "trace/scanform.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -65,10 +66,19 @@ struct Plot {
         } else {
             g = greyAt(x, y);
         }
+        return g >= 0 && g <= 255 ? levelOfGrey[static_cast<size_t>(g)] : levelOf(g);
+    }
+    int32_t levelOf(int32_t g) const {
         const double stretched = vb::roundHalfEven((g - black) * k);
         int32_t L = static_cast<int32_t>(std::clamp(stretched, 0.0, 255.0));
         if (!set.diapositive) L = 255 - L;
         return L;
+    }
+    // The level of every grey, worked out once.
+    std::array<uint8_t, 256> levelOfGrey{};
+    void tabulateLevels() {
+        for (int32_t g = 0; g <= 255; ++g)
+            levelOfGrey[static_cast<size_t>(g)] = static_cast<uint8_t>(levelOf(g));
     }
 };
 
@@ -79,6 +89,16 @@ int32_t leftSteps(int32_t L) {
 int32_t rightSteps(int32_t L) {
     return std::max(0, static_cast<int32_t>(vb::roundHalfEven((L + 6) / 32.0)));
 }
+struct StepTables {
+    std::array<uint8_t, 256> left{}, right{};
+    StepTables() {
+        for (int32_t L = 0; L <= 255; ++L) {
+            left[static_cast<size_t>(L)] = static_cast<uint8_t>(leftSteps(L));
+            right[static_cast<size_t>(L)] = static_cast<uint8_t>(rightSteps(L));
+        }
+    }
+};
+const StepTables steps;
 
 float single(double v) {
     return vb::CSng(v);
@@ -102,12 +122,18 @@ bool writeBand(const Plot& P, int32_t r, float c) {
     if (!put(c + 0.25 * p, oY - 0.3 * p)) return false;
     if (!put(outerLeft, oY + 0.5 * p) || !put(outerLeft, oY + 1.25 * p)) return false;
     const bool inner = r > 1 && r < P.B - 1;
+    // The edges' places for every width step.
+    std::array<float, 9> leftX{}, rightX{};
+    for (size_t w = 0; w < leftX.size(); ++w) {
+        leftX[w] = single(xl - static_cast<double>(w) * q);
+        rightX[w] = single(xr + static_cast<double>(w) * q);
+    }
     // Left edge, upward.
     float prev = outerLeft;
     double y = oY + 1.25 * p;
     if (inner) {
         for (int32_t j = 2; j <= P.N - 2; ++j) {
-            const float x = single(xl - leftSteps(P.level(r, j)) * static_cast<double>(q));
+            const float x = leftX[steps.left[static_cast<size_t>(P.level(r, j))]];
             y = oY + p * (j - 0.25);
             if (x != prev) {
                 if (j != 2 && !put(prev, y - 0.5 * p)) return false;
@@ -127,7 +153,7 @@ bool writeBand(const Plot& P, int32_t r, float c) {
     y = oY + p * (n - 1.25);
     if (inner) {
         for (int32_t j = P.N - 2; j >= 2; --j) {
-            const float x = single(xr + rightSteps(P.level(r, j)) * static_cast<double>(q));
+            const float x = rightX[steps.right[static_cast<size_t>(P.level(r, j))]];
             y = oY + p * (j + 0.25);
             if (x != prev) {
                 if (j != P.N - 2 && !put(prev, y + 0.5 * p)) return false;
@@ -201,6 +227,7 @@ PixelplotResult buildPixelplot(const PixelplotSettings& settings) {
     P.k = 255.0 / (levels.white - levels.black);
     P.black = levels.black;
     P.fivePixels = P.stepY > fivePixelStep;
+    P.tabulateLevels();
 
     store::curRow = store::MAXPOINTER;
     // A drawing already at its capacity takes no figure.
