@@ -2,7 +2,8 @@
 // 1 m wide at the default widths (0.4 and 2.0 mm): the grey preview, and the engine of Make
 // Vectors, which stops at the drawing's capacity. Each is timed beside a plain loop in the same
 // iteration: for the preview, one sample per preview pixel written into the preview; for the
-// engine, the same five-pixel samples of the bands it wrote and the same number of rows written.
+// engine, the same five-pixel samples of the bands it wrote and the same number of rows written;
+// the two take turns at going first.
 // Goal: each at most twice its floor; the ratios are the counters x_floor.
 #include "benchhooks.h"
 #include "benchprogram.h"
@@ -123,19 +124,36 @@ void BM_MakeVectors(benchmark::State& state) {
     const float pitch = 2.4f, tailY = vb::CSng(render::bitmapOriginY - 0.3 * pitch);
     const float step = static_cast<float>(width) / 417; // 1000 mm / 2.4 mm
     const int32_t samplesAlong = 278;                  // 666.7 mm / 2.4 mm
-    for (auto _ : state) {
-        state.PauseTiming();
+    const auto clearRun = [&] {
         for (int32_t r = start; r <= store::curRow && r < static_cast<int32_t>(store::drawingRows.size()); ++r)
             store::drawingRows[static_cast<size_t>(r)] = {};
         store::MAXPOINTER = start;
         trace::vectoriseAbort = 0;
-        state.ResumeTiming();
-        work += timed([&] { trace::buildPixelplot(settings); });
+    };
+    // A first run, untimed, tells how many bands and rows the floor takes.
+    trace::buildPixelplot(settings);
+    rows = store::curRow - start;
+    bands = bandsWritten(start, tailY);
+    // The two take turns at going first, so neither always finds the picture in the cache.
+    int64_t iteration = 0;
+    for (auto _ : state) {
         state.PauseTiming();
-        rows = store::curRow - start;
-        bands = bandsWritten(start, tailY);
+        clearRun();
         state.ResumeTiming();
-        floor += timed([&] { benchmark::DoNotOptimize(plainPlot(bands, samplesAlong, step, start, rows)); });
+        const auto engine = [&] { work += timed([&] { trace::buildPixelplot(settings); }); };
+        const auto plain = [&] {
+            floor += timed([&] { benchmark::DoNotOptimize(plainPlot(bands, samplesAlong, step, start, rows)); });
+        };
+        if (iteration++ % 2 == 0) {
+            engine();
+            plain();
+        } else {
+            plain();
+            state.PauseTiming();
+            clearRun();
+            state.ResumeTiming();
+            engine();
+        }
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = work / n * 1e3;
@@ -149,6 +167,6 @@ void BM_MakeVectors(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_GreyPreview)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_MakeVectors)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MakeVectors)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();
