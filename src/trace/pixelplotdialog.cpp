@@ -208,6 +208,12 @@ void designPixelplotControls() {
     autocontrastbutton = placed("Automatic contrast", 60, 3840, 1335, 420);
 }
 
+namespace {
+// The controls start as designed in the program too, not only after a reset (in this file: the
+// controls are made before they are designed).
+const bool pixelplotControlsDesigned = (designPixelplotControls(), true);
+} // namespace
+
 void loadPixelplotCaptions() {
     annuleerbutton2.caption = languageText(textCancel);
     cancelcontrastbutton.caption = languageText(textCancel);

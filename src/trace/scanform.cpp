@@ -139,7 +139,6 @@ void designControls() {
     intentlabel = placedControl("..", 1000, 3465, 400, 255);
     Label5 = placedControl("Gray picture for output", 5880, 4560, 3000, 240);
     Label5.visible = false;
-    designPixelplotControls();
 }
 
 void setPreviewControlsEnabled(bool on) {
@@ -349,6 +348,7 @@ void resetScanform() {
     formPointer = displayboxPointer = scanboxPointer = Pointer::arrow;
     displayboxPressed = false;
     designControls();
+    designPixelplotControls();
     vectoriser = {loadVectoriseSettings, traceAllContours, releaseVectoriseArrays};
     windowHooks = {};
     lastPassPaint = -1.0;
