@@ -8,6 +8,8 @@
 namespace trace {
 
 extern int16_t pixelWhite, pixelBlack;
+// 1 once Automatic contrast was pressed during the contrast picking; 0 when the picking starts.
+extern int16_t autoContrastRequested;
 // The loaded bitmap overlay's state: 0 as loaded from its file.
 extern int16_t bitmapEdited;
 

@@ -37,7 +37,24 @@ int16_t vectoriseRunning = 0;
 float displayScale = 1;
 float greyPreviewScale = 1;
 
+int32_t nearestPixel(double v) {
+    const double r = vb::roundHalfEven(v);
+    if (!(r > -2147483648.0)) return std::numeric_limits<int32_t>::min();
+    if (!(r < 2147483647.0)) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(r);
+}
+
 namespace scanform {
+
+commands::ControlState placedControl(const char* caption, float x, float y, float w, float h) {
+    commands::ControlState c;
+    c.caption = caption;
+    c.left = static_cast<int32_t>(x);
+    c.top = static_cast<int32_t>(y);
+    c.width = static_cast<int32_t>(w);
+    c.height = static_cast<int32_t>(h);
+    return c;
+}
 
 namespace {
 
@@ -48,7 +65,7 @@ using startup::languageText;
 constexpr int16_t textCancel = 32, textVectoriseLayout = 163, textPixelplotLayout = 168, textReload = 142,
                   textToPixelplot = 193, textToVectorise = 191, textVectorising = 153, textThicker = 119,
                   textInvert = 120, textStraightLines = 124, textSmoothing = 128, textMakeVectors = 143,
-                  textRotate = 160, textGreyPicture = 162;
+                  textGreyPicture = 162;
 constexpr std::array<int16_t, 4> textStraightOptions = {135, 136, 145, 138};
 constexpr std::array<int16_t, 4> textSmoothOptions = {139, 145, 140, 141};
 constexpr int16_t textPreview = 21, textTracing = 118, textGreyRange = 170;
@@ -68,16 +85,6 @@ constexpr double frameSeconds = 1.0 / 60.0;
 constexpr int16_t bitmapReloaded = -1, bitmapAsLoaded = 0, bitmapShown = 1;
 constexpr int16_t noContrast = 0, allBlack = 255;
 
-ControlState placed(const char* caption, float x, float y, float w, float h) {
-    ControlState c;
-    c.caption = caption;
-    c.left = static_cast<int32_t>(x);
-    c.top = static_cast<int32_t>(y);
-    c.width = static_cast<int32_t>(w);
-    c.height = static_cast<int32_t>(h);
-    return c;
-}
-
 PictureControl picturePlaced(float x, float y, int32_t outerWidth, int32_t outerHeight) {
     PictureControl p;
     p.left = static_cast<int32_t>(x);
@@ -94,7 +101,7 @@ PictureControl picturePlaced(float x, float y, int32_t outerWidth, int32_t outer
 std::array<OptionControl, 4> optionSet(const std::array<const char*, 4>& captions, int selected) {
     std::array<OptionControl, 4> set;
     for (size_t i = 0; i < set.size(); ++i) {
-        static_cast<ControlState&>(set[i]) = placed(captions[i], 120, 240 + 240 * static_cast<float>(i), 1200, 240);
+        static_cast<ControlState&>(set[i]) = placedControl(captions[i], 120, 240 + 240 * static_cast<float>(i), 1200, 240);
         set[i].value = static_cast<int>(i) == selected;
     }
     return set;
@@ -109,30 +116,28 @@ void designControls() {
     scanprogress = picturePlaced(60, 240, designOuter, progressPixelsHigh + 2 * displayBorder);
     scanprogress2 = picturePlaced(5400, 240, designOuter, progressPixelsHigh + 2 * displayBorder);
     scanprogress2.visible = false;
-    eigenschaplabel = placed("Create cutting lines around black parts of bitmap", 60, 0, 3735, 240);
-    commlabel = placed("", 60, 4740, 5250, 240);
-    filenaamlabel = placed("", 60, 4440, 5250, 240);
-    reloadbutton = placed("reload bitmap", 60, 4140, 1455, 255);
-    pixbutton = placed("go to Pixelplot", rightColumn, 0, 1455, 495);
-    vecbutton = placed("go to Vectorise", rightColumn, 0, 1455, 495);
+    eigenschaplabel = placedControl("Create cutting lines around black parts of bitmap", 60, 0, 3735, 240);
+    commlabel = placedControl("", 60, 4740, 5250, 240);
+    filenaamlabel = placedControl("", 60, 4440, 5250, 240);
+    reloadbutton = placedControl("reload bitmap", 60, 4140, 1455, 255);
+    pixbutton = placedControl("go to Pixelplot", rightColumn, 0, 1455, 495);
+    vecbutton = placedControl("go to Vectorise", rightColumn, 0, 1455, 495);
     vecbutton.visible = false;
-    vectorframe = placed("Vectorising", rightColumn, 480, 1455, 4455);
-    annuleerbutton = placed("cancel", 60, 240, 1335, 375);
-    thickerbutton = placed("make thicker", 60, 675, 1335, 375);
-    invertbutton = placed("Invert", 60, 1110, 1335, 375);
-    straightframe = placed("straight lines", 60, 1545, 1335, 1260);
-    smoothframe = placed("smoothing", 60, 2850, 1335, 1260);
-    vectorisebutton = placed("Make  Vectors", 60, 4110, 1335, 330);
+    vectorframe = placedControl("Vectorising", rightColumn, 480, 1455, 4455);
+    annuleerbutton = placedControl("cancel", 60, 240, 1335, 375);
+    thickerbutton = placedControl("make thicker", 60, 675, 1335, 375);
+    invertbutton = placedControl("Invert", 60, 1110, 1335, 375);
+    straightframe = placedControl("straight lines", 60, 1545, 1335, 1260);
+    smoothframe = placedControl("smoothing", 60, 2850, 1335, 1260);
+    vectorisebutton = placedControl("Make  Vectors", 60, 4110, 1335, 330);
     scanstraightOption = optionSet({"few", "more", "normal", "many"}, 2);
     smoothOption = optionSet({"less", "normal", "more", "strong"}, 1);
     Line1 = {0, 4680, static_cast<int32_t>(rightColumn), 4680, 0, true};
-    pixplotframe = placed("Pixelplot", 9000, 480, 1455, 4455);
+    pixplotframe = placedControl("Pixelplot", 9000, 480, 1455, 4455);
     pixplotframe.visible = false;
-    annuleerbutton2 = placed("Cancel", 60, 240, 1335, 375);
-    rotatecheck = {};
-    static_cast<ControlState&>(rotatecheck) = placed("rotate", 60, 2400, 1335, 255);
-    intentlabel = placed("..", 60, 3600, 1335, 255);
-    Label5 = placed("Gray picture for output", 5880, 4560, 3000, 240);
+    annuleerbutton2 = placedControl("Cancel", 60, 240, 1335, 375);
+    intentlabel = placedControl("..", 1000, 3465, 400, 255);
+    Label5 = placedControl("Gray picture for output", 5880, 4560, 3000, 240);
     Label5.visible = false;
 }
 
@@ -172,14 +177,6 @@ void sizePicture(PictureControl& p, int32_t drawableWidth, int32_t drawableHeigh
     p.height = drawableHeight + 2 * displayBorder;
     if (p.picture.width() != drawableWidth || p.picture.height() != drawableHeight)
         p.picture.reset(drawableWidth, drawableHeight);
-}
-
-// A position as a whole pixel, held inside the 32-bit range (outside every picture there).
-int32_t nearestPixel(double v) {
-    const double r = vb::roundHalfEven(v);
-    if (!(r > -2147483648.0)) return std::numeric_limits<int32_t>::min();
-    if (!(r < 2147483647.0)) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(r);
 }
 
 // Every display pixel takes the bitmap pixel under it.
@@ -233,19 +230,14 @@ void layOut() {
     height = formHeight;
 }
 
-// The main window takes over again once the dialog is hidden.
-void backToMainWindow() {
-    commands::activeFormId = commands::mainFormId;
-    platform::focusFormWindow(commands::mainFormId);
-    commands::showMainWindowState();
-}
-
-void hideDialog() {
-    visible = false;
-    pixelplotMode = 0;
-    scanBitmap.release();
-    showState();
-}
+// Sets commandRunning to -1 while it lives.
+class CommandRunningGuard {
+  public:
+    CommandRunningGuard() { commands::commandRunning = -1; }
+    ~CommandRunningGuard() { commands::commandRunning = 0; }
+    CommandRunningGuard(const CommandRunningGuard&) = delete;
+    CommandRunningGuard& operator=(const CommandRunningGuard&) = delete;
+};
 
 // The bitmap changed in the dialog and is shown now. With redraw the canvas is redrawn when it
 // does not show the current bitmap yet; without, the caller has just redrawn it.
@@ -266,28 +258,9 @@ std::string failureText(int number, const std::string& description) {
            startup::crlf + "the drawing is unchanged";
 }
 
-// The rows a failed run wrote go again: the drawing is as it was before Make Vectors.
-void takeBackRun(int32_t startRow, int32_t usedEnd, int32_t searchEnd) {
-    if (startRow >= store::firstFigureRow) {
-        const auto last = static_cast<int32_t>(
-            std::min<int64_t>(store::curRow, static_cast<int64_t>(store::drawingRows.size()) - 1));
-        for (int32_t r = startRow; r <= last; ++r)
-            store::drawingRows[static_cast<size_t>(r)] = store::Row{0.0f, 0.0f};
-    }
-    store::MAXPOINTER = usedEnd;
-    store::MAXZOEK = searchEnd;
-}
-
-// Sets commandRunning to -1 while it lives.
-class CommandRunningGuard {
-  public:
-    CommandRunningGuard() { commands::commandRunning = -1; }
-    ~CommandRunningGuard() { commands::commandRunning = 0; }
-    CommandRunningGuard(const CommandRunningGuard&) = delete;
-    CommandRunningGuard& operator=(const CommandRunningGuard&) = delete;
-};
-
 double lastPassPaint = -1.0;
+// Where the tracer's output starts (-1 before the settings are read).
+int32_t vectoriseStartRow = -1;
 
 // While the tracer runs (it lets the window handle its events) the dialog's buttons wait: only
 // the keys reach it, for Esc.
@@ -315,7 +288,7 @@ std::array<OptionControl, 4> scanstraightOption;
 std::array<OptionControl, 4> smoothOption;
 commands::LineControl Line1;
 ControlState pixplotframe, annuleerbutton2, intentlabel, Label5;
-CheckControl rotatecheck;
+bool displayboxPressed = false;
 VectoriserEntries vectoriser{loadVectoriseSettings, traceAllContours, releaseVectoriseArrays};
 WindowHooks windowHooks;
 
@@ -323,6 +296,44 @@ namespace {
 // The controls start as designed in the program too, not only after a reset.
 const bool controlsDesigned = (designControls(), true);
 } // namespace
+
+bool runTrapped(void (*work)()) {
+    std::string failure;
+    try {
+        work();
+    } catch (const platform::RuntimeError& e) {
+        failure = failureText(e.number(), e.description());
+    } catch (const std::bad_alloc&) {
+        failure = failureText(platform::errOutOfMemory, platform::errorDescription(platform::errOutOfMemory));
+    }
+    if (failure.empty()) return true;
+    platform::messageBox(failure, commands::programTitle, platform::buttonsOk);
+    return false;
+}
+
+void takeBackRun(int32_t startRow, int32_t usedEnd, int32_t searchEnd) {
+    if (startRow >= store::firstFigureRow) {
+        const auto last = static_cast<int32_t>(
+            std::min<int64_t>(store::curRow, static_cast<int64_t>(store::drawingRows.size()) - 1));
+        for (int32_t r = startRow; r <= last; ++r)
+            store::drawingRows[static_cast<size_t>(r)] = store::Row{0.0f, 0.0f};
+    }
+    store::MAXPOINTER = usedEnd;
+    store::MAXZOEK = searchEnd;
+}
+
+void closeDialog() {
+    visible = false;
+    pixelplotMode = 0;
+    scanBitmap.release();
+    showState();
+}
+
+void giveBackMainWindow() {
+    commands::activeFormId = commands::mainFormId;
+    platform::focusFormWindow(commands::mainFormId);
+    commands::showMainWindowState();
+}
 
 void resetScanform() {
     vectoriseAbort = 0;
@@ -335,7 +346,9 @@ void resetScanform() {
     width = vectoriseWidth;
     height = formHeight;
     formPointer = displayboxPointer = scanboxPointer = Pointer::arrow;
+    displayboxPressed = false;
     designControls();
+    designPixelplotControls();
     vectoriser = {loadVectoriseSettings, traceAllContours, releaseVectoriseArrays};
     windowHooks = {};
     lastPassPaint = -1.0;
@@ -376,8 +389,8 @@ void Form_Load() {
         smoothOption[i].caption = languageText(textSmoothOptions[i]);
     }
     annuleerbutton2.caption = languageText(textCancel);
-    rotatecheck.caption = languageText(textRotate);
     Label5.caption = languageText(textGreyPicture);
+    loadPixelplotCaptions();
 }
 
 void Form_Activate() {
@@ -408,6 +421,7 @@ void Form_KeyUp(int16_t) {
 
 void displaybox_MouseDown() {
     commands::mouseButton = 1;
+    displayboxPressed = true;
 }
 
 void displaybox_MouseUp() {
@@ -455,11 +469,11 @@ void reloadbutton_Click() {
 void annuleerbutton_Click() {
     if (tracing()) return;
     commands::setMainWindowEnabled(true);
-    hideDialog();
+    closeDialog();
     commands::refreshMenuState();
     bitmapNowShown(true);
     store::popUndoState();
-    backToMainWindow();
+    giveBackMainWindow();
 }
 
 void annuleerbutton2_Click() {
@@ -482,40 +496,34 @@ void vectorisebutton_Click() {
     formPointer = Pointer::hourglass;
     showState(true);
     const int32_t usedEnd = store::MAXPOINTER, searchEnd = store::MAXZOEK;
-    int32_t startRow = -1;
-    std::string failure;
-    try {
+    vectoriseStartRow = -1;
+    const bool ran = runTrapped([] {
         vectoriser.loadSettings();
-        startRow = store::curRow;
+        vectoriseStartRow = store::curRow;
         buildEdgeBitmap();
         commlabel.caption = languageText(textTracing);
         showState(true);
         vectoriseRunning = -1;
         vectoriser.traceContours();
-    } catch (const platform::RuntimeError& e) {
-        failure = failureText(e.number(), e.description());
-    } catch (const std::bad_alloc&) {
-        failure = failureText(platform::errOutOfMemory, platform::errorDescription(platform::errOutOfMemory));
-    }
-    if (!failure.empty()) platform::messageBox(failure, commands::programTitle, platform::buttonsOk);
+    });
     vectoriseRunning = 0;
     vectoriser.releaseArrays();
-    if (!failure.empty()) takeBackRun(startRow, usedEnd, searchEnd);
+    if (!ran) takeBackRun(vectoriseStartRow, usedEnd, searchEnd);
     setPreviewControlsEnabled(false);
     commands::setMainWindowEnabled(true);
     commlabel.caption = " ";
     formPointer = pointerBefore;
-    hideDialog();
+    closeDialog();
     render::redrawCanvas();
     // A failed run added nothing: the drawing stays exactly as it was, unchained figures too.
-    if (failure.empty()) {
+    if (ran) {
         const CommandRunningGuard running;
         pointedit::chainAllFigures(0);
     }
     commands::refreshMenuState();
     bitmapNowShown(false);
     commands::updateStatusBar();
-    backToMainWindow();
+    giveBackMainWindow();
 }
 
 void scanstraightOption_Click(int index) {

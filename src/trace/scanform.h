@@ -33,6 +33,10 @@ extern int16_t vectoriseRunning;
 extern float displayScale;
 extern float greyPreviewScale;
 
+// A position as a whole pixel (nearest, a half to the even one), held inside the 32-bit range
+// (outside every picture there).
+int32_t nearestPixel(double v);
+
 namespace scanform {
 
 constexpr int16_t scanformId = 14;
@@ -55,6 +59,9 @@ struct CheckControl : commands::ControlState {
 // The dialog's pointer and its pictures' pointers.
 enum class Pointer : int16_t { arrow, hourglass, custom };
 
+// A control of the caption at its place and size (twips).
+commands::ControlState placedControl(const char* caption, float x, float y, float w, float h);
+
 extern bool loaded;
 extern bool visible;
 extern int32_t shownCount; // showings since the last reset
@@ -74,10 +81,9 @@ extern std::array<OptionControl, 4> scanstraightOption; // few, more, normal, ma
 extern std::array<OptionControl, 4> smoothOption;       // less, normal, more, strong
 // The line under the picture's name.
 extern commands::LineControl Line1;
-// The Pixelplot layout's frame, as far as this dialog uses it: its Cancel, the grey readout, the
-// rotate check box the preview's size follows, and the preview's caption.
+// The Pixelplot layout's frame, its Cancel, the grey readout and the preview's caption; the
+// frame's other controls are in pixelplotdialog.h.
 extern commands::ControlState pixplotframe, annuleerbutton2, intentlabel, Label5;
-extern CheckControl rotatecheck;
 
 // The vectoriser's three entries as Make Vectors calls them (contourtrace.h); a test may put its
 // own in their place, the reset puts these back.
@@ -132,6 +138,19 @@ void loadBitmapPreview();
 
 // Shows the state on the window (and paints it at once with repaint).
 void showState(bool repaint = false);
+
+// Shared by the Make Vectors of both layouts. runTrapped runs the work; a run-time error or want
+// of memory in it shows the dialog's failure message, and it answers false. takeBackRun frees
+// the rows a failed run wrote from startRow on and puts the used and search ends back, so the
+// drawing is as it was. closeDialog hides the dialog (the Vectorise layout next time) and
+// giveBackMainWindow hands the input to the main window.
+bool runTrapped(void (*work)());
+void takeBackRun(int32_t startRow, int32_t usedEnd, int32_t searchEnd);
+void closeDialog();
+void giveBackMainWindow();
+// Set by a press on the display box and cleared by the loop that takes it: a click quicker than
+// one pass of a polling loop still counts.
+extern bool displayboxPressed;
 
 // Progress bars: cleared before a pass; step k of n draws the bar's stroke at k / n of its scale
 // width. The bars and the display box are painted at most once per frame of the screen during a

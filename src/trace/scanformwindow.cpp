@@ -9,18 +9,22 @@
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"
 #include "shared/scanwindow.h"
+#include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <array>
@@ -94,6 +98,7 @@ class ScanformWindow : public QWidget {
         displaybox.make(this, "displaybox", s::displaybox.picture);
         displaybox.picture->setMouseTracking(true);
         scanbox.make(this, "scanbox", s::scanbox.picture);
+        scanbox.picture->setMouseTracking(true);
         scanprogress.make(this, "scanprogress", s::scanprogress.picture);
         scanprogress2.make(this, "scanprogress2", s::scanprogress2.picture);
         reloadbutton = button(this, "reloadbutton", s::reloadbutton_Click);
@@ -120,9 +125,37 @@ class ScanformWindow : public QWidget {
 
         pixplotframe = frame(this, "pixplotframe");
         annuleerbutton2 = button(pixplotframe, "annuleerbutton2", s::annuleerbutton2_Click);
-        intentlabel = new QLabel(pixplotframe);
-        intentlabel->setObjectName("intentlabel");
+        smallinelabel = label("smallinelabel", pixplotframe);
+        smallScroll = scrollBar(pixplotframe, "smallScroll", s::smallScroll, s::smallScroll_Change);
+        smallbox = textBox(pixplotframe, "smallbox");
+        mmlabel1 = label("mmlabel1", pixplotframe);
+        diklijnlabel = label("diklijnlabel", pixplotframe);
+        thickScroll = scrollBar(pixplotframe, "thickScroll", s::thickScroll, s::thickScroll_Change);
+        thickbox = textBox(pixplotframe, "thickbox");
+        mmlabel2 = label("mmlabel2", pixplotframe);
+        nrlineslabel = label("nrlineslabel", pixplotframe);
+        mirrorhorcheck = check(pixplotframe, "mirrorhorcheck", s::mirrorhorcheck, s::mirrorhorcheck_Click);
+        mirrorvertcheck = check(pixplotframe, "mirrorvertcheck", s::mirrorvertcheck, s::mirrorvertcheck_Click);
+        diaposcheck = check(pixplotframe, "diaposcheck", s::diaposcheck, s::diaposcheck_Click);
+        rotatecheck = check(pixplotframe, "rotatecheck", s::rotatecheck, s::rotatecheck_Click);
+        contrastbutton = button(pixplotframe, "contrastbutton", s::contrastbutton_Click);
+        intentlabel = label("intentlabel", pixplotframe);
+        doepixbutton = button(pixplotframe, "doepixbutton", s::doepixbutton_Click);
         Label5 = label("Label5");
+
+        Contrastframe = frame(this, "Contrastframe");
+        cancelcontrastbutton = button(Contrastframe, "cancelcontrastbutton", s::cancelcontrastbutton_Click);
+        blacklabel = label("blacklabel", Contrastframe);
+        blacklabel->setWordWrap(true);
+        zwartslabel = label("zwartslabel", Contrastframe);
+        zwartbordershape = shape(Contrastframe, "zwartbordershape");
+        zwartshape = shape(Contrastframe, "zwartshape");
+        whitelabel = label("whitelabel", Contrastframe);
+        whitelabel->setWordWrap(true);
+        witstlabel = label("witstlabel", Contrastframe);
+        witbordershape = shape(Contrastframe, "witbordershape");
+        witshape = shape(Contrastframe, "witshape");
+        autocontrastbutton = button(Contrastframe, "autocontrastbutton", s::autocontrastbutton_Click);
 
         installEventFilter(this);
         for (QWidget* child : findChildren<QWidget*>())
@@ -140,9 +173,60 @@ class ScanformWindow : public QWidget {
                             {filenaamlabel, &s::filenaamlabel},
                             {commlabel, &s::commlabel},
                             {intentlabel, &s::intentlabel},
-                            {Label5, &s::Label5}}) {
+                            {Label5, &s::Label5},
+                            {smallinelabel, &s::smallinelabel},
+                            {diklijnlabel, &s::diklijnlabel},
+                            {mmlabel1, &s::mmlabel1},
+                            {mmlabel2, &s::mmlabel2},
+                            {nrlineslabel, &s::nrlineslabel},
+                            {blacklabel, &s::blacklabel},
+                            {whitelabel, &s::whitelabel},
+                            {zwartslabel, &s::zwartslabel},
+                            {witstlabel, &s::witstlabel}}) {
             place(w, *c);
             w->setText(platform::toQString(c->caption));
+        }
+        // The status line's background: light grey while the contrast is picked.
+        const bool plainBackground = s::commlabel.backColour == 0xFFFFFF;
+        commlabel->setAutoFillBackground(!plainBackground);
+        if (!plainBackground) {
+            QPalette pal = commlabel->palette();
+            pal.setColor(QPalette::Window, colourOf(s::commlabel.backColour));
+            commlabel->setPalette(pal);
+        }
+        for (auto [w, c] : {std::pair<QLineEdit*, const ControlState*>{smallbox, &s::smallbox}, {thickbox, &s::thickbox}}) {
+            place(w, *c);
+            const QString text = platform::toQString(c->caption);
+            if (w->text() != text) w->setText(text);
+        }
+        for (auto [w, c] : {std::pair<QScrollBar*, const commands::ScrollBarControl*>{smallScroll, &s::smallScroll},
+                            {thickScroll, &s::thickScroll}}) {
+            place(w, *c);
+            // The up arrow raises the value: the bar runs from -max at the top to -min.
+            w->setRange(-c->max, -c->min);
+            if (w->value() != -c->value) w->setValue(-c->value);
+        }
+        for (auto [w, c] : {std::pair<QCheckBox*, const s::CheckControl*>{mirrorhorcheck, &s::mirrorhorcheck},
+                            {mirrorvertcheck, &s::mirrorvertcheck},
+                            {diaposcheck, &s::diaposcheck},
+                            {rotatecheck, &s::rotatecheck}}) {
+            place(w, *c);
+            w->setText(platform::toQString(c->caption));
+            if (w->isChecked() != (c->value == 1)) w->setChecked(c->value == 1);
+        }
+        for (auto [w, c] : {std::pair<QFrame*, const ControlState*>{zwartbordershape, &s::zwartbordershape},
+                            {zwartshape, &s::zwartshape},
+                            {witbordershape, &s::witbordershape},
+                            {witshape, &s::witshape}}) {
+            place(w, *c);
+            if (c->borderStyle == 1) {
+                w->setFrameShape(QFrame::Box);
+            } else {
+                QPalette pal = w->palette();
+                pal.setColor(QPalette::Window, colourOf(c->backColour));
+                w->setPalette(pal);
+                w->setAutoFillBackground(true);
+            }
         }
         for (auto [w, c] : {std::pair<QPushButton*, const ControlState*>{reloadbutton, &s::reloadbutton},
                             {pixbutton, &s::pixbutton},
@@ -151,14 +235,19 @@ class ScanformWindow : public QWidget {
                             {thickerbutton, &s::thickerbutton},
                             {invertbutton, &s::invertbutton},
                             {vectorisebutton, &s::vectorisebutton},
-                            {annuleerbutton2, &s::annuleerbutton2}}) {
+                            {annuleerbutton2, &s::annuleerbutton2},
+                            {contrastbutton, &s::contrastbutton},
+                            {doepixbutton, &s::doepixbutton},
+                            {cancelcontrastbutton, &s::cancelcontrastbutton},
+                            {autocontrastbutton, &s::autocontrastbutton}}) {
             place(w, *c);
             w->setText(platform::toQString(c->caption));
         }
         for (auto [w, c] : {std::pair<QGroupBox*, const ControlState*>{vectorframe, &s::vectorframe},
                             {straightframe, &s::straightframe},
                             {smoothframe, &s::smoothframe},
-                            {pixplotframe, &s::pixplotframe}}) {
+                            {pixplotframe, &s::pixplotframe},
+                            {Contrastframe, &s::Contrastframe}}) {
             place(w, *c);
             w->setTitle(platform::toQString(c->caption));
         }
@@ -206,6 +295,9 @@ class ScanformWindow : public QWidget {
                 inMouseMove_ = true;
                 after(s::displaybox_MouseMove);
                 inMouseMove_ = false;
+            } else if (watched == scanbox.picture) {
+                const QPointF at = static_cast<QMouseEvent*>(event)->position();
+                after([at] { s::scanbox_MouseMove(at.x(), at.y()); });
             }
             break;
         default:
@@ -244,8 +336,11 @@ class ScanformWindow : public QWidget {
     }
 
   private:
-    QLabel* label(const char* name) {
-        auto* l = new QLabel(this);
+    static QColor colourOf(int32_t c) {
+        return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    }
+    QLabel* label(const char* name, QWidget* parent = nullptr) {
+        auto* l = new QLabel(parent != nullptr ? parent : this);
         l->setObjectName(name);
         l->setTextFormat(Qt::PlainText);
         return l;
@@ -255,6 +350,39 @@ class ScanformWindow : public QWidget {
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, [this, handler] { after(handler); });
         return b;
+    }
+    // A locked text box: it shows a value, the user cannot type into it.
+    QLineEdit* textBox(QWidget* parent, const char* name) {
+        auto* t = new QLineEdit(parent);
+        t->setObjectName(name);
+        t->setReadOnly(true);
+        return t;
+    }
+    QScrollBar* scrollBar(QWidget* parent, const char* name, commands::ScrollBarControl& state, void (*handler)()) {
+        auto* b = new QScrollBar(Qt::Vertical, parent);
+        b->setObjectName(name);
+        b->setRange(-state.max, -state.min);
+        b->setValue(-state.value);
+        connect(b, &QScrollBar::valueChanged, this, [this, &state, handler](int v) {
+            if (copying_ || state.value == -v) return;
+            state.value = -v;
+            after(handler);
+        });
+        return b;
+    }
+    QCheckBox* check(QWidget* parent, const char* name, s::CheckControl& state, void (*handler)()) {
+        auto* c = new QCheckBox(parent);
+        c->setObjectName(name);
+        connect(c, &QCheckBox::clicked, this, [this, &state, handler](bool on) {
+            state.value = on ? 1 : 0;
+            after(handler);
+        });
+        return c;
+    }
+    QFrame* shape(QWidget* parent, const char* name) {
+        auto* f = new QFrame(parent);
+        f->setObjectName(name);
+        return f;
     }
     QGroupBox* frame(QWidget* parent, const char* name) {
         auto* f = new QGroupBox(parent);
@@ -315,6 +443,14 @@ class ScanformWindow : public QWidget {
     }
 
     QLabel *eigenschaplabel, *filenaamlabel, *commlabel, *intentlabel, *Label5;
+    QLabel *smallinelabel, *diklijnlabel, *mmlabel1, *mmlabel2, *nrlineslabel, *blacklabel, *whitelabel, *zwartslabel,
+        *witstlabel;
+    QLineEdit *smallbox, *thickbox;
+    QScrollBar *smallScroll, *thickScroll;
+    QCheckBox *mirrorhorcheck, *mirrorvertcheck, *diaposcheck, *rotatecheck;
+    QPushButton *contrastbutton, *doepixbutton, *cancelcontrastbutton, *autocontrastbutton;
+    QGroupBox* Contrastframe;
+    QFrame *zwartbordershape, *zwartshape, *witbordershape, *witshape;
     PictureBox displaybox, scanbox, scanprogress, scanprogress2;
     QFrame* line;
     QPushButton *reloadbutton, *pixbutton, *vecbutton, *annuleerbutton, *thickerbutton, *invertbutton,

@@ -3,14 +3,13 @@
 // outside its polygon.
 #include "platform/canvas.h"
 #include "platform/picturefile.h"
+#include "support/imagemagick.h"
 #include "support/picturefiles.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include <cstdlib>
 #include <string>
@@ -21,19 +20,11 @@ class PictureMagick : public qmtest::QmTest {
   protected:
     void SetUp() override {
         qmtest::QmTest::SetUp();
-        convert = QStandardPaths::findExecutable("convert");
+        convert = magick.convert;
     }
     // Runs ImageMagick's convert with the arguments in the test's folder.
-    bool run(const QStringList& args) {
-        QProcess p;
-        p.setWorkingDirectory(QString::fromStdString(dir));
-        p.start(convert, args);
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            ADD_FAILURE() << "convert " << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
-            return false;
-        }
-        return true;
-    }
+    bool run(const QStringList& args) { return magick.run(dir, args); }
+    qmtest::ImageMagick magick;
     QString convert;
 };
 

@@ -69,14 +69,6 @@ int pixelsOf(const platform::Canvas& c, int32_t colour) {
     return n;
 }
 
-int differing(const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height() && y < b.height(); ++y)
-        for (int x = 0; x < a.width() && x < b.width(); ++x)
-            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-    return n;
-}
-
 bool clickOption(QWidget* dialog, const char* name, const bool& value) {
     auto* option = dialog->findChild<QRadioButton*>(name);
     return option != nullptr && userInputDone(clickThen(option, {})) && pumpUntil([&] { return value; }, 5000);
@@ -153,7 +145,7 @@ int makeVectorsProbe() {
         std::printf("%d chains, %d closed, %s, %d lines, %d curves\n", chains, closed, onOverlay ? "on the overlay" : "off it",
                     lines, curves);
     pumpUntil([] { return false; }, 300);
-    const int changed = differing(before, platform::tekening.image());
+    const int changed = changedPixels(before, platform::tekening.image());
     if (changed > 100)
         std::printf("the canvas shows them\n");
     else

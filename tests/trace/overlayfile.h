@@ -10,6 +10,7 @@
 #include "support/picturefiles.h"
 #include "tracehelpers.h"
 
+#include <QImage>
 #include <QWidget>
 #include <QWindow>
 
@@ -25,6 +26,15 @@ inline bool overlayFromNewFile(const std::string& name, int w, int h, const std:
     return writeTestPicture(path, w, h, "BMP", colour) && loadOverlayFile(path);
 }
 
+
+// The pixels in which two pictures differ (over the part they share).
+inline int changedPixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height() && y < b.height(); ++y)
+        for (int x = 0; x < a.width() && x < b.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return n;
+}
 
 // Drawing > Bitmap overlay > Vectorise bitmap through the menus: the dialog's window once it is
 // on the screen, nullptr when it does not get there.

@@ -138,7 +138,11 @@ TEST_F(Scanform, TheLayoutButtonsSwitchBetweenVectoriseAndPixelplot) {
     EXPECT_TRUE(sf::scanbox.visible);
     EXPECT_FALSE(sf::reloadbutton.enabled);
     EXPECT_EQ(sf::displayboxPointer, sf::Pointer::custom);
-    EXPECT_EQ(trace::pixelplotDialogCalls.back(), "previewPixelplot");
+    int previewWhite = 0;
+    for (int32_t y = 0; y < sf::scanbox.picture.height(); ++y)
+        for (int32_t x = 0; x < sf::scanbox.picture.width(); ++x)
+            previewWhite += sf::scanbox.picture.getPixel(x, y) == white;
+    EXPECT_LT(previewWhite, sf::scanbox.picture.width() * sf::scanbox.picture.height() / 2) << "the grey preview";
     EXPECT_FLOAT_EQ(trace::displayScale, 2.0f);
     int lightest = 0, darkest = 255;
     const int32_t dw = sf::displaybox.picture.width(), dh = sf::displaybox.picture.height();
@@ -172,14 +176,14 @@ TEST_F(Scanform, ActivationWhileTracingOnlyMarksTheDialogActive) {
     qmtest::openVectoriseDialog();
     sf::pixbutton_Click();
     trace::pixelplotMode = 0; // what a full activation would lay out again
-    const size_t calls = trace::pixelplotDialogCalls.size();
+    sf::nrlineslabel.caption = "unchanged";
     sf::displaybox.picture.setPixel(0, 0, platform::rgb(1, 2, 3));
     trace::vectoriseRunning = -1;
     commands::activeFormId = commands::mainFormId;
     sf::Form_Activate();
     EXPECT_EQ(commands::activeFormId, sf::scanformId);
     EXPECT_FLOAT_EQ(sf::width, 9280) << "no layout";
-    EXPECT_EQ(trace::pixelplotDialogCalls.size(), calls) << "no line count";
+    EXPECT_EQ(sf::nrlineslabel.caption, "unchanged") << "no line count";
     EXPECT_EQ(sf::displaybox.picture.getPixel(0, 0), platform::rgb(1, 2, 3)) << "no preview";
     // Nor do the buttons act meanwhile.
     sf::annuleerbutton_Click();
