@@ -411,7 +411,12 @@ void Form_Load() {
 
     enableArcBoxes(false);
     Kleurbutton.visible = colorbox.visible = true;
-    cmdListTrueType_Click();
+    {
+        // The listing previews its first style; the width factor of new texts stays as it was.
+        const float keptWidthFactor = widthFactor;
+        cmdListTrueType_Click();
+        widthFactor = keptWidthFactor;
+    }
 
     soortfontbox.visible = false;
     soortfontbox.items = {"True Types"};

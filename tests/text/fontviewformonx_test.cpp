@@ -162,26 +162,29 @@ int fontviewformProbe() {
     }
     const QPoint boldAt = styles->viewport()->mapToGlobal(styles->visualItemRect(bold).center());
     userInputDone(mouseTo(boldAt) + QStringList{"click", "1", "sleep", "0.5"} +
-                  clickThen(height, {"key", "ctrl+a", "type", "30"}) + QStringList{"sleep", "0.3"} +
+                  clickThen(height, {"key", "ctrl+a", "3", "0"}) + QStringList{"sleep", "0.3"} +
                   clickThen(ok, {}));
     pumpUntil([&] { return !text::fontviewform::form.visible && idle(); });
     const text::TextLineRecord& t = text::textLineAt(1);
     const float expectedHeight = static_cast<float>(30.0 * startup::displayUnitFactor / store::unitCm);
     const bool stored = t.weight == 700 && std::abs(t.height - expectedHeight) < 0.001f && cornersFollow(t, blockRow);
     const bool menusBack = form.isEnabled() && commands::filemenu.enabled;
-    if (!text::fontviewform::form.visible && stored && store::undoNewest != undoBefore && menusBack)
+    if (!text::fontviewform::form.visible && stored && store::undoNewest != undoBefore && menusBack) {
         std::printf("OK: Bold, height 30, corners rewritten, one undo step, menus back\n");
-    else
+    } else {
+        std::printf("OK: dialog %s, style row %d, height box '%s'\n", dialog->isActiveWindow() ? "active" : "inactive",
+                    styles->currentRow(), qPrintable(height->text()));
         std::printf("OK: shown %d, weight %d, height %g, corners %d, undo %d -> %d, menus %d\n",
                     text::fontviewform::form.visible, t.weight, t.height, cornersFollow(t, blockRow), undoBefore,
                     store::undoNewest, menusBack);
+    }
 
     // Again, and Esc.
     const text::TextLineRecord before = t;
     const int16_t undoAfterOk = store::undoNewest;
     if (!clickThroughMenus(form.menuBar(), {settings})) return 11;
     if (!pumpUntil([&] { return dialog->isVisible(); })) return 12;
-    userInputDone(clickThen(height, {"key", "ctrl+a", "type", "99", "key", "Escape"}));
+    userInputDone(clickThen(height, {"key", "ctrl+a", "9", "9", "Escape"}));
     pumpUntil([&] { return !text::fontviewform::form.visible && idle(); });
     const bool unchanged = !text::textLinesDiffer(text::textLineAt(1), before) && cornersFollow(text::textLineAt(1), blockRow);
     if (!text::fontviewform::form.visible && unchanged && store::undoNewest == undoAfterOk && form.isEnabled() &&
