@@ -58,18 +58,6 @@ namespace qmtest {
 
 namespace {
 
-QAction* menuAction(const std::vector<QAction*>& items, const QString& caption) {
-    for (QAction* a : items)
-        if (a != nullptr && a->text().startsWith(caption)) return a;
-    return nullptr;
-}
-
-QPoint onScreen(const commands::QuillomarkForm& form, float x, float y) {
-    render::worldToScreen(x, y);
-    return form.tekening->mapToGlobal(
-        QPoint(static_cast<int>(vb::roundHalfEven(x)), static_cast<int>(vb::roundHalfEven(y))));
-}
-
 bool cornersFollow(const text::TextLineRecord& t, int32_t row) {
     const auto at = [&](int32_t k, float x, float y) { return store::rowAt(row + k).x == x && store::rowAt(row + k).y == y; };
     return at(1, t.x1, t.y2) && at(2, t.x2, t.y2) && at(3, t.x2, t.y1) && at(4, t.x1, t.y1);
@@ -104,9 +92,9 @@ int fontviewformProbe() {
     d.interline = 1.5f;
     d.height = 20;
     d.outputMode = 2;
-    QAction* typeText = menuAction(form.tekstmenuitem, "Type text");
-    QAction* settings = menuAction(form.tekstmenuitem, "Text settings");
-    QAction* selectAll = menuAction(form.figuurmenuItem, "Select all");
+    QAction* typeText = menuItemCaptioned(form.tekstmenuitem, "Type text");
+    QAction* settings = menuItemCaptioned(form.tekstmenuitem, "Text settings");
+    QAction* selectAll = menuItemCaptioned(form.figuurmenuItem, "Select all");
     if (typeText == nullptr || settings == nullptr || selectAll == nullptr) {
         std::printf("the menus lack their items\n");
         return 5;
@@ -116,7 +104,7 @@ int fontviewformProbe() {
         text::findTextFigure(index);
         return idle() && index != -1 && text::textLineAt(1).text == "Sign";
     };
-    userDoesUntil(mouseTo(onScreen(form, 200, 200)) + QStringList{"sleep", "0.3", "key", "t", "sleep", "0.5", "click",
+    userDoesUntil(mouseTo(drawingPointOnScreen(form, 200, 200)) + QStringList{"sleep", "0.3", "key", "t", "sleep", "0.5", "click",
                                                                    "1", "sleep", "0.5", "key", "--delay", "150",
                                                                    "shift+s", "i", "g", "n", "Escape"},
                   typedStored);
