@@ -163,6 +163,9 @@ class FontviewWindow : public QWidget {
     }
 
     void copyState() {
+        // Hidden, it has nothing to show (the text engine's renderings move the lists many times
+        // a redraw); its showing copies everything.
+        if (!f::form.visible && !isVisible()) return;
         copying_ = true;
         move(px(f::form.left), px(f::form.top));
         setWindowTitle(platform::toQString(f::form.caption));
