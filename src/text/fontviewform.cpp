@@ -592,7 +592,8 @@ std::vector<platform::FontStyleInfo> stylesInListOrder(const std::string& family
     std::vector<platform::FontStyleInfo> styles;
     enumerateFontFamilies(family, stylesOfFamily, [&](const platform::FontStyleInfo& s, int16_t) { styles.push_back(s); });
     // Neighbours swap only when the left key is strictly greater: equal keys keep their order.
-    const auto key = [](const platform::FontStyleInfo& s) { return vb::val(styleSortKey(s)); };
+    // The number the sort key reads as.
+    const auto key = [](const platform::FontStyleInfo& s) { return s.weight * 10 + (s.italic != 0 ? 1 : 0); };
     for (size_t pass = 1; pass < styles.size(); ++pass)
         for (size_t j = 1; j < styles.size(); ++j)
             if (key(styles[j - 1]) > key(styles[j])) std::swap(styles[j - 1], styles[j]);
