@@ -53,7 +53,7 @@ constexpr int16_t exitingFormId = 1000;
 constexpr int16_t keyEsc = 27;
 // Where the dialog stands: below and right of the main window's top-left corner (twips).
 constexpr float belowMainWindow = 300, rightOfMainWindow = 1400;
-constexpr int32_t formWidth = 9960, formHeight = 7200;
+constexpr int32_t formWidth = 10200, formHeight = 7600;
 constexpr int32_t black = 0;
 constexpr uint8_t recordPreviewMode = 1, drawMode = 2, measureMode = 99;
 // A stroke font's path in its list row starts at this column (1-based); its file name at this
@@ -642,13 +642,13 @@ void fontstylelistbox_Click() {
 }
 
 void selectFamilyRow(int16_t row) {
-    if (row < -1 || row >= static_cast<int16_t>(fontfamilielistbox.items.size())) platform::raiseError(380);
+    if (row < -1 || row >= static_cast<int16_t>(fontfamilielistbox.items.size())) platform::raiseError(platform::errInvalidPropertyValue);
     fontfamilielistbox.listIndex = row;
     if (row >= 0) fontfamilielistbox_Click();
 }
 
 void selectStyleRow(int16_t row) {
-    if (row < -1 || row >= static_cast<int16_t>(fontstylelistbox.items.size())) platform::raiseError(380);
+    if (row < -1 || row >= static_cast<int16_t>(fontstylelistbox.items.size())) platform::raiseError(platform::errInvalidPropertyValue);
     fontstylelistbox.listIndex = fontstylesortlistbox.listIndex = row;
     if (row >= 0) fontstylelistbox_Click();
 }
@@ -683,7 +683,7 @@ void alignmentlistbox_Click() {
 }
 
 void selectAlignmentRow(int16_t row) {
-    if (row < 0 || row >= static_cast<int16_t>(alignmentlistbox.items.size())) platform::raiseError(380);
+    if (row < 0 || row >= static_cast<int16_t>(alignmentlistbox.items.size())) platform::raiseError(platform::errInvalidPropertyValue);
     alignmentlistbox.listIndex = row;
     alignmentlistbox_Click();
 }
@@ -881,7 +881,7 @@ void soortfontbox_Click() {
 }
 
 void selectFontKindRow(int16_t row) {
-    if (row < 0 || row >= static_cast<int16_t>(soortfontbox.items.size())) platform::raiseError(380);
+    if (row < 0 || row >= static_cast<int16_t>(soortfontbox.items.size())) platform::raiseError(platform::errInvalidPropertyValue);
     soortfontbox.listIndex = row;
     soortfontbox_Click();
 }
@@ -905,7 +905,7 @@ void qlofontslist_Click() {
 }
 
 void selectOwnFontRow(int16_t row) {
-    if (row < 0 || row >= static_cast<int16_t>(qlofontslist.items.size())) platform::raiseError(380);
+    if (row < 0 || row >= static_cast<int16_t>(qlofontslist.items.size())) platform::raiseError(platform::errInvalidPropertyValue);
     qlofontslist.listIndex = row;
     qlofontslist_Click();
 }

@@ -104,23 +104,23 @@ class FontviewWindow : public QWidget {
             top += 360;
         }
         label(lijninglabel, f::lijninglabel, {4900, top + 30, 1900, 255});
-        alignmentlistbox = list(f::alignmentlistbox, "alignmentlistbox", {6840, top, 1000, 735}, f::selectAlignmentRow);
+        alignmentlistbox = list(f::alignmentlistbox, "alignmentlistbox", {6840, top, 1000, 900}, f::selectAlignmentRow);
 
-        button(okbutton, f::okbutton, "okbutton", {8040, 120, 1800, 375}, f::okbutton_Click);
-        button(anuleerbutton, f::anuleerbutton, "anuleerbutton", {8040, 555, 1800, 375}, f::anuleerbutton_Click);
-        button(savedefaultbutton, f::savedefaultbutton, "savedefaultbutton", {8040, 990, 1800, 375},
+        button(okbutton, f::okbutton, "okbutton", {8040, 120, 2040, 375}, f::okbutton_Click);
+        button(anuleerbutton, f::anuleerbutton, "anuleerbutton", {8040, 555, 2040, 375}, f::anuleerbutton_Click);
+        button(savedefaultbutton, f::savedefaultbutton, "savedefaultbutton", {8040, 990, 2040, 375},
                f::savedefaultbutton_Click);
-        button(getdefaultfontbutton, f::getdefaultfontbutton, "getdefaultfontbutton", {8040, 1425, 1800, 375},
+        button(getdefaultfontbutton, f::getdefaultfontbutton, "getdefaultfontbutton", {8040, 1425, 2040, 375},
                f::getdefaultfontbutton_Click);
-        button(resetbutton, f::resetbutton, "resetbutton", {8040, 1860, 1800, 375}, f::resetbutton_Click);
-        button(fontsubstshowbutton, f::fontsubstshowbutton, "fontsubstshowbutton", {8040, 2295, 1800, 375},
+        button(resetbutton, f::resetbutton, "resetbutton", {8040, 1860, 2040, 375}, f::resetbutton_Click);
+        button(fontsubstshowbutton, f::fontsubstshowbutton, "fontsubstshowbutton", {8040, 2295, 2040, 375},
                f::fontsubstshowbutton_Click);
-        button(Kleurbutton, f::Kleurbutton, "Kleurbutton", {8040, 2730, 1200, 375}, f::Kleurbutton_Click);
+        button(Kleurbutton, f::Kleurbutton, "Kleurbutton", {8040, 2730, 1380, 375}, f::Kleurbutton_Click);
         colorbox = new QLabel(this);
         colorbox->setObjectName("colorbox");
         colorbox->setFrameShape(QFrame::Box);
         colorbox->setAutoFillBackground(true);
-        place(colorbox, {9300, 2730, 540, 375});
+        place(colorbox, {9540, 2730, 540, 375});
 
         label(sampletextlabel, f::sampletextlabel, {120, 3120, 3000, 255});
         TxtSample = new QPlainTextEdit(this);
@@ -128,7 +128,7 @@ class FontviewWindow : public QWidget {
         TxtSample->setLineWrapMode(QPlainTextEdit::NoWrap);
         TxtSample->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         TxtSample->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        place(TxtSample, {120, 3400, 7800, 700});
+        place(TxtSample, {120, 3400, 6600, 700});
         connect(TxtSample, &QPlainTextEdit::textChanged, this, [this] {
             if (copying_) return;
             after([&] { f::typeSampleText(fromBox(TxtSample->toPlainText())); });
@@ -154,7 +154,7 @@ class FontviewWindow : public QWidget {
         connect(previewscalebar, &QScrollBar::valueChanged, this, [this](int v) {
             if (!copying_) after([&] { f::setPreviewScale(v); });
         });
-        setFixedSize(std::max(px(9960), px(120) * 2 + f::outpictureWidth + 25),
+        setFixedSize(std::max(px(10200), px(120) * 2 + f::outpictureWidth + 25),
                      px(4860) + f::outpictureHeight + px(120));
 
         for (QWidget* child : findChildren<QWidget*>())

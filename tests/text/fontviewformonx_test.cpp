@@ -27,6 +27,7 @@
 #include "text/fontviewformwindow.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -136,6 +137,10 @@ int fontviewformProbe() {
         std::printf("opened at %d %d (expected %d %d), main window enabled %d, activeFormId %d\n",
                     text::fontviewform::form.left, text::fontviewform::form.top, expected.x(), expected.y(),
                     form.isEnabled(), commands::activeFormId);
+
+    // The dialog as shown, kept among the test artefacts for a look at its layout.
+    QDir().mkpath(QM_ARTEFACT_DIR);
+    dialog->grab().save(QString(QM_ARTEFACT_DIR) + "/fontviewform.png");
 
     // A click on Bold, the height box, OK.
     auto* styles = dialog->findChild<QListWidget*>("fontstylelistbox");
