@@ -942,7 +942,10 @@ std::vector<ModelessDialog> modelessDialogs() {
                  if (cad::importform::windowHooks.showState) cad::importform::windowHooks.showState(false);
              }},
             {&plot::plotform.visible, plot::showPlotformState},
-            {&text::fontviewform::form.visible, nullptr},
+            {&text::fontviewform::form.visible,
+             [] {
+                 if (text::fontviewform::hooks.showState) text::fontviewform::hooks.showState();
+             }},
             {&text::multilineform::visible, nullptr},
             {&startup::kleurform::visible, nullptr},
             {&trace::scanform::visible, [] { trace::scanform::showState(); }}};

@@ -144,6 +144,10 @@ void show() {
     showState();
 }
 
+void hide() {
+    hideChooser();
+}
+
 void Form_Load() {
     loaded = true;
     colourTarget = targetText;

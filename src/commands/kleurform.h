@@ -50,6 +50,8 @@ void resetKleurform();
 // Command 2122 and the text dialog: loads the chooser when it is not loaded, shows it and
 // activates it.
 void show();
+// The text dialog's closing: hides the chooser, which stays loaded.
+void hide();
 
 // The form's events.
 void Form_Load();

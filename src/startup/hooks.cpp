@@ -5,6 +5,8 @@
 #include "import/cad/importform.h"
 #include "plot/cutpathfilter.h"
 #include "edit/windowselect.h"
+#include "commands/kleurform.h"
+#include "text/fontviewform.h"
 #include "text/textcommands.h"
 #include "text/textfigures.h"
 
@@ -17,6 +19,8 @@ void installHooks() {
     text::installTextFigureRenderer();
     text::selectFiguresInWindowHook = &edit::selectFiguresInWindow;
     plot::installPlotterFilter();
+    text::fontviewform::hooks.showColourChooser = &startup::kleurform::show;
+    text::fontviewform::hooks.hideColourChooser = &startup::kleurform::hide;
 }
 
 } // namespace startup

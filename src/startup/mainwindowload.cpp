@@ -137,13 +137,9 @@ void setToolbarColourFromPicture() {
 // centimetres turned into drawing units; without the file, or with one that cannot be read
 // (reported once), height 40, width 100 %, spacing 0, line pitch 1.7 and width factor 1.
 void loadDefaultTextSettings() {
-    if (platform::fileExists(defaultTextFile)) {
+    if (platform::fileExists(text::defaultTextFile)) {
         try {
-            const std::string bytes = platform::readWholeFile(defaultTextFile);
-            platform::LittleEndianReader in(bytes);
-            text::TextLineRecord record = text::unpackTextLine(in);
-            if (store::unitCm == 0) platform::raiseError(platform::errDivisionByZero);
-            record.height /= store::unitCm;
+            text::TextLineRecord record = text::readDefaultTextFile();
             // The width factor follows the stored width; a width of 0 would leave every slant of
             // the text layout dividing by 0, so it counts as the full width.
             if (!(record.widthPercent != 0 && std::isfinite(record.widthPercent))) record.widthPercent = 100;
@@ -151,7 +147,7 @@ void loadDefaultTextSettings() {
             text::defaultTextLine = std::move(record);
             return;
         } catch (const platform::RuntimeError& e) {
-            platform::messageBox("The default text settings " + defaultTextFile + " cannot be read: " +
+            platform::messageBox("The default text settings " + text::defaultTextFile + " cannot be read: " +
                                      e.description() + "; the standard settings are used.",
                                  "Quillomark", platform::buttonsOk);
         }
@@ -254,7 +250,11 @@ void runLoadSteps() {
     runStep(27, [] { startup::announceProgress("loading default font"); });
     runStep(28, loadDefaultTextSettings);
     runStep(30, [] {
+        // The text dialog stays loaded for the whole run: its preview is the text engine's font
+        // context.
+        if (!text::fontviewform::loaded) text::fontviewform::Form_Load();
         text::fontviewform::form.visible = false;
+        loadForm(text::fontviewform::fontviewformId);
         startup::announceProgress("loading system");
         for (ControlState& label : panellabel)
             label.visible = false;

@@ -12,9 +12,6 @@
 
 namespace commands {
 
-// The default text settings, in the program folder.
-inline const std::string defaultTextFile = "qlodefaultfont.ini";
-
 // The pauses the load made for the user to read its lines, in tenths of a second (read by tests).
 extern std::vector<float> loadPauses;
 

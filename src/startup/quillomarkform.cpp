@@ -14,6 +14,8 @@
 #include "shared/windowsettings.h"
 #include "files/filehaalform.h"
 #include "commands/colourchooserform.h"
+#include "text/fontviewform.h"
+#include "text/fontviewformwindow.h"
 #include "plot/outfileform.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
@@ -891,6 +893,7 @@ void loadDialogWindow(int16_t formId) {
     if (formId == cad::importform::formId) cad::loadImportformWindow();
     if (formId == plot::plotformId) plot::loadPlotformWindow();
     if (formId == 15) startup::loadColourChooserWindow();
+    if (formId == text::fontviewform::fontviewformId) text::loadFontviewformWindow();
 }
 
 } // namespace

@@ -143,8 +143,8 @@ void enableFontLists(bool enabled) {
 }
 
 // Outside the style preview the font made decides: each style of its family in list order is
-// made the chosen one until one is the font made, which the lists then show. 1 when none is.
-// (Setting a list's row here fires no click, so skipStyleClick stays as it is.)
+// made the chosen one until one is the font made, which the lists then show, as a user's choice
+// of its rows would (the clicks they fire are skipped, so nothing is previewed). 1 when none is.
 int16_t chooseStyleOfMadeFont(const std::string& face, const platform::MadeFontInfo& made) {
     const std::vector<platform::FontStyleInfo> styles = dialog::stylesInListOrder(face);
     for (size_t i = 0; i < styles.size(); ++i) {
@@ -157,10 +157,16 @@ int16_t chooseStyleOfMadeFont(const std::string& face, const platform::MadeFontI
         if (row != families.end()) {
             const auto familyRow = static_cast<int16_t>(row - families.begin());
             if (dialog::fontfamilielistbox.listIndex != familyRow || dialog::fontstylelistbox.items.empty()) {
-                dialog::fontfamilielistbox.listIndex = familyRow;
-                dialog::ListVariations();
+                // The family's click lists its styles and selects the first, whose click is skipped.
+                dialog::skipStyleClick = true;
+                dialog::selectFamilyRow(familyRow);
+                dialog::skipStyleClick = false;
             }
-            dialog::fontstylelistbox.listIndex = dialog::fontstylesortlistbox.listIndex = static_cast<int16_t>(i);
+            const auto styleRow = static_cast<int16_t>(i);
+            if (dialog::fontstylelistbox.listIndex != styleRow && styleRow < static_cast<int16_t>(dialog::fontstylelistbox.items.size())) {
+                dialog::skipStyleClick = true;
+                dialog::selectStyleRow(styleRow);
+            }
             enableFontLists(true);
         }
         return 0;

@@ -279,21 +279,28 @@ TEST_F(CommandFamilies, PlotAlwaysLeavesResult1) {
 }
 
 TEST_F(CommandFamilies, DialogsThatHoldTheWindowGiveItBackWhenTheyAnswer) {
-    // The table editor of two texts gives the window back at once; the others answer as their
-    // Cancel until they are built, after the command has handed them the window.
+    // The table editor of two texts gives the window back at once; the text dialog holds it, the
+    // menus off, until its Cancel, after the command has handed it the window.
     struct Case {
         int16_t command;
         std::function<void()> setUp;
         std::function<bool()> stillShown;
+        std::function<void()> answer;
     };
     const Case cases[] = {
-        {71, [] { edit::tekstgeselekteerd = 2; }, [] { return text::multilineform::visible; }},
-        {71, [] {}, [] { return text::fontviewform::form.visible; }},
+        {71, [] { edit::tekstgeselekteerd = 2; }, [] { return text::multilineform::visible; }, nullptr},
+        {71, [] {}, [] { return text::fontviewform::form.visible; }, text::fontviewform::anuleerbutton_Click},
     };
     for (const Case& c : cases) {
         fresh();
         c.setUp();
         commands::runCommand(c.command);
+        if (c.answer) {
+            EXPECT_TRUE(c.stillShown()) << c.command;
+            EXPECT_FALSE(commands::mainWindowEnabled) << c.command;
+            EXPECT_FALSE(commands::filemenu.enabled) << c.command;
+            c.answer();
+        }
         EXPECT_FALSE(c.stillShown()) << c.command;
         EXPECT_EQ(commands::commandRunning, 0) << c.command;
         EXPECT_TRUE(commands::mainWindowEnabled) << c.command;

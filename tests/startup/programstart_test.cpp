@@ -166,7 +166,7 @@ TEST_F(ProgramStart, NewTextsTakeTheStoredDefaultSettingsOrTheStandardOnesWhenTh
         folder.emplace();
         setup("Plotter A");
         startup::menustartPauseTenths = 0;
-        if (c.file) platform::writeFileAtomically(folder->path() + "/" + commands::defaultTextFile, *c.file);
+        if (c.file) platform::writeFileAtomically(folder->path() + "/" + text::defaultTextFile, *c.file);
         start("/x");
         const text::TextLineRecord& d = text::defaultTextLine;
         EXPECT_FLOAT_EQ(d.height, c.height);

@@ -128,6 +128,7 @@
 #include "files/exportfolders.h"
 #include "import/cad/importfolders.h"
 #include "text/fontsubstituteform.h"
+#include "text/fontsubstlistform.h"
 #include "text/fontviewform.h"
 #include "text/glyphdrawing.h"
 #include "text/strokefonts.h"
@@ -250,6 +251,7 @@ void resetAllModules() {
     platform::resetSystemInfo();
     cad::resetImportFolders();
     text::fontviewform::resetFontviewform();
+    text::fontsubstlistform::resetFontsubstlistform();
     text::fontsubstituteform::resetFontsubstituteform();
     // Last: puts every control of the window at its design place.
     commands::resetMainWindowLayout();

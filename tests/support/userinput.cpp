@@ -8,6 +8,8 @@
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/files.h"
+#include "platform/vbrules.h"
+#include "shared/view.h"
 #include "support/virtualdisplay.h"
 
 #include <QAction>
@@ -139,6 +141,18 @@ int32_t canvasPixelOnScreen(const commands::QuillomarkForm& form, int32_t x, int
 
 QStringList mouseTo(const QPoint& p) {
     return {"mousemove", QString::number(p.x()), QString::number(p.y())};
+}
+
+QAction* menuItemCaptioned(const std::vector<QAction*>& items, const QString& caption) {
+    for (QAction* a : items)
+        if (a != nullptr && a->text().startsWith(caption)) return a;
+    return nullptr;
+}
+
+QPoint drawingPointOnScreen(const commands::QuillomarkForm& form, float x, float y) {
+    render::worldToScreen(x, y);
+    return form.tekening->mapToGlobal(
+        QPoint(static_cast<int>(vb::roundHalfEven(x)), static_cast<int>(vb::roundHalfEven(y))));
 }
 
 QStringList clickThen(QWidget* button, const QStringList& rest) {

@@ -46,6 +46,11 @@ bool clickThroughMenus(QMenuBar* bar, const std::vector<QAction*>& path);
 // ended; false (with the reason on standard error) when it did not.
 bool runFromMenu(commands::QuillomarkForm& form, const std::vector<QAction*>& path, int16_t command);
 
+// The first of the menu's items whose caption starts with the text, or null.
+QAction* menuItemCaptioned(const std::vector<QAction*>& items, const QString& caption);
+// Where a drawing point (drawing units) of the window's canvas lies on the screen.
+QPoint drawingPointOnScreen(const commands::QuillomarkForm& form, float x, float y);
+
 // xdotool's arguments that move the mouse to the screen point.
 QStringList mouseTo(const QPoint& p);
 

@@ -75,18 +75,6 @@ text::TextLineRecord strokeRecord() {
     return r;
 }
 
-QAction* menuAction(const std::vector<QAction*>& items, const QString& caption) {
-    for (QAction* a : items)
-        if (a != nullptr && a->text().startsWith(caption)) return a;
-    return nullptr;
-}
-
-QPoint onScreen(const commands::QuillomarkForm& form, float x, float y) {
-    render::worldToScreen(x, y);
-    return form.tekening->mapToGlobal(
-        QPoint(static_cast<int>(vb::roundHalfEven(x)), static_cast<int>(vb::roundHalfEven(y))));
-}
-
 // The canvas pixels inside the record's box (one pixel around it) that are not white, those of
 // the colour, and whether a sample of them shows so on the screen.
 struct Ink {
@@ -173,8 +161,8 @@ int textFiguresProbe() {
     d.height = 40;
     d.outputMode = 2;
     commands::ownColour = textColour;
-    QAction* typeText = menuAction(form.tekstmenuitem, "Type text");
-    QAction* convert = menuAction(form.tekstmenuitem, "Convert to curves");
+    QAction* typeText = menuItemCaptioned(form.tekstmenuitem, "Type text");
+    QAction* convert = menuItemCaptioned(form.tekstmenuitem, "Convert to curves");
     if (typeText == nullptr || !typeText->text().contains("T") || convert == nullptr) {
         std::printf("the Text menu lacks its items\n");
         return 5;
@@ -187,7 +175,7 @@ int textFiguresProbe() {
     };
     // The T key starts the text tool (its command loop runs while xdotool goes on typing); the
     // "ł" typed after "AB" is not in the program's character set and types nothing (no "?").
-    userDoesUntil(mouseTo(onScreen(form, 300, 150)) +
+    userDoesUntil(mouseTo(drawingPointOnScreen(form, 300, 150)) +
                       QStringList{"sleep", "0.3", "key", "t", "sleep", "0.5", "click", "1", "sleep", "0.5", "key",
                                   "--delay", "200", "shift+a", "shift+b", "lstroke", "Escape"},
                   typedStored);
@@ -210,7 +198,7 @@ int textFiguresProbe() {
         std::printf("colour view: %zu pixels of the fill, shown %d\n", filled.ofColour, filled.shown);
 
     // Selection > Select all, Text > Convert to curves.
-    if (!runFromMenu(form, {menuAction(form.figuurmenuItem, "Select all")}, 111)) return 8;
+    if (!runFromMenu(form, {menuItemCaptioned(form.figuurmenuItem, "Select all")}, 111)) return 8;
     const int32_t firstNew = store::MAXPOINTER;
     if (!runFromMenu(form, {convert}, 119)) return 9;
     int outside = 0, made = 0;

@@ -1,0 +1,345 @@
+#include "text/fontviewformwindow.h"
+
+#include "platform/canvaswidget.h"
+#include "platform/formwindows.h"
+#include "platform/keytranslation.h"
+#include "platform/textcodec.h"
+#include "shared/mainwindowstate.h"
+#include "text/fontviewform.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+namespace text {
+
+namespace {
+
+namespace f = fontviewform;
+using commands::ControlState;
+using commands::ListControl;
+
+int px(double twips) {
+    return commands::pixelsOfTwips(twips);
+}
+
+QColor colourOf(int32_t c) {
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// A control's place in twips on the form.
+struct Place {
+    double left, top, width, height;
+};
+void place(QWidget* w, const Place& p) {
+    w->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
+}
+
+// The sample box's text as the dialog keeps it (lines joined by CR LF) and as the box shows it.
+std::string fromBox(const QString& shown) {
+    std::string s = platform::fromQString(shown), joined;
+    for (char c : s) {
+        if (c == '\n') joined += '\r';
+        joined += c;
+    }
+    return joined;
+}
+QString toBox(const std::string& kept) {
+    std::string s;
+    for (char c : kept)
+        if (c != '\r') s += c;
+    return platform::toQString(s);
+}
+
+struct BoxRow {
+    f::ParameterBox box;
+    ControlState* label;
+    const char* name;
+};
+
+class FontviewWindow : public QWidget {
+  public:
+    FontviewWindow()
+        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+        setObjectName("fontviewform");
+        button(cmdListTrueType, f::cmdListTrueType, "cmdListTrueType", {120, 120, 1500, 375}, f::cmdListTrueType_Click);
+        button(CmdListFonts, f::CmdListFonts, "CmdListFonts", {1680, 120, 1500, 375}, f::CmdListFonts_Click);
+        soortfontbox = new QComboBox(this);
+        soortfontbox->setObjectName("soortfontbox");
+        place(soortfontbox, {3240, 120, 1500, 315});
+        connect(soortfontbox, QOverload<int>::of(&QComboBox::activated), this,
+                [this](int i) { after([&] { f::selectFontKindRow(static_cast<int16_t>(i)); }); });
+        label(fontslabel, f::fontslabel, {120, 560, 3000, 255});
+        label(variationslabel, f::variationslabel, {3240, 560, 1500, 255});
+        label(qloflistlabel, f::qloflistlabel, {120, 560, 4620, 255});
+        fontfamilielistbox = list(f::fontfamilielistbox, "fontfamilielistbox", {120, 840, 3000, 2160}, f::selectFamilyRow);
+        fontstylelistbox = list(f::fontstylelistbox, "fontstylelistbox", {3240, 840, 1500, 2160}, f::selectStyleRow);
+        qlofontslist = list(f::qlofontslist, "qlofontslist", {120, 840, 4620, 2160}, f::selectOwnFontRow);
+        QFont courier("Courier");
+        courier.setStyleHint(QFont::TypeWriter);
+        qlofontslist->setFont(courier);
+
+        double top = 120;
+        for (const BoxRow& row : boxRows()) {
+            label(boxLabels.emplace_back(), *row.label, {4900, top + 30, 1900, 255});
+            QLineEdit* edit = new QLineEdit(this);
+            edit->setObjectName(row.name);
+            place(edit, {6840, top, 1000, 315});
+            const f::ParameterBox box = row.box;
+            connect(edit, &QLineEdit::textEdited, this,
+                    [box](const QString& t) { f::parameterBox(box).caption = platform::fromQString(t); });
+            boxes.push_back(edit);
+            top += 360;
+        }
+        label(lijninglabel, f::lijninglabel, {4900, top + 30, 1900, 255});
+        alignmentlistbox = list(f::alignmentlistbox, "alignmentlistbox", {6840, top, 1000, 900}, f::selectAlignmentRow);
+
+        button(okbutton, f::okbutton, "okbutton", {8040, 120, 2040, 375}, f::okbutton_Click);
+        button(anuleerbutton, f::anuleerbutton, "anuleerbutton", {8040, 555, 2040, 375}, f::anuleerbutton_Click);
+        button(savedefaultbutton, f::savedefaultbutton, "savedefaultbutton", {8040, 990, 2040, 375},
+               f::savedefaultbutton_Click);
+        button(getdefaultfontbutton, f::getdefaultfontbutton, "getdefaultfontbutton", {8040, 1425, 2040, 375},
+               f::getdefaultfontbutton_Click);
+        button(resetbutton, f::resetbutton, "resetbutton", {8040, 1860, 2040, 375}, f::resetbutton_Click);
+        button(fontsubstshowbutton, f::fontsubstshowbutton, "fontsubstshowbutton", {8040, 2295, 2040, 375},
+               f::fontsubstshowbutton_Click);
+        button(Kleurbutton, f::Kleurbutton, "Kleurbutton", {8040, 2730, 1380, 375}, f::Kleurbutton_Click);
+        colorbox = new QLabel(this);
+        colorbox->setObjectName("colorbox");
+        colorbox->setFrameShape(QFrame::Box);
+        colorbox->setAutoFillBackground(true);
+        place(colorbox, {9540, 2730, 540, 375});
+
+        label(sampletextlabel, f::sampletextlabel, {120, 3120, 3000, 255});
+        TxtSample = new QPlainTextEdit(this);
+        TxtSample->setObjectName("TxtSample");
+        TxtSample->setLineWrapMode(QPlainTextEdit::NoWrap);
+        TxtSample->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        TxtSample->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        place(TxtSample, {120, 3400, 6600, 700});
+        connect(TxtSample, &QPlainTextEdit::textChanged, this, [this] {
+            if (copying_) return;
+            after([&] { f::typeSampleText(fromBox(TxtSample->toPlainText())); });
+        });
+        label(usedfontlabel, f::usedfontlabel, {120, 4190, 1500, 255});
+        usedfontbox = new QLineEdit(this);
+        usedfontbox->setObjectName("usedfontbox");
+        usedfontbox->setReadOnly(true);
+        place(usedfontbox, {1680, 4160, 4000, 315});
+        label(typefontlabel, f::typefontlabel, {5760, 4190, 2200, 255});
+        label(ongelijklabel, f::ongelijklabel, {120, 4520, 7800, 255});
+        ongelijklabel->setAutoFillBackground(true);
+        QPalette red = ongelijklabel->palette();
+        red.setColor(QPalette::Window, QColor(255, 0, 0));
+        ongelijklabel->setPalette(red);
+
+        outpicture = new platform::CanvasWidget(f::outpicture, this);
+        outpicture->setObjectName("outpicture");
+        outpicture->setGeometry(px(120), px(4860), f::outpictureWidth, f::outpictureHeight);
+        previewscalebar = new QScrollBar(Qt::Vertical, this);
+        previewscalebar->setObjectName("previewscalebar");
+        previewscalebar->setGeometry(px(120) + f::outpictureWidth + 4, px(4860), 17, f::outpictureHeight);
+        connect(previewscalebar, &QScrollBar::valueChanged, this, [this](int v) {
+            if (!copying_) after([&] { f::setPreviewScale(v); });
+        });
+        setFixedSize(std::max(px(10200), px(120) * 2 + f::outpictureWidth + 25),
+                     px(4860) + f::outpictureHeight + px(120));
+
+        for (QWidget* child : findChildren<QWidget*>())
+            child->installEventFilter(this);
+        platform::registerFormWindow(f::fontviewformId, this);
+    }
+
+    void copyState() {
+        // Hidden, it has nothing to show (the text engine's renderings move the lists many times
+        // a redraw); its showing copies everything.
+        if (!f::form.visible && !isVisible()) return;
+        copying_ = true;
+        move(px(f::form.left), px(f::form.top));
+        setWindowTitle(platform::toQString(f::form.caption));
+        setEnabled(f::form.enabled);
+        for (const auto& [widget, state] : buttonsAndLabels) {
+            widget->setVisible(state->visible);
+            widget->setEnabled(state->enabled);
+            if (auto* b = qobject_cast<QPushButton*>(widget)) b->setText(platform::toQString(state->caption));
+            if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(platform::toQString(state->caption));
+        }
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const ControlState& state = f::parameterBox(static_cast<f::ParameterBox>(i));
+            if (platform::fromQString(boxes[i]->text()) != state.caption) boxes[i]->setText(platform::toQString(state.caption));
+            boxes[i]->setEnabled(state.enabled);
+        }
+        for (const auto& [widget, state] : lists) {
+            const QSignalBlocker quiet(widget);
+            std::vector<std::string> shown;
+            for (int r = 0; r < widget->count(); ++r)
+                shown.push_back(platform::fromQString(widget->item(r)->text()));
+            if (shown != state->items) {
+                widget->clear();
+                for (const std::string& item : state->items)
+                    widget->addItem(platform::toQString(item));
+            }
+            widget->setCurrentRow(state->listIndex);
+            widget->setVisible(state->visible);
+            widget->setEnabled(state->enabled);
+        }
+        {
+            const QSignalBlocker quiet(soortfontbox);
+            if (soortfontbox->count() != static_cast<int>(f::soortfontbox.items.size())) {
+                soortfontbox->clear();
+                for (const std::string& item : f::soortfontbox.items)
+                    soortfontbox->addItem(platform::toQString(item));
+            }
+            soortfontbox->setCurrentIndex(f::soortfontbox.listIndex);
+            soortfontbox->setVisible(f::soortfontbox.visible);
+        }
+        qlofontslist->raise();
+        if (fromBox(TxtSample->toPlainText()) != f::TxtSample.caption) TxtSample->setPlainText(toBox(f::TxtSample.caption));
+        usedfontbox->setText(platform::toQString(f::usedfontbox.caption));
+        QPalette colour = colorbox->palette();
+        colour.setColor(QPalette::Window, colourOf(f::colorbox.backColour));
+        colorbox->setPalette(colour);
+        colorbox->setVisible(f::colorbox.visible);
+        previewscalebar->setRange(f::previewscalebar.min, f::previewscalebar.max);
+        previewscalebar->setSingleStep(f::previewscalebar.smallChange);
+        previewscalebar->setPageStep(f::previewscalebar.largeChange);
+        previewscalebar->setValue(f::previewscalebar.value);
+        outpicture->update();
+        if (f::form.visible && !isVisible()) {
+            show();
+            raise();
+            activateWindow();
+        } else if (!f::form.visible && isVisible()) {
+            hide();
+        }
+        copying_ = false;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            platform::translateKeyEvent(*static_cast<QKeyEvent*>(event)).key == 27) {
+            after([] { f::Form_KeyDown(27); });
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut && !copying_)
+            for (size_t i = 0; i < boxes.size(); ++i)
+                if (watched == boxes[i] && f::form.visible)
+                    after([&] { f::parameterBox_Validate(static_cast<f::ParameterBox>(i)); });
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (platform::translateKeyEvent(*event).key == 27)
+            after([] { f::Form_KeyDown(27); });
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        bool unload = false;
+        after([&] { unload = f::Form_QueryUnload(); });
+        if (unload)
+            event->accept();
+        else
+            event->ignore();
+    }
+
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !copying_ && f::form.visible)
+            f::Form_GotFocus();
+        QWidget::changeEvent(event);
+    }
+
+  private:
+    static std::vector<BoxRow> boxRows() {
+        return {{f::ParameterBox::height, &f::hoogtelabel, "hoogtebox"},
+                {f::ParameterBox::width, &f::breedlabel, "breedbox"},
+                {f::ParameterBox::spacing, &f::spatielabel, "spatiebox"},
+                {f::ParameterBox::italic, &f::italiclabel, "italicbox"},
+                {f::ParameterBox::rotation, &f::rotationlabel, "rotationbox"},
+                {f::ParameterBox::interline, &f::interlinelabel, "interlinebox"},
+                {f::ParameterBox::round, &f::roundlabel, "roundbox"},
+                {f::ParameterBox::radius, &f::radiuslabel, "radiusbox"}};
+    }
+
+    template <class Handler> void after(Handler&& handler) {
+        handler();
+        copyState();
+    }
+
+    void button(QPushButton*& widget, ControlState& state, const char* name, const Place& p, void (*click)()) {
+        widget = new QPushButton(this);
+        widget->setObjectName(name);
+        widget->setAutoDefault(false);
+        place(widget, p);
+        connect(widget, &QPushButton::clicked, this, [this, click] { after(click); });
+        buttonsAndLabels.push_back({widget, &state});
+    }
+
+    void label(QLabel*& widget, ControlState& state, const Place& p) {
+        widget = new QLabel(this);
+        place(widget, p);
+        buttonsAndLabels.push_back({widget, &state});
+    }
+
+    QListWidget* list(ListControl& state, const char* name, const Place& p, void (*select)(int16_t)) {
+        auto* widget = new QListWidget(this);
+        widget->setObjectName(name);
+        place(widget, p);
+        connect(widget, &QListWidget::currentRowChanged, this, [this, select](int row) {
+            if (!copying_ && row >= 0) after([&] { select(static_cast<int16_t>(row)); });
+        });
+        lists.push_back({widget, &state});
+        return widget;
+    }
+
+    QPushButton *cmdListTrueType, *CmdListFonts, *okbutton, *anuleerbutton, *savedefaultbutton, *getdefaultfontbutton,
+        *resetbutton, *fontsubstshowbutton, *Kleurbutton;
+    QLabel *fontslabel, *variationslabel, *qloflistlabel, *lijninglabel, *sampletextlabel, *usedfontlabel,
+        *typefontlabel, *ongelijklabel, *colorbox;
+    std::vector<QLabel*> boxLabels;
+    QComboBox* soortfontbox;
+    QListWidget *fontfamilielistbox, *fontstylelistbox, *qlofontslist, *alignmentlistbox;
+    std::vector<QLineEdit*> boxes;
+    QPlainTextEdit* TxtSample;
+    QLineEdit* usedfontbox;
+    platform::CanvasWidget* outpicture;
+    QScrollBar* previewscalebar;
+    std::vector<std::pair<QWidget*, ControlState*>> buttonsAndLabels;
+    std::vector<std::pair<QListWidget*, ListControl*>> lists;
+    bool copying_ = false;
+};
+
+QPointer<FontviewWindow> window;
+
+void showState() {
+    if (window) window->copyState();
+}
+
+} // namespace
+
+void loadFontviewformWindow() {
+    if (!f::loaded) f::Form_Load();
+    if (!window) window = new FontviewWindow;
+    f::hooks.showState = showState;
+    window->copyState();
+}
+
+QWidget* fontviewformWindow() {
+    return window.data();
+}
+
+} // namespace text
