@@ -57,7 +57,7 @@ enum class Redraw : uint8_t { nothing, selection, copies, changed };
 // One run of a command: the box before it, the typed values and what the end draws.
 struct Run {
     int16_t code = 0;
-    SelectionBox oldBox;
+    SelectionBox oldBox{};
     double x = 0, y = 0;      // typed, in the display unit (degrees for the angle)
     float argX = 0, argY = 0; // the transform's arguments, drawing units
     Redraw redraw = Redraw::nothing;

@@ -33,10 +33,6 @@ using filedialogform::place;
 
 constexpr int thumbnailBorder = 2;
 
-int px(float twips) {
-    return commands::pixelsOfTwips(twips);
-}
-
 QFont bold(QFont font) {
     font.setBold(true);
     return font;

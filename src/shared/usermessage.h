@@ -149,7 +149,7 @@ struct ScriptedUserAnswer {
     enum Kind : uint8_t { click, typing, choice, escape, closeBox, boxEdit, spin, tick, doubleChoice };
     Kind kind = click;
     int button = 1; // the button; for spin the direction (spinUp, spinDown)
-    std::string text;
+    std::string text{};
     int32_t listEntry = -1;
     DialogFocus box = DialogFocus::inbox; // the box edited or the check box ticked
     DialogSpinner spinner = DialogSpinner::xscroll;

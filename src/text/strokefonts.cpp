@@ -91,7 +91,7 @@ std::string allowedFontPath(const std::string& fontPath) {
 struct TextLook {
     int depth = 0;
     bool taken = false;
-    std::string fontPath;
+    std::string fontPath{};
     const FontFile* font = nullptr;
 };
 TextLook textLook;

@@ -110,7 +110,9 @@ TEST_F(ExitProgram, AfterAnEditTheUserIsAskedAndEachAnswerStaysSavesFirstOrLeave
         EXPECT_EQ(ended(), c.ends);
         EXPECT_EQ(result, c.ends ? 0 : 6);
         EXPECT_EQ(files::outfileform::form.visible, c.saveDialog);
-        if (c.saveDialog) EXPECT_EQ(files::outfilemode, 77);
+        if (c.saveDialog) {
+            EXPECT_EQ(files::outfilemode, 77);
+        }
         EXPECT_EQ(fs::exists(dir + "/startup.ini"), c.ends);
         if (c.saveDialog) files::outfileform::annuleerbutton_Click();
         commands::activeFormId = commands::mainFormId;

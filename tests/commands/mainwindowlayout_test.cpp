@@ -57,10 +57,18 @@ void expectPlaces(const std::vector<Place>& places) {
         const NamedControl* c = findMainWindowControl(p.control);
         ASSERT_NE(c, nullptr) << p.control;
         const ControlState& s = *c->control;
-        if (p.left >= 0) EXPECT_EQ(s.left, p.left) << p.control << " left";
-        if (p.top >= 0) EXPECT_EQ(s.top, p.top) << p.control << " top";
-        if (p.width >= 0) EXPECT_EQ(s.width, p.width) << p.control << " width";
-        if (p.height >= 0) EXPECT_EQ(s.height, p.height) << p.control << " height";
+        if (p.left >= 0) {
+            EXPECT_EQ(s.left, p.left) << p.control << " left";
+        }
+        if (p.top >= 0) {
+            EXPECT_EQ(s.top, p.top) << p.control << " top";
+        }
+        if (p.width >= 0) {
+            EXPECT_EQ(s.width, p.width) << p.control << " width";
+        }
+        if (p.height >= 0) {
+            EXPECT_EQ(s.height, p.height) << p.control << " height";
+        }
     }
 }
 

@@ -319,7 +319,9 @@ TEST_F(SelectionCommand, TheMenuCommandsKeepOrDropTheirUndoState) {
         int16_t result = 0;
         commands::dispatchCommand(c.command, result);
         EXPECT_EQ(store::undoSlot != slot, c.kept) << c.command;
-        if (c.command == 350) EXPECT_EQ(store::undoCaption, "Move selection ");
+        if (c.command == 350) {
+            EXPECT_EQ(store::undoCaption, "Move selection ");
+        }
     }
 }
 

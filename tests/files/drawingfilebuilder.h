@@ -27,20 +27,20 @@ struct DrawingFileParts {
     float unitRatio = 0.1f;
     float width = 786.0f;
     float height = 563.0f;
-    std::vector<store::Row> foreground; // main-section rows 1..n
-    std::vector<store::Row> overlay;
+    std::vector<store::Row> foreground{}; // main-section rows 1..n
+    std::vector<store::Row> overlay{};
     std::string comment = "  ";  // current and version-1 layouts
-    std::string commentParts[2]; // DXF temporary layout, blank-filled to 30
+    std::string commentParts[2]{}; // DXF temporary layout, blank-filled to 30
     int16_t pointCount = 0;      // entries of the point table (zeros)
-    std::string tif;             // blank-filled to 40
+    std::string tif{};           // blank-filled to 40
     int32_t version = 30;
-    std::string longName; // "" = name
+    std::string longName{}; // "" = name
     int32_t savedOverlayEnd = -1; // the extended header's fourth counter; -1: the foreground's size
-    std::vector<text::TextLineRecord> textLines;
-    std::string bitmapPath;
+    std::vector<text::TextLineRecord> textLines{};
+    std::string bitmapPath{};
     float bitmapScale = 1.0f, bitmapOriginX = 0.0f, bitmapOriginY = 0.0f, bitmapRotation = 0.0f;
     float blockFlag = 0.0f;
-    std::string tail;        // bytes after the main sections (blocks and what else a test puts there)
+    std::string tail{};      // bytes after the main sections (blocks and what else a test puts there)
     float dataStart = -1.0f; // -1: the position after the variable header
 };
 

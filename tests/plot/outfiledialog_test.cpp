@@ -399,13 +399,17 @@ TEST_F(ExportByType, SettingsDuringAndAfterEachPlotEngineExport) {
         EXPECT_EQ(p.mescorr, 0);
         EXPECT_EQ(p.penlift, 0);
         EXPECT_EQ(p.path, files::outFilePath);
-        if (c.type <= 2) EXPECT_EQ(p.epsPaintOperator, c.paint);
+        if (c.type <= 2) {
+            EXPECT_EQ(p.epsPaintOperator, c.paint);
+        }
         if (c.type >= 4) {
             EXPECT_EQ(p.plotterName, "Diskplotter");
             EXPECT_EQ(p.plotterInitBlock, "IN;PUPA0,0;SP1;");
             EXPECT_EQ(p.thisPlotDevice, "file");
         }
-        if (c.type == 5) EXPECT_EQ(p.plotkaderuit, 1);
+        if (c.type == 5) {
+            EXPECT_EQ(p.plotkaderuit, 1);
+        }
         // Back afterwards: the user's plotter whole.
         EXPECT_EQ(plot::plotterName, userPlotter);
         EXPECT_EQ(plot::plotterResolution, userResolution);

@@ -233,7 +233,9 @@ TEST_F(PlotJob, AColumnPlotIsWholeOnAPlotterOfAnyWidthTheSetUpTakes) {
             ASSERT_FALSE(userMessageCalls.empty());
             EXPECT_THAT(userMessageCalls.back().text, ::testing::StartsWith("<486>")); // finished
             EXPECT_EQ(plot::panelId, c.length == 100 ? 135 : 102);
-            if (c.resolution == 400) EXPECT_EQ(stream, wholeAt400);
+            if (c.resolution == 400) {
+                EXPECT_EQ(stream, wholeAt400);
+            }
             if (first.empty()) first = stream;
             EXPECT_EQ(stream, first);
         }

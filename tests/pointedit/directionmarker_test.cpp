@@ -76,7 +76,9 @@ TEST_F(DirectionMarker, DrawnTwiceItIsGone) {
     const auto before = qmtest::paintedPixels();
     for (auto [mx, my, vx, vy] : {std::array<int16_t, 4>{240, 260, 16, 0}, {5190, 210, 12, -12}, {140, 260, 0, 0}}) {
         pointedit::drawDirectionMarker(mx, my, vx, vy);
-        if (vx != 0 || vy != 0) EXPECT_FALSE(before == qmtest::paintedPixels()) << mx;
+        if (vx != 0 || vy != 0) {
+            EXPECT_FALSE(before == qmtest::paintedPixels()) << mx;
+        }
         pointedit::drawDirectionMarker(mx, my, vx, vy);
         EXPECT_TRUE(before == qmtest::paintedPixels()) << mx;
     }

@@ -306,7 +306,9 @@ TEST_F(NewLineTool, JoinsSnapsAndContinuationsWriteTheirLinesInPlace) {
         runFromPress(c.press.x, c.press.y, steps, c.right ? 2 : 1);
         const int32_t last = pointedit::lastLineRow;
         ASSERT_GE(last, 7) << c.what;
-        if (!c.written.empty()) EXPECT_EQ(lastLine(), c.written) << c.what << ": " << text(lastLine());
+        if (!c.written.empty()) {
+            EXPECT_EQ(lastLine(), c.written) << c.what << ": " << text(lastLine());
+        }
         // The line written before lies directly before it: joined, behind or in front.
         const std::vector<int32_t> rows = lineRows();
         if (!c.before.empty()) {

@@ -349,7 +349,9 @@ TEST_F(PointEditor, InsertAndDeleteChangeOnlyTheBuffer) {
         }
         EXPECT_EQ(store::curPoint, c.expectedCurrent) << c.what;
         EXPECT_EQ(platform::beepCount, c.beeps) << c.what;
-        if (c.key == 202) EXPECT_EQ(commands::lastKeyCode, c.keyLeft) << c.what;
+        if (c.key == 202) {
+            EXPECT_EQ(commands::lastKeyCode, c.keyLeft) << c.what;
+        }
     }
 }
 

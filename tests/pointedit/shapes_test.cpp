@@ -156,7 +156,9 @@ TEST_F(CreateShape, EachShapeIsWrittenFromItsCornersCounterClockwise) {
         int32_t rows = 0;
         for (const Segment& s : c.want)
             rows += static_cast<int32_t>(s.points.size()) + 1;
-        if (c.want.front().points.size() != 3) EXPECT_GT(signedArea(start, start + rows - 1), 0) << c.what;
+        if (c.want.front().points.size() != 3) {
+            EXPECT_GT(signedArea(start, start + rows - 1), 0) << c.what;
+        }
     }
 }
 

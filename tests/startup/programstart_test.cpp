@@ -175,9 +175,10 @@ TEST_F(ProgramStart, NewTextsTakeTheStoredDefaultSettingsOrTheStandardOnesWhenTh
         EXPECT_EQ(d.interline, c.interline);
         EXPECT_FLOAT_EQ(text::widthFactor, c.widthFactor);
         ASSERT_EQ(platform::shownMessages.size(), c.told ? 1u : 0u);
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(platform::shownMessages[0].text.find("The default text settings qlodefaultfont.ini cannot be read"),
                       0u);
+        }
         EXPECT_FALSE(startup::programEnded);
         EXPECT_TRUE(startup::infobox.caption.ends_with("All loaded.....  " + crlf));
     }

@@ -94,7 +94,9 @@ TEST_F(TextFrames, ReMeasuringWritesTheBoxIntoTheRecordAndTheBlockCorners) {
         curRow = 7;
         restoreTextParameters();
         EXPECT_EQ(text::ownFontActive, ownFont) << what;
-        if (ownFont) EXPECT_EQ(text::ownFontPath, "c:\\qlofonts\\none.qlf");
+        if (ownFont) {
+            EXPECT_EQ(text::ownFontPath, "c:\\qlofonts\\none.qlf");
+        }
         const TextLineRecord& line = text::textLines[3];
         expectCornersOfBox(drawingRows, 7, line, what);
         if (ownFont == 0) {

@@ -81,8 +81,12 @@ TEST_F(TextArc, StartAngleSweepAndCentre) {
         // The centre lies below a baseline bowing upward; for a downward bow above it, moved up
         // by the height so that the letters stand inside the circle.
         EXPECT_NEAR(text::textArcCentreX, 60, 1e-3) << c.round;
-        if (c.round == 45) EXPECT_LT(text::textArcCentreY, 20);
-        if (c.round == -45) EXPECT_GT(text::textArcCentreY, 20 + 12);
+        if (c.round == 45) {
+            EXPECT_LT(text::textArcCentreY, 20);
+        }
+        if (c.round == -45) {
+            EXPECT_GT(text::textArcCentreY, 20 + 12);
+        }
     }
 }
 

@@ -103,7 +103,9 @@ TEST_F(MakeVectors, EveryContourBecomesAClosedChainThatCoversThePictureAsPotrace
         for (const qmtest::Chain& chain : chains)
             open += chain.closed ? 0 : 1;
         EXPECT_EQ(open, 0) << c.what << ": " << chains.size() << " chains";
-        if (c.rings > 0) EXPECT_EQ(static_cast<int>(chains.size()), c.rings) << c.what;
+        if (c.rings > 0) {
+            EXPECT_EQ(static_cast<int>(chains.size()), c.rings) << c.what;
+        }
         for (const qmtest::OutputFigure& f : figures)
             for (const store::Row& p : f.points) {
                 ASSERT_TRUE(p.x >= originX && p.x <= originX + w && p.y >= originY && p.y <= originY + h)

@@ -244,7 +244,9 @@ TEST_F(StretchFit, TheEndsOfACurveAreLaidOntoTheLineBesideIt) {
         EXPECT_EQ(trace::contourPoints[static_cast<size_t>(other)].x, nearest(ax + f * dx)) << what;
         EXPECT_EQ(trace::contourPoints[static_cast<size_t>(other)].y, nearest(ay + f * dy)) << what;
         for (int32_t k = 0; k <= 12; ++k)
-            if (k != c.i && k != other) EXPECT_EQ(trace::contourPoints[static_cast<size_t>(k)].x, px[k]) << what;
+            if (k != c.i && k != other) {
+                EXPECT_EQ(trace::contourPoints[static_cast<size_t>(k)].x, px[k]) << what;
+            }
     }
 }
 

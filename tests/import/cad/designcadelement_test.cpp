@@ -23,11 +23,6 @@ using namespace std::string_literals;
 using store::Row;
 using Rows = std::vector<Row>;
 
-std::ostream& operator<<(std::ostream& os, const Rows& rows) {
-    for (const Row& r : rows) os << "(" << r.x << ", " << r.y << ") ";
-    return os;
-}
-
 class DesignCadElement : public qmtest::QmTest {
   protected:
     void SetUp() override {

@@ -271,7 +271,9 @@ TEST_F(HpglImport, EscKeepsTheSegmentsWrittenSoFar) {
     EXPECT_EQ(commands::lastKeyCode, 0);
     EXPECT_EQ(closingText(), "import <859>");
     for (const startup::UserMessageCall& c : startup::userMessageCalls)
-        if (c.caption == "Import HPGL format") EXPECT_EQ(c.escAllowed, 0);
+        if (c.caption == "Import HPGL format") {
+            EXPECT_EQ(c.escAllowed, 0);
+        }
 }
 
 // The import stops once the next free row passes MAXPUNT - 600, keeping the segment that passed

@@ -166,9 +166,13 @@ TEST_F(PostScriptImportFrame, FilledAndUnpaintedPathsAreKeptOrDroppedAsTheUserSa
         asked.pop_back(); // the closing question
         EXPECT_EQ(asked, c.asked) << c.body;
         EXPECT_EQ(segmentsFrom(start + 1).size(), c.segments) << c.body;
-        if (!c.logged.empty()) EXPECT_TRUE(logged(c.logged)) << c.body;
+        if (!c.logged.empty()) {
+            EXPECT_TRUE(logged(c.logged)) << c.body;
+        }
         for (const startup::UserMessageCall& q : startup::userMessageCalls)
-            if (q.text == "<759>" || q.text == "<770>") EXPECT_EQ(q.mode, q.text == "<759>" ? 5 : 6);
+            if (q.text == "<759>" || q.text == "<770>") {
+                EXPECT_EQ(q.mode, q.text == "<759>" ? 5 : 6);
+            }
     }
 }
 
@@ -232,8 +236,12 @@ TEST_F(PostScriptImportFrame, ASetupAfterTheDrawingBeganRestartsOrAsks) {
         EXPECT_EQ(asked, c.asked) << c.linetos << c.slot;
         const PsSegments got = segmentsFrom(start + 1);
         ASSERT_EQ(got.size(), c.segments) << c.linetos << c.slot;
-        if (c.afterRead) EXPECT_EQ(got.back(), after.back()) << c.linetos << c.slot;
-        if (c.segments == 2 || !c.afterRead) EXPECT_EQ(got.front().points.size(), size_t(c.linetos + 1));
+        if (c.afterRead) {
+            EXPECT_EQ(got.back(), after.back()) << c.linetos << c.slot;
+        }
+        if (c.segments == 2 || !c.afterRead) {
+            EXPECT_EQ(got.front().points.size(), size_t(c.linetos + 1));
+        }
     }
 }
 
@@ -381,7 +389,9 @@ TEST_F(PostScriptImportFrame, EveryWayOutPassesTheFinish) {
             // The plate's outline stands in rows 1 to 6.
             EXPECT_EQ(store::drawingRows[1].x, -2.0f) << c.what;
             EXPECT_EQ(store::drawingRows[1].y, 5.0f) << c.what;
-            if (adding == 0) EXPECT_EQ(files::recentFileLines[0], path + "' 2") << c.what;
+            if (adding == 0) {
+                EXPECT_EQ(files::recentFileLines[0], path + "' 2") << c.what;
+            }
         }
     }
 }
