@@ -8,6 +8,7 @@
 #include "store/drawingrows.h"
 #include "store/textlines.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ struct DrawingFileParts {
     std::vector<store::Row> foreground{}; // main-section rows 1..n
     std::vector<store::Row> overlay{};
     std::string comment = "  ";  // current and version-1 layouts
-    std::string commentParts[2]{}; // DXF temporary layout, blank-filled to 30
+    std::array<std::string, 2> commentParts{}; // DXF temporary layout, blank-filled to 30
     int16_t pointCount = 0;      // entries of the point table (zeros)
     std::string tif{};           // blank-filled to 40
     int32_t version = 30;
