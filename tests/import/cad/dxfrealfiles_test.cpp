@@ -1,0 +1,186 @@
+// DXF files as other programs write them. potrace's DXF traces of the vectoriser's test pictures
+// (closed POLYLINEs with bulges, header extents, no TABLES section) import through the import
+// command as one closed figure per polyline. Every file of the LibreCAD parts library (Debian's
+// librecad-data: two writers, LF and CR LF line ends, group codes with and without leading
+// blanks) imports under the sanitizers within a time limit, and for each file ezdxf reads, without
+// an error message and with the LINEs, ARCs and CIRCLEs and polyline segments ezdxf counts.
+#include "import/cad/importcommand.h"
+
+#include "files/mergeplacement.h"
+#include "import/cad/dxftexts.h"
+#include "platform/dialogs.h"
+#include "support/timelimit.h"
+#include "trace/vectorhelpers.h"
+
+#include "../../../bench/scanpicture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qmtest::dxf;
+
+class DxfRealFiles : public DxfImportTest {
+  protected:
+    static void importThroughTheCommand(const std::string& path) {
+        files::selectedFilePath = path;
+        cad::importTypeIndex = 6;
+        files::loadMode = 1;
+        files::addToDrawing = 0;
+        int16_t result = 1;
+        cad::importFileCommand(result);
+    }
+};
+
+size_t countLines(const std::string& text, const std::string& line) {
+    size_t n = 0;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);)
+        if (l == line || l == line + "\r") ++n;
+    return n;
+}
+
+TEST_F(DxfRealFiles, PotraceTracesImportAsOneClosedFigurePerPolyline) {
+    if (!std::filesystem::exists(qmtest::potraceProgram)) GTEST_SKIP() << "potrace is missing (Debian package potrace)";
+    if (!std::filesystem::exists(qmbench::dejaVuSans))
+        GTEST_SKIP() << "DejaVu Sans is missing (Debian package fonts-dejavu-core)";
+    struct Case {
+        const char* what;
+        QImage picture;
+    };
+    const Case cases[] = {
+        {"a disc", qmbench::drawnPicture(120, 100, [](QPainter& p) { p.drawEllipse(QPoint(60, 50), 35, 35); })},
+        {"a ring with its hole", qmbench::drawnPicture(140, 120,
+                                                      [](QPainter& p) {
+                                                          p.drawEllipse(QPoint(70, 60), 45, 45);
+                                                          p.setBrush(Qt::white);
+                                                          p.drawEllipse(QPoint(70, 60), 20, 20);
+                                                      })},
+        {"the vectoriser's scan of shapes and text", qmbench::shapesAndText()},
+    };
+    for (const Case& c : cases) {
+        restart();
+        const std::string pbm = dir + "/picture.pbm", dxf = dir + "/picture.dxf";
+        qmtest::writePbm(c.picture, pbm);
+        std::string error;
+        ASSERT_TRUE(qmtest::runPotrace({"-b", "dxf", "-o", QString::fromStdString(dxf), QString::fromStdString(pbm)},
+                                       error))
+            << c.what << ": " << error;
+        const size_t polylines = countLines(qmtest::readBytes(dxf), "POLYLINE");
+        ASSERT_GE(polylines, 1u) << c.what;
+        importThroughTheCommand("picture.dxf");
+        const std::vector<bool> closed = figuresClosed();
+        EXPECT_EQ(static_cast<size_t>(std::count(closed.begin(), closed.end(), true)), polylines) << c.what;
+        EXPECT_EQ(closed.size(), polylines) << c.what;
+    }
+}
+
+// The figures of one import, as the child that ran it reports them.
+struct Imported {
+    long lines = 0, arcs = 0;
+    bool errorShown = false;
+};
+
+// Every figure whole and finite; the counts of two- and three-point figures.
+std::string countFigures(const std::string& path, Imported& got) {
+    const auto f = qmtest::readDrawingFileAt(path);
+    for (const auto& fig : figures(f)) {
+        for (const auto& r : fig)
+            if (!std::isfinite(r.x) || !std::isfinite(r.y)) return "a row is not finite";
+        const qmtest::FileRow m = fig[0];
+        if (m.x == -2.0f && m.y == 2.0f) ++got.lines;
+        else if (m.x == -3.0f && m.y == 3.0f) ++got.arcs;
+        else if (!(m.x == -2.0f && m.y == 8.0f)) return "a figure is not whole";
+    }
+    return "";
+}
+
+// What ezdxf counts for each file; empty when ezdxf cannot run (skip says why).
+std::map<std::string, QJsonObject> ezdxfCounts(const std::vector<std::string>& paths, std::string& skip) {
+    QProcess counter;
+    counter.start(qmtest::python(), {QString(QM_SOURCE_ROOT) + "/tests/import/cad/dxfcounts.py"});
+    std::string names;
+    for (const std::string& p : paths)
+        names += p + "\n";
+    counter.write(names.c_str());
+    counter.closeWriteChannel();
+    std::map<std::string, QJsonObject> out;
+    if (!counter.waitForFinished(900000) || counter.exitStatus() != QProcess::NormalExit) {
+        skip = "python3 did not run: " + counter.errorString().toStdString();
+        return out;
+    }
+    const QByteArray said = counter.readAllStandardOutput();
+    if (counter.exitCode() == 2) {
+        skip = "the outside check needs python3-ezdxf: " + said.toStdString();
+        return out;
+    }
+    for (const QByteArray& line : said.split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        if (!o.isEmpty()) out[o["path"].toString().toStdString()] = o;
+    }
+    return out;
+}
+
+TEST_F(DxfRealFiles, TheLibreCadPartsLibraryImportsAsEzdxfReadsIt) {
+    const std::string library = "/usr/share/librecad/library";
+    if (!std::filesystem::is_directory(library))
+        GTEST_SKIP() << "the LibreCAD parts library is missing (Debian package librecad-data)";
+    std::vector<std::string> paths;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(library)) {
+        std::string ext = e.path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (e.is_regular_file() && ext == ".dxf") paths.push_back(e.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    ASSERT_GT(paths.size(), 100u);
+    std::string skip;
+    const std::map<std::string, QJsonObject> ezdxf = ezdxfCounts(paths, skip);
+
+    int compared = 0;
+    for (const std::string& path : paths) {
+        restart();
+        const qmtest::TimedResult r = qmtest::runWithTimeLimit(20, [&](std::string& report) {
+            cad::importDxf(path);
+            if (platform::shownMessages.empty() || platform::shownMessages.back().title != "DXF import") {
+                report = "no closing message";
+                return 1;
+            }
+            Imported got;
+            for (const platform::ShownMessage& m : platform::shownMessages)
+                got.errorShown = got.errorShown || m.text.rfind("error in dxfimport", 0) == 0;
+            if (cad::dxfTempFileWritten) report = countFigures(dir + "/" + cad::dxfTempFileName, got);
+            if (!report.empty()) return 1;
+            report = std::to_string(got.lines) + " " + std::to_string(got.arcs) + " " + (got.errorShown ? "1" : "0");
+            return 0;
+        });
+        ASSERT_TRUE(r.finished) << path;
+        ASSERT_EQ(r.exitCode, 0) << path << ": " << r.report;
+        const auto it = ezdxf.find(path);
+        if (it == ezdxf.end() || !it->second["error"].isNull()) continue;
+        const QJsonObject& want = it->second;
+        long lines = 0, arcs = 0;
+        int errorShown = 0;
+        std::istringstream(r.report) >> lines >> arcs >> errorShown;
+        EXPECT_EQ(errorShown, 0) << path;
+        EXPECT_EQ(lines, want["lines"].toInt() + want["polyline_lines"].toInt()) << path;
+        EXPECT_EQ(arcs, want["arcs"].toInt() + want["polyline_arcs"].toInt()) << path;
+        ++compared;
+    }
+    if (!skip.empty()) std::printf("only imported, not compared: %s\n", skip.c_str());
+    else EXPECT_GT(compared, 100);
+}
+
+} // namespace
