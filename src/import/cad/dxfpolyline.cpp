@@ -5,6 +5,7 @@
 #include "store/segmentbuffer.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace cad {
 

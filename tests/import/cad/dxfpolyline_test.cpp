@@ -5,9 +5,7 @@
 // through the import command each closed polyline chains into one closed figure.
 #include "import/cad/dxfpolyline.h"
 
-#include "files/mergeplacement.h"
 #include "import/cad/dxftexts.h"
-#include "import/cad/importcommand.h"
 #include "platform/dialogs.h"
 #include "shared/languagetexts.h"
 
@@ -194,13 +192,7 @@ TEST_F(DxfPolyline, ClosedPolylinesChainIntoClosedFigures) {
         entities(polyline(1, {{0, 0}, {40, 0, 0.5}, {40, 30}, {0, 30, -0.3}}) + polyline(1, {{60, 10, 1}, {80, 10, 1}}) +
                  polyline(0, {{100, 0}, {120, 0, 0.2}, {120, 20}}));
     writeFile("shapes.dxf", text);
-    files::selectedFilePath = "shapes.dxf";
-    cad::importTypeIndex = 6;
-    files::loadMode = 1;
-    files::addToDrawing = 0;
-    int16_t result = 1;
-    cad::importFileCommand(result);
-    EXPECT_EQ(result, 1);
+    importThroughTheCommand("shapes.dxf");
     const std::vector<bool> closed = figuresClosed();
     ASSERT_EQ(closed.size(), 3u);
     EXPECT_EQ(std::count(closed.begin(), closed.end(), true), 2);

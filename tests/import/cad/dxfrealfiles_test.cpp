@@ -4,9 +4,8 @@
 // librecad-data: two writers, LF and CR LF line ends, group codes with and without leading
 // blanks) imports under the sanitizers within a time limit, and for each file ezdxf reads, without
 // an error message and with the LINEs, ARCs and CIRCLEs and polyline segments ezdxf counts.
-#include "import/cad/importcommand.h"
+#include "import/cad/dxfimport.h"
 
-#include "files/mergeplacement.h"
 #include "import/cad/dxftexts.h"
 #include "platform/dialogs.h"
 #include "support/timelimit.h"
@@ -21,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -33,17 +35,7 @@ namespace {
 
 using namespace qmtest::dxf;
 
-class DxfRealFiles : public DxfImportTest {
-  protected:
-    static void importThroughTheCommand(const std::string& path) {
-        files::selectedFilePath = path;
-        cad::importTypeIndex = 6;
-        files::loadMode = 1;
-        files::addToDrawing = 0;
-        int16_t result = 1;
-        cad::importFileCommand(result);
-    }
-};
+class DxfRealFiles : public DxfImportTest {};
 
 size_t countLines(const std::string& text, const std::string& line) {
     size_t n = 0;
@@ -86,6 +78,40 @@ TEST_F(DxfRealFiles, PotraceTracesImportAsOneClosedFigurePerPolyline) {
         EXPECT_EQ(static_cast<size_t>(std::count(closed.begin(), closed.end(), true)), polylines) << c.what;
         EXPECT_EQ(closed.size(), polylines) << c.what;
     }
+}
+
+// What a plain walk over the ENTITIES section finds: the entity types the import does not know
+// (each to be named once, with a beep) and whether there is a TEXT (the first one beeps).
+struct EntityTypes {
+    std::set<std::string> unknown;
+    bool text = false;
+};
+EntityTypes entityTypes(const std::string& bytes) {
+    static const std::set<std::string> known = {"LINE",   "ARC",    "CIRCLE", "TEXT",      "POINT",   "POLYLINE",
+                                                "VERTEX", "SEQEND", "INSERT", "DIMENSION", "ENDSEC"};
+    std::vector<std::string> lines;
+    std::istringstream in(bytes);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        lines.push_back(l);
+    }
+    EntityTypes t;
+    bool inEntities = false, attributes = false;
+    for (size_t k = 0; k + 1 < lines.size(); k += 2) {
+        const std::string code = lines[k].substr(std::min(lines[k].find_first_not_of(' '), lines[k].size()));
+        const std::string& value = lines[k + 1];
+        if (code == "2" && value == "ENTITIES") inEntities = true;
+        if (!inEntities || code != "0") {
+            if (inEntities && code == "66" && value.find('1') != std::string::npos) attributes = true;
+            continue;
+        }
+        if (value == "ENDSEC") break;
+        if (value == "ATTRIB" && attributes) continue;
+        if (value != "SEQEND") attributes = false;
+        if (value == "TEXT") t.text = true;
+        if (!known.count(value)) t.unknown.insert(value);
+    }
+    return t;
 }
 
 // The figures of one import, as the child that ran it reports them.
@@ -163,17 +189,21 @@ TEST_F(DxfRealFiles, TheLibreCadPartsLibraryImportsAsEzdxfReadsIt) {
                 got.errorShown = got.errorShown || m.text.rfind("error in dxfimport", 0) == 0;
             if (cad::dxfTempFileWritten) report = countFigures(dir + "/" + cad::dxfTempFileName, got);
             if (!report.empty()) return 1;
-            report = std::to_string(got.lines) + " " + std::to_string(got.arcs) + " " + (got.errorShown ? "1" : "0");
+            report = std::to_string(got.lines) + " " + std::to_string(got.arcs) + " " + (got.errorShown ? "1" : "0") +
+                     " " + std::to_string(platform::beepCount);
             return 0;
         });
         ASSERT_TRUE(r.finished) << path;
         ASSERT_EQ(r.exitCode, 0) << path << ": " << r.report;
+        long lines = 0, arcs = 0;
+        int errorShown = 0, beeps = 0;
+        std::istringstream(r.report) >> lines >> arcs >> errorShown >> beeps;
+        const EntityTypes types = entityTypes(qmtest::readBytes(path));
+        EXPECT_EQ(static_cast<size_t>(beeps), types.unknown.size() + (types.text ? 1 : 0))
+            << path << ": each unknown type beeps once when it is named";
         const auto it = ezdxf.find(path);
         if (it == ezdxf.end() || !it->second["error"].isNull()) continue;
         const QJsonObject& want = it->second;
-        long lines = 0, arcs = 0;
-        int errorShown = 0;
-        std::istringstream(r.report) >> lines >> arcs >> errorShown;
         EXPECT_EQ(errorShown, 0) << path;
         EXPECT_EQ(lines, want["lines"].toInt() + want["polyline_lines"].toInt()) << path;
         EXPECT_EQ(arcs, want["arcs"].toInt() + want["polyline_arcs"].toInt()) << path;

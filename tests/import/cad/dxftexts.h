@@ -4,11 +4,15 @@
 #pragma once
 
 #include "files/drawingfileimage.h"
+#include "files/mergeplacement.h"
+#include "files/opendrawing.h"
 #include "import/cad/dxfentities.h"
 #include "import/cad/dxfimport.h"
 #include "import/cad/dxftempfile.h"
+#include "import/cad/importcommand.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "shared/drawingname.h"
 #include "shared/languagetexts.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
@@ -93,6 +97,16 @@ inline std::vector<bool> figuresClosed() {
         row = store::figEnd + 1;
     }
     return closed;
+}
+
+// The DXF file at path through the import command, as a new drawing: loaded and chained.
+inline void importThroughTheCommand(const std::string& path) {
+    files::selectedFilePath = path;
+    cad::importTypeIndex = 6;
+    files::loadMode = 1;
+    files::addToDrawing = 0;
+    int16_t result = 1;
+    cad::importFileCommand(result);
 }
 
 class DxfImportTest : public QmTest {
