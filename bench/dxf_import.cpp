@@ -218,15 +218,38 @@ double ezdxfSeconds(const std::string& path) {
     return read && status == 0 ? std::atof(out) : -1.0;
 }
 
+// The generated file written where the import reads it.
+void writeGenerated(benchmark::State& state, const std::string& path, const std::string& bytes) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+    state.counters["MB"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
+}
+
+// The times of all iterations, in seconds, and the rows of the last import.
+struct Times {
+    double import, scan, ezdxf;
+    bool ezdxfRan;
+    int32_t rows;
+};
+
+void reportTimes(benchmark::State& state, const Times& t) {
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["rows"] = t.rows;
+    state.counters["import_ms"] = t.import / n * 1e3;
+    state.counters["scan_ms"] = t.scan / n * 1e3;
+    state.counters["import_x_scan"] = t.import / t.scan;
+    if (t.ezdxfRan) {
+        state.counters["ezdxf_ms"] = t.ezdxf / n * 1e3;
+        state.counters["import_x_ezdxf"] = t.import / t.ezdxf;
+    } else {
+        state.SetLabel("ezdxf did not run (Debian package python3-ezdxf)");
+    }
+}
+
 void BM_DxfImport(benchmark::State& state) {
     const std::string path = "generated.dxf";
-    {
-        const std::string bytes = dxfFile();
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-        state.counters["MB"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
-    }
+    writeGenerated(state, path, dxfFile());
     double import = 0, scan = 0, ezdxf = 0;
     bool ezdxfRan = true;
     int32_t rows = 0;
@@ -243,17 +266,7 @@ void BM_DxfImport(benchmark::State& state) {
         ezdxfRan = ezdxfRan && e > 0;
         ezdxf += e;
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["rows"] = rows;
-    state.counters["import_ms"] = import / n * 1e3;
-    state.counters["scan_ms"] = scan / n * 1e3;
-    state.counters["import_x_scan"] = import / scan;
-    if (ezdxfRan) {
-        state.counters["ezdxf_ms"] = ezdxf / n * 1e3;
-        state.counters["import_x_ezdxf"] = import / ezdxf;
-    } else {
-        state.SetLabel("ezdxf did not run (Debian package python3-ezdxf)");
-    }
+    reportTimes(state, {import, scan, ezdxf, ezdxfRan, rows});
 }
 BENCHMARK(BM_DxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -261,12 +274,7 @@ BENCHMARK(BM_DxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 // temporary file, then the chaining apart.
 void importToDrawing(benchmark::State& state, const std::string& bytes) {
     const std::string path = "generated.dxf";
-    {
-        std::FILE* out = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), out);
-        std::fclose(out);
-        state.counters["MB"] = static_cast<double>(bytes.size()) / (1024.0 * 1024.0);
-    }
+    writeGenerated(state, path, bytes);
     double import = 0, chain = 0, scan = 0, ezdxf = 0;
     bool ezdxfRan = true;
     int32_t rows = 0;
@@ -287,18 +295,8 @@ void importToDrawing(benchmark::State& state, const std::string& bytes) {
         ezdxfRan = ezdxfRan && e > 0;
         ezdxf += e;
     }
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["rows"] = rows;
-    state.counters["import_ms"] = import / n * 1e3;
-    state.counters["chain_ms"] = chain / n * 1e3;
-    state.counters["scan_ms"] = scan / n * 1e3;
-    state.counters["import_x_scan"] = import / scan;
-    if (ezdxfRan) {
-        state.counters["ezdxf_ms"] = ezdxf / n * 1e3;
-        state.counters["import_x_ezdxf"] = import / ezdxf;
-    } else {
-        state.SetLabel("ezdxf did not run (Debian package python3-ezdxf)");
-    }
+    state.counters["chain_ms"] = chain / static_cast<double>(state.iterations()) * 1e3;
+    reportTimes(state, {import, scan, ezdxf, ezdxfRan, rows});
 }
 
 void BM_DxfImportPolylines(benchmark::State& state) {

@@ -243,12 +243,13 @@ std::string checkTemporaryFile(const std::string& path) {
 
 TEST_F(DxfFuzz, DamagedFilesEndWithTheirMessageAndWholeFigures) {
     std::vector<std::pair<std::string, std::string>> bases;
-    std::vector<std::pair<std::string, std::string>> extra;
-    for (const char* name : {"ezdxf-r12.dxf", "ezdxf-r2000.dxf", "ezdxf-r12-polylines.dxf", "potrace-disc.dxf"}) {
+    for (const char* name : {"ezdxf-r12.dxf", "ezdxf-r2000.dxf"})
         bases.emplace_back(name, qmtest::readBytes(std::string(QM_FIXTURE_DIR) + "/dxf/" + name));
-        for (auto& c : polylineCorruptionsOf(name, bases.back().second))
+    // The polyline files only with their polyline corruptions.
+    std::vector<std::pair<std::string, std::string>> extra;
+    for (const char* name : {"ezdxf-r12-polylines.dxf", "potrace-disc.dxf"})
+        for (auto& c : polylineCorruptionsOf(name, qmtest::readBytes(std::string(QM_FIXTURE_DIR) + "/dxf/" + name)))
             extra.push_back(std::move(c));
-    }
     extra.emplace_back("a million vertices", millionVertices());
     startup::languageTexts[672] = "File written ";
     int32_t r = qmtest::layFrame();

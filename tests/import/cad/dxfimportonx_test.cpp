@@ -82,15 +82,12 @@ std::vector<std::vector<store::Row>> segments() {
     return found;
 }
 
-} // namespace
-
-int importDxfFileProbe() {
-    const ShippedProgramFolder folder;
-    if (!QFile::copy(QString(QM_FIXTURE_DIR) + "/dxf/ezdxf-r2000.dxf",
-                     QString::fromStdString(platform::programFolder + "/shop.dxf")))
+// With the main window shown: File > Import, the DXF row and the fixture copied into the program
+// folder as name, OK, until the import command has run. 0, or where it failed.
+int importThroughTheDialog(commands::QuillomarkForm& form, const char* fixture, const std::string& name) {
+    if (!QFile::copy(QString(QM_FIXTURE_DIR) + "/dxf/" + fixture,
+                     QString::fromStdString(platform::programFolder + "/" + name)))
         return 3;
-
-    commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
     QAction* import = itemCaptioned(form.filemenuitem, "Import");
     QWidget* dialog = cad::importformWindow();
@@ -98,7 +95,7 @@ int importDxfFileProbe() {
     auto* ok = dialog->findChild<QPushButton*>("OKbutton");
 
     if (!clickThroughMenus(form.menuBar(), {import})) return 6;
-    if (!chooseInImportDialog(6, {}, "shop.dxf")) {
+    if (!chooseInImportDialog(6, {}, name)) {
         std::fprintf(stderr, "folder %s: %zu files\n", cad::importform::filelist.path.c_str(),
                      cad::importform::filelist.items.size());
         return 7;
@@ -108,6 +105,15 @@ int importDxfFileProbe() {
         std::fprintf(stderr, "last command %d, running %d\n", commands::lastCommand, commands::commandRunning);
         return 8;
     }
+    return 0;
+}
+
+} // namespace
+
+int importDxfFileProbe() {
+    const ShippedProgramFolder folder;
+    commands::QuillomarkForm form;
+    if (const int failed = importThroughTheDialog(form, "ezdxf-r2000.dxf", "shop.dxf")) return failed;
 
     std::string closing = "(none)";
     for (const platform::ShownMessage& m : platform::shownMessages)
@@ -146,20 +152,8 @@ int importDxfFileProbe() {
 // File > Import, the DXF row, potrace's DXF of a disc, OK: one closed figure, drawn.
 int importDxfDiscProbe() {
     const ShippedProgramFolder folder;
-    if (!QFile::copy(QString(QM_FIXTURE_DIR) + "/dxf/potrace-disc.dxf",
-                     QString::fromStdString(platform::programFolder + "/disc.dxf")))
-        return 3;
     commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 4;
-    QAction* import = itemCaptioned(form.filemenuitem, "Import");
-    QWidget* dialog = cad::importformWindow();
-    if (!import || !dialog) return 5;
-    auto* ok = dialog->findChild<QPushButton*>("OKbutton");
-    if (!clickThroughMenus(form.menuBar(), {import})) return 6;
-    if (!chooseInImportDialog(6, {}, "disc.dxf")) return 7;
-    commands::lastCommand = 0;
-    if (!userDoesUntil(clickThen(ok, {}), [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; }))
-        return 8;
+    if (const int failed = importThroughTheDialog(form, "potrace-disc.dxf", "disc.dxf")) return failed;
 
     const auto found = segments();
     const long arcs = std::count_if(found.begin(), found.end(), [](const auto& s) { return s[0].x == -3.0f; });
