@@ -74,6 +74,12 @@ struct R12Writer {
         std::snprintf(e, sizeof e, "  0\n%s\n  5\n%X\n  8\n0\n", name, handle++);
         out += e;
     }
+    // An entity of a later DXF version, with the subclass markers ezdxf needs to read it.
+    void entity(const char* name, const char* subclass) {
+        char e[128];
+        std::snprintf(e, sizeof e, "  0\n%s\n  5\n%X\n100\nAcDbEntity\n  8\n0\n100\n%s\n", name, handle++, subclass);
+        out += e;
+    }
     void group(int code, double v) {
         char e[64];
         std::snprintf(e, sizeof e, "%3d\n%.6f\n", code, v);
@@ -154,18 +160,18 @@ std::string unknownEntitiesFile() {
             w.group(10, x), w.group(20, y), w.group(30, 0.0);
             break;
         case 2:
-            w.entity("MTEXT");
+            w.entity("MTEXT", "AcDbMText");
             w.group(10, x), w.group(20, y), w.group(30, 0.0), w.group(40, 2.5), w.group(41, 40.0);
             w.group(71, "1"), w.group(1, "Sign\\Pshop");
             break;
         case 3:
-            w.entity("LWPOLYLINE");
+            w.entity("LWPOLYLINE", "AcDbPolyline");
             w.group(90, "4"), w.group(70, "1");
             for (int v = 0; v < 4; ++v)
                 w.group(10, x + (v == 1 || v == 2 ? 20.0 : 0.0)), w.group(20, y + (v >= 2 ? 20.0 : 0.0));
             break;
         default:
-            w.entity("HATCH");
+            w.entity("HATCH", "AcDbHatch");
             w.group(10, 0.0), w.group(20, 0.0), w.group(30, 0.0), w.group(2, "SOLID"), w.group(70, "1");
             w.group(71, "0"), w.group(91, "1"), w.group(92, "2"), w.group(72, "0"), w.group(73, "1");
             w.group(93, "4");

@@ -13,6 +13,8 @@
 
 #include "../../../bench/scanpicture.h"
 
+#include <sys/resource.h>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -114,6 +116,13 @@ EntityTypes entityTypes(const std::string& bytes) {
     return t;
 }
 
+// The processor time this process has used, in seconds.
+double processorSeconds() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 // The figures of one import, as the child that ran it reports them.
 struct Imported {
     long lines = 0, arcs = 0;
@@ -175,39 +184,64 @@ TEST_F(DxfRealFiles, TheLibreCadPartsLibraryImportsAsEzdxfReadsIt) {
     std::string skip;
     const std::map<std::string, QJsonObject> ezdxf = ezdxfCounts(paths, skip);
 
-    int compared = 0;
-    for (const std::string& path : paths) {
-        restart();
-        const qmtest::TimedResult r = qmtest::runWithTimeLimit(20, [&](std::string& report) {
+    // The files are imported in batches, each in a copy of the test with a time limit; inside it
+    // every file's own processor time is held against the per-file limit. A batch that crashes
+    // is imported again file by file, to name the file.
+    constexpr double perFileSeconds = 10.0;
+    constexpr size_t batchSize = 50;
+    const auto importEach = [&](const std::vector<std::string>& batch, std::string& report) {
+        for (const std::string& path : batch) {
+            restart();
+            const double before = processorSeconds();
             cad::importDxf(path);
-            if (platform::shownMessages.empty() || platform::shownMessages.back().title != "DXF import") {
-                report = "no closing message";
-                return 1;
-            }
+            const double took = processorSeconds() - before;
             Imported got;
+            std::string fault;
+            if (platform::shownMessages.empty() || platform::shownMessages.back().title != "DXF import")
+                fault = "no closing message";
             for (const platform::ShownMessage& m : platform::shownMessages)
                 got.errorShown = got.errorShown || m.text.rfind("error in dxfimport", 0) == 0;
-            if (cad::dxfTempFileWritten) report = countFigures(dir + "/" + cad::dxfTempFileName, got);
-            if (!report.empty()) return 1;
-            report = std::to_string(got.lines) + " " + std::to_string(got.arcs) + " " + (got.errorShown ? "1" : "0") +
-                     " " + std::to_string(platform::beepCount);
-            return 0;
-        });
-        ASSERT_TRUE(r.finished) << path;
-        ASSERT_EQ(r.exitCode, 0) << path << ": " << r.report;
-        long lines = 0, arcs = 0;
-        int errorShown = 0, beeps = 0;
-        std::istringstream(r.report) >> lines >> arcs >> errorShown >> beeps;
-        const EntityTypes types = entityTypes(qmtest::readBytes(path));
-        EXPECT_EQ(static_cast<size_t>(beeps), types.unknown.size() + (types.text ? 1 : 0))
-            << path << ": each unknown type beeps once when it is named";
-        const auto it = ezdxf.find(path);
-        if (it == ezdxf.end() || !it->second["error"].isNull()) continue;
-        const QJsonObject& want = it->second;
-        EXPECT_EQ(errorShown, 0) << path;
-        EXPECT_EQ(lines, want["lines"].toInt() + want["polyline_lines"].toInt()) << path;
-        EXPECT_EQ(arcs, want["arcs"].toInt() + want["polyline_arcs"].toInt()) << path;
-        ++compared;
+            if (fault.empty() && cad::dxfTempFileWritten) fault = countFigures(dir + "/" + cad::dxfTempFileName, got);
+            if (fault.empty() && took > perFileSeconds) fault = "took " + std::to_string(took) + " s";
+            if (!fault.empty()) {
+                report += path + ": " + fault + "\n";
+                return 1;
+            }
+            report += std::to_string(got.lines) + " " + std::to_string(got.arcs) + " " +
+                      (got.errorShown ? "1" : "0") + " " + std::to_string(platform::beepCount) + "\n";
+        }
+        return 0;
+    };
+    int compared = 0;
+    for (size_t from = 0; from < paths.size(); from += batchSize) {
+        const std::vector<std::string> batch(paths.begin() + static_cast<long>(from),
+                                             paths.begin() + static_cast<long>(std::min(from + batchSize, paths.size())));
+        qmtest::TimedResult r = qmtest::runWithTimeLimit(
+            static_cast<int>(perFileSeconds * batch.size()), [&](std::string& report) { return importEach(batch, report); });
+        if (!r.finished)
+            for (const std::string& path : batch) {
+                const qmtest::TimedResult one = qmtest::runWithTimeLimit(
+                    static_cast<int>(perFileSeconds), [&](std::string& report) { return importEach({path}, report); });
+                ASSERT_TRUE(one.finished) << path << ": " << one.report;
+            }
+        ASSERT_TRUE(r.finished) << batch.front() << " ...: " << r.report;
+        ASSERT_EQ(r.exitCode, 0) << r.report;
+        std::istringstream results(r.report);
+        for (const std::string& path : batch) {
+            long lines = 0, arcs = 0;
+            int errorShown = 0, beeps = 0;
+            results >> lines >> arcs >> errorShown >> beeps;
+            const EntityTypes types = entityTypes(qmtest::readBytes(path));
+            EXPECT_EQ(static_cast<size_t>(beeps), types.unknown.size() + (types.text ? 1 : 0))
+                << path << ": each unknown type beeps once when it is named";
+            const auto it = ezdxf.find(path);
+            if (it == ezdxf.end() || !it->second["error"].isNull()) continue;
+            const QJsonObject& want = it->second;
+            EXPECT_EQ(errorShown, 0) << path;
+            EXPECT_EQ(lines, want["lines"].toInt() + want["polyline_lines"].toInt()) << path;
+            EXPECT_EQ(arcs, want["arcs"].toInt() + want["polyline_arcs"].toInt()) << path;
+            ++compared;
+        }
     }
     if (!skip.empty()) std::printf("only imported, not compared: %s\n", skip.c_str());
     else EXPECT_GT(compared, 100);
