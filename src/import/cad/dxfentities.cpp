@@ -47,12 +47,6 @@ constexpr double previewBottom = 20.0; // and from its bottom edge
 constexpr size_t longestInfoText = 200;
 constexpr float pauseTenths = 10.0f;
 
-// A slot's value: no finite Single counts as missing.
-float slotValue(double v) {
-    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return dxfMissing;
-    return static_cast<float>(v);
-}
-
 bool missing(float v) {
     return v == dxfMissing;
 }
@@ -75,19 +69,6 @@ void readGroups(DxfLines& in, DxfGroupValues& v, TextGroups* text = nullptr) {
         else
             readDxfGroupValue(in, code, v);
     }
-}
-
-// Staged points relative to the origin, all finite, or false.
-bool stage(std::initializer_list<std::pair<double, double>> points) {
-    int i = 0;
-    for (const auto& [x, y] : points) {
-        const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-        if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(x) > std::numeric_limits<float>::max() ||
-            std::fabs(y) > std::numeric_limits<float>::max())
-            return false;
-        store::segmentBuf.at(i++) = {fx, fy};
-    }
-    return true;
 }
 
 // --- the preview -------------------------------------------------------------------------
@@ -271,7 +252,7 @@ int16_t dxfGroupCode(std::string_view line) {
 
 void readDxfGroupValue(DxfLines& in, int16_t code, DxfGroupValues& v) {
     const std::string_view line = in.next();
-    const auto value = [&] { return slotValue(dxfLeadingNumber(line)); };
+    const auto value = [&] { return dxfSlotValue(dxfLeadingNumber(line)); };
     const auto keepOrSet = [&](float& slot) {
         const float f = value();
         if (!missing(f)) slot = f;
@@ -295,7 +276,7 @@ bool importDxfLine(DxfLines& in) {
     if (missing(v.x) || missing(v.y)) return platform::beep(), true;
     const double x0 = v.x - dxfOriginX, y0 = v.y - dxfOriginY;
     const double x1 = v.third - dxfOriginX, y1 = v.fourth - dxfOriginY;
-    if (!stage({{x0, y0}, {x1, y1}})) return platform::beep(), true;
+    if (!stageDxfPoints({{x0, y0}, {x1, y1}})) return platform::beep(), true;
     previewLine(x0, y0, x1, y1, kindFigure);
     return writeTempFigure(-2, 2);
 }
@@ -314,7 +295,7 @@ bool importDxfArc(DxfLines& in) {
     const double p[3][2] = {{x + r * std::cos(a1), y + r * std::sin(a1)},
                             {x + r * std::cos(amr), y + r * std::sin(amr)},
                             {x + r * std::cos(a2), y + r * std::sin(a2)}};
-    if (!stage({{p[0][0], p[0][1]}, {p[1][0], p[1][1]}, {p[2][0], p[2][1]}})) return platform::beep(), true;
+    if (!stageDxfPoints({{p[0][0], p[0][1]}, {p[1][0], p[1][1]}, {p[2][0], p[2][1]}})) return platform::beep(), true;
     previewLine(p[0][0], p[0][1], p[1][0], p[1][1], kindArc);
     previewLine(p[1][0], p[1][1], p[2][0], p[2][1], kindArc);
     return writeTempFigure(-3, 3);
@@ -326,7 +307,7 @@ bool importDxfCircle(DxfLines& in) {
     if (missing(v.x) || missing(v.y) || missing(v.fifth)) return platform::beep(), true;
     const double x = static_cast<float>(v.x - dxfOriginX), y = static_cast<float>(v.y - dxfOriginY);
     const double r = v.fifth;
-    if (!stage({{x - r, y}, {x + r, y}, {x - r, y}})) return platform::beep(), true;
+    if (!stageDxfPoints({{x - r, y}, {x + r, y}, {x - r, y}})) return platform::beep(), true;
     previewLine(x - r, y, x + r, y, kindFigure);
     previewLine(x + r, y, x - r, y, kindFigure);
     return writeTempFigure(-3, 3);
@@ -346,7 +327,7 @@ bool importDxfText(DxfLines& in) {
         const double w = textWidthPerCharacter * static_cast<double>(t.text.size()) * h;
         showText(textInFile + (t.text.empty() ? "" : crlf + dxfInfoText(t.text)) + crlf + "  font= " +
                  dxfInfoText(t.style));
-        if (stage({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}, {x + w, y + h}, {x, y + h}, {x + w, y}})) {
+        if (stageDxfPoints({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}, {x + w, y + h}, {x, y + h}, {x + w, y}})) {
             previewBox(x, y, x + w, y + h, kindBox, styleDark);
             previewPoint(x, y, kindFigure);
             for (int i = 1; i < 8; ++i)
@@ -398,17 +379,21 @@ void skipDxfEntity(DxfLines& in) {
         in.next();
 }
 
-void readDxfPolyline(DxfLines& in) {
-    skipDxfEntity(in);
+float dxfSlotValue(double v) {
+    if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return dxfMissing;
+    return static_cast<float>(v);
 }
 
-void importDxfVertex(DxfLines& in, float& bulgeCarry) {
-    (void)bulgeCarry;
-    skipDxfEntity(in);
-}
-
-void skipDxfInsert(DxfLines& in) {
-    skipDxfEntity(in);
+bool stageDxfPoints(std::initializer_list<std::pair<double, double>> points) {
+    int i = 0;
+    for (const auto& [x, y] : points) {
+        const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
+        if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(x) > std::numeric_limits<float>::max() ||
+            std::fabs(y) > std::numeric_limits<float>::max())
+            return false;
+        store::segmentBuf.at(i++) = {fx, fy};
+    }
+    return true;
 }
 
 void previewPoint(double x, double y, int16_t kind) {

@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace cad {
 
@@ -85,11 +87,12 @@ void previewDxfPoints(DxfLines& in);
 // Reads an entity's groups to the next group code 0 and keeps nothing.
 void skipDxfEntity(DxfLines& in);
 
-// Polylines, their vertices and block references are not imported yet: each is read pair by pair
-// to the next group code 0 and dropped.
-void readDxfPolyline(DxfLines& in);
-void importDxfVertex(DxfLines& in, float& bulgeCarry);
-void skipDxfInsert(DxfLines& in);
+// A number read from the file as a slot holds it: no finite Single (or the number dxfMissing
+// itself) is dxfMissing.
+float dxfSlotValue(double v);
+// Puts the points, relative to the origin, into the segment buffer from point 0 on; false, when
+// one of them is no finite Single (the buffer may then hold some of them).
+bool stageDxfPoints(std::initializer_list<std::pair<double, double>> points);
 
 // The first TEXT of an import beeps and pauses a second; the others do not. Set by the import's
 // start.

@@ -4,6 +4,7 @@
 #include "files/newdrawing.h"
 #include "files/recentfiles.h"
 #include "import/cad/dxfentities.h"
+#include "import/cad/dxfpolyline.h"
 #include "import/cad/dxftempfile.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -149,10 +150,12 @@ void skipDxfBlocks(DxfLines& in) {
 
 void readDxfEntities(DxfLines& in, int32_t& entityCount) {
     in.next();
-    while (!in.atEnd()) {
-        const std::string_view name = in.next();
+    std::string_view handedBack;
+    while (!handedBack.empty() || !in.atEnd()) {
+        // A reader that ended at the name of the entity after it hands that name on.
+        const std::string_view name = handedBack.empty() ? in.next() : handedBack;
         if (beginsWith(name, "EOF")) return;
-        const std::string_view handedBack = importDxfEntity(in, name);
+        handedBack = importDxfEntity(in, name);
         ++entityCount;
         if (entityCount % progressEvery == 0) commands::showMessage(0, progressText(entityCount));
         if (beginsWith(handedBack, "ENDSEC")) return;
@@ -222,12 +225,15 @@ std::string_view importDxfEntity(DxfLines& in, std::string_view line) {
         for (int k = 0; k < 3; ++k)
             in.next();
     } else if (line == "INSERT") {
-        skipDxfInsert(in);
+        return skipDxfInsert(in);
     } else if (line == "POLYLINE") {
-        readDxfPolyline(in);
+        std::string_view next;
+        written(readDxfPolyline(in, next));
+        return next;
     } else if (line == "VERTEX") {
+        // A vertex outside a polyline joins the polyline that ended last, if it was not finished.
         float carry = 0.0f;
-        importDxfVertex(in, carry);
+        written(importDxfVertex(in, carry));
     } else if (line == "dum") {
         previewDxfPoints(in);
     } else if (line == "ENDSEC") {

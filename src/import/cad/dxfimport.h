@@ -1,6 +1,6 @@
-// Importing a DXF file (ASCII): its LINE, ARC, CIRCLE and TEXT entities become figures in the
-// temporary drawing file "zzdxftmp.qlo" in the current folder (dxftempfile.h), which the import
-// command then loads as the new drawing or adds at the placement. While the file is read, each
+// Importing a DXF file (ASCII): its LINE, ARC, CIRCLE, POLYLINE and TEXT entities become figures
+// in the temporary drawing file "zzdxftmp.qlo" in the current folder (dxftempfile.h), which the
+// import command then loads as the new drawing or adds at the placement. While the file is read, each
 // entity is sketched straight onto the canvas at a preview scale of its own (dxfentities.h).
 //
 // The file is read as pairs of lines: sections HEADER (the extents $EXTMIN and $EXTMAX), TABLES
@@ -24,7 +24,9 @@ class DxfLines;
 void importDxf(const std::string& path);
 
 // The entity dispatcher: handles the entity named by line (read just before) and returns the
-// name "ENDSEC" when the section ends there, else "". Known entities are read by their readers,
+// name "ENDSEC" when the section ends there, the name of the next entity when its reader ended
+// at that name (a polyline without SEQEND, attributes without SEQEND), else "" (the next line is
+// the next entity's name). Known entities are read by their readers,
 // unknown ones (each type named once in the Info window, with a beep) and DIMENSION are read
 // pair by pair to the next group code 0. Raises the reader's errors; a figure beyond the row
 // limit stops the import.

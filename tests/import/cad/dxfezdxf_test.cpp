@@ -1,6 +1,8 @@
 // The DXF import against an outside writer and reader: ezdxf (Debian's python3-ezdxf, run with
-// /usr/bin/python3) writes R12 and R2000 files of LINEs, ARCs, a CIRCLE, a TEXT and a POINT and
-// says what it reads back from them; the import's figures are those entities, less the origin.
+// /usr/bin/python3) writes R12 and R2000 files of LINEs, ARCs, a CIRCLE, a TEXT and a POINT, and
+// an R12 file of polylines with bulges and a block reference with attributes, and says what it
+// reads back from them; the import's figures are those entities, less the origin, the arcs of
+// bulged segments on the circle ezdxf's bulge_to_arc gives.
 #include "import/cad/dxfimport.h"
 
 #include "files/cadexporthelpers.h"
@@ -75,21 +77,33 @@ std::vector<std::pair<float, Points>> expectedFigures(const QJsonObject& doc, do
     return out;
 }
 
+// Runs dxffixture.py for the version, writing path; what ezdxf read back, or a reason to skip.
+QJsonObject writtenByEzdxf(const char* version, const std::string& path, std::string& skip) {
+    QProcess writer;
+    writer.start(qmtest::python(), {QString(QM_SOURCE_ROOT) + "/tests/import/cad/dxffixture.py", version,
+                                    QString::fromStdString(path)});
+    if (!writer.waitForFinished(120000) || writer.exitStatus() != QProcess::NormalExit) {
+        skip = "python3 did not run: " + writer.errorString().toStdString();
+        return {};
+    }
+    const QByteArray said = writer.readAllStandardOutput();
+    if (writer.exitCode() == 2) {
+        skip = "the outside check needs python3-ezdxf: " + said.toStdString();
+        return {};
+    }
+    EXPECT_EQ(writer.exitCode(), 0) << said.toStdString() << writer.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(said).object();
+}
+
 TEST_F(DxfEzdxf, FiguresAreTheEntitiesEzdxfReadsBack) {
     for (const char* version : {"R12", "R2000"}) {
         SCOPED_TRACE(version);
         startState();
         const std::string path = dir + "/ezdxf-" + version + ".dxf";
-        QProcess writer;
-        writer.start(qmtest::python(), {QString(QM_SOURCE_ROOT) + "/tests/import/cad/dxffixture.py", version,
-                                        QString::fromStdString(path)});
-        if (!writer.waitForFinished(120000) || writer.exitStatus() != QProcess::NormalExit)
-            GTEST_SKIP() << "python3 did not run: " << writer.errorString().toStdString();
-        const QByteArray said = writer.readAllStandardOutput();
-        if (writer.exitCode() == 2) GTEST_SKIP() << "the outside check needs python3-ezdxf: " << said.toStdString();
-        ASSERT_EQ(writer.exitCode(), 0) << said.toStdString() << writer.readAllStandardError().toStdString();
-        const QJsonObject doc = QJsonDocument::fromJson(said).object();
-        ASSERT_EQ(doc["entities"].toArray().size(), 7) << said.toStdString();
+        std::string skip;
+        const QJsonObject doc = writtenByEzdxf(version, path, skip);
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        ASSERT_EQ(doc["entities"].toArray().size(), 7);
 
         cad::importDxf(path);
         const auto [ox, oy] = expectedOrigin(doc);
@@ -115,6 +129,79 @@ TEST_F(DxfEzdxf, FiguresAreTheEntitiesEzdxfReadsBack) {
         }
         EXPECT_EQ(k, f.foreground.size()); // nothing else, the POINT included
     }
+}
+
+// The centre and radius of the circle through three points; radius 0 when they lie on a line.
+struct Circle {
+    double x = 0, y = 0, r = 0;
+};
+Circle circleThrough(double ax, double ay, double bx, double by, double cx, double cy) {
+    const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+    if (std::fabs(d) < 1e-12) return {};
+    const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+    const double x = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
+    const double y = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
+    return {x, y, std::hypot(ax - x, ay - y)};
+}
+
+TEST_F(DxfEzdxf, PolylineSegmentsAreTheArcsAndLinesEzdxfReadsBack) {
+    const std::string path = dir + "/ezdxf-polylines.dxf";
+    std::string skip;
+    const QJsonObject doc = writtenByEzdxf("R12-polylines", path, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+
+    cad::importDxf(path);
+    ASSERT_FALSE(platform::shownMessages.empty());
+    EXPECT_NE(platform::shownMessages.back().text.find(startup::languageText(725)), std::string::npos)
+        << platform::shownMessages.back().text;
+    const double ox = cad::dxfOriginX, oy = cad::dxfOriginY;
+    const auto f = qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName);
+    size_t k = 7, arcs = 0;
+    const auto expectPoint = [&](size_t row, const QJsonValue& p, const std::string& what) {
+        EXPECT_NEAR(f.foreground.at(row).x, p.toArray()[0].toDouble() - ox, 1e-4) << what;
+        EXPECT_NEAR(f.foreground.at(row).y, p.toArray()[1].toDouble() - oy, 1e-4) << what;
+    };
+    int n = 0;
+    for (const QJsonValue& v : doc["entities"].toArray()) {
+        const QJsonObject e = v.toObject();
+        const std::string what = "entity " + std::to_string(n++) + " " + e["type"].toString().toStdString();
+        if (e["type"].toString() == "POLYLINE") {
+            int s = 0;
+            for (const QJsonValue& sv : e["segments"].toArray()) {
+                const QJsonObject seg = sv.toObject();
+                const std::string where = what + " segment " + std::to_string(s++);
+                const bool bulged = seg.contains("center");
+                ASSERT_LT(k, f.foreground.size()) << where;
+                ASSERT_EQ(f.foreground[k].x, bulged ? -3.0f : -2.0f) << where;
+                ASSERT_EQ(f.foreground[k].y, bulged ? 3.0f : 2.0f) << where;
+                expectPoint(k + 1, seg["start"], where + " start");
+                expectPoint(k + (bulged ? 3 : 2), seg["end"], where + " end");
+                if (bulged) {
+                    ++arcs;
+                    const auto& r = f.foreground;
+                    const Circle c = circleThrough(r[k + 1].x, r[k + 1].y, r[k + 2].x, r[k + 2].y, r[k + 3].x, r[k + 3].y);
+                    EXPECT_NEAR(c.x, seg["center"].toArray()[0].toDouble() - ox, 1e-4) << where;
+                    EXPECT_NEAR(c.y, seg["center"].toArray()[1].toDouble() - oy, 1e-4) << where;
+                    EXPECT_NEAR(c.r, seg["radius"].toDouble(), 1e-4) << where;
+                }
+                k += bulged ? 4 : 3;
+            }
+        } else if (e["type"].toString() == "LINE") {
+            ASSERT_EQ(f.foreground.at(k).x, -2.0f) << what;
+            expectPoint(k + 1, e["start"], what);
+            expectPoint(k + 2, e["end"], what);
+            k += 3;
+        } else if (e["type"].toString() == "CIRCLE" || e["type"].toString() == "ARC") {
+            ASSERT_EQ(f.foreground.at(k).x, -3.0f) << what;
+            k += 4;
+        } else if (e["type"].toString() == "TEXT") {
+            ASSERT_EQ(f.foreground.at(k).y, 8.0f) << what;
+            expectPoint(k + 1, e["insert"], what);
+            k += 9;
+        }
+    }
+    EXPECT_EQ(k, f.foreground.size()); // the INSERT, its attribute and the POINT give nothing
+    EXPECT_GE(arcs, 6u);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 """Writes a DXF file with ezdxf and prints, as JSON, what ezdxf reads back from it, for the
-DXF import's outside check. Usage: dxffixture.py VERSION FILE.dxf  (VERSION R12 or R2000)
+DXF import's outside check. Usage: dxffixture.py VERSION FILE.dxf  (VERSION R12 or R2000, or
+R12-polylines for R12 polylines with bulges and a block reference with attributes)
 
 Output: {"extmin": [x, y], "extmax": [x, y],
          "entities": [{"type": "LINE", "start": [x, y], "end": [x, y]},
                       {"type": "ARC", "center": [x, y], "radius": r, "start_angle": a, "end_angle": b},
                       {"type": "CIRCLE", "center": [x, y], "radius": r},
                       {"type": "TEXT", "insert": [x, y], "height": h, "text": t, "style": s},
-                      {"type": "POINT", "location": [x, y]}]}
+                      {"type": "POINT", "location": [x, y]},
+                      {"type": "POLYLINE", "closed": c, "segments": [
+                          {"start": [x, y], "end": [x, y]} or
+                          {"start": [x, y], "end": [x, y], "center": [x, y], "radius": r}]}]}
+  (a segment with a bulge, group 42 present, carries the circle ezdxf's bulge_to_arc gives)
 Exits 2 when ezdxf cannot be imported.
 """
 
@@ -33,6 +38,47 @@ def write(version, path):
     doc.saveas(path)
 
 
+def write_polylines(path):
+    doc = ezdxf.new("R12")
+    block = doc.blocks.new(name="BADGE")
+    block.add_line((0, 0), (5, 5))
+    block.add_attdef("NAME", (0, 0), dxfattribs={"height": 2})
+    msp = doc.modelspace()
+    # A letter outline: closed, straight and bulged segments, the last one bulged back home.
+    msp.add_polyline2d([(10, 10, 0, 0, 0), (40, 10, 0, 0, 0.5), (40, 40, 0, 0, 0), (25, 55, 0, 0, -0.8),
+                        (10, 40, 0, 0, 1)], format="xyseb", close=True)
+    # Open, a half circle both ways and a bulge 0.
+    msp.add_polyline2d([(60, 10, 0, 0, 1), (80, 10, 0, 0, -1), (100, 10, 0, 0, 0), (120, 30, 0, 0, 0)],
+                       format="xyseb")
+    ref = msp.add_blockref("BADGE", (150, 20))
+    ref.add_attrib("NAME", "shop", (150, 20), dxfattribs={"height": 2})
+    msp.add_line((150, 40), (170, 60))
+    msp.add_polyline2d([(130, 70, 0, 0, 0.25), (170, 70, 0, 0, 0), (150, 90, 0, 0, 0)], format="xyseb",
+                       close=True)
+    msp.add_text("Sign", dxfattribs={"height": 8}).set_placement((5, 100))
+    msp.add_point((70, 70))
+    msp.add_circle((200, 60), 15)
+    doc.saveas(path)
+
+
+def polyline_segments(e):
+    from ezdxf.math import bulge_to_arc
+    vs = list(e.vertices)
+    pairs = list(zip(vs, vs[1:]))
+    if e.is_closed and vs:
+        pairs.append((vs[-1], vs[0]))
+    out = []
+    for a, b in pairs:
+        s, t = a.dxf.location, b.dxf.location
+        seg = {"start": [s[0], s[1]], "end": [t[0], t[1]]}
+        if a.dxf.hasattr("bulge"):
+            center, _, _, radius = bulge_to_arc((s[0], s[1]), (t[0], t[1]), a.dxf.bulge)
+            seg["center"] = [center[0], center[1]]
+            seg["radius"] = radius
+        out.append(seg)
+    return out
+
+
 def read(path):
     doc = ezdxf.readfile(path)
     xy = lambda p: [p[0], p[1]]
@@ -51,11 +97,16 @@ def read(path):
                           "style": e.dxf.style})
         elif t == "POINT":
             found.append({"type": t, "location": xy(e.dxf.location)})
+        elif t == "POLYLINE":
+            found.append({"type": t, "closed": e.is_closed, "segments": polyline_segments(e)})
     header = doc.header
     return {"extmin": xy(header.get("$EXTMIN", (1e20, 1e20, 1e20))),
             "extmax": xy(header.get("$EXTMAX", (-1e20, -1e20, -1e20))), "entities": found}
 
 
 if __name__ == "__main__":
-    write(sys.argv[1], sys.argv[2])
+    if sys.argv[1] == "R12-polylines":
+        write_polylines(sys.argv[2])
+    else:
+        write(sys.argv[1], sys.argv[2])
     print(json.dumps(read(sys.argv[2])))

@@ -1,6 +1,8 @@
-// Damaged DXF files, made by structured corruptions of files ezdxf wrote and of the program's
-// own DXF export: odd group codes, values no Single holds, sections repeated, out of order or
-// unended, a file cut inside each entity, a line of a megabyte and stray binary bytes. Each is
+// Damaged DXF files, made by structured corruptions of files ezdxf and potrace wrote and of the
+// program's own DXF export: odd group codes, values no Single holds, sections repeated, out of
+// order or unended, a file cut inside each entity, a line of a megabyte, stray binary bytes, and
+// damaged polylines (no SEQEND, bulges of 1e30 or "nan", zero chords, a polyline inside an
+// INSERT's attributes, a SEQEND alone, a million vertices). Each is
 // imported in a copy of the test with a time limit (under the sanitizers every index and every
 // conversion is checked): the import ends with its message, and the temporary file holds whole
 // figures of finite rows only.
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -134,6 +137,92 @@ std::vector<std::pair<std::string, std::string>> corruptionsOf(const std::string
     return out;
 }
 
+// The entity that starts at line k (its name) runs to the line before the next group 0.
+size_t entityEnd(const std::vector<std::string>& lines, size_t k) {
+    size_t e = k + 1;
+    while (e + 1 < lines.size() && lines[e].find_first_not_of(' ') != std::string::npos &&
+           lines[e].substr(lines[e].find_first_not_of(' ')) != "0")
+        e += 2;
+    return e;
+}
+
+// Damaged polylines of a file that has some: no SEQEND up to the end of the file, bulges no
+// arc can take, all vertices on one point, a polyline inside an INSERT's attributes, a SEQEND
+// and vertices without their POLYLINE.
+std::vector<std::pair<std::string, std::string>> polylineCorruptionsOf(const std::string& base,
+                                                                       const std::string& text) {
+    const std::vector<std::string> lines = splitLines(text);
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto add = [&](const std::string& what, const std::vector<std::string>& changed) {
+        out.emplace_back(base + ": " + what, joinLines(changed));
+    };
+    size_t firstPolyline = 0;
+    for (size_t k = 1; k < lines.size() && !firstPolyline; ++k)
+        if (lines[k] == "POLYLINE") firstPolyline = k;
+    if (!firstPolyline) return out;
+    size_t firstSeqend = firstPolyline;
+    while (firstSeqend < lines.size() && lines[firstSeqend] != "SEQEND")
+        ++firstSeqend;
+    {
+        std::vector<std::string> c(lines.begin(), lines.begin() + static_cast<long>(firstSeqend - 1));
+        add("a POLYLINE without SEQEND up to the end of the file", c);
+        std::vector<std::string> d;
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (lines[k] == "SEQEND") {
+                d.pop_back();
+                k = entityEnd(lines, k) - 1;
+                continue;
+            }
+            d.push_back(lines[k]);
+        }
+        add("no SEQEND at all", d);
+    }
+    for (const char* bulge : {"1e30", "-1e30", "nan", "1e39", "-0"}) {
+        auto c = lines;
+        for (size_t k : valuesOf(lines, 42))
+            c[k] = bulge;
+        add(std::string("every bulge ") + bulge, c);
+    }
+    {
+        auto c = lines;
+        for (int code : {10, 20})
+            for (size_t k : valuesOf(lines, code))
+                c[k] = "5";
+        add("every point the same", c);
+    }
+    {
+        auto c = lines;
+        std::vector<std::string> nested = {"  0", "INSERT", "  8", "0", " 66", "1", "  2", "BADGE",
+                                           " 10", "1", " 20", "1", "  0", "ATTRIB", "  8", "0", "  1", "x"};
+        nested.insert(nested.end(), lines.begin() + static_cast<long>(firstPolyline - 1),
+                      lines.begin() + static_cast<long>(entityEnd(lines, firstSeqend)));
+        nested.insert(nested.end(), {"  0", "SEQEND", "  8", "0"});
+        c.insert(c.begin() + static_cast<long>(firstPolyline - 1), nested.begin(), nested.end());
+        add("a POLYLINE inside an INSERT's attributes", c);
+    }
+    {
+        auto c = lines;
+        c.erase(c.begin() + static_cast<long>(firstPolyline - 1),
+                c.begin() + static_cast<long>(entityEnd(lines, firstPolyline)));
+        const std::vector<std::string> seqend = {"  0", "SEQEND", "  8", "0"};
+        c.insert(c.begin() + static_cast<long>(firstPolyline - 1), seqend.begin(), seqend.end());
+        add("a SEQEND and vertices without their POLYLINE", c);
+    }
+    return out;
+}
+
+// A POLYLINE of a million vertices with bulges: the row capacity stops it part way.
+std::string millionVertices() {
+    std::string out = "  0\nSECTION\n  2\nENTITIES\n  0\nPOLYLINE\n  8\n0\n 66\n1\n 70\n1\n";
+    out.reserve(50u << 20);
+    char v[96];
+    for (int k = 0; k < 1000000; ++k) {
+        std::snprintf(v, sizeof v, "  0\nVERTEX\n  8\n0\n 10\n%d.5\n 20\n%d\n 42\n0.%d\n", k % 1000, k / 1000, k % 9);
+        out += v;
+    }
+    return out + "  0\nSEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n";
+}
+
 // Every figure whole (a polyline of 2 or 8 points or an arc of 3) and every row finite.
 std::string checkTemporaryFile(const std::string& path) {
     const auto f = qmtest::readDrawingFileAt(path);
@@ -156,6 +245,12 @@ TEST_F(DxfFuzz, DamagedFilesEndWithTheirMessageAndWholeFigures) {
     std::vector<std::pair<std::string, std::string>> bases;
     for (const char* name : {"ezdxf-r12.dxf", "ezdxf-r2000.dxf"})
         bases.emplace_back(name, qmtest::readBytes(std::string(QM_FIXTURE_DIR) + "/dxf/" + name));
+    // The polyline files only with their polyline corruptions.
+    std::vector<std::pair<std::string, std::string>> extra;
+    for (const char* name : {"ezdxf-r12-polylines.dxf", "potrace-disc.dxf"})
+        for (auto& c : polylineCorruptionsOf(name, qmtest::readBytes(std::string(QM_FIXTURE_DIR) + "/dxf/" + name)))
+            extra.push_back(std::move(c));
+    extra.emplace_back("a million vertices", millionVertices());
     startup::languageTexts[672] = "File written ";
     int32_t r = qmtest::layFrame();
     qmtest::lay(r, {{-3, 3}, {60, 30}, {50, 40}, {40, 30}});
@@ -165,7 +260,9 @@ TEST_F(DxfFuzz, DamagedFilesEndWithTheirMessageAndWholeFigures) {
 
     int files = 0;
     for (const auto& [base, text] : bases) {
-        for (const auto& [what, bytes] : corruptionsOf(base, text)) {
+        auto cases = corruptionsOf(base, text);
+        if (base == bases.front().first) cases.insert(cases.end(), extra.begin(), extra.end());
+        for (const auto& [what, bytes] : cases) {
             ++files;
             writeFile("damaged.dxf", bytes);
             const qmtest::TimedResult result = qmtest::runWithTimeLimit(5, [&](std::string& report) {

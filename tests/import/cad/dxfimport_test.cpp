@@ -4,10 +4,10 @@
 // canvas, the row capacity, and how a damaged or unusual file ends.
 #include "import/cad/dxfimport.h"
 
-#include "files/drawingfileimage.h"
 #include "files/mergeplacement.h"
 #include "import/cad/dxfentities.h"
 #include "import/cad/dxftempfile.h"
+#include "import/cad/dxftexts.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "render/pens.h"
@@ -29,96 +29,9 @@
 namespace {
 
 using qmtest::FileRow;
+using namespace qmtest::dxf;
 
-// A DXF text from groups (code, value), each written as a right-aligned code line and a value
-// line.
-struct Group {
-    int code;
-    std::string value;
-};
-std::string groups(const std::vector<Group>& gs) {
-    std::string out;
-    for (const Group& g : gs) {
-        char code[16];
-        std::snprintf(code, sizeof code, "%3d", g.code);
-        out += std::string(code) + "\n" + g.value + "\n";
-    }
-    return out;
-}
-std::string num(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.10g", v);
-    return buf;
-}
-std::string section(const std::string& name, const std::string& body) {
-    return groups({{0, "SECTION"}, {2, name}}) + body + groups({{0, "ENDSEC"}});
-}
-std::string entities(const std::string& body) {
-    return section("ENTITIES", body) + groups({{0, "EOF"}});
-}
-std::string header(double x1, double y1, double x2, double y2) {
-    return section("HEADER", groups({{9, "$EXTMIN"}, {10, num(x1)}, {20, num(y1)}, {30, "0"},
-                                     {9, "$EXTMAX"}, {10, num(x2)}, {20, num(y2)}, {30, "0"}}));
-}
-std::string tables() {
-    return section("TABLES", groups({{0, "TABLE"}, {2, "LAYER"}, {0, "ENDTAB"}}));
-}
-std::string line(double x1, double y1, double x2, double y2) {
-    return groups({{0, "LINE"}, {8, "0"}, {10, num(x1)}, {20, num(y1)}, {30, "0"}, {11, num(x2)}, {21, num(y2)},
-                   {31, "0"}});
-}
-
-class DxfImport : public qmtest::QmTest {
-  protected:
-    void SetUp() override {
-        QmTest::SetUp();
-        closingTexts();
-        platform::tekening.reset(640, 480);
-        render::canvasWidth = 640;
-        render::canvasHeight = 480;
-        cad::resetDxfImportState();
-    }
-    // The texts of the closing message, as the shipped language file has them.
-    static void closingTexts() {
-        startup::languageTexts.at(180) = "Reading file";
-        startup::languageTexts.at(725) = "finished";
-        startup::languageTexts.at(859) = " stopped";
-    }
-    static void restart() {
-        startState();
-        closingTexts();
-    }
-    // Imports the text as a new drawing from a file of that name; the temporary file read back.
-    // writeAs: where the file lies in the test's folder, when the path names it otherwise.
-    qmtest::DrawingFileImage import(const std::string& text, const std::string& name = "in.dxf",
-                                    const std::string& writeAs = "") {
-        writeFile(writeAs.empty() ? name : writeAs, text);
-        cad::importDxf(name);
-        return qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName);
-    }
-    // The figures after the reserved rows: each marker with its points.
-    static std::vector<std::vector<FileRow>> figures(const qmtest::DrawingFileImage& f) {
-        std::vector<FileRow> rows = f.foreground;
-        for (const auto& b : f.blocks)
-            rows.insert(rows.end(), b.rows.begin(), b.rows.end());
-        std::vector<std::vector<FileRow>> out;
-        for (size_t k = 7; k < rows.size();) {
-            const auto n = static_cast<size_t>(rows[k].y);
-            out.emplace_back(rows.begin() + static_cast<long>(k), rows.begin() + static_cast<long>(k + n + 1));
-            k += n + 1;
-        }
-        return out;
-    }
-    static std::string closingMessage() {
-        for (const platform::ShownMessage& m : platform::shownMessages)
-            if (m.title == "DXF import" && m.text.rfind(startup::languageText(180), 0) == 0) return m.text;
-        return "(none)";
-    }
-};
-
-bool near(float a, double b) {
-    return std::fabs(a - b) <= 1e-3 * std::max(1.0, std::fabs(b));
-}
+class DxfImport : public DxfImportTest {};
 
 TEST_F(DxfImport, TheTemporaryFileIsADrawingFileNamedAfterTheDxfFile) {
     std::filesystem::create_directories(dir + "/sub");

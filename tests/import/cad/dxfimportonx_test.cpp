@@ -2,10 +2,13 @@
 // Import with the row "AutoCAD file *.DXF" and a file ezdxf wrote, OK. The entities are sketched
 // while the file is read, the closing message names the file, the drawing is named after it,
 // holds its lines, arcs and the text's box and shows them, and File > Recent files holds the DXF
-// path. Mouse by xdotool; the row and the file are chosen through the import dialog's handlers.
+// path. A disc potrace traced (one closed polyline with bulges) imports in the same way as one
+// closed figure, drawn on the canvas. Mouse by xdotool; the row and the file are chosen through
+// the import dialog's handlers.
 #include "commands/commandrunner.h"
 #include "files/recentfiles.h"
 #include "import/cad/dxftempfile.h"
+#include "import/cad/dxftexts.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
 #include "import/cad/importprobes.h"
@@ -47,6 +50,14 @@ TEST_F(DxfImportOnX, TheUserImportsADxfFileThroughTheImportDialog) {
                                                 "the figures are drawn and the file is a recent file\n");
 }
 
+TEST_F(DxfImportOnX, TheUserImportsAPotraceDiscAsOneClosedFigure) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("importdxfdisc"), "the disc is one closed figure of arcs\n"
+                                                "the disc is drawn\n");
+}
+
 } // namespace
 
 namespace qmtest {
@@ -71,15 +82,12 @@ std::vector<std::vector<store::Row>> segments() {
     return found;
 }
 
-} // namespace
-
-int importDxfFileProbe() {
-    const ShippedProgramFolder folder;
-    if (!QFile::copy(QString(QM_FIXTURE_DIR) + "/dxf/ezdxf-r2000.dxf",
-                     QString::fromStdString(platform::programFolder + "/shop.dxf")))
+// With the main window shown: File > Import, the DXF row and the fixture copied into the program
+// folder as name, OK, until the import command has run. 0, or where it failed.
+int importThroughTheDialog(commands::QuillomarkForm& form, const char* fixture, const std::string& name) {
+    if (!QFile::copy(QString(QM_FIXTURE_DIR) + "/dxf/" + fixture,
+                     QString::fromStdString(platform::programFolder + "/" + name)))
         return 3;
-
-    commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
     QAction* import = itemCaptioned(form.filemenuitem, "Import");
     QWidget* dialog = cad::importformWindow();
@@ -87,7 +95,7 @@ int importDxfFileProbe() {
     auto* ok = dialog->findChild<QPushButton*>("OKbutton");
 
     if (!clickThroughMenus(form.menuBar(), {import})) return 6;
-    if (!chooseInImportDialog(6, {}, "shop.dxf")) {
+    if (!chooseInImportDialog(6, {}, name)) {
         std::fprintf(stderr, "folder %s: %zu files\n", cad::importform::filelist.path.c_str(),
                      cad::importform::filelist.items.size());
         return 7;
@@ -97,6 +105,15 @@ int importDxfFileProbe() {
         std::fprintf(stderr, "last command %d, running %d\n", commands::lastCommand, commands::commandRunning);
         return 8;
     }
+    return 0;
+}
+
+} // namespace
+
+int importDxfFileProbe() {
+    const ShippedProgramFolder folder;
+    commands::QuillomarkForm form;
+    if (const int failed = importThroughTheDialog(form, "ezdxf-r2000.dxf", "shop.dxf")) return failed;
 
     std::string closing = "(none)";
     for (const platform::ShownMessage& m : platform::shownMessages)
@@ -132,6 +149,32 @@ int importDxfFileProbe() {
     return 0;
 }
 
+// File > Import, the DXF row, potrace's DXF of a disc, OK: one closed figure, drawn.
+int importDxfDiscProbe() {
+    const ShippedProgramFolder folder;
+    commands::QuillomarkForm form;
+    if (const int failed = importThroughTheDialog(form, "potrace-disc.dxf", "disc.dxf")) return failed;
+
+    const auto found = segments();
+    const long arcs = std::count_if(found.begin(), found.end(), [](const auto& s) { return s[0].x == -3.0f; });
+    const std::vector<bool> closed = dxf::figuresClosed();
+    if (closed == std::vector<bool>{true} && arcs > 4)
+        std::printf("the disc is one closed figure of arcs\n");
+    else
+        std::printf("%zu figures, %ld closed, %zu segments, %ld arcs\n", closed.size(),
+                    static_cast<long>(std::count(closed.begin(), closed.end(), true)), found.size(), arcs);
+    bool drawn = !found.empty();
+    for (const auto& s : found)
+        drawn = drawn && drawnNear(s[1].x, s[1].y);
+    if (drawn)
+        std::printf("the disc is drawn\n");
+    else
+        std::printf("not drawn at every segment's start\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace qmtest
 
 QM_CHILD_PROBE_REGISTER("importdxffile", qmtest::importDxfFileProbe);
+QM_CHILD_PROBE_REGISTER("importdxfdisc", qmtest::importDxfDiscProbe);

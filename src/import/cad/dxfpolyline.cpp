@@ -1,0 +1,160 @@
+#include "import/cad/dxfpolyline.h"
+
+#include "import/cad/dxftempfile.h"
+#include "platform/dialogs.h"
+#include "store/segmentbuffer.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace cad {
+
+namespace {
+
+constexpr int maxGroups = 800; // groups one entity reader takes before it stops
+constexpr int16_t kindFigure = 23;
+constexpr int16_t kindChordMiddle = 18;
+constexpr int16_t kindMark = 21;
+constexpr int16_t styleSolid = 0;
+constexpr int16_t closedBit = 1; // of the POLYLINE's group 70
+
+bool missing(float v) {
+    return v == dxfMissing;
+}
+
+// A vertex on the canvas: a small solid box round it, and the pen left on it.
+void markVertex(double x, double y) {
+    previewBox(x - 1.0, y - 1.0, x + 1.0, y + 1.0, kindMark, styleSolid);
+    previewPoint(x, y, kindFigure);
+}
+
+// Whether the value of a group 70 has the closed bit: the number rounded to a whole one (halves
+// to even), any other bit (3D polyline, linetype generation, meshes) set or not.
+bool closedFlag(std::string_view value) {
+    const double flags = std::nearbyint(dxfLeadingNumber(value));
+    if (!std::isfinite(flags) || std::fabs(flags) > 9.0e15) return false;
+    return (static_cast<int64_t>(flags) & closedBit) != 0;
+}
+
+// The polyline is over: a closed one gets its segment back to the first vertex, bent by the last
+// vertex's bulge; the next vertex starts a new polyline.
+bool endPolyline(bool closed, float bulgeCarry) {
+    bool fits = true;
+    if (closed && !(missing(polylineStartX) && missing(polylineStartY)))
+        fits = addPolylineSegment(polylineStartX, polylineStartY, bulgeCarry);
+    polylineStartX = polylineStartY = dxfMissing;
+    return fits;
+}
+
+} // namespace
+
+std::pair<double, double> dxfBulgeMiddle(double px, double py, double qx, double qy, double b) {
+    return {(px + qx) / 2.0 - (py - qy) * b / 2.0, (px - qx) * b / 2.0 + (py + qy) / 2.0};
+}
+
+bool addPolylineSegment(float x, float y, float bulge) {
+    const float fx = x - dxfOriginX, fy = y - dxfOriginY;
+    if (!std::isfinite(fx) || !std::isfinite(fy)) return platform::beep(), true;
+    const double X = fx, Y = fy;
+    if (missing(polylineStartX) && missing(polylineStartY)) {
+        previewPoint(X, Y, kindFigure);
+        polylineStartX = x, polylineStartY = y;
+        markVertex(X, Y);
+        previewLineToColored(X, Y, kindFigure);
+        store::segmentBuf.at(0) = {fx, fy};
+        return true;
+    }
+    const store::Row p = store::segmentBuf.at(0);
+    bool fits = true;
+    if (missing(bulge)) {
+        previewLineToColored(X, Y, kindFigure);
+        markVertex(X, Y);
+        store::segmentBuf.at(1) = {fx, fy};
+        fits = writeTempFigure(-2, 2);
+    } else {
+        const auto [mx, my] = dxfBulgeMiddle(p.x, p.y, X, Y, bulge);
+        if (!stageDxfPoints({{p.x, p.y}, {mx, my}, {X, Y}})) {
+            platform::beep();
+        } else {
+            previewLineToColored(mx, my, kindFigure);
+            markVertex(mx, my);
+            previewPoint((p.x + X) / 2.0, (p.y + Y) / 2.0, kindChordMiddle);
+            previewPoint(mx, my, kindFigure);
+            previewLineToColored(X, Y, kindFigure);
+            markVertex(X, Y);
+            fits = writeTempFigure(-3, 3);
+        }
+    }
+    // The next segment starts here, also after an arc that could not be written.
+    store::segmentBuf.at(0) = {fx, fy};
+    return fits;
+}
+
+bool importDxfVertex(DxfLines& in, float& bulgeCarry) {
+    DxfGroupValues v;
+    float bulge = dxfMissing;
+    for (int k = 0; k < maxGroups; ++k) {
+        const int16_t code = dxfGroupCode(in.next());
+        if (code == 0) break;
+        if (code == 42)
+            bulge = dxfSlotValue(dxfLeadingNumber(in.next()));
+        else if (code == 40 || code == 41)
+            in.next(); // the widths
+        else
+            readDxfGroupValue(in, code, v);
+    }
+    if (missing(v.x) || missing(v.y)) return platform::beep(), true;
+    const bool fits = addPolylineSegment(v.x, v.y, bulgeCarry);
+    bulgeCarry = bulge;
+    return fits;
+}
+
+bool readDxfPolyline(DxfLines& in, std::string_view& handedBack) {
+    handedBack = {};
+    bool closed = false;
+    float carry = dxfMissing;
+    // The header: only the flags are used; its default widths are no bulge.
+    for (int k = 0; k <= maxGroups; ++k) {
+        const int16_t code = dxfGroupCode(in.next());
+        if (code == 0) break;
+        const std::string_view value = in.next();
+        if (code == 70) closed = closedFlag(value);
+    }
+    for (;;) {
+        const std::string_view name = in.next();
+        if (name == "VERTEX") {
+            if (!importDxfVertex(in, carry)) return false;
+        } else if (name == "SEQEND") {
+            skipDxfEntity(in);
+            return endPolyline(closed, carry);
+        } else {
+            // Its SEQEND is missing: the polyline ends where another entity begins.
+            handedBack = name;
+            return endPolyline(closed, carry);
+        }
+    }
+}
+
+std::string_view skipDxfInsert(DxfLines& in) {
+    bool attributes = false;
+    for (;;) {
+        const int16_t code = dxfGroupCode(in.next());
+        if (code == 0) break;
+        const std::string_view value = in.next();
+        if (code == 66) attributes = std::nearbyint(dxfLeadingNumber(value)) == 1.0;
+    }
+    if (!attributes) return {};
+    for (;;) {
+        const std::string_view name = in.next();
+        if (name == "ATTRIB") {
+            skipDxfEntity(in);
+        } else if (name == "SEQEND") {
+            skipDxfEntity(in);
+            return {};
+        } else {
+            return name;
+        }
+    }
+}
+
+} // namespace cad
