@@ -396,7 +396,10 @@ void LineEndIndex::refreshLine(int32_t marker) {
 }
 
 void LineEndIndex::refreshLines(int32_t from, int32_t to) {
-    std::vector<int32_t> rows;
+    // Read before any line is refreshed, since refreshing moves lines in the tree; the list is
+    // kept between calls (the walk over every figure refreshes a figure or two at each).
+    std::vector<int32_t>& rows = refreshed_;
+    rows.clear();
     collect(root_, from, to, rows);
     for (int32_t r : rows) refreshLine(r);
 }

@@ -120,6 +120,7 @@ class LineEndIndex {
         store::Row at, raised;
     };
     std::vector<ChainEnd> chainEnds_;
+    std::vector<int32_t> refreshed_; // the markers refreshLines reads again
     // No end lies further in x or in y than these: the largest x and y of an end ever indexed
     // since the build.
     float maxEndX_ = 0, maxEndY_ = 0;
