@@ -823,8 +823,13 @@ void chainAllFigures(int32_t mode) {
         commands::pollInput(1);
         chainer.forgetCount();
     };
-    const auto showRow = [](int text, const std::string& gap) {
-        commands::showMessage(0, startup::languageText(text) + gap + vb::strDouble(curRow));
+    // The text is put together in one string kept for the walk.
+    std::string rowText;
+    const auto showRow = [&rowText](int text, const std::string& gap) {
+        rowText.assign(startup::languageText(text));
+        rowText += gap;
+        rowText += vb::strDouble(curRow);
+        commands::showMessage(0, rowText);
     };
     while (b <= end) {
         searchFrom = b - 2;

@@ -119,7 +119,7 @@ LineEndIndex::Node* LineEndIndex::nodeAt(int32_t row) {
     return nullptr;
 }
 
-LineEndIndex::Node* LineEndIndex::insert(int32_t row, const Line& line) {
+LineEndIndex::Node* LineEndIndex::newNode(int32_t row, const Line& line) {
     Node* n = nullptr;
     if (!freeNodes_.empty()) {
         n = freeNodes_.back();
@@ -137,9 +137,38 @@ LineEndIndex::Node* LineEndIndex::insert(int32_t row, const Line& line) {
     n->row = row;
     n->priority = seed_;
     n->line = line;
+    return n;
+}
+
+LineEndIndex::Node* LineEndIndex::insert(int32_t row, const Line& line) {
+    Node* n = newNode(row, line);
     Node *below = nullptr, *rest = nullptr;
     split(root_, row, below, rest);
     root_ = merge(merge(below, n), rest);
+    return n;
+}
+
+LineEndIndex::Node* LineEndIndex::append(int32_t row, const Line& line, std::vector<Node*>& spine) {
+    Node* n = newNode(row, line);
+    // As merge(root_, n): nodes of higher priority stay above, the first one that is not goes
+    // under n on its left. No shifts are pending while the tree is built.
+    Node* under = nullptr;
+    while (!spine.empty() && !(spine.back()->priority > n->priority)) {
+        under = spine.back();
+        spine.pop_back();
+    }
+    if (under) {
+        n->left = under;
+        under->parent = n;
+    }
+    if (spine.empty()) {
+        root_ = n;
+        n->parent = nullptr;
+    } else {
+        spine.back()->right = n;
+        n->parent = spine.back();
+    }
+    spine.push_back(n);
     return n;
 }
 
@@ -334,8 +363,15 @@ bool LineEndIndex::build() {
     clearNodes();
     const int32_t end = store::MAXZOEK;
     store::checkRowRange(store::firstFigureRow, end);
-    // The ends go in once every line is known, into a table made large enough at once.
-    std::vector<Node*> lines;
+    // The ends go in once every line is known, into a table made large enough at once. The
+    // list is the thread's, kept between builds.
+    thread_local std::vector<Node*> lines;
+    lines.clear();
+    // The lines come in row order, each after every line in the tree: each goes in as the
+    // merge of the tree with it would put it, down the right spine (kept here) to the first
+    // node of no higher priority, which becomes its left child.
+    std::vector<Node*>& spine = spine_;
+    spine.clear();
     int32_t r = store::firstFigureRow;
     while (r <= end) {
         const Row& m = store::drawingRows[static_cast<size_t>(r)];
@@ -359,7 +395,7 @@ bool LineEndIndex::build() {
         }
         line.first = store::drawingRows[static_cast<size_t>(r + 1)];
         line.last = store::drawingRows[static_cast<size_t>(r + line.count)];
-        lines.push_back(insert(r, line));
+        lines.push_back(append(r, line, spine));
         r += line.count + 1;
     }
     cells_.reserve(2 * lines.size());
@@ -396,7 +432,10 @@ void LineEndIndex::refreshLine(int32_t marker) {
 }
 
 void LineEndIndex::refreshLines(int32_t from, int32_t to) {
-    std::vector<int32_t> rows;
+    // Read before any line is refreshed, since refreshing moves lines in the tree; the list is
+    // kept between calls (the walk over every figure refreshes a figure or two at each).
+    std::vector<int32_t>& rows = refreshed_;
+    rows.clear();
     collect(root_, from, to, rows);
     for (int32_t r : rows) refreshLine(r);
 }

@@ -107,7 +107,12 @@ class LineEndIndex {
     static void split(Node* t, int32_t row, Node*& below, Node*& rest);
     static Node* merge(Node* a, Node* b);
     Node* nodeAt(int32_t row);
+    Node* newNode(int32_t row, const Line& line);
     Node* insert(int32_t row, const Line& line);
+    // Inserts a line after every line in the tree; spine holds the tree's right spine, from
+    // the root down, and follows.
+    Node* append(int32_t row, const Line& line, std::vector<Node*>& spine);
+    std::vector<Node*> spine_;
     void erase(Node* n);
     static void collect(Node* t, int32_t from, int32_t to, std::vector<int32_t>& rows);
     // The first node in row order for which stop is true, visiting nodes in order.
@@ -120,6 +125,7 @@ class LineEndIndex {
         store::Row at, raised;
     };
     std::vector<ChainEnd> chainEnds_;
+    std::vector<int32_t> refreshed_; // the markers refreshLines reads again
     // No end lies further in x or in y than these: the largest x and y of an end ever indexed
     // since the build.
     float maxEndX_ = 0, maxEndY_ = 0;

@@ -5,6 +5,7 @@
 #include "store/extents.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace plot {
 
@@ -24,6 +25,10 @@ void resetCapture() {
 namespace {
 
 constexpr int32_t fullBuffer = 301;
+
+// The walker's words compared by length first: every traced point asks, and a comparison with
+// a C string would measure the literal and call the library each time.
+bool isWord(const PlotCommand& word, std::string_view w) { return std::string_view(word) == w; }
 
 // The direction of the move from the previous input point, 0 up to 2 pi; compared with the last
 // stored direction without wrapping round, so a pair either side of the +y axis is a turn.
@@ -48,7 +53,7 @@ void copyBufferToRows() {
 
 void capturePoint(const PlotCommand& word, double x, double y) {
     if (captureMode != 3) {
-        if (word == "PU") return;
+        if (isWord(word, "PU")) return;
         const double dx = x - prevMoveX;
         const double dy = y - prevMoveY;
         if (dx == 0.0 && dy == 0.0) return;
@@ -57,12 +62,12 @@ void capturePoint(const PlotCommand& word, double x, double y) {
         // Only the modes that pass over moves in nearly the same direction need it.
         if (captureMode == 1) {
             const double a = captureDirection(dx, dy);
-            if (word == "PD" && std::fabs(a - lastSegmentAngle) < 0.017) return;
+            if (isWord(word, "PD") && std::fabs(a - lastSegmentAngle) < 0.017) return;
             lastSegmentAngle = static_cast<float>(a);
             if (x == lastPlotX && y == lastPlotY) return;
         } else if (captureMode == 7) {
             const double a = captureDirection(dx, dy);
-            if (word == "PD" && std::fabs(a - lastSegmentAngle) < 0.15) return;
+            if (isWord(word, "PD") && std::fabs(a - lastSegmentAngle) < 0.15) return;
             lastSegmentAngle = static_cast<float>(a);
         }
     }
