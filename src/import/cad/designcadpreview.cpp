@@ -30,7 +30,8 @@ class PreviewLines {
     bool next(std::string& line) {
         line.clear();
         for (;;) {
-            if (at_ == chunk_.size() && !readChunk()) return !line.empty() && line.size() <= longestLine;
+            if (tooLong_) return false;
+            if (at_ == chunk_.size() && !readChunk()) return !line.empty();
             if (skipLineFeed_) {
                 skipLineFeed_ = false;
                 if (chunk_[at_] == '\n') ++at_;
@@ -39,7 +40,10 @@ class PreviewLines {
             const size_t end = chunk_.find_first_of("\r\n", at_);
             const size_t stop = end == std::string::npos ? chunk_.size() : end;
             line.append(chunk_, at_, stop - at_);
-            if (line.size() > longestLine) return false;
+            if (line.size() > longestLine) {
+                tooLong_ = true;
+                return false;
+            }
             if (end == std::string::npos) {
                 at_ = chunk_.size();
                 continue;
@@ -50,9 +54,10 @@ class PreviewLines {
         }
     }
 
-    // Whether no line is left.
+    // Whether no line is left (or a line was too long).
     bool done() {
         for (;;) {
+            if (tooLong_) return true;
             if (skipLineFeed_ && at_ < chunk_.size()) {
                 skipLineFeed_ = false;
                 if (chunk_[at_] == '\n') ++at_;
@@ -74,6 +79,7 @@ class PreviewLines {
     std::string chunk_;
     size_t at_ = 0;
     bool skipLineFeed_ = false;
+    bool tooLong_ = false;
 };
 
 // The 1-based position of the first blank at position from or later; 0 when there is none.
@@ -184,10 +190,8 @@ void previewDesignCadFile(const std::string& path, platform::Canvas& picture, co
         thumbnail.setScale(1);
         SketchDrawing drawing(thumbnail, area, sketch);
         while (!lines.done()) {
-            for (int k = 0; k < linesBetweenPumps; ++k) {
-                if (!lines.next(line)) return;
+            for (int k = 0; k < linesBetweenPumps && lines.next(line); ++k)
                 drawing.line(line);
-            }
             picture.refresh();
             commands::pollInput(0);
             (void)in.atEnd(); // ends here when a newer preview took the file

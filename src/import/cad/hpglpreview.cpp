@@ -58,7 +58,8 @@ class PlotSink : public HpglSink {
         commands::pollInput(0);
         (void)in_.atEnd(); // ends here when a newer preview took the file
         moves_ = 0;
-        lastPump_ = platform::monotonicSeconds();
+        lastPump_ = now; // from the pump's start
+
     }
 
     files::Thumbnail& t_;
