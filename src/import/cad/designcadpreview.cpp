@@ -182,7 +182,7 @@ void previewDesignCadFile(const std::string& path, platform::Canvas& picture, co
         std::string line;
         Sketch sketch;
         if (!lines.next(line)) return;
-        readHeader(line, area, sketch);
+        files::tryStep([&] { readHeader(line, area, sketch); });
         for (int k = 0; k < 2; ++k)
             if (!lines.next(line)) return;
 
