@@ -13,6 +13,7 @@
 #include "import/cad/importfolders.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
+#include "platform/systemcolours.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -82,6 +83,15 @@ TEST_F(ImportOnX, ANewerPreviewEndsTheDrawingStillBeingPreviewed) {
     EXPECT_EQ(screen.runProbe("importpreview"), "the drawing's details show while it is drawn\n"
                                                 "the GIF clicked meanwhile is previewed\n"
                                                 "only the GIF's text and picture remain, no file open\n");
+}
+
+TEST_F(ImportOnX, ADesignCadFileClickedDuringAPlotsPassesLeavesOnlyItsSketch) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("plotpreview"), "the plot is drawn\n"
+                                              "the DesignCAD file clicked meanwhile is sketched\n"
+                                              "only the sketch and its text remain, no file open\n");
 }
 
 } // namespace
@@ -415,8 +425,90 @@ int importPreviewProbe() {
     return 0;
 }
 
+// A large plot clicked in the HPGL row; while its passes run, the DesignCAD row is taken and a
+// small DesignCAD file clicked: only its sketch and text remain.
+int plotPreviewProbe() {
+    namespace dialog = cad::importform;
+    const ShippedProgramFolder folder;
+    std::string plot = "IN;SP1;PU0,0;PD";
+    for (int k = 0; k < 400000; ++k)
+        plot += std::to_string(k % 300) + "," + std::to_string((k * 7) % 300) + ",";
+    plot += "0,0;PD5000,0;PU;";
+    const std::string sketch = "0 0 100 50\r\n1 1\r\n2 2\r\n10 20\r\n60 20\r\n60 40\r\n";
+    if (!writeBytes(platform::driveRoot + "/big.plt", plot) || !writeBytes(platform::driveRoot + "/sign.dc2", sketch))
+        return 3;
+
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 4;
+    QAction* import = itemCaptioned(form.filemenuitem, "Import");
+    QWidget* window = cad::importformWindow();
+    if (!import || !window) return 5;
+    if (!clickThroughMenus(form.menuBar(), {import}) ||
+        !pumpUntil([&] { return window->isVisible() && window->windowHandle()->isExposed(); }))
+        return 6;
+    auto* files = window->findChild<QListWidget*>("filelist");
+    QWidget* picture = window->findChild<QWidget*>("Picture1");
+    dialog::setTypelistboxIndex(7);
+    dialog::setFolderPath("c:\\");
+    dialog::windowHooks.showState(false);
+    QListWidgetItem* big = onlyItem(files, "big.plt");
+    if (!big) return 7;
+
+    bool plotShown = false, sketchClicked = false;
+    std::string sketchText;
+    platform::Canvas afterSketch(1, 1);
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!startup::infoText.starts_with("HPGL file:  c:\\big.plt")) return;
+        watch.stop();
+        plotShown = startup::infoVisible && openFilesNamed("big.plt") == 1;
+        dialog::setTypelistboxIndex(4);
+        dialog::setFolderPath("c:\\");
+        dialog::windowHooks.showState(false);
+        QListWidgetItem* dc = onlyItem(files, "sign.dc2");
+        sketchClicked = dc && clickOn(files->viewport(), files->visualItemRect(dc).center()) &&
+                        pumpUntil([] { return startup::infoText.starts_with("DC / VinylCAD file:  c:\\sign.dc2"); },
+                                  5000);
+        sketchText = startup::infoText;
+        afterSketch = dialog::Picture1;
+    });
+    watch.start();
+    if (!clickOn(files->viewport(), files->visualItemRect(big).center())) return 8;
+    pumpUntil([&] { return sketchClicked || !watch.isActive(); }, 20000);
+    pumpUntil([] { return false; }, 300);
+
+    if (plotShown)
+        std::printf("the plot is drawn\n");
+    else
+        std::printf("the plot was not drawn: '%s'\n", startup::infoText.c_str());
+    if (sketchClicked)
+        std::printf("the DesignCAD file clicked meanwhile is sketched\n");
+    else
+        std::printf("the DesignCAD file was not sketched: '%s'\n", startup::infoText.c_str());
+    int changed = 0, ink = 0;
+    const int32_t text = platform::systemWindowTextColour() & 0xFFFFFF;
+    for (int32_t y = 0; y < afterSketch.height(); ++y)
+        for (int32_t x = 0; x < afterSketch.width(); ++x) {
+            if (afterSketch.getPixel(x, y) != dialog::Picture1.getPixel(x, y)) ++changed;
+            if (dialog::Picture1.getPixel(x, y) == text) ++ink;
+        }
+    // The sketch: a line of 50 x 1.3 pixels and one of 20 x 1.3, nothing of the plot.
+    const bool onlySketch = startup::infoText == sketchText && picture->isVisible() && changed == 0 && ink > 40 &&
+                            ink < 110;
+    if (onlySketch && openFilesNamed("big.plt") == 0 && openFilesNamed("sign.dc2") == 0)
+        std::printf("only the sketch and its text remain, no file open\n");
+    else
+        std::printf("text '%s', Picture1 shown %d, %d pixels drawn after, %d pixels of ink, %d + %d files open\n",
+                    startup::infoText.c_str(), picture->isVisible(), changed, ink, openFilesNamed("big.plt"),
+                    openFilesNamed("sign.dc2"));
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace qmtest
 
+QM_CHILD_PROBE_REGISTER("plotpreview", qmtest::plotPreviewProbe);
 QM_CHILD_PROBE_REGISTER("importpreview", qmtest::importPreviewProbe);
 QM_CHILD_PROBE_REGISTER("importpicture", qmtest::importPictureProbe);
 QM_CHILD_PROBE_REGISTER("importdialog", qmtest::importDialogProbe);
