@@ -138,7 +138,7 @@ class SketchDrawing {
         }
         files::tryStep([&] {
             if (chained_)
-                t_.lineTo(vb::CSng(x), vb::CSng(y), platform::systemWindowTextColour());
+                t_.lineTo(vb::CSng(x), vb::CSng(y), ink_);
             else
                 t_.dot(vb::CSng(x), vb::CSng(y));
         });
@@ -163,6 +163,7 @@ class SketchDrawing {
     const ImportPreviewArea& area_;
     const Sketch& sketch_;
     bool chained_ = false;
+    const int32_t ink_ = platform::systemWindowTextColour();
 };
 
 } // namespace

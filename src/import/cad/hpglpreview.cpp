@@ -39,7 +39,7 @@ class PlotSink : public HpglSink {
         if (sx < static_cast<float>(area_.right - area_.left) && sy < static_cast<float>(area_.bottom - area_.top))
             files::tryStep([&] {
                 if (penDown)
-                    t_.lineTo(sx, sy, platform::systemWindowTextColour());
+                    t_.lineTo(sx, sy, ink_);
                 else
                     t_.dot(sx, sy);
             });
@@ -69,6 +69,7 @@ class PlotSink : public HpglSink {
     bool restart_ = false;
     int moves_ = 0;
     double lastPump_;
+    const int32_t ink_ = platform::systemWindowTextColour();
 };
 
 enum class Pass { done, restart, empty };
