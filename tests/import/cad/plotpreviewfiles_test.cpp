@@ -5,6 +5,7 @@
 #include "import/cad/designcadpreview.h"
 #include "import/cad/hpglpreview.h"
 
+#include "import/cad/hp2xxfiles.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/systemcolours.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-const char* const hpTestsFolder = "/usr/share/doc/hp2xx/hp-tests";
+using qmtest::hpTestsFolder;
 
 // The import dialog's preview area on its 145 x 113 picture.
 const cad::ImportPreviewArea area{2, 2, 141, 109};
@@ -61,21 +62,8 @@ TEST_F(PlotPreviewFiles, Hp2xxTestPlotsPreviewAndColorsHasHp2xxsProportions) {
     const QString hp2xx = QStandardPaths::findExecutable("hp2xx");
     if (hp2xx.isEmpty() || !QDir(hpTestsFolder).exists())
         GTEST_SKIP() << "hp2xx or " << hpTestsFolder << " is missing (Debian package hp2xx)";
-    const QDir folder(hpTestsFolder);
     int previewed = 0;
-    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-        if (name.contains(".eps") || name == "readme") continue;
-        QString to = QString::fromStdString(dir) + "/" + name;
-        if (name.endsWith(".gz")) {
-            to.chop(3);
-            QProcess gunzip;
-            gunzip.setStandardOutputFile(to);
-            gunzip.start("gunzip", {"-c", folder.filePath(name)});
-            ASSERT_TRUE(gunzip.waitForFinished(30000) && gunzip.exitCode() == 0) << name.toStdString();
-        } else {
-            ASSERT_TRUE(QFile::copy(folder.filePath(name), to)) << name.toStdString();
-        }
-        const std::string path = to.toStdString();
+    for (const std::string& path : qmtest::hp2xxTestFiles(dir)) {
         const qmtest::TimedResult r = qmtest::runWithTimeLimit(20, [&](std::string& report) {
             platform::Canvas picture(145, 113);
             const int passes = cad::previewPlotFile(path, picture, area, [] {});
