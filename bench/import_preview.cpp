@@ -2,12 +2,16 @@
 // window, every row drawn into the dialog's thumbnail) beside the open dialog's preview of the
 // same file and a plain read of it into one buffer. The three are timed in turn in every
 // iteration as processor time of the thread; the ratios are counters (goal: the import preview
-// at most 1.1 times the open dialog's).
+// at most 1.1 times the open dialog's). Beside it: the preview of a 10 MB plot that needs three
+// restarts (four reads) against the command reader alone run four times over the file with a sink
+// that does nothing, and the sketch of a DesignCAD file of 100,000 lines against a plain line read
+// of it (goal: at most 1.5 times each floor).
 #include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "files/filepreview.h"
 #include "files/opendialog.h"
 #include "import/cad/importform.h"
+#include "import/cad/hpglreader.h"
 #include "import/cad/importpreview.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -26,6 +30,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +72,75 @@ void BM_ImportPreviewOfAFullDrawing(benchmark::State& state) {
     state.counters["import_x_read"] = import / floor;
 }
 BENCHMARK(BM_ImportPreviewOfAFullDrawing)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+class NoSink : public cad::HpglSink {
+  public:
+    bool move(bool, float, float, float toX, float) override {
+        last = toX;
+        return true;
+    }
+    bool error(int) override { return true; }
+    float last = 0;
+};
+
+// Moves within 60 pixels at the first scale, 10 MB of them, and at the end one move to x = 5000,
+// which restarts the preview three times.
+void BM_PlotPreviewOfA10MBPlot(benchmark::State& state) {
+    platform::driveRoot = std::filesystem::current_path().string();
+    std::string plot = "IN;SP1;PU0,0;PD";
+    for (int k = 0; plot.size() < 10'000'000; ++k)
+        plot += std::to_string(k % 300) + "," + std::to_string((k * 7) % 300) + ",";
+    plot += "0,0;PD5000,0;PU;";
+    std::ofstream("big.plt", std::ios::binary) << plot;
+    std::vector<char> buffer(plot.size() + 1);
+    double preview = 0, floor = 0;
+    for (auto _ : state) {
+        preview += timed([&] { cad::showImportPreview(7, "c:\\big.plt"); });
+        floor += timed([&] {
+            for (int pass = 0; pass < 4; ++pass) {
+                NoSink sink;
+                cad::HpglReader reader(sink, -10, -10);
+                const size_t n = plainRead("big.plt", buffer);
+                reader.read(buffer.data(), n);
+                reader.finish();
+                benchmark::DoNotOptimize(sink.last);
+            }
+        });
+    }
+    if (startup::infoText.find("HPGL file:") == std::string::npos) state.SkipWithError("no preview");
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["bytes"] = static_cast<double>(plot.size());
+    state.counters["preview_ms"] = preview / n * 1e3;
+    state.counters["reader_x4_ms"] = floor / n * 1e3;
+    state.counters["preview_x_reader"] = preview / floor;
+}
+BENCHMARK(BM_PlotPreviewOfA10MBPlot)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_DesignCadSketchOf100000Lines(benchmark::State& state) {
+    platform::driveRoot = std::filesystem::current_path().string();
+    std::string text = "0 0 1000 500\r\n1 1\r\n2 2\r\n";
+    for (int k = 0; k < 100000; ++k)
+        text += k % 20 == 0 ? "2 0 7 1\r\n" : std::to_string(k % 900 + 1) + " " + std::to_string((k * 3) % 450 + 1) + "\r\n";
+    std::ofstream("big.dc2", std::ios::binary) << text;
+    double sketch = 0, floor = 0;
+    size_t lines = 0;
+    for (auto _ : state) {
+        sketch += timed([&] { cad::showImportPreview(4, "c:\\big.dc2"); });
+        floor += timed([&] {
+            std::ifstream in("big.dc2", std::ios::binary);
+            std::string line;
+            lines = 0;
+            while (std::getline(in, line))
+                ++lines;
+        });
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["lines"] = static_cast<double>(lines);
+    state.counters["sketch_ms"] = sketch / n * 1e3;
+    state.counters["line_read_ms"] = floor / n * 1e3;
+    state.counters["sketch_x_line_read"] = sketch / floor;
+}
+BENCHMARK(BM_DesignCadSketchOf100000Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

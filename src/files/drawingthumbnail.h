@@ -75,6 +75,8 @@ class Thumbnail {
     void clear();
     // The smaller of the two fits; error 11 for a width or height of 0, 6 beyond a Single.
     void fit(float width, float height);
+    // A scale set by the caller (1: places are already pixels from left and bottom).
+    void setScale(float scale) { scale_ = scale; }
     void lineTo(float x, float y, int32_t colour);
     void dot(float x, float y);
     void lineToFirst(int32_t colour);

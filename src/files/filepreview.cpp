@@ -272,6 +272,10 @@ void closePreviewFile() {
     previewFile.file.close();
 }
 
+PreviewFile& sharedPreviewFile() {
+    return previewFile;
+}
+
 std::string groupedNumber(int64_t value) {
     if (value == 0) return "";
     const bool negative = value < 0;

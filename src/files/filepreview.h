@@ -16,6 +16,8 @@ class Canvas;
 
 namespace files {
 
+struct PreviewFile;
+
 // Rows drawn between two event pumps; fewer on a floppy drive (a path holding "a:" or "b:").
 constexpr int previewChunkRows = 61;
 constexpr int previewFloppyChunkRows = 11;
@@ -59,6 +61,9 @@ void showNativeFileInfo(const std::string& path, const NativePreviewTarget& targ
 void showNativeFileInfo(const std::string& path);
 // Closes the preview file, which stops a preview that is running.
 void closePreviewFile();
+// The one file that the dialogs' previews read: each preview opens it, so a newer preview ends a
+// running one at its next read.
+PreviewFile& sharedPreviewFile();
 
 // A whole number with its digits grouped by thousands ("1,234,567"), nothing for 0.
 std::string groupedNumber(int64_t value);

@@ -77,6 +77,11 @@ class ThumbnailReference {
         penX_ = f.right + 2;
         penY_ = f.bottom + 2;
     }
+    // A scale of the caller's instead of the fit.
+    ThumbnailReference& scaled(float scale) {
+        scale_ = scale;
+        return *this;
+    }
     // A figure's first point.
     ThumbnailReference& dot(float x, float y) {
         picture.pset(px(placeX(x)), px(placeY(y)), platform::systemWindowTextColour());

@@ -2,6 +2,8 @@
 
 #include "files/drawingthumbnail.h"
 #include "files/filepreview.h"
+#include "import/cad/designcadpreview.h"
+#include "import/cad/hpglpreview.h"
 #include "import/cad/importform.h"
 #include "import/postscript/postscriptpreview.h"
 #include "platform/canvas.h"
@@ -119,14 +121,14 @@ void previewDxf(const std::string& path) {
     showInfo(headingAndSize("DXF file:  ", path) + "preview not possible");
 }
 
-void previewDesignCad(const std::string& path) {
-    showInfo(headingAndSize("DC / VinylCAD file:  ", path));
+void previewDesignCad(const std::string& path, const ImportPreviewArea& area) {
+    previewDesignCadFile(path, dialog::Picture1, area, files::previewChunkRowsFor(path),
+                         [&] { showInfo(headingAndSize("DC / VinylCAD file:  ", path)); });
 }
 
 // An empty plot file leaves the Info window empty.
-void previewPlotFile(const std::string& path) {
-    if (lengthOf(path) == 0) return;
-    showInfo(headingAndSize("HPGL file:  ", path));
+void previewPlot(const std::string& path, const ImportPreviewArea& area) {
+    previewPlotFile(path, dialog::Picture1, area, [&] { showInfo(headingAndSize("HPGL file:  ", path)); });
 }
 
 // The picture fitted into its box keeping its proportions, framed by Shape1. A picture that
@@ -185,11 +187,11 @@ void showImportPreview(int16_t typeIndex, const std::string& path) {
         else if (typeIndex >= 1 && typeIndex <= lastPostScriptRow)
             previewPostScript(path, area);
         else if (typeIndex >= 4 && typeIndex <= lastDesignCadRow)
-            previewDesignCad(path);
+            previewDesignCad(path, area);
         else if (typeIndex == dxfRow)
             previewDxf(path);
         else if (typeIndex >= 7 && typeIndex <= lastPlotFileRow)
-            previewPlotFile(path);
+            previewPlot(path, area);
         else if (typeIndex >= firstPictureRow && typeIndex <= lastPictureRow)
             previewPicture(path);
     } catch (const platform::RuntimeError&) {

@@ -5,6 +5,7 @@
 // message or a clean import, never a crash, a hang or a row that is not a finite number.
 #include "import/cad/hpglimport.h"
 
+#include "import/cad/hp2xxfiles.h"
 #include "files/mergeplacement.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const char* const hpTestsFolder = "/usr/share/doc/hp2xx/hp-tests";
+using qmtest::hpTestsFolder;
 
 struct Move {
     double x1, y1, x2, y2;
@@ -95,30 +96,7 @@ std::vector<std::string> mnemonics(const std::string& text) {
 
 class HpglFiles : public qmtest::QmTest {
   protected:
-    // The plot files of hp2xx's test folder (the packed ones unpacked), without its EPS files.
-    std::vector<std::string> hp2xxTestFiles() {
-        std::vector<std::string> paths;
-        const QDir folder(hpTestsFolder);
-        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
-            if (name.contains(".eps") || name == "readme") continue;
-            QString to = QString::fromStdString(dir) + "/" + name;
-            if (name.endsWith(".gz")) {
-                to.chop(3);
-                QProcess gunzip;
-                gunzip.setStandardOutputFile(to);
-                gunzip.start("gunzip", {"-c", folder.filePath(name)});
-                if (!gunzip.waitForFinished(30000) || gunzip.exitCode() != 0) {
-                    ADD_FAILURE() << "gunzip " << name.toStdString();
-                    continue;
-                }
-            } else if (!QFile::copy(folder.filePath(name), to)) {
-                ADD_FAILURE() << "copy " << name.toStdString();
-                continue;
-            }
-            paths.push_back(to.toStdString());
-        }
-        return paths;
-    }
+    std::vector<std::string> hp2xxTestFiles() { return qmtest::hp2xxTestFiles(dir); }
     static std::string readAll(const std::string& path) {
         QFile file(QString::fromStdString(path));
         if (!file.open(QIODevice::ReadOnly)) return {};

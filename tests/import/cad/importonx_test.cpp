@@ -13,6 +13,7 @@
 #include "import/cad/importfolders.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
+#include "platform/systemcolours.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -82,6 +83,15 @@ TEST_F(ImportOnX, ANewerPreviewEndsTheDrawingStillBeingPreviewed) {
     EXPECT_EQ(screen.runProbe("importpreview"), "the drawing's details show while it is drawn\n"
                                                 "the GIF clicked meanwhile is previewed\n"
                                                 "only the GIF's text and picture remain, no file open\n");
+}
+
+TEST_F(ImportOnX, ADesignCadFileClickedDuringAPlotsPassesLeavesOnlyItsSketch) {
+    std::string why;
+    qmtest::VirtualDisplay screen;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("plotpreview"), "the plot is drawn\n"
+                                              "the DesignCAD file clicked meanwhile is sketched\n"
+                                              "only the sketch and its text remain, no file open\n");
 }
 
 } // namespace
@@ -333,6 +343,70 @@ bool writeBytes(const std::string& path, const std::string& bytes) {
 // In the child on the X display: a drawing of 128,500 rows and a GIF in the drive's root. The user
 // opens File > Import, clicks the drawing in the drawing-file row's list and, while its thumbnail is
 // still being drawn, takes the GIF row and clicks the GIF.
+// File > Import clicked through the menus, the first row taken and its file clicked; once the
+// Info text begins with firstReady, the second row is taken and its file clicked from inside the
+// first preview, and what Picture1 holds once its text begins with secondReady is kept.
+struct PreviewSwap {
+    bool firstShown = false, secondClicked = false;
+    std::string secondText;
+    platform::Canvas afterSecond{1, 1};
+    QLabel* imagebox = nullptr;
+    QWidget* picture = nullptr;
+};
+
+int swapPreviews(int16_t firstRow, const std::string& firstName, const std::string& firstReady, int16_t secondRow,
+                 const std::string& secondName, const std::string& secondReady, PreviewSwap& out) {
+    namespace dialog = cad::importform;
+    // The main window stays for the rest of the probe's process.
+    auto* form = new commands::QuillomarkForm;
+    if (!showMainWindow(*form)) return 4;
+    QAction* import = itemCaptioned(form->filemenuitem, "Import");
+    QWidget* window = cad::importformWindow();
+    if (!import || !window) return 5;
+    if (!clickThroughMenus(form->menuBar(), {import}) ||
+        !pumpUntil([&] { return window->isVisible() && window->windowHandle()->isExposed(); }))
+        return 6;
+    auto* files = window->findChild<QListWidget*>("filelist");
+    out.imagebox = window->findChild<QLabel*>("Imagebox");
+    out.picture = window->findChild<QWidget*>("Picture1");
+    dialog::setTypelistboxIndex(firstRow);
+    dialog::setFolderPath("c:\\");
+    dialog::windowHooks.showState(false);
+    QListWidgetItem* first = onlyItem(files, QString::fromStdString(firstName));
+    if (!first) return 7;
+
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!startup::infoText.starts_with(firstReady)) return;
+        watch.stop();
+        // The first preview still reads its file.
+        out.firstShown = startup::infoVisible && openFilesNamed(firstName) == 1;
+        dialog::setTypelistboxIndex(secondRow);
+        dialog::setFolderPath("c:\\");
+        dialog::windowHooks.showState(false);
+        QListWidgetItem* second = onlyItem(files, QString::fromStdString(secondName));
+        out.secondClicked = second && clickOn(files->viewport(), files->visualItemRect(second).center()) &&
+                            pumpUntil([&] { return startup::infoText.starts_with(secondReady); }, 5000);
+        out.secondText = startup::infoText;
+        out.afterSecond = dialog::Picture1;
+    });
+    watch.start();
+    if (!clickOn(files->viewport(), files->visualItemRect(first).center())) return 8;
+    pumpUntil([&] { return out.secondClicked || !watch.isActive(); }, 20000);
+    pumpUntil([] { return false; }, 300);
+    return 0;
+}
+
+// Pixels of Picture1 changed since the second preview was kept.
+int changedSince(const platform::Canvas& kept) {
+    int changed = 0;
+    for (int32_t y = 0; y < kept.height(); ++y)
+        for (int32_t x = 0; x < kept.width(); ++x)
+            if (kept.getPixel(x, y) != cad::importform::Picture1.getPixel(x, y)) ++changed;
+    return changed;
+}
+
 int importPreviewProbe() {
     namespace dialog = cad::importform;
     const ShippedProgramFolder folder;
@@ -347,76 +421,79 @@ int importPreviewProbe() {
                     gifBytes(40, 20, {QColor(255, 255, 255), QColor(200, 0, 0), QColor(0, 90, 0), QColor(0, 0, 200)},
                              indexes)))
         return 3;
+    PreviewSwap run;
+    if (const int failed = swapPreviews(0, "big.qlo", "Quillomark ver.", 9, "sign.gif", "GIF file:  c:\\sign.gif", run))
+        return failed;
 
-    commands::QuillomarkForm form;
-    if (!showMainWindow(form)) return 4;
-    QAction* import = itemCaptioned(form.filemenuitem, "Import");
-    QWidget* window = cad::importformWindow();
-    if (!import || !window) return 5;
-    if (!clickThroughMenus(form.menuBar(), {import}) ||
-        !pumpUntil([&] { return window->isVisible() && window->windowHandle()->isExposed(); }))
-        return 6;
-    auto* files = window->findChild<QListWidget*>("filelist");
-    auto* imagebox = window->findChild<QLabel*>("Imagebox");
-    QWidget* picture = window->findChild<QWidget*>("Picture1");
-    dialog::setTypelistboxIndex(0);
-    dialog::setFolderPath("c:\\");
-    dialog::windowHooks.showState(false);
-    QListWidgetItem* drawing = onlyItem(files, "big.qlo");
-    if (!drawing) return 7;
-
-    // Once the drawing's details show, the GIF row is taken and the GIF clicked, from inside the
-    // drawing's preview; what Picture1 holds then must stay.
-    bool drawingShown = false, gifClicked = false;
-    std::string gifText;
-    platform::Canvas afterGif(1, 1);
-    QTimer watch;
-    watch.setInterval(1);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!startup::infoText.starts_with("Quillomark ver.")) return;
-        watch.stop();
-        // The drawing's preview still reads its file.
-        drawingShown = startup::infoVisible && openFilesNamed("big.qlo") == 1;
-        dialog::setTypelistboxIndex(9);
-        dialog::setFolderPath("c:\\");
-        dialog::windowHooks.showState(false);
-        QListWidgetItem* gif = onlyItem(files, "sign.gif");
-        gifClicked = gif && clickOn(files->viewport(), files->visualItemRect(gif).center()) &&
-                     pumpUntil([] { return startup::infoText.starts_with("GIF file:  c:\\sign.gif"); }, 5000);
-        gifText = startup::infoText;
-        afterGif = dialog::Picture1;
-    });
-    watch.start();
-    if (!clickOn(files->viewport(), files->visualItemRect(drawing).center())) return 8;
-    pumpUntil([&] { return gifClicked || !watch.isActive(); }, 20000);
-    pumpUntil([] { return false; }, 300);
-
-    if (drawingShown)
+    if (run.firstShown)
         std::printf("the drawing's details show while it is drawn\n");
     else
         std::printf("the drawing's details did not show: '%s'\n", startup::infoText.c_str());
-    if (gifClicked)
+    if (run.secondClicked)
         std::printf("the GIF clicked meanwhile is previewed\n");
     else
         std::printf("the GIF was not previewed: '%s'\n", startup::infoText.c_str());
-    int changed = 0;
-    for (int32_t y = 0; y < afterGif.height(); ++y)
-        for (int32_t x = 0; x < afterGif.width(); ++x)
-            if (afterGif.getPixel(x, y) != dialog::Picture1.getPixel(x, y)) ++changed;
-    const bool onlyGif = startup::infoText == gifText && imagebox->isVisible() && !imagebox->pixmap().isNull() &&
-                         !picture->isVisible() && afterGif.width() == dialog::Picture1.width() && changed == 0;
+    const int changed = changedSince(run.afterSecond);
+    const bool onlyGif = startup::infoText == run.secondText && run.imagebox->isVisible() &&
+                         !run.imagebox->pixmap().isNull() && !run.picture->isVisible() &&
+                         run.afterSecond.width() == dialog::Picture1.width() && changed == 0;
     if (onlyGif && openFilesNamed("big.qlo") == 0 && openFilesNamed("sign.gif") == 0)
         std::printf("only the GIF's text and picture remain, no file open\n");
     else
         std::printf("text '%s', picture shown %d, Picture1 shown %d, %d pixels drawn after, %d + %d files open\n",
-                    startup::infoText.c_str(), imagebox->isVisible() && !imagebox->pixmap().isNull(),
-                    picture->isVisible(), changed, openFilesNamed("big.qlo"), openFilesNamed("sign.gif"));
+                    startup::infoText.c_str(), run.imagebox->isVisible() && !run.imagebox->pixmap().isNull(),
+                    run.picture->isVisible(), changed, openFilesNamed("big.qlo"), openFilesNamed("sign.gif"));
+    std::fflush(stdout);
+    return 0;
+}
+
+// A large plot clicked in the HPGL row; while its passes run, the DesignCAD row is taken and a
+// small DesignCAD file clicked: only its sketch and text remain.
+int plotPreviewProbe() {
+    namespace dialog = cad::importform;
+    const ShippedProgramFolder folder;
+    std::string plot = "IN;SP1;PU0,0;PD";
+    for (int k = 0; k < 400000; ++k)
+        plot += std::to_string(k % 300) + "," + std::to_string((k * 7) % 300) + ",";
+    plot += "0,0;PD5000,0;PU;";
+    const std::string sketch = "0 0 100 50\r\n1 1\r\n2 2\r\n10 20\r\n60 20\r\n60 40\r\n";
+    if (!writeBytes(platform::driveRoot + "/big.plt", plot) || !writeBytes(platform::driveRoot + "/sign.dc2", sketch))
+        return 3;
+    PreviewSwap run;
+    if (const int failed = swapPreviews(7, "big.plt", "HPGL file:  c:\\big.plt", 4, "sign.dc2",
+                                        "DC / VinylCAD file:  c:\\sign.dc2", run))
+        return failed;
+
+    if (run.firstShown)
+        std::printf("the plot is drawn\n");
+    else
+        std::printf("the plot was not drawn: '%s'\n", startup::infoText.c_str());
+    if (run.secondClicked)
+        std::printf("the DesignCAD file clicked meanwhile is sketched\n");
+    else
+        std::printf("the DesignCAD file was not sketched: '%s'\n", startup::infoText.c_str());
+    const int changed = changedSince(run.afterSecond);
+    int ink = 0;
+    const int32_t text = platform::systemWindowTextColour() & 0xFFFFFF;
+    for (int32_t y = 0; y < dialog::Picture1.height(); ++y)
+        for (int32_t x = 0; x < dialog::Picture1.width(); ++x)
+            if (dialog::Picture1.getPixel(x, y) == text) ++ink;
+    // The sketch: a line of 50 x 1.3 pixels and one of 20 x 1.3, nothing of the plot.
+    const bool onlySketch =
+        startup::infoText == run.secondText && run.picture->isVisible() && changed == 0 && ink > 40 && ink < 110;
+    if (onlySketch && openFilesNamed("big.plt") == 0 && openFilesNamed("sign.dc2") == 0)
+        std::printf("only the sketch and its text remain, no file open\n");
+    else
+        std::printf("text '%s', Picture1 shown %d, %d pixels drawn after, %d pixels of ink, %d + %d files open\n",
+                    startup::infoText.c_str(), run.picture->isVisible(), changed, ink, openFilesNamed("big.plt"),
+                    openFilesNamed("sign.dc2"));
     std::fflush(stdout);
     return 0;
 }
 
 } // namespace qmtest
 
+QM_CHILD_PROBE_REGISTER("plotpreview", qmtest::plotPreviewProbe);
 QM_CHILD_PROBE_REGISTER("importpreview", qmtest::importPreviewProbe);
 QM_CHILD_PROBE_REGISTER("importpicture", qmtest::importPictureProbe);
 QM_CHILD_PROBE_REGISTER("importdialog", qmtest::importDialogProbe);

@@ -11,9 +11,11 @@
 #include "files/filepreview.h"
 #include "files/thumbnailreference.h"
 #include "files/opendrawing.h"
+#include "import/cad/hpglpreview.h"
 #include "import/cad/importform.h"
 #include "import/postscript/postscriptpreview.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -510,6 +512,214 @@ TEST_F(ImportPreview, DamagedAndHostileFilesEndQuietlyWithoutAllocationsSizedByT
         });
         EXPECT_TRUE(r.finished);
         EXPECT_EQ(r.exitCode, 0) << r.report;
+    }
+}
+
+// ---- DesignCAD sketches and plot files
+
+// Picture1 at 2175 / 141 twips a pixel: 141 x 110 pixels, the preview area from (2, 2) to
+// (137, 106), 135 pixels wide.
+class SketchPreview : public ImportPreview {
+  protected:
+    void SetUp() override {
+        ImportPreview::SetUp();
+        commands::twipsPerPixel = 2175.0f / 141.0f;
+    }
+    static qmtest::ThumbnailReference scaledReference(float scale) {
+        qmtest::ThumbnailReference r({141, 110, 2, 2, 137, 106, 1, 0, dialog::Picture1.backColour}, 1, 1);
+        r.scaled(scale);
+        return r;
+    }
+    // A DesignCAD file: the header, two lines that are passed over, then the lines.
+    static std::string designCad(const std::string& header, const std::vector<std::string>& lines) {
+        std::string text = header + "\r\n10 20\r\n30 40\r\n";
+        for (const std::string& l : lines)
+            text += l + "\r\n";
+        return text;
+    }
+};
+
+TEST_F(SketchPreview, TheHeaderSetsTheOriginAndTheScaleOfTheSketch) {
+    struct Case {
+        std::string header;
+        float scale, originX, originY;
+    };
+    const Case cases[] = {
+        {"0 0 100 50", 1.2825f, -1, -1},                  // 0.95 x 135 / 100
+        {"0 0 100 80", 0.95f * 135 / 152, -1, -1},        // by 1.9 x the height
+        {"5 5 100", 0.1f, 4, 4},                          // no height: the scale stays
+        {"5 5", 0.1f, 0, 0},                              // no blank after the second number
+        {"0 0 0 0", 0.1f, -1, -1},                        // a reference width of 0
+        {"3 4 nan nan", 0.1f, 2, 3},                      // "nan" is no number: 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        const std::string info = preview(4, "sign.dc2", designCad(c.header, {"10 20"}));
+        EXPECT_EQ(cad::importPreviewArea().right, 137);
+        EXPECT_TRUE(info.starts_with("DC / VinylCAD file:  c:\\sign.dc2" + crlf)) << info;
+        EXPECT_EQ(differences(scaledReference(c.scale).dot(10 - c.originX, 20 - c.originY).picture), 0);
+    }
+    // The first case's point by hand: 11 x 1.2825 right of left, 21 x 1.2825 above bottom.
+    preview(5, "sign.drw", designCad("0 0 100 50", {"10 20"}));
+    EXPECT_EQ(dialog::Picture1.getPixel(2 + 14, 106 - 27), platform::systemWindowTextColour() & 0xFFFFFF);
+}
+
+TEST_F(SketchPreview, PointLinesAreJoinedUntilALineThatIsNoPointOrAPointOutsideTheArea) {
+    const float s = 1.2825f;
+    preview(4, "sign.dc2", designCad("0 0 100 50", {
+                                                       "10 20", "30 20",    // a line
+                                                       "0 5",               // a leading 0: a break
+                                                       "40 20",             // a dot
+                                                       "50 20 30",          // three numbers: a break
+                                                       "60 20", "70 20 3",  // a single-character third: a point
+                                                       "200 20",            // beyond the right: a break
+                                                       "80 20", "-2 20",    // left of the area, drawn
+                                                       "-9 20",             // beyond -10: a break
+                                                       "90 20", "90 90",    // above the area: a break
+                                                       "95 10",
+                                                   }));
+    const auto ref = scaledReference(s)
+                         .dot(11, 21)
+                         .line(31, 21)
+                         .dot(41, 21)
+                         .dot(61, 21)
+                         .line(71, 21)
+                         .dot(81, 21)
+                         .line(-1, 21)
+                         .dot(91, 21)
+                         .dot(96, 11);
+    EXPECT_EQ(differences(ref.picture), 0);
+    // Binary bytes: a line longer than 64 KiB ends the sketch with what was drawn.
+    std::string text = designCad("0 0 100 50", {"10 20", "30 20"});
+    text += std::string(70000, '\x01') + "\r\n40 40\r\n";
+    preview(4, "binary.dc2", text);
+    EXPECT_EQ(differences(scaledReference(s).dot(11, 21).line(31, 21).picture), 0);
+}
+
+TEST_F(SketchPreview, TheSketchPumpsEventsEvery61LinesOr11OnAFloppy) {
+    std::vector<std::string> lines(122, "10 20");
+    const std::string text = designCad("0 0 100 50", lines);
+    for (const auto& [drive, pumps] : {std::pair{std::string("c:\\"), 2L}, std::pair{std::string("a:\\"), 12L}}) {
+        writeFile("many.dc2", text);
+        const long before = platform::eventPumpCount;
+        cad::showImportPreview(4, drive + "many.dc2");
+        EXPECT_EQ(platform::eventPumpCount - before, pumps) << drive;
+    }
+}
+
+// The picture of the last pass only, at its scale: the pen lifted to (0, 0) first, pen-down
+// moves as lines from the last pixel drawn, pen-up moves as dots.
+struct PlotCase {
+    std::string what, plot;
+    int restarts;
+    std::function<void(qmtest::ThumbnailReference&)> draw;
+};
+
+TEST_F(SketchPreview, APlotIsDrawnAgainSmallerUntilItFitsTheArea) {
+    using Ref = qmtest::ThumbnailReference;
+    const std::string digits400 = std::string(400, '9');
+    const std::vector<PlotCase> cases = {
+        {"fits", "IN;PU50,50;PD60,50,60,80;", 0, [](Ref& r) { r.dot(50, 50).line(60, 50).line(60, 80); }},
+        {"x = 1000 restarts once", "PD1000,0;", 1, [](Ref& r) { r.line(1000, 0); }},
+        {"x = 5000 restarts three times", "PD5000,0;", 3, [](Ref& r) { r.line(5000, 0); }},
+        {"y beyond the bottom bound", "PD0,600;", 1, [](Ref& r) { r.line(0, 600); }},
+        // sx = 136 lies between right - left and right: not drawn, not a restart, but the position.
+        {"between the bounds", "PD100,0,680,0;PR-600,100;", 0, [](Ref& r) { r.line(100, 0).line(80, 100); }},
+        {"last command without ;", "PU10,10;PD100,100", 0, [](Ref& r) { r.dot(10, 10).line(100, 100); }},
+        {"lower case skipped", "pd600,600;PD50,0;", 0, [](Ref& r) { r.line(50, 0); }},
+        {"negative drawn beyond the lower left", "PU-5,-5;PD20,20;", 0, [](Ref& r) { r.dot(-5, -5).line(20, 20); }},
+        {"1e39 skipped", "PD1e39,0,100,0;", 0, [](Ref& r) { r.line(100, 0); }},
+        {"400 digits skipped", "PD" + digits400 + ",0,100,0;", 0, [](Ref& r) { r.line(100, 0); }},
+    };
+    for (const PlotCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const int16_t row : {7, 8}) {
+            const std::string info = preview(row, row == 7 ? "sign.plt" : "sign.hpg", c.plot);
+            EXPECT_TRUE(info.starts_with("HPGL file:  ")) << info;
+            float scale = 0.2f;
+            for (int k = 0; k < c.restarts; ++k)
+                scale = static_cast<float>(scale / 2.5);
+            Ref ref = scaledReference(scale);
+            ref.dot(0, 0);
+            c.draw(ref);
+            EXPECT_EQ(differences(ref.picture), 0) << "row " << row;
+        }
+    }
+    // x = 1000 lands at 80 pixels, x = 5000 at 64 (a line leaves its last pixel out).
+    const int32_t ink = platform::systemWindowTextColour() & 0xFFFFFF, back = dialog::Picture1.getPixel(0, 0);
+    preview(7, "a.plt", "PD1000,0;");
+    EXPECT_EQ(dialog::Picture1.getPixel(2 + 79, 106), ink);
+    EXPECT_EQ(dialog::Picture1.getPixel(2 + 80, 106), back);
+    preview(7, "b.plt", "PD5000,0;");
+    EXPECT_EQ(dialog::Picture1.getPixel(2 + 63, 106), ink);
+    EXPECT_EQ(dialog::Picture1.getPixel(2 + 64, 106), back);
+    // An empty file: nothing drawn, the Info window empty.
+    EXPECT_EQ(preview(8, "empty.hpg", ""), "");
+    EXPECT_EQ(differences(scaledReference(1).picture), 0);
+}
+
+TEST_F(SketchPreview, APlotPumpsEventsAfterABatchOfMovesOrWhen20msHavePassed) {
+    std::string plot = "PD";
+    for (int k = 0; k < 100000; ++k)
+        plot += std::to_string(k % 500) + "," + std::to_string(k % 300) + ",";
+    plot += "0,0;";
+    const std::string path = put("moves.plt", plot);
+    long before = platform::eventPumpCount;
+    cad::showImportPreview(7, path);
+    const long batched = platform::eventPumpCount - before;
+    EXPECT_GE(batched, 100000 / cad::plotMovesBetweenPumps);
+    EXPECT_LE(batched, 100000 / cad::plotMovesBetweenPumps + 2);
+
+    // Posted anew at every pump: the clock moves on by a second each time.
+    static bool moving = true;
+    static std::function<void()> moveOn = [] {
+        platform::advanceMonotonicClock(1);
+        if (moving) QTimer::singleShot(0, moveOn);
+    };
+    QTimer::singleShot(0, moveOn);
+    before = platform::eventPumpCount;
+    cad::showImportPreview(7, path);
+    moving = false;
+    EXPECT_GT(platform::eventPumpCount - before, 100000 / 100);
+}
+
+// The second file is chosen from inside the first event pump of the first one's preview.
+TEST_F(SketchPreview, ChoosingAnotherFileWhileAPlotOrASketchIsDrawnLeavesOnlyTheSecondFile) {
+    std::string plot = "PD";
+    for (int k = 0; k < 300000; ++k)
+        plot += std::to_string(k % 500) + "," + std::to_string(k % 300) + ",";
+    plot += "0,0;";
+    std::vector<std::string> lines;
+    for (int k = 0; k < 200000; ++k)
+        lines.push_back(std::to_string(k % 90 + 1) + " " + std::to_string(k % 50 + 1));
+    struct Run {
+        int16_t row;
+        std::string name, bytes;
+        int16_t secondRow;
+        std::string second, secondBytes, heading;
+        std::function<qmtest::ThumbnailReference()> picture;
+    };
+    const std::vector<Run> runs = {
+        {7, "big.plt", plot, 4, "small.dc2", designCad("0 0 100 50", {"10 20", "30 20"}), "DC / VinylCAD file:  ",
+         [] { return scaledReference(1.2825f).dot(11, 21).line(31, 21); }},
+        {4, "big.dc2", designCad("0 0 100 50", lines), 7, "small.plt", "PD100,100;", "HPGL file:  ",
+         [] { return scaledReference(0.2f).dot(0, 0).line(100, 100); }},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        static std::string secondPath;
+        static int16_t secondRow;
+        secondPath = put(run.second, run.secondBytes);
+        secondRow = run.secondRow;
+        const std::string first = put(run.name, run.bytes);
+        const long before = platform::eventPumpCount;
+        QTimer::singleShot(0, [] { cad::showImportPreview(secondRow, secondPath); });
+        cad::showImportPreview(run.row, first);
+        EXPECT_LT(platform::eventPumpCount - before, 20) << "the first preview went on";
+        EXPECT_TRUE(startup::infoText.starts_with(run.heading + secondPath + crlf)) << startup::infoText;
+        EXPECT_EQ(differences(run.picture().picture), 0);
+        EXPECT_EQ(qmtest::openFilesNamed(run.name), 0);
+        EXPECT_EQ(qmtest::openFilesNamed(run.second), 0);
     }
 }
 

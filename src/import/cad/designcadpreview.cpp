@@ -1,0 +1,205 @@
+#include "import/cad/designcadpreview.h"
+
+#include "files/drawingthumbnail.h"
+#include "files/filepreview.h"
+#include "platform/canvas.h"
+#include "platform/systemcolours.h"
+#include "platform/vbrules.h"
+#include "shared/inputstate.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cad {
+
+namespace {
+
+constexpr size_t longestLine = 64 * 1024;
+constexpr size_t chunkBytes = 64 * 1024;
+constexpr float startScale = 0.1f;
+constexpr double heightToWidth = 1.9; // a drawing is measured by 1.9 times its height when wider
+constexpr double fill = 0.95;         // of the area's width
+constexpr float hiddenBelow = -10;    // points further left or lower are not drawn
+
+// Text lines of the preview file, ended by CR, LF or CR LF; the last one may lack its end.
+class PreviewLines {
+  public:
+    explicit PreviewLines(files::PreviewReader& in) : in_(in) {}
+
+    // False at the end of the file, or at a line longer than longestLine.
+    bool next(std::string& line) {
+        line.clear();
+        for (;;) {
+            if (tooLong_) return false;
+            if (at_ == chunk_.size() && !readChunk()) return !line.empty();
+            if (skipLineFeed_) {
+                skipLineFeed_ = false;
+                if (chunk_[at_] == '\n') ++at_;
+                continue;
+            }
+            const size_t end = chunk_.find_first_of("\r\n", at_);
+            const size_t stop = end == std::string::npos ? chunk_.size() : end;
+            line.append(chunk_, at_, stop - at_);
+            if (line.size() > longestLine) {
+                tooLong_ = true;
+                return false;
+            }
+            if (end == std::string::npos) {
+                at_ = chunk_.size();
+                continue;
+            }
+            skipLineFeed_ = chunk_[end] == '\r';
+            at_ = end + 1;
+            return true;
+        }
+    }
+
+    // Whether no line is left (or a line was too long).
+    bool done() {
+        for (;;) {
+            if (tooLong_) return true;
+            if (skipLineFeed_ && at_ < chunk_.size()) {
+                skipLineFeed_ = false;
+                if (chunk_[at_] == '\n') ++at_;
+            }
+            if (at_ < chunk_.size()) return false;
+            if (!readChunk()) return true;
+        }
+    }
+
+  private:
+    bool readChunk() {
+        if (in_.atEnd()) return false;
+        chunk_ = in_.text(static_cast<size_t>(std::min<int64_t>(chunkBytes, in_.length() - in_.position())));
+        at_ = 0;
+        return true;
+    }
+
+    files::PreviewReader& in_;
+    std::string chunk_;
+    size_t at_ = 0;
+    bool skipLineFeed_ = false;
+    bool tooLong_ = false;
+};
+
+// The 1-based position of the first blank at position from or later; 0 when there is none.
+size_t blankFrom(const std::string& s, size_t from) {
+    if (from < 1 || from > s.size()) return 0;
+    const size_t p = s.find(' ', from - 1);
+    return p == std::string::npos ? 0 : p + 1;
+}
+
+// The number in the 1-based characters from to to (to 0: to the end).
+double numberIn(const std::string& s, size_t from, size_t to = 0) {
+    if (from < 1 || from > s.size()) return 0;
+    const size_t n = to == 0 ? std::string::npos : to - from + 1;
+    return vb::val(s.substr(from - 1, n));
+}
+
+struct Sketch {
+    float scale = startScale;
+    float originX = 0, originY = 0;
+};
+
+// Origin from the first two numbers, scale from width and height when a fourth follows.
+void readHeader(const std::string& line, const ImportPreviewArea& area, Sketch& sketch) {
+    const size_t b1 = blankFrom(line, 2);
+    if (b1 == 0) return;
+    const size_t b2 = blankFrom(line, b1 + 2);
+    if (b2 == 0) return;
+    sketch.originX = vb::CSng(numberIn(line, 1, b1) - 1);
+    sketch.originY = vb::CSng(numberIn(line, b1 + 1, b2) - 1);
+    const size_t b3 = blankFrom(line, b2 + 2);
+    if (b3 == 0) return;
+    const auto w = vb::CSng(numberIn(line, b2 + 1, b3));
+    const auto h = vb::CSng(numberIn(line, b3 + 1));
+    const double reference = w < heightToWidth * h ? heightToWidth * h : w;
+    if (reference == 0) return; // the division fails: the scale stays
+    const double scale = fill * (area.right - area.left) / reference;
+    if (std::isfinite(scale)) sketch.scale = vb::CSng(scale);
+}
+
+class SketchDrawing {
+  public:
+    SketchDrawing(files::Thumbnail& t, const ImportPreviewArea& area, const Sketch& sketch)
+        : t_(t), area_(area), sketch_(sketch) {}
+
+    void line(const std::string& text) {
+        double first = 0, second = 0;
+        if (!pointOf(text, first, second)) {
+            chained_ = false;
+            return;
+        }
+        const double x = (first - sketch_.originX) * sketch_.scale;
+        const double y = (second - sketch_.originY) * sketch_.scale;
+        if (!(x < area_.right - area_.left && y < area_.bottom - area_.top && x > hiddenBelow && y > hiddenBelow)) {
+            chained_ = false;
+            return;
+        }
+        files::tryStep([&] {
+            if (chained_)
+                t_.lineTo(vb::CSng(x), vb::CSng(y), ink_);
+            else
+                t_.dot(vb::CSng(x), vb::CSng(y));
+        });
+        chained_ = true;
+    }
+
+  private:
+    // A line with a leading number other than 0 and one blank-separated second number (a third
+    // only when it has a single character).
+    static bool pointOf(const std::string& text, double& first, double& second) {
+        if (vb::val(text) == 0) return false;
+        const size_t p = blankFrom(text, 2);
+        if (p == 0) return false;
+        const size_t q = blankFrom(text, p + 2);
+        if (q != 0 && q + 1 < text.size()) return false;
+        first = numberIn(text, 1, p);
+        second = numberIn(text, p + 1);
+        return true;
+    }
+
+    files::Thumbnail& t_;
+    const ImportPreviewArea& area_;
+    const Sketch& sketch_;
+    bool chained_ = false;
+    const int32_t ink_ = platform::systemWindowTextColour();
+};
+
+} // namespace
+
+void previewDesignCadFile(const std::string& path, platform::Canvas& picture, const ImportPreviewArea& area,
+                          int linesBetweenPumps, const std::function<void()>& showHeading) {
+    files::PreviewFile& file = files::sharedPreviewFile();
+    try {
+        file.open(path);
+    } catch (const platform::RuntimeError&) {
+        return;
+    }
+    try {
+        files::PreviewReader in(file);
+        showHeading();
+        PreviewLines lines(in);
+        std::string line;
+        Sketch sketch;
+        if (!lines.next(line)) return;
+        files::tryStep([&] { readHeader(line, area, sketch); });
+        for (int k = 0; k < 2; ++k)
+            if (!lines.next(line)) return;
+
+        files::Thumbnail thumbnail(picture, area.left, area.top, area.right, area.bottom, 1.0);
+        thumbnail.setScale(1);
+        SketchDrawing drawing(thumbnail, area, sketch);
+        while (!lines.done()) {
+            for (int k = 0; k < linesBetweenPumps && lines.next(line); ++k)
+                drawing.line(line);
+            picture.refresh();
+            commands::pollInput(0);
+            (void)in.atEnd(); // ends here when a newer preview took the file
+        }
+    } catch (const files::PreviewClosed&) {
+    } catch (const platform::RuntimeError&) {
+    }
+}
+
+} // namespace cad
