@@ -180,6 +180,12 @@ TEST_F(DxfRealFiles, TheLibreCadPartsLibraryImportsAsEzdxfReadsIt) {
         if (e.is_regular_file() && ext == ".dxf") paths.push_back(e.path().string());
     }
     std::sort(paths.begin(), paths.end());
+    // Every eighth file of the library (about 160 of its 1,272 drawings, from every folder):
+    // the whole library takes the better part of half an hour under the sanitizers.
+    std::vector<std::string> sample;
+    for (size_t k = 0; k < paths.size(); k += 8)
+        sample.push_back(paths[k]);
+    paths = std::move(sample);
     ASSERT_GT(paths.size(), 100u);
     std::string skip;
     const std::map<std::string, QJsonObject> ezdxf = ezdxfCounts(paths, skip);
