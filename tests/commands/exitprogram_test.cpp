@@ -32,9 +32,7 @@ class ExitProgram : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
-        fs::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
-        fs::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+        copyShippedTextsAndMenus();
         startup::commandLine = "/x"; // no pauses
         commands::loadMainWindow();
         ASSERT_EQ(commands::mainWindowReady, 1);

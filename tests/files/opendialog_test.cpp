@@ -62,9 +62,7 @@ class OpenDialog : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
-        fs::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
-        fs::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+        copyShippedTextsAndMenus();
         commandsRun.clear();
         // The main window's load makes the data folders and loads the dialog on drive C:.
         commands::loadMainWindow();

@@ -49,9 +49,7 @@ class OutfileDialog : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
-        fs::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
-        fs::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+        copyShippedTextsAndMenus();
         commands::loadMainWindow();
         drawLine();
     }

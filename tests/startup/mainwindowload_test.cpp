@@ -38,9 +38,7 @@ class MainWindowLoad : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
-        std::filesystem::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
-        std::filesystem::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+        copyShippedTextsAndMenus();
         platform::inputReceiver = nullptr; // as when the program starts
         loadMainWindow();
     }

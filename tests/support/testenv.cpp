@@ -307,6 +307,12 @@ void QmTest::TearDown() {
     std::filesystem::remove_all(dir, ec);
 }
 
+void QmTest::copyShippedTextsAndMenus() const {
+    const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
+    std::filesystem::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
+    std::filesystem::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+}
+
 std::string QmTest::writeFile(const std::string& name, const std::string& bytes) {
     std::string path = dir + "/" + name;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());

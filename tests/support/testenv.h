@@ -19,6 +19,9 @@ protected:
     std::string dir;
     // Writes a file in the test's folder (bytes as given) and returns its path.
     std::string writeFile(const std::string& name, const std::string& bytes);
+    // Puts the shipped English texts and menus in the test's folder under the names the main
+    // window's load reads ("qlotext.ini", "qlomnu1.ini").
+    void copyShippedTextsAndMenus() const;
     // For tests that run a command's loop directly: the window is busy as under runCommand, so its
     // handlers only record the scripted input and start nothing.
     static void asInsideACommand();

@@ -74,9 +74,7 @@ class ImportDialog : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
-        fs::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
-        fs::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+        copyShippedTextsAndMenus();
         commandsRun.clear();
         typesRun.clear();
         // The main window's load makes the data folders and loads the dialog (first run).

@@ -81,9 +81,7 @@ class ImportPreview : public qmtest::QmTest {
   protected:
     void SetUp() override {
         QmTest::SetUp();
-        const std::string data = std::string(QM_SOURCE_ROOT) + "/data/";
-        fs::copy_file(data + "QLOTXTEN.ini", dir + "/qlotext.ini");
-        fs::copy_file(data + "QLOMN1EN.ini", dir + "/qlomnu1.ini");
+        copyShippedTextsAndMenus();
         commands::loadMainWindow();
         startup::languageTexts[705] = "drawing ";
         startup::languageTexts[706] = "overlay ";
