@@ -15,7 +15,7 @@
 #include "files/filehaalform.h"
 #include "commands/colourchooserform.h"
 #include "text/fontviewform.h"
-#include "text/fontsubstwindows.h"
+#include "text/fontsubstformwindow.h"
 #include "text/fontviewformwindow.h"
 #include "plot/outfileform.h"
 #include "import/cad/importform.h"

@@ -16,7 +16,7 @@
 #include "support/virtualdisplay.h"
 #include "text/fontsubstitution.h"
 #include "text/fontsubstlistform.h"
-#include "text/fontsubstwindows.h"
+#include "text/fontsubstformwindow.h"
 #include "text/fontviewform.h"
 #include "text/fontviewformwindow.h"
 

@@ -1,4 +1,4 @@
-#include "text/fontsubstwindows.h"
+#include "text/fontsubstformwindow.h"
 
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
