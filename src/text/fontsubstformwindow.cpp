@@ -5,6 +5,7 @@
 #include "shared/mainwindowstate.h"
 #include "text/fontsubstituteform.h"
 #include "text/fontsubstlistform.h"
+#include "text/fontviewformwindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -96,16 +97,7 @@ class StateWindow : public QWidget {
             if (auto* c = qobject_cast<QCheckBox*>(widget)) c->setText(platform::toQString(state->caption));
         }
         for (const auto& [widget, state] : lists) {
-            const QSignalBlocker quiet(widget);
-            std::vector<std::string> shown;
-            for (int r = 0; r < widget->count(); ++r)
-                shown.push_back(platform::fromQString(widget->item(r)->text()));
-            if (shown != state->items) {
-                widget->clear();
-                for (const std::string& item : state->items)
-                    widget->addItem(platform::toQString(item));
-            }
-            widget->setCurrentRow(state->listIndex);
+            copyListRows(widget, *state);
             if (state->listIndex >= 0) widget->scrollToItem(widget->currentItem());
         }
     }
