@@ -14,9 +14,16 @@
 #include "text/fontsubstituteform.h"
 #include "text/fontsubstitution.h"
 #include "text/fontsubstlistform.h"
+#include "text/fontsubstformwindow.h"
 #include "text/fontviewform.h"
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 
 #include <functional>
 #include <memory>
@@ -303,6 +310,33 @@ TEST_F(FontSubstitutionTest, CancelTakesTheDefaultFamilyAndNoFamiliesSkipTheDial
     EXPECT_EQ(got.family, "Not Installed");
     EXPECT_EQ(got.weight, 700);
     EXPECT_TRUE(commands::mainWindowEnabled);
+}
+
+TEST_F(FontSubstitutionTest, TheWindowShowsTheSampleInTheChosenStyleAndAnswersByItsButtons) {
+    NEED_FACES(TestFace::dejaVuSans, TestFace::liberationSans);
+    text::installFontSubstitutionWindows();
+    answer = [] {
+        QWidget* window = text::fontsubstituteformWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        auto* families = window->findChild<QListWidget*>("fontequlist");
+        auto* sample = window->findChild<QLabel*>("Label1");
+        auto* keep = window->findChild<QCheckBox*>("savecheckbox");
+        auto* ok = window->findChild<QPushButton*>("okbutton");
+        ASSERT_TRUE(families && sample && keep && ok);
+        EXPECT_EQ(families->currentItem()->text().toStdString(), "Liberation Sans");
+        dialog::selectStyleRow(2); // Bold, as a click on the row runs it
+        QFontInfo shown(sample->font());
+        EXPECT_EQ(shown.family().toStdString(), "Liberation Sans");
+        EXPECT_TRUE(shown.bold());
+        EXPECT_EQ(sample->text().toStdString(), "Quillomark");
+        keep->click();
+        ok->click();
+    };
+    const FontSubstitution got = substitute("LiberationSansXYZ");
+    EXPECT_EQ(got.style, "Bold");
+    EXPECT_FALSE(text::fontsubstituteformWindow()->isVisible());
+    EXPECT_EQ(text::fontSubstitutions.size(), 1u);
 }
 
 TEST_F(FontSubstitutionTest, ListLinesAlignTheirNames) {
