@@ -15,6 +15,7 @@
 #include "files/filehaalform.h"
 #include "commands/colourchooserform.h"
 #include "text/fontviewform.h"
+#include "text/fontsubstformwindow.h"
 #include "text/fontviewformwindow.h"
 #include "plot/outfileform.h"
 #include "import/cad/importform.h"
@@ -904,6 +905,7 @@ void QuillomarkForm::Form_Load() {
     readWindowMetrics();
     mainWindowHooks.loadForm = loadDialogWindow;
     trace::installScanformWindow(); // the vectorise dialog's window is made when it first shows
+    text::installFontSubstitutionWindows(); // likewise the font substitution's windows
     loadMainWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));

@@ -862,6 +862,7 @@ void Kleurbutton_Click() {
 }
 
 void fontsubstshowbutton_Click() {
+    form.enabled = false;
     fontsubstlistform::show();
     showState();
 }

@@ -182,16 +182,7 @@ class FontviewWindow : public QWidget {
             boxes[i]->setEnabled(state.enabled);
         }
         for (const auto& [widget, state] : lists) {
-            const QSignalBlocker quiet(widget);
-            std::vector<std::string> shown;
-            for (int r = 0; r < widget->count(); ++r)
-                shown.push_back(platform::fromQString(widget->item(r)->text()));
-            if (shown != state->items) {
-                widget->clear();
-                for (const std::string& item : state->items)
-                    widget->addItem(platform::toQString(item));
-            }
-            widget->setCurrentRow(state->listIndex);
+            copyListRows(widget, *state);
             widget->setVisible(state->visible);
             widget->setEnabled(state->enabled);
         }
@@ -340,6 +331,19 @@ void loadFontviewformWindow() {
 
 QWidget* fontviewformWindow() {
     return window.data();
+}
+
+void copyListRows(QListWidget* widget, const commands::ListControl& state) {
+    const QSignalBlocker quiet(widget);
+    std::vector<std::string> shown;
+    for (int r = 0; r < widget->count(); ++r)
+        shown.push_back(platform::fromQString(widget->item(r)->text()));
+    if (shown != state.items) {
+        widget->clear();
+        for (const std::string& item : state.items)
+            widget->addItem(platform::toQString(item));
+    }
+    widget->setCurrentRow(state.listIndex);
 }
 
 } // namespace text

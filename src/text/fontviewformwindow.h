@@ -2,12 +2,20 @@
 // and brought up to the dialog's state (fontviewform.h) after each of its handlers.
 #pragma once
 
+class QListWidget;
 class QWidget;
+
+namespace commands {
+struct ListControl;
+}
 
 namespace text {
 
 void loadFontviewformWindow();
 // The window, null before it is loaded.
 QWidget* fontviewformWindow();
+// A list widget brought to its state: its rows (refilled only when they differ) and the chosen row,
+// its signals held meanwhile.
+void copyListRows(QListWidget* widget, const commands::ListControl& state);
 
 } // namespace text
