@@ -210,7 +210,9 @@ TEST_F(FontSubstitutionTest, ShortAndOverlongRecordsEndTheListWithoutReadingPast
                           {one + longLength, 1}, {std::string(15, '\0'), 0}, {std::string("\xFF\xFF", 2), 0}}) {
         const auto got = text::unpackFontSubstitutions(c.bytes);
         ASSERT_EQ(got.size(), c.entries) << c.bytes.size();
-        if (!got.empty()) EXPECT_EQ(got[0].requestedName, "Futura");
+        if (!got.empty()) {
+            EXPECT_EQ(got[0].requestedName, "Futura");
+        }
     }
     const auto back = text::unpackFontSubstitutions(one);
     ASSERT_EQ(back.size(), 1u);

@@ -368,7 +368,9 @@ TEST_F(FontViewForm, CancelEscAndTheCloseBoxDropTheEditsAndTheUndoPoint) {
         dialog::typeSampleText("Changed");
         if (way == 0) dialog::anuleerbutton_Click();
         if (way == 1) dialog::Form_KeyDown(27);
-        if (way == 2) EXPECT_FALSE(dialog::Form_QueryUnload());
+        if (way == 2) {
+            EXPECT_FALSE(dialog::Form_QueryUnload());
+        }
         EXPECT_FALSE(text::textLinesDiffer(text::textLineAt(1), stored)) << way;
         EXPECT_FALSE(text::textLinesDiffer(text::defaultTextLine, defaults)) << way;
         EXPECT_EQ(undoSlotNow(), before) << way;

@@ -151,7 +151,9 @@ TEST_F(PixelplotEngine, EqualWidthsGiveStraightStripsAndReversedWidthsNarrowTheD
         ASSERT_EQ(f.points.size(), 13u) << "the edge loops add only their closing points";
         const float left = f.points[1].x, right = f.points[8].x;
         for (const store::Row& pt : f.points)
-            if (pt.y > oY) EXPECT_TRUE(pt.x == left || pt.x == right || pt.y == f.points[6].y);
+            if (pt.y > oY) {
+                EXPECT_TRUE(pt.x == left || pt.x == right || pt.y == f.points[6].y);
+            }
         EXPECT_NEAR(right - left, 1.2, 1e-4);
     }
 

@@ -491,7 +491,9 @@ TEST_F(DesignCadJoins, PolylinesThatMeetAreJoined) {
         importAdded(polylineOf(s.before, 1, 1) + polylineOf(s.after, 1 + last, 1 + last % 2));
         const auto read = readFrom(start);
         ASSERT_EQ(read.size(), s.segments) << s.before << " then " << s.after;
-        if (s.segments == 1) EXPECT_EQ(read[0].points.size(), static_cast<size_t>(s.before + s.after - 1));
+        if (s.segments == 1) {
+            EXPECT_EQ(read[0].points.size(), static_cast<size_t>(s.before + s.after - 1));
+        }
         EXPECT_TRUE(drawingChecks()) << s.before << " then " << s.after;
     }
 
@@ -577,7 +579,9 @@ TEST_F(DesignCadJoins, ArcsByCentre) {
         EXPECT_EQ(importAdded(c.elements), c.segments) << c.what;
         EXPECT_EQ(closingText(), c.closing) << c.what;
         EXPECT_TRUE(shown("").empty()) << c.what; // no question
-        if (c.segments.empty()) EXPECT_GE(platform::beepCount - beeps, 1) << c.what;
+        if (c.segments.empty()) {
+            EXPECT_GE(platform::beepCount - beeps, 1) << c.what;
+        }
         EXPECT_TRUE(drawingChecks()) << c.what;
     }
 }
@@ -649,7 +653,9 @@ TEST_F(DesignCadJoins, MarkerTexts) {
         restart();
         const int beeps = platform::beepCount;
         const std::string got = importAdded(c.elements);
-        if (std::string(c.what) != "twice" && std::string(c.what) != "a count of 201") EXPECT_EQ(got, c.segments) << c.what;
+        if (std::string(c.what) != "twice" && std::string(c.what) != "a count of 201") {
+            EXPECT_EQ(got, c.segments) << c.what;
+        }
         EXPECT_EQ(closingText(), "import <859>") << c.what;
         EXPECT_GE(platform::beepCount - beeps, 1) << c.what;
         EXPECT_TRUE(drawingChecks()) << c.what;
