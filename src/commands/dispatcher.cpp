@@ -248,7 +248,7 @@ void startPlot(CommandCall&) {
     plot::startPlotCommand();
 }
 
-// The text dialog for one text; the table editor for several, which gives the window back.
+// The text dialog for one text; the table editor for several, which the command does not wait for.
 void showTextDialog(CommandCall& call) {
     if (edit::tekstgeselekteerd > 1) {
         text::multilineform::show();
@@ -946,7 +946,10 @@ std::vector<ModelessDialog> modelessDialogs() {
              [] {
                  if (text::fontviewform::hooks.showState) text::fontviewform::hooks.showState();
              }},
-            {&text::multilineform::visible, nullptr},
+            {&text::multilineform::form.visible,
+             [] {
+                 if (text::multilineform::hooks.showState) text::multilineform::hooks.showState();
+             }},
             {&startup::kleurform::visible, nullptr},
             {&trace::scanform::visible, [] { trace::scanform::showState(); }}};
 }

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 #include <QRect>
@@ -69,6 +70,30 @@ void measureLabelText(const std::string& text, double& widthPixels, double& heig
     }
     widthPixels = kept.width;
     heightPixels = kept.height;
+}
+
+namespace {
+bool guiRunning() {
+    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+}
+} // namespace
+
+std::string fixedPitchFamily() {
+    if (!guiRunning()) return "monospace";
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont).family().toStdString();
+}
+
+void measureFixedPitchCell(double pointSize, double& cellWidthPixels, double& lineHeightPixels) {
+    if (!guiRunning()) {
+        cellWidthPixels = 7;
+        lineHeightPixels = 16;
+        return;
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(pointSize);
+    const QFontMetricsF metrics(font);
+    cellWidthPixels = metrics.horizontalAdvance(QLatin1Char('0'));
+    lineHeightPixels = metrics.lineSpacing();
 }
 
 } // namespace platform

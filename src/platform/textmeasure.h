@@ -19,6 +19,12 @@ void useWindowFont();
 // application (no window font) each character is a cell of 7 by 16.
 void measureLabelText(const std::string& text, double& widthPixels, double& heightPixels, double pointSize = 0);
 
+// The platform's fixed-pitch font, for tables whose columns are character positions: its family
+// and, at pointSize, the width of one character cell and the height of a line in pixels.
+// Without a Qt application a cell is 7 by 16 and the family "monospace".
+std::string fixedPitchFamily();
+void measureFixedPitchCell(double pointSize, double& cellWidthPixels, double& lineHeightPixels);
+
 // The text as a label shows it: Windows-1252 to UTF-8 with each CR LF one line break.
 std::string labelTextUtf8(const std::string& text);
 

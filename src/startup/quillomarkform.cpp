@@ -17,6 +17,7 @@
 #include "text/fontviewform.h"
 #include "text/fontsubstformwindow.h"
 #include "text/fontviewformwindow.h"
+#include "text/multilineformwindow.h"
 #include "plot/outfileform.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
@@ -906,6 +907,7 @@ void QuillomarkForm::Form_Load() {
     mainWindowHooks.loadForm = loadDialogWindow;
     trace::installScanformWindow(); // the vectorise dialog's window is made when it first shows
     text::installFontSubstitutionWindows(); // likewise the font substitution's windows
+    text::installMultilineformWindow();     // and the table editor's
     loadMainWindow();
     const float tpp = twipsPerPixel;
     move(whole(mainWindowLeft / tpp), whole(mainWindowTop / tpp));

@@ -279,28 +279,29 @@ TEST_F(CommandFamilies, PlotAlwaysLeavesResult1) {
 }
 
 TEST_F(CommandFamilies, DialogsThatHoldTheWindowGiveItBackWhenTheyAnswer) {
-    // The table editor of two texts gives the window back at once; the text dialog holds it, the
-    // menus off, until its Cancel, after the command has handed it the window.
+    // The table editor of two texts ends its command at once and holds the main window disabled
+    // until its cancel; the text dialog holds it, the menus off, until its Cancel, after the
+    // command has handed it the window.
     struct Case {
         int16_t command;
         std::function<void()> setUp;
         std::function<bool()> stillShown;
         std::function<void()> answer;
+        bool commandHolds;
     };
     const Case cases[] = {
-        {71, [] { edit::tekstgeselekteerd = 2; }, [] { return text::multilineform::visible; }, nullptr},
-        {71, [] {}, [] { return text::fontviewform::form.visible; }, text::fontviewform::anuleerbutton_Click},
+        {71, [] { edit::tekstgeselekteerd = 2; }, [] { return text::multilineform::form.visible; },
+         text::multilineform::anuleerbutton_Click, false},
+        {71, [] {}, [] { return text::fontviewform::form.visible; }, text::fontviewform::anuleerbutton_Click, true},
     };
     for (const Case& c : cases) {
         fresh();
         c.setUp();
         commands::runCommand(c.command);
-        if (c.answer) {
-            EXPECT_TRUE(c.stillShown()) << c.command;
-            EXPECT_FALSE(commands::mainWindowEnabled) << c.command;
-            EXPECT_FALSE(commands::filemenu.enabled) << c.command;
-            c.answer();
-        }
+        EXPECT_TRUE(c.stillShown()) << c.command;
+        EXPECT_FALSE(commands::mainWindowEnabled) << c.command;
+        EXPECT_EQ(commands::filemenu.enabled, !c.commandHolds) << c.command;
+        c.answer();
         EXPECT_FALSE(c.stillShown()) << c.command;
         EXPECT_EQ(commands::commandRunning, 0) << c.command;
         EXPECT_TRUE(commands::mainWindowEnabled) << c.command;

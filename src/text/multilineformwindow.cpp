@@ -1,0 +1,358 @@
+#include "text/multilineformwindow.h"
+
+#include "platform/keytranslation.h"
+#include "platform/formwindows.h"
+#include "platform/textcodec.h"
+#include "platform/textmeasure.h"
+#include "shared/mainwindowstate.h"
+#include "text/fontviewformwindow.h"
+#include "text/multilineform.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QWidget>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace text {
+
+namespace {
+
+namespace m = multilineform;
+using commands::ControlState;
+using commands::ListControl;
+
+int px(double twips) {
+    return commands::pixelsOfTwips(twips);
+}
+
+struct Place {
+    double left, top, width, height;
+};
+void place(QWidget* w, const Place& p) {
+    w->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
+}
+
+// The text box's text as the editor keeps it (lines joined by CR LF) and as the box shows it.
+std::string fromBox(const QString& shown) {
+    std::string joined;
+    for (char c : platform::fromQString(shown)) {
+        if (c == '\n') joined += '\r';
+        joined += c;
+    }
+    return joined;
+}
+QString toBox(const std::string& kept) {
+    std::string s;
+    for (char c : kept)
+        if (c != '\r') s += c;
+    return platform::toQString(s);
+}
+
+QColor colourOf(int32_t c, const QPalette& palette) {
+    if (c == m::buttonFace) return palette.color(QPalette::Button);
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+// The list's font: the platform's fixed-pitch font at 9 points.
+constexpr double listPoints = 9;
+// Columns (1-based character positions) of the header labels over the list.
+struct HeaderColumn {
+    ControlState* first;
+    ControlState* second;
+    int column;
+};
+
+class MultilineWindow : public QWidget {
+  public:
+    MultilineWindow()
+        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+        setObjectName("multilineform");
+        double cell = 7, line = 16;
+        platform::measureFixedPitchCell(listPoints, cell, line);
+        QFont fixed(platform::toQString(platform::fixedPitchFamily()));
+        fixed.setStyleHint(QFont::TypeWriter);
+        fixed.setPointSizeF(listPoints);
+
+        Lijst = new QListWidget(this);
+        Lijst->setObjectName("Lijst");
+        Lijst->setFont(fixed);
+        Lijst->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        Lijst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        const int listLeft = px(120), listTop = px(600);
+        const int listWidth = std::max(px(10035), static_cast<int>(cell * 83) + 30);
+        Lijst->setGeometry(listLeft, listTop, listWidth, px(2400));
+        connect(Lijst, &QListWidget::itemSelectionChanged, this, [this] {
+            if (copying_) return;
+            after([&] {
+                for (int r = 0; r < Lijst->count() && static_cast<size_t>(r) < m::Lijst.selected.size(); ++r)
+                    m::Lijst.selected[static_cast<size_t>(r)] = Lijst->item(r)->isSelected();
+                m::Lijst.listIndex = Lijst->currentRow();
+                m::Lijst_Click();
+            });
+        });
+        // The headers stand over the list's character columns.
+        const int textLeft = listLeft + Lijst->frameWidth() + 3;
+        const HeaderColumn headers[] = {
+            {&m::nrlabel, nullptr, 1},           {&m::txtlabel, nullptr, 5},
+            {&m::fontlabel, nullptr, 18},        {&m::hooglabel, &m::cmlabel, 34},
+            {&m::rotatelabel, &m::degreeslabel, 40}, {&m::breedlabel2, &m::Label1, 46},
+            {&m::italiclabel2, &m::degr2label, 52}, {&m::roundlabel2, &m::degr3label, 58},
+            {&m::radisulabel2, &m::cm2label, 64}, {&m::spatielabel2, nullptr, 70},
+            {&m::interlinelabel2, nullptr, 76},  {&m::lijninglabel2, nullptr, 82},
+        };
+        for (const HeaderColumn& h : headers) {
+            const int x = textLeft + static_cast<int>(cell * (h.column - 1));
+            const int width = static_cast<int>(cell * (h.column == 5 || h.column == 18 ? 12 : 6));
+            header(*h.first, x, px(120), width);
+            if (h.second != nullptr) header(*h.second, x, px(360), width);
+        }
+
+        const int below = listTop + px(2400) + px(120);
+        const auto at = [&](double left, double top, double width, double height) {
+            return Place{left, twipsOf(below) + top, width, height};
+        };
+        Text1 = new QPlainTextEdit(this);
+        Text1->setObjectName("Text1");
+        Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+        Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        place(Text1, at(120, 0, 3000, 1300));
+        connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
+            if (copying_) return;
+            after([&] { m::typeText(fromBox(Text1->toPlainText())); });
+        });
+        fontcombobox = combo("fontcombobox", at(3240, 0, 2400, 315), m::selectFamilyRow);
+        fontstylecombobox = combo("fontstylecombobox", at(3240, 400, 2400, 315), m::selectStyleRow);
+        label(helplabel, m::helplabel, at(3240, 800, 2400, 500));
+        helplabel->setWordWrap(true);
+
+        const ControlState* labels[] = {&m::hoogtelabel,   &m::breedlabel,     &m::spatielabel, &m::italiclabel,
+                                        &m::rotationlabel, &m::interlinelabel, &m::roundlabel,  &m::radiuslabel};
+        const char* names[] = {"hoogtebox",   "breedbox",     "spatiebox", "italicbox",
+                               "rotationbox", "interlinebox", "roundbox",  "radiusbox"};
+        for (size_t i = 0; i < m::numberBoxCount; ++i) {
+            const double left = i < 4 ? 5760 : 8040, top = 360.0 * static_cast<double>(i % 4);
+            QLabel*& l = boxLabels.emplace_back();
+            label(l, *const_cast<ControlState*>(labels[i]), at(left, top + 30, 1500, 255));
+            auto* edit = new QLineEdit(this);
+            edit->setObjectName(names[i]);
+            place(edit, at(left + 1520, top, 700, 315));
+            const auto box = static_cast<m::NumberBox>(i);
+            connect(edit, &QLineEdit::textEdited, this,
+                    [box](const QString& t) { m::numberBox(box).caption = platform::fromQString(t); });
+            boxes.push_back(edit);
+        }
+        label(lijninglabel, m::lijninglabel, at(120, 1400, 1200, 255));
+        alignmentlistbox = new QListWidget(this);
+        alignmentlistbox->setObjectName("alignmentlistbox");
+        place(alignmentlistbox, at(1380, 1400, 1740, 900));
+        connect(alignmentlistbox, &QListWidget::currentRowChanged, this, [this](int row) {
+            if (!copying_ && row >= 0) after([&] { m::selectAlignmentRow(static_cast<int16_t>(row)); });
+        });
+
+        OKline = new QFrame(this);
+        OKline->setObjectName("OKline");
+        OKline->setAutoFillBackground(true);
+        OKline->setMouseTracking(true);
+        place(OKline, at(5700, 1500, 1560, 495));
+        OKline->installEventFilter(this);
+        button(resetbutton, m::resetbutton, "resetbutton", at(3240, 1560, 1400, 375), m::resetbutton_Click);
+        button(okbutton, m::okbutton, "okbutton", at(5760, 1560, 1440, 375), m::okbutton_Click);
+        button(anuleerbutton, m::anuleerbutton, "anuleerbutton", at(7440, 1560, 1440, 375), m::anuleerbutton_Click);
+        okbutton->raise();
+
+        setFixedSize(std::max(px(10275), listLeft + listWidth + px(120)), below + px(2400));
+        for (QWidget* child : findChildren<QWidget*>())
+            child->installEventFilter(this);
+        platform::registerFormWindow(m::multilineformId, this);
+    }
+
+    void copyState() {
+        copying_ = true;
+        move(px(m::form.left), px(m::form.top));
+        setWindowTitle(platform::toQString(m::form.caption));
+        setEnabled(m::form.enabled);
+        for (const auto& [widget, state] : buttonsAndLabels) {
+            widget->setVisible(state->visible);
+            widget->setEnabled(state->enabled);
+            if (auto* b = qobject_cast<QPushButton*>(widget)) b->setText(platform::toQString(state->caption));
+            if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(platform::toQString(state->caption));
+        }
+        {
+            const QSignalBlocker quiet(Lijst);
+            std::vector<std::string> shown;
+            for (int r = 0; r < Lijst->count(); ++r)
+                shown.push_back(platform::fromQString(Lijst->item(r)->text()));
+            if (shown != m::Lijst.items) {
+                Lijst->clear();
+                for (const std::string& item : m::Lijst.items)
+                    Lijst->addItem(platform::toQString(item));
+            }
+            if (m::Lijst.listIndex >= 0 && m::Lijst.listIndex < Lijst->count())
+                Lijst->setCurrentRow(m::Lijst.listIndex, QItemSelectionModel::NoUpdate);
+            for (int r = 0; r < Lijst->count() && static_cast<size_t>(r) < m::Lijst.selected.size(); ++r)
+                Lijst->item(r)->setSelected(m::Lijst.selected[static_cast<size_t>(r)]);
+            Lijst->setEnabled(m::Lijst.enabled);
+        }
+        if (fromBox(Text1->toPlainText()) != m::Text1.caption) Text1->setPlainText(toBox(m::Text1.caption));
+        Text1->setEnabled(m::Text1.enabled);
+        copyCombo(fontcombobox, m::fontcombobox);
+        copyCombo(fontstylecombobox, m::fontstylecombobox);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const ControlState& state = m::numberBox(static_cast<m::NumberBox>(i));
+            if (platform::fromQString(boxes[i]->text()) != state.caption) boxes[i]->setText(platform::toQString(state.caption));
+            boxes[i]->setEnabled(state.enabled);
+        }
+        copyListRows(alignmentlistbox, m::alignmentlistbox);
+        alignmentlistbox->setEnabled(m::alignmentlistbox.enabled);
+        QPalette marker = OKline->palette();
+        marker.setColor(QPalette::Window, colourOf(m::OKline.backColour, palette()));
+        OKline->setPalette(marker);
+        if (m::form.visible && !isVisible()) {
+            show();
+            raise();
+            activateWindow();
+        } else if (!m::form.visible && isVisible()) {
+            hide();
+        }
+        copying_ = false;
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            platform::translateKeyEvent(*static_cast<QKeyEvent*>(event)).key == 27) {
+            after([] { m::Form_KeyDown(27); });
+            return true;
+        }
+        if (watched == OKline && event->type() == QEvent::MouseMove && m::form.visible)
+            after(m::OKline_MouseMove);
+        if (event->type() == QEvent::FocusOut && !copying_)
+            for (size_t i = 0; i < boxes.size(); ++i)
+                if (watched == boxes[i] && m::form.visible)
+                    after([&] { m::numberBox_Validate(static_cast<m::NumberBox>(i)); });
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override {
+        if (platform::translateKeyEvent(*event).key == 27)
+            after([] { m::Form_KeyDown(27); });
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+    void closeEvent(QCloseEvent* event) override {
+        bool unload = false;
+        after([&] { unload = m::Form_QueryUnload(); });
+        if (unload)
+            event->accept();
+        else
+            event->ignore();
+    }
+
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !copying_ && m::form.visible)
+            m::Form_GotFocus();
+        QWidget::changeEvent(event);
+    }
+
+  private:
+    static double twipsOf(int pixels) {
+        return pixels * static_cast<double>(commands::twipsPerPixel);
+    }
+
+    template <class Handler> void after(Handler&& handler) {
+        handler();
+        copyState();
+    }
+
+    void button(QPushButton*& widget, ControlState& state, const char* name, const Place& p, void (*click)()) {
+        widget = new QPushButton(this);
+        widget->setObjectName(name);
+        widget->setAutoDefault(false);
+        place(widget, p);
+        connect(widget, &QPushButton::clicked, this, [this, click] { after(click); });
+        buttonsAndLabels.push_back({widget, &state});
+    }
+
+    void label(QLabel*& widget, ControlState& state, const Place& p) {
+        widget = new QLabel(this);
+        place(widget, p);
+        buttonsAndLabels.push_back({widget, &state});
+    }
+
+    void header(ControlState& state, int x, int y, int width) {
+        auto* l = new QLabel(this);
+        l->setGeometry(x, y, width, px(240));
+        buttonsAndLabels.push_back({l, &state});
+    }
+
+    QComboBox* combo(const char* name, const Place& p, void (*select)(int16_t)) {
+        auto* widget = new QComboBox(this);
+        widget->setObjectName(name);
+        place(widget, p);
+        connect(widget, QOverload<int>::of(&QComboBox::activated), this, [this, select](int row) {
+            if (!copying_) after([&] { select(static_cast<int16_t>(row)); });
+        });
+        return widget;
+    }
+
+    static void copyCombo(QComboBox* widget, const ListControl& state) {
+        const QSignalBlocker quiet(widget);
+        std::vector<std::string> shown;
+        for (int r = 0; r < widget->count(); ++r)
+            shown.push_back(platform::fromQString(widget->itemText(r)));
+        if (shown != state.items) {
+            widget->clear();
+            for (const std::string& item : state.items)
+                widget->addItem(platform::toQString(item));
+        }
+        widget->setCurrentIndex(state.listIndex);
+        widget->setEnabled(state.enabled);
+    }
+
+    QListWidget *Lijst, *alignmentlistbox;
+    QPlainTextEdit* Text1;
+    QComboBox *fontcombobox, *fontstylecombobox;
+    QLabel *helplabel, *lijninglabel;
+    std::vector<QLabel*> boxLabels;
+    std::vector<QLineEdit*> boxes;
+    QFrame* OKline;
+    QPushButton *resetbutton, *okbutton, *anuleerbutton;
+    std::vector<std::pair<QWidget*, ControlState*>> buttonsAndLabels;
+    bool copying_ = false;
+};
+
+QPointer<MultilineWindow> window;
+
+void showState() {
+    if (!window) {
+        if (!m::form.visible) return;
+        window = new MultilineWindow;
+    }
+    window->copyState();
+}
+
+} // namespace
+
+void installMultilineformWindow() {
+    m::hooks.showState = showState;
+}
+
+QWidget* multilineformWindow() {
+    return window.data();
+}
+
+} // namespace text
