@@ -667,6 +667,8 @@ void selectStyleRow(int16_t row) {
 
 void validateEditBoxes() {
     markOk(false);
+    // An empty table has nothing to apply.
+    if (Lijst.items.empty()) return;
     const auto boxes = numberBoxes();
     for (size_t i = 0; i < numberBoxCount; ++i) {
         std::string& text = boxes[i]->caption;

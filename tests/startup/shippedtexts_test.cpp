@@ -48,6 +48,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {534, "Italic angle"}, {536, "Rotation"}, {537, "Alignment"}, {538, "Line pitch"}, {539, "Arc angle"},
                      {541, "Get default font"}, {542, "Left"}, {543, "Centre"}, {544, "Right"},
                      {545, "The font made is not the font asked for"}, {549, "degrees"}, {551, "Font substitution"},
+                     {497, "cm."}, {547, "text"}, {548, "height"}, {550, "use Shift and Ctrl to select several rows"},
                      {552, "Font asked for"}, {553, "Font used"}, {554, "This font is not installed:"},
                      {555, "Use in its place:"}, {556, "Always use this font for this name"}, {557, "Own stroke fonts"},
                      {572, "Delete"}, {822, "Cancel"}, {836, "Drive"}, {837, "File name"}, {838, "Folder"},
