@@ -1,14 +1,18 @@
 #include "text/multilineform.h"
 
+#include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
+#include "platform/runtimeerror.h"
 #include "render/segmentrenderer.h"
 #include "render/selectionframe.h"
 #include "render/selectiontotals.h"
 #include "render/undoring.h"
 #include "render/workareafit.h"
+#include "shared/commandhooks.h"
 #include "shared/languagetexts.h"
+#include "shared/messages.h"
 #include "shared/selection.h"
 #include "shared/units.h"
 #include "store/defaulttextline.h"
@@ -734,7 +738,9 @@ void OKline_MouseMove() {
 
 // ---- OK
 
-void okbutton_Click() {
+namespace {
+
+void applyBoxes() {
     validateEditBoxes();
     markOk(false);
     std::string caption = undoCaption;
@@ -764,6 +770,7 @@ void okbutton_Click() {
         store::loadCurrentSegment();
         auto colour = static_cast<int16_t>(store::curType - 100);
         render::drawBufferedSegment(colour);
+        platform::tekening.refresh();
     }
     rememberShownValues();
     int32_t from = 0, to = 0;
@@ -777,6 +784,29 @@ void okbutton_Click() {
     }
     if (!changed) store::popUndoState();
     showState();
+}
+
+} // namespace
+
+void okbutton_Click() {
+    // The lines are written outside any command: the main window's handlers only record input
+    // meanwhile, and a run-time error is answered as a command's is, from the state OK recorded.
+    commands::commandRunning = -1;
+    try {
+        applyBoxes();
+    } catch (const platform::RuntimeError& e) {
+        commands::commandRunning = 0;
+        platform::messageBox("Fatal error " + std::to_string(e.number()) + "  " + e.description() +
+                                 "  in command 0\r\nnow getting last drawing before this error",
+                             commands::programTitle, platform::buttonsOk);
+        try {
+            store::undo();
+        } catch (const platform::RuntimeError&) {
+        }
+        anuleerbutton_Click();
+        return;
+    }
+    commands::commandRunning = 0;
 }
 
 } // namespace text::multilineform

@@ -8,6 +8,7 @@
 #include "text/fontviewformwindow.h"
 #include "text/multilineform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -169,7 +170,12 @@ class MultilineWindow : public QWidget {
         place(OKline, at(5700, 1500, 1560, 495));
         OKline->installEventFilter(this);
         button(resetbutton, m::resetbutton, "resetbutton", at(3240, 1560, 1400, 375), m::resetbutton_Click);
-        button(okbutton, m::okbutton, "okbutton", at(5760, 1560, 1440, 375), m::okbutton_Click);
+        button(okbutton, m::okbutton, "okbutton", at(5760, 1560, 1440, 375), [] {
+            // The hourglass over the editor while the lines are written.
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            m::okbutton_Click();
+            QApplication::restoreOverrideCursor();
+        });
         button(anuleerbutton, m::anuleerbutton, "anuleerbutton", at(7440, 1560, 1440, 375), m::anuleerbutton_Click);
         okbutton->raise();
 

@@ -3,6 +3,7 @@
 // the listing, the common values, the boxes' ranges, the font lists, OK as one undo step, and
 // closing.
 #include "files/newdrawing.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
 #include "render/undoring.h"
@@ -256,6 +257,18 @@ TEST_F(MultilineEditor, SelectedRowsShowTheirCommonValuesAndOkWritesOnlyWhatChan
     EXPECT_EQ(m::Lijst.selected, (std::vector<bool>{true, true, false}));
     EXPECT_FALSE(m::okbutton.enabled);
     EXPECT_EQ(m::OKline.backColour, m::buttonFace);
+
+    // An OK in another second is an undo step of its own; undo takes back the last.
+    const int16_t afterFirst = store::undoNewest;
+    platform::DateTime later = platform::now();
+    later.second = (later.second + 5) % 60;
+    platform::fixClock(later);
+    m::typeInBox(NumberBox::width, "70");
+    m::okbutton_Click();
+    EXPECT_NE(store::undoNewest, afterFirst);
+    store::undo();
+    EXPECT_EQ(text::textLineAt(1).widthPercent, 80);
+    EXPECT_EQ(text::textLineAt(2).widthPercent, 80);
 }
 
 TEST_F(MultilineEditor, BoxesSpringBackOutsideTheirRanges) {
