@@ -16,6 +16,7 @@
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 #include "store/textlines.h"
+#include "store/workarea.h"
 #include "support/fontconfiguration.h"
 #include "support/testenv.h"
 #include "text/fontsubstitution.h"
@@ -328,6 +329,14 @@ TEST_F(MultilineEditor, ResetStraightensTheTextsAndKeepsTheirRadius) {
     EXPECT_EQ(text::textLineAt(1).round, 0);
     EXPECT_EQ(text::textLineAt(1).radius, 40);
     EXPECT_EQ(text::textLineAt(1).spacing, 0);
+
+    // A text made wider than the plate grows it.
+    const float plateBefore = store::workAreaLength;
+    m::typeInBox(NumberBox::width, "1000");
+    m::typeInBox(NumberBox::height, "150");
+    m::okbutton_Click();
+    EXPECT_GT(text::textLineAt(1).x2, plateBefore);
+    EXPECT_GT(store::workAreaLength, plateBefore);
 }
 
 TEST_F(MultilineEditor, StyleKeysSortLightestAndUprightFirst) {
