@@ -47,22 +47,6 @@ void place(QWidget* w, const Place& p) {
     w->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
 }
 
-// The sample box's text as the dialog keeps it (lines joined by CR LF) and as the box shows it.
-std::string fromBox(const QString& shown) {
-    std::string s = platform::fromQString(shown), joined;
-    for (char c : s) {
-        if (c == '\n') joined += '\r';
-        joined += c;
-    }
-    return joined;
-}
-QString toBox(const std::string& kept) {
-    std::string s;
-    for (char c : kept)
-        if (c != '\r') s += c;
-    return platform::toQString(s);
-}
-
 struct BoxRow {
     f::ParameterBox box;
     ControlState* label;
@@ -131,7 +115,7 @@ class FontviewWindow : public QWidget {
         place(TxtSample, {120, 3400, 6600, 700});
         connect(TxtSample, &QPlainTextEdit::textChanged, this, [this] {
             if (copying_) return;
-            after([&] { f::typeSampleText(fromBox(TxtSample->toPlainText())); });
+            after([&] { f::typeSampleText(textFromBox(TxtSample->toPlainText())); });
         });
         label(usedfontlabel, f::usedfontlabel, {120, 4190, 1500, 255});
         usedfontbox = new QLineEdit(this);
@@ -197,7 +181,7 @@ class FontviewWindow : public QWidget {
             soortfontbox->setVisible(f::soortfontbox.visible);
         }
         qlofontslist->raise();
-        if (fromBox(TxtSample->toPlainText()) != f::TxtSample.caption) TxtSample->setPlainText(toBox(f::TxtSample.caption));
+        if (textFromBox(TxtSample->toPlainText()) != f::TxtSample.caption) TxtSample->setPlainText(textToBox(f::TxtSample.caption));
         usedfontbox->setText(platform::toQString(f::usedfontbox.caption));
         QPalette colour = colorbox->palette();
         colour.setColor(QPalette::Window, colourOf(f::colorbox.backColour));
@@ -344,6 +328,22 @@ void copyListRows(QListWidget* widget, const commands::ListControl& state) {
             widget->addItem(platform::toQString(item));
     }
     widget->setCurrentRow(state.listIndex);
+}
+
+std::string textFromBox(const QString& shown) {
+    std::string joined;
+    for (char c : platform::fromQString(shown)) {
+        if (c == '\n') joined += '\r';
+        joined += c;
+    }
+    return joined;
+}
+
+QString textToBox(const std::string& kept) {
+    std::string s;
+    for (char c : kept)
+        if (c != '\r') s += c;
+    return platform::toQString(s);
 }
 
 } // namespace text

@@ -2,7 +2,10 @@
 // and brought up to the dialog's state (fontviewform.h) after each of its handlers.
 #pragma once
 
+#include <string>
+
 class QListWidget;
+class QString;
 class QWidget;
 
 namespace commands {
@@ -17,5 +20,9 @@ QWidget* fontviewformWindow();
 // A list widget brought to its state: its rows (refilled only when they differ) and the chosen row,
 // its signals held meanwhile.
 void copyListRows(QListWidget* widget, const commands::ListControl& state);
+// A multi-line text box's text as the forms keep it (lines joined by CR LF), and as the box
+// shows it.
+std::string textFromBox(const QString& shown);
+QString textToBox(const std::string& kept);
 
 } // namespace text

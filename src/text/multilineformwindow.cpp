@@ -45,22 +45,6 @@ void place(QWidget* w, const Place& p) {
     w->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
 }
 
-// The text box's text as the editor keeps it (lines joined by CR LF) and as the box shows it.
-std::string fromBox(const QString& shown) {
-    std::string joined;
-    for (char c : platform::fromQString(shown)) {
-        if (c == '\n') joined += '\r';
-        joined += c;
-    }
-    return joined;
-}
-QString toBox(const std::string& kept) {
-    std::string s;
-    for (char c : kept)
-        if (c != '\r') s += c;
-    return platform::toQString(s);
-}
-
 QColor colourOf(int32_t c, const QPalette& palette) {
     if (c == m::buttonFace) return palette.color(QPalette::Button);
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -132,7 +116,7 @@ class MultilineWindow : public QWidget {
         place(Text1, at(120, 0, 3000, 1300));
         connect(Text1, &QPlainTextEdit::textChanged, this, [this] {
             if (copying_) return;
-            after([&] { m::typeText(fromBox(Text1->toPlainText())); });
+            after([&] { m::typeText(textFromBox(Text1->toPlainText())); });
         });
         fontcombobox = combo("fontcombobox", at(3240, 0, 2400, 315), m::selectFamilyRow);
         fontstylecombobox = combo("fontstylecombobox", at(3240, 400, 2400, 315), m::selectStyleRow);
@@ -212,7 +196,7 @@ class MultilineWindow : public QWidget {
                 Lijst->item(r)->setSelected(m::Lijst.selected[static_cast<size_t>(r)]);
             Lijst->setEnabled(m::Lijst.enabled);
         }
-        if (fromBox(Text1->toPlainText()) != m::Text1.caption) Text1->setPlainText(toBox(m::Text1.caption));
+        if (textFromBox(Text1->toPlainText()) != m::Text1.caption) Text1->setPlainText(textToBox(m::Text1.caption));
         Text1->setEnabled(m::Text1.enabled);
         copyCombo(fontcombobox, m::fontcombobox);
         copyCombo(fontstylecombobox, m::fontstylecombobox);
