@@ -2,14 +2,12 @@
 
 #include "platform/canvaswidget.h"
 #include "platform/formwindows.h"
-#include "platform/keytranslation.h"
 #include "platform/textcodec.h"
 #include "shared/mainwindowstate.h"
 #include "text/fontviewform.h"
+#include "text/textformwindow.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,21 +29,11 @@ namespace f = fontviewform;
 using commands::ControlState;
 using commands::ListControl;
 
-int px(double twips) {
-    return commands::pixelsOfTwips(twips);
-}
 
 QColor colourOf(int32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-// A control's place in twips on the form.
-struct Place {
-    double left, top, width, height;
-};
-void place(QWidget* w, const Place& p) {
-    w->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
-}
 
 struct BoxRow {
     f::ParameterBox box;
@@ -53,10 +41,11 @@ struct BoxRow {
     const char* name;
 };
 
-class FontviewWindow : public QWidget {
+class FontviewWindow : public TextFormWindow {
   public:
     FontviewWindow()
-        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+        : TextFormWindow({&f::form, f::Form_KeyDown, f::Form_QueryUnload, f::Form_GotFocus,
+                          [](size_t i) { f::parameterBox_Validate(static_cast<f::ParameterBox>(i)); }}) {
         setObjectName("fontviewform");
         button(cmdListTrueType, f::cmdListTrueType, "cmdListTrueType", {120, 120, 1500, 375}, f::cmdListTrueType_Click);
         button(CmdListFonts, f::CmdListFonts, "CmdListFonts", {1680, 120, 1500, 375}, f::CmdListFonts_Click);
@@ -141,12 +130,11 @@ class FontviewWindow : public QWidget {
         setFixedSize(std::max(px(10200), px(120) * 2 + f::outpictureWidth + 25),
                      px(4860) + f::outpictureHeight + px(120));
 
-        for (QWidget* child : findChildren<QWidget*>())
-            child->installEventFilter(this);
+        watchChildren();
         platform::registerFormWindow(f::fontviewformId, this);
     }
 
-    void copyState() {
+    void copyState() override {
         // Hidden, it has nothing to show (the text engine's renderings move the lists many times
         // a redraw); its showing copies everything.
         if (!f::form.visible && !isVisible()) return;
@@ -154,12 +142,7 @@ class FontviewWindow : public QWidget {
         move(px(f::form.left), px(f::form.top));
         setWindowTitle(platform::toQString(f::form.caption));
         setEnabled(f::form.enabled);
-        for (const auto& [widget, state] : buttonsAndLabels) {
-            widget->setVisible(state->visible);
-            widget->setEnabled(state->enabled);
-            if (auto* b = qobject_cast<QPushButton*>(widget)) b->setText(platform::toQString(state->caption));
-            if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(platform::toQString(state->caption));
-        }
+        copyButtonsAndLabels();
         for (size_t i = 0; i < boxes.size(); ++i) {
             const ControlState& state = f::parameterBox(static_cast<f::ParameterBox>(i));
             if (platform::fromQString(boxes[i]->text()) != state.caption) boxes[i]->setText(platform::toQString(state.caption));
@@ -202,42 +185,6 @@ class FontviewWindow : public QWidget {
         copying_ = false;
     }
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            platform::translateKeyEvent(*static_cast<QKeyEvent*>(event)).key == 27) {
-            after([] { f::Form_KeyDown(27); });
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut && !copying_)
-            for (size_t i = 0; i < boxes.size(); ++i)
-                if (watched == boxes[i] && f::form.visible)
-                    after([&] { f::parameterBox_Validate(static_cast<f::ParameterBox>(i)); });
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        if (platform::translateKeyEvent(*event).key == 27)
-            after([] { f::Form_KeyDown(27); });
-        else
-            QWidget::keyPressEvent(event);
-    }
-
-    void closeEvent(QCloseEvent* event) override {
-        bool unload = false;
-        after([&] { unload = f::Form_QueryUnload(); });
-        if (unload)
-            event->accept();
-        else
-            event->ignore();
-    }
-
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !copying_ && f::form.visible)
-            f::Form_GotFocus();
-        QWidget::changeEvent(event);
-    }
-
   private:
     static std::vector<BoxRow> boxRows() {
         return {{f::ParameterBox::height, &f::hoogtelabel, "hoogtebox"},
@@ -248,26 +195,6 @@ class FontviewWindow : public QWidget {
                 {f::ParameterBox::interline, &f::interlinelabel, "interlinebox"},
                 {f::ParameterBox::round, &f::roundlabel, "roundbox"},
                 {f::ParameterBox::radius, &f::radiuslabel, "radiusbox"}};
-    }
-
-    template <class Handler> void after(Handler&& handler) {
-        handler();
-        copyState();
-    }
-
-    void button(QPushButton*& widget, ControlState& state, const char* name, const Place& p, void (*click)()) {
-        widget = new QPushButton(this);
-        widget->setObjectName(name);
-        widget->setAutoDefault(false);
-        place(widget, p);
-        connect(widget, &QPushButton::clicked, this, [this, click] { after(click); });
-        buttonsAndLabels.push_back({widget, &state});
-    }
-
-    void label(QLabel*& widget, ControlState& state, const Place& p) {
-        widget = new QLabel(this);
-        place(widget, p);
-        buttonsAndLabels.push_back({widget, &state});
     }
 
     QListWidget* list(ListControl& state, const char* name, const Place& p, void (*select)(int16_t)) {
@@ -288,14 +215,11 @@ class FontviewWindow : public QWidget {
     std::vector<QLabel*> boxLabels;
     QComboBox* soortfontbox;
     QListWidget *fontfamilielistbox, *fontstylelistbox, *qlofontslist, *alignmentlistbox;
-    std::vector<QLineEdit*> boxes;
     QPlainTextEdit* TxtSample;
     QLineEdit* usedfontbox;
     platform::CanvasWidget* outpicture;
     QScrollBar* previewscalebar;
-    std::vector<std::pair<QWidget*, ControlState*>> buttonsAndLabels;
     std::vector<std::pair<QListWidget*, ListControl*>> lists;
-    bool copying_ = false;
 };
 
 QPointer<FontviewWindow> window;

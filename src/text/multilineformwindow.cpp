@@ -1,18 +1,16 @@
 #include "text/multilineformwindow.h"
 
-#include "platform/keytranslation.h"
 #include "platform/formwindows.h"
 #include "platform/textcodec.h"
 #include "platform/textmeasure.h"
 #include "shared/mainwindowstate.h"
 #include "text/fontviewformwindow.h"
 #include "text/multilineform.h"
+#include "text/textformwindow.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,16 +32,7 @@ namespace m = multilineform;
 using commands::ControlState;
 using commands::ListControl;
 
-int px(double twips) {
-    return commands::pixelsOfTwips(twips);
-}
 
-struct Place {
-    double left, top, width, height;
-};
-void place(QWidget* w, const Place& p) {
-    w->setGeometry(px(p.left), px(p.top), px(p.width), px(p.height));
-}
 
 QColor colourOf(int32_t c, const QPalette& palette) {
     if (c == m::buttonFace) return palette.color(QPalette::Button);
@@ -59,10 +48,11 @@ struct HeaderColumn {
     int column;
 };
 
-class MultilineWindow : public QWidget {
+class MultilineWindow : public TextFormWindow {
   public:
     MultilineWindow()
-        : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+        : TextFormWindow({&m::form, m::Form_KeyDown, m::Form_QueryUnload, m::Form_GotFocus,
+                          [](size_t i) { m::numberBox_Validate(static_cast<m::NumberBox>(i)); }}) {
         setObjectName("multilineform");
         double cell = 7, line = 16;
         platform::measureFixedPitchCell(listPoints, cell, line);
@@ -164,22 +154,16 @@ class MultilineWindow : public QWidget {
         okbutton->raise();
 
         setFixedSize(std::max(px(10275), listLeft + listWidth + px(120)), below + px(2400));
-        for (QWidget* child : findChildren<QWidget*>())
-            child->installEventFilter(this);
+        watchChildren();
         platform::registerFormWindow(m::multilineformId, this);
     }
 
-    void copyState() {
+    void copyState() override {
         copying_ = true;
         move(px(m::form.left), px(m::form.top));
         setWindowTitle(platform::toQString(m::form.caption));
         setEnabled(m::form.enabled);
-        for (const auto& [widget, state] : buttonsAndLabels) {
-            widget->setVisible(state->visible);
-            widget->setEnabled(state->enabled);
-            if (auto* b = qobject_cast<QPushButton*>(widget)) b->setText(platform::toQString(state->caption));
-            if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(platform::toQString(state->caption));
-        }
+        copyButtonsAndLabels();
         {
             const QSignalBlocker quiet(Lijst);
             std::vector<std::string> shown;
@@ -222,65 +206,13 @@ class MultilineWindow : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress &&
-            platform::translateKeyEvent(*static_cast<QKeyEvent*>(event)).key == 27) {
-            after([] { m::Form_KeyDown(27); });
-            return true;
-        }
-        if (watched == OKline && event->type() == QEvent::MouseMove && m::form.visible)
-            after(m::OKline_MouseMove);
-        if (event->type() == QEvent::FocusOut && !copying_)
-            for (size_t i = 0; i < boxes.size(); ++i)
-                if (watched == boxes[i] && m::form.visible)
-                    after([&] { m::numberBox_Validate(static_cast<m::NumberBox>(i)); });
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void keyPressEvent(QKeyEvent* event) override {
-        if (platform::translateKeyEvent(*event).key == 27)
-            after([] { m::Form_KeyDown(27); });
-        else
-            QWidget::keyPressEvent(event);
-    }
-
-    void closeEvent(QCloseEvent* event) override {
-        bool unload = false;
-        after([&] { unload = m::Form_QueryUnload(); });
-        if (unload)
-            event->accept();
-        else
-            event->ignore();
-    }
-
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::ActivationChange && isActiveWindow() && !copying_ && m::form.visible)
-            m::Form_GotFocus();
-        QWidget::changeEvent(event);
+        if (watched == OKline && event->type() == QEvent::MouseMove && m::form.visible) after(m::OKline_MouseMove);
+        return TextFormWindow::eventFilter(watched, event);
     }
 
   private:
     static double twipsOf(int pixels) {
         return pixels * static_cast<double>(commands::twipsPerPixel);
-    }
-
-    template <class Handler> void after(Handler&& handler) {
-        handler();
-        copyState();
-    }
-
-    void button(QPushButton*& widget, ControlState& state, const char* name, const Place& p, void (*click)()) {
-        widget = new QPushButton(this);
-        widget->setObjectName(name);
-        widget->setAutoDefault(false);
-        place(widget, p);
-        connect(widget, &QPushButton::clicked, this, [this, click] { after(click); });
-        buttonsAndLabels.push_back({widget, &state});
-    }
-
-    void label(QLabel*& widget, ControlState& state, const Place& p) {
-        widget = new QLabel(this);
-        place(widget, p);
-        buttonsAndLabels.push_back({widget, &state});
     }
 
     void header(ControlState& state, int x, int y, int width) {
@@ -318,11 +250,8 @@ class MultilineWindow : public QWidget {
     QComboBox *fontcombobox, *fontstylecombobox;
     QLabel *helplabel, *lijninglabel;
     std::vector<QLabel*> boxLabels;
-    std::vector<QLineEdit*> boxes;
     QFrame* OKline;
     QPushButton *resetbutton, *okbutton, *anuleerbutton;
-    std::vector<std::pair<QWidget*, ControlState*>> buttonsAndLabels;
-    bool copying_ = false;
 };
 
 QPointer<MultilineWindow> window;
