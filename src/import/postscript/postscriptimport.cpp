@@ -176,6 +176,7 @@ void PostScriptImport::run() {
         appendImportComment("..." + text(t));
     appendImportComment(" ");
     resetPathImport();
+    resetTextOperators();
     try {
         if (newDrawing_) {
             store::newDrawing(1);
@@ -350,6 +351,7 @@ void PostScriptImport::restartPoint() {
     imageWarned_ = binaryWarned_ = false;
     files::importScale = pathImport.placementScale;
     startPathTransform();
+    restartTextOperators();
 }
 
 // The rows written since the import began go, and the import starts again after the line just
@@ -406,10 +408,7 @@ void PostScriptImport::handleLine(std::string& line) {
     case PathLine::notPath:
         break;
     }
-    if (applyTransformLine(line)) return;
-    if (endsWith(line, "clp")) return closeOpenPolyline();
-    if (applyShortPathLine(line)) return;
-    applyTextOperators(line);
+    applyTextOperators(line, file_);
 }
 
 void PostScriptImport::loop() {
