@@ -207,11 +207,12 @@ TEST_F(PostScriptTexts, TextShowsOfTheOtherDialectsTakeTheirPlaces) {
 
     // "sfnt" font matrix and the " sh" family at the current point (the sum in x).
     fresh();
-    texts = imported("/Fa +DejaVuSans*[12 0 0 -12 0 0] sfnt\n100 200 m\n(A) 1 0 ash\n(B) 1 0 32 awsh\n"
+    // A current point left of the file's origin: the text lands at positive x all the same.
+    texts = imported("/Fa +DejaVuSans*[12 0 0 -12 0 0] sfnt\n-150 200 m\n(A) 1 0 ash\n(B) 1 0 32 awsh\n"
                      "(C) 32 wsh\n(D) sh\n");
     std::vector<Want> want;
     for (const char* t : {"A", "B", "C", "D"})
-        want.push_back({t, static_cast<float>(1 * s() * -h12), 100, X((ox() + 100) / h12 * 0.707, 12 * s()),
+        want.push_back({t, static_cast<float>(1 * s() * -h12), 100, X((ox() - 150) / h12 * 0.707, 12 * s()),
                         Y((oy() - 200) / h12 * 0.707, 12 * s())});
     expectTexts(texts, want, "sfnt and sh");
 }
