@@ -266,7 +266,10 @@ TEST_F(PostScriptTexts, MatricesThatCannotBeUsedSkipTheirTextsAndTheImportGoesOn
                                 "[0 1 0 1 100 200] 0 Tp\n(Lost) Tx\nTO\n"   // a = 0, d not 0
                                 "[1 1 0 0 5 5]e\n0 0 (Lost too) @t\n F T\n" // d = 0, c = 0
                                 "[1 0 0 1 100 200] 0 Tp\n(Kept) Tx\nTO\n"
-                                "[12 0 0 12 0 0] 0 Tp\n(Big) Tx\nTO\n");
+                                "[12 0 0 12 0 0] 0 Tp\n(Big) Tx\nTO\n"
+                                // A flat matrix (ad = bc): a text at the current point divides by its
+                                // height of (all but) 0.
+                                "/F0 [1 1 1 0 0 0] makesetfont TFONT\n100 200 m\n(Flat) ts\n");
     std::vector<std::string> got;
     for (const TextLineRecord& r : texts)
         got.push_back(r.text);
@@ -274,7 +277,9 @@ TEST_F(PostScriptTexts, MatricesThatCannotBeUsedSkipTheirTextsAndTheImportGoesOn
     EXPECT_EQ(polylinesFrom(start + 1), 1u);
     EXPECT_TRUE(logged(" !! text \"Lost\" left out: its text matrix cannot be used"));
     EXPECT_TRUE(logged(" !! text \"Lost too\" left out: its text matrix cannot be used"));
-    EXPECT_EQ(postscript::textImport.textsSkipped, 2);
+    // The flat matrix's height is all but 0: the text shows nothing and goes.
+    EXPECT_TRUE(logged(" !! the text shows nothing in font DejaVu Sans: left out"));
+    EXPECT_EQ(postscript::textImport.textsSkipped, 3);
 }
 
 TEST_F(PostScriptTexts, InstalledFontsMatchWithoutTheDialog) {
