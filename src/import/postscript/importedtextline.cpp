@@ -30,6 +30,14 @@ ImportedTextResult addImportedTextLine(ImportedText& t) {
     if (t.text.size() >= 2 && t.text.compare(t.text.size() - 2, 2, crlf) == 0) t.text.resize(t.text.size() - 2);
     if (t.text.empty()) return ImportedTextResult::empty;
 
+    // The products in single precision; one beyond a Single is the import's overflow error,
+    // raised before any record or row is touched.
+    const float height = vb::CSng(single(t.sizeFactor) * t.heightScale * t.heightFactor);
+    const float widthPercent = vb::CSng(single(t.widthPercentFactor) * t.widthFactor);
+    const float originX = vb::CSng(-(t.positionX * t.scaleX * t.userScale) - files::importOffsetX);
+    const float originY = vb::CSng(-(t.positionY * t.scaleY) - files::importOffsetY);
+    const float rotation = vb::CSng(t.rotation * t.userScale);
+
     const int16_t index = text::findFreeTextLineSlot();
     text::substituteFont(t.fontName);
     const text::FontSubstitution& font = text::currentFontChoice;
@@ -41,10 +49,10 @@ ImportedTextResult addImportedTextLine(ImportedText& t) {
     r.strikeOut = font.strikeOut;
     r.pitchAndFamily = font.pitchAndFamily;
     r.fontKind = font.found;
-    r.height = single(single(t.sizeFactor) * t.heightScale * t.heightFactor);
-    r.widthPercent = single(single(t.widthPercentFactor) * t.widthFactor);
-    r.origin.x = -(t.positionX * t.scaleX * t.userScale) - files::importOffsetX;
-    r.origin.y = -(t.positionY * t.scaleY) - files::importOffsetY;
+    r.height = height;
+    r.widthPercent = widthPercent;
+    r.origin.x = originX;
+    r.origin.y = originY;
     r.text = t.text;
     r.x1 = 0;
     r.y1 = 100;
@@ -52,7 +60,7 @@ ImportedTextResult addImportedTextLine(ImportedText& t) {
     r.y2 = 0;
     r.alignment = static_cast<uint8_t>(vb::CInt(t.alignment));
     r.interline = t.lineSpacing;
-    r.rotation = t.rotation * t.userScale;
+    r.rotation = rotation;
     r.italicAngle = t.slant;
     r.outputMode = normalDrawing;
     r.colour = -1;

@@ -4,6 +4,7 @@
 // be used, and the substitution of the file's font names.
 #include "files/mergeplacement.h"
 #include "platform/fonts.h"
+#include "platform/runtimeerror.h"
 #include "import/postscript/importedtextline.h"
 #include "import/postscript/pathimport.h"
 #include "import/postscript/textoperators.h"
@@ -407,6 +408,15 @@ TEST_F(ImportedTextLines, TextsThatCannotStayLeaveNothing) {
     EXPECT_EQ(store::curRow, store::MAXPUNT - 404);
     EXPECT_TRUE(text::textLineAt(1).text.empty());
     EXPECT_EQ(full.index, 0);
+
+    // A height beyond a Single is the import's overflow error, before any record or row.
+    store::curRow = 6;
+    ImportedText huge = text("Huge");
+    huge.sizeFactor = 1e38;
+    huge.heightScale = 10;
+    EXPECT_THROW(postscript::addImportedTextLine(huge), platform::RuntimeError);
+    EXPECT_TRUE(text::textLineAt(1).text.empty());
+    EXPECT_EQ(store::rowAt(7).x, 0);
 }
 
 } // namespace
