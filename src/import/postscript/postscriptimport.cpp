@@ -34,6 +34,7 @@
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
+#include "store/textlines.h"
 #include "store/workarea.h"
 
 #include <algorithm>
@@ -553,6 +554,9 @@ void PostScriptImport::removeImportedRows() {
     } else {
         const int32_t last = std::min(std::max(store::curRow, s.highestImportRow) + 5, store::MAXPUNT);
         store::clearRows(importStartRow_ + 1, last);
+        // The text lines of the removed blocks are free again.
+        for (const int16_t slot : textImport.importedSlots)
+            text::textLineAt(slot).text.clear();
     }
     store::curRow = importStartRow_;
     s.highestImportRow = store::curRow;

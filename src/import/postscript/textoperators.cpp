@@ -171,6 +171,7 @@ void emitImportedText() {
     switch (result) {
     case ImportedTextResult::added:
         t.lastTextIndex = text.index;
+        t.importedSlots.push_back(text.index);
         p.lastMarkerRow = text.blockRow;
         ++t.textsImported;
         break;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace postscript {
 
@@ -35,6 +36,8 @@ struct TextImportState {
     float textPositionX = 0, textPositionY = 0;
     // The numbers of the last line read for operands; a refused line leaves them.
     Operands operands;
+    // The textLines slots this import filled, so that an import undone frees them again.
+    std::vector<int16_t> importedSlots;
     // Counts, for the log's end and the tests.
     int32_t textsImported = 0;
     int32_t textsSkipped = 0;

@@ -283,6 +283,18 @@ TEST_F(PostScriptTexts, MatricesThatCannotBeUsedSkipTheirTextsAndTheImportGoesOn
     EXPECT_EQ(postscript::textImport.textsSkipped, 3);
 }
 
+TEST_F(PostScriptTexts, AnErrorWhileAddingFreesTheTextLinesOfTheImport) {
+    NEED_DEJAVU();
+    // The second text's height is beyond a Single.
+    const auto texts = imported("/_Helvetica 10 10 0 0 z\n[1 0 0 1 0 0] 0 Tp\n(Ok) Tx\nTO\n"
+                                "/_Helvetica 1e38 1e38 0 0 z\n[1000 0 0 1000 0 0] 0 Tp\n(Huge) Tx\nTO\n");
+    EXPECT_TRUE(texts.empty());
+    for (int16_t slot = 1; slot <= text::textLineCapacity; ++slot)
+        EXPECT_TRUE(text::textLineAt(slot).text.empty()) << slot;
+    const auto shown = questions();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& q) { return q.rfind("<177>", 0) == 0; }));
+}
+
 TEST_F(PostScriptTexts, InstalledFontsMatchWithoutTheDialog) {
     NEED_DEJAVU();
     const auto texts = imported("/_DejaVuSans-Bold 10 10 0 0 z\n[1 0 0 1 0 0] 0 Tp\n(Bold) Tx\nTO\n");
