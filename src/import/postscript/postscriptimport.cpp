@@ -106,6 +106,13 @@ const std::string& text(int16_t number) {
     return startup::languageText(number);
 }
 
+// The text lines of the blocks an import removes again are free again.
+void freeImportedTextLines() {
+    for (const int16_t slot : textImport.importedSlots)
+        text::textLineAt(slot).text.clear();
+    textImport.importedSlots.clear();
+}
+
 bool contains(std::string_view line, std::string_view marker) {
     return line.find(marker) != std::string_view::npos;
 }
@@ -360,6 +367,7 @@ void PostScriptImport::restartPoint() {
 void PostScriptImport::discardAndRestart() {
     // From the row after the start: in a new drawing the start row is the outline's last point.
     store::clearRows(importStartRow_ + 1, std::min(store::curRow + 5, store::MAXPUNT));
+    freeImportedTextLines();
     pathImport.polylineOpen = false;
     store::curRow = importStartRow_;
     pathImport.highestImportRow = std::max(pathImport.highestImportRow, store::curRow);
@@ -554,9 +562,7 @@ void PostScriptImport::removeImportedRows() {
     } else {
         const int32_t last = std::min(std::max(store::curRow, s.highestImportRow) + 5, store::MAXPUNT);
         store::clearRows(importStartRow_ + 1, last);
-        // The text lines of the removed blocks are free again.
-        for (const int16_t slot : textImport.importedSlots)
-            text::textLineAt(slot).text.clear();
+        freeImportedTextLines();
     }
     store::curRow = importStartRow_;
     s.highestImportRow = store::curRow;
