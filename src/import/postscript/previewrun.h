@@ -7,6 +7,7 @@
 #include "import/postscript/importfile.h"
 #include "import/postscript/operands.h"
 #include "import/postscript/postscriptpreview.h"
+#include "import/postscript/textmatrix.h"
 
 #include <cstdint>
 #include <string>
@@ -50,6 +51,8 @@ class PreviewRun {
     void showBox(const std::string& line);
     void textMatrix(const std::string& line, int kind);
     void fontMatrix(const std::string& line);
+    TextMatrixBase matrixBase() const;
+    void takeMatrixValues(const TextMatrixValues& v);
     void textObjectEnd();
     void gatherText(const std::string& line);
     void atText(const std::string& line);

@@ -3,6 +3,9 @@
 // thin blue box of about its size and direction; the characters are not drawn.
 #include "import/postscript/previewrun.h"
 
+#include "import/postscript/textmatrix.h"
+#include "import/postscript/textoperand.h"
+
 #include "platform/canvas.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
@@ -44,15 +47,6 @@ std::string after(const std::string& line, std::string_view marker) {
 // The line's last two characters replaced.
 std::string withLastTwo(const std::string& line, std::string_view by) {
     return line.substr(0, line.size() - std::min<size_t>(2, line.size())) + std::string(by);
-}
-
-// The string operand of a text line: from the first "(" to the first ")" after it.
-bool textOperandOf(std::string line, std::string& operand) {
-    if (const size_t open = line.find('('); open != std::string::npos) line.erase(0, open);
-    const size_t close = line.find(')');
-    if (close == std::string::npos) return false;
-    operand = close == 0 ? std::string() : line.substr(1, close - 1);
-    return true;
 }
 
 bool isDigitAbove0(const std::string& line, size_t index) {
@@ -195,25 +189,57 @@ void PreviewRun::fontsNotice() {
 
 // ---- Matrices
 
+namespace {
+
+PostScriptMatrix matrixOf(const Operands& o) {
+    return {o.x1, o.y1, o.x2, o.y2, o.x3, o.y3};
+}
+
+} // namespace
+
+TextMatrixBase PreviewRun::matrixBase() const {
+    // The preview passes 0 for the import's user scale: the width factor is not used.
+    return {s_.baseScaleX, s_.baseScaleY, s_.baseOriginX, s_.baseOriginY, 0};
+}
+
+void PreviewRun::takeMatrixValues(const TextMatrixValues& v) {
+    s_.textHeightFactor = v.heightFactor;
+    s_.textSlant = v.slant;
+    s_.angleSine = static_cast<float>(std::sin(static_cast<double>(v.matrixAngle)));
+    s_.angleCosine = static_cast<float>(std::cos(static_cast<double>(v.matrixAngle)));
+    s_.textScaleX = v.scaleX;
+    s_.textScaleY = v.scaleY;
+    s_.textOriginX = v.originX;
+    s_.textOriginY = v.originY;
+    s_.textMatrixActive = true;
+}
+
 void PreviewRun::textMatrix(const std::string& line, int kind) {
     parseOperands(line, operands_);
     const Operands& o = operands_;
-    s_.textMatrixActive = true;
-    const float a = o.x1;
-    s_.pathScaleX = s_.baseScaleX * a;
-    s_.pathScaleY = s_.baseScaleY * a;
-    s_.pathOriginX = vb::CSng(static_cast<double>(s_.baseOriginX) / a - static_cast<double>(o.x3) / a);
-    s_.pathOriginY = vb::CSng(static_cast<double>(s_.baseOriginY) / a - static_cast<double>(o.y3) / a);
+    TextMatrixValues values;
+    // A matrix that cannot be taken apart is passed over, as in the import.
+    if (!applyTextMatrix(matrixOf(o), matrixBase(), values)) return;
+    // Outlines drawn in the text's space follow the matrix. A matrix without a (every text turned
+    // by a quarter) leaves the path transform alone; its box comes from the decomposition.
+    if (const float a = o.x1; a != 0) {
+        s_.pathScaleX = vb::CSng(static_cast<double>(s_.baseScaleX) * a);
+        s_.pathScaleY = vb::CSng(static_cast<double>(s_.baseScaleY) * a);
+        s_.pathOriginX = vb::CSng(static_cast<double>(s_.baseOriginX) / a - static_cast<double>(o.x3) / a);
+        s_.pathOriginY = vb::CSng(static_cast<double>(s_.baseOriginY) / a - static_cast<double>(o.y3) / a);
+    }
     if (kind == 4) {
         s_.pathScaleX = s_.baseScaleX;
         s_.pathScaleY = s_.baseScaleY;
     }
-    // TODO text matrix decomposition
+    takeMatrixValues(values);
 }
 
 void PreviewRun::fontMatrix(const std::string& line) {
     parseOperands(line, operands_);
-    s_.textMatrixActive = true;
+    TextMatrixValues values;
+    if (!applyFontMatrix(matrixOf(operands_), matrixBase(), values)) return;
+    takeMatrixValues(values);
 }
 
 // ---- Texts and boxes
@@ -239,15 +265,16 @@ void PreviewRun::textObjectEnd() {
 
 void PreviewRun::gatherText(const std::string& line) {
     std::string operand;
-    if (!textOperandOf(line, operand)) return;
-    s_.previewText += operand == "\\r" ? "\r\n" : operand;
-    if (const size_t at = s_.previewText.find("\\00"); at != std::string::npos) s_.previewText.erase(at);
+    if (!readTextOperand(line, operand)) return;
+    // A piece that is only a carriage return is a line break; a NUL ends the text.
+    s_.previewText += operand == "\r" ? "\r\n" : operand;
+    if (const size_t at = s_.previewText.find('\0'); at != std::string::npos) s_.previewText.erase(at);
 }
 
 void PreviewRun::atText(const std::string& line) {
     std::string operand;
     if (contains(line, "% CHAR") || contains(line, "%CHAR")) {
-        if (textOperandOf(line, operand)) s_.previewText += operand;
+        if (readTextOperand(line, operand)) s_.previewText += operand;
         if (s_.textMatrixActive) {
             s_.pathOriginX = s_.textOriginX;
             s_.pathOriginY = s_.textOriginY;
@@ -255,7 +282,7 @@ void PreviewRun::atText(const std::string& line) {
         return;
     }
     parseOperands(line, operands_);
-    if (textOperandOf(line, operand)) s_.previewText += operand;
+    if (readTextOperand(line, operand)) s_.previewText += operand;
     matrixBox();
     s_.previewText.clear();
 }
@@ -266,7 +293,7 @@ void PreviewRun::boxLineTo(double x, double y) {
 
 void PreviewRun::showBox(const std::string& line) {
     std::string operand;
-    if (textOperandOf(line, operand)) s_.previewText += operand;
+    if (readTextOperand(line, operand)) s_.previewText += operand;
     const double h = s_.textHeightFactor / 32.0 * 6;
     const double w = static_cast<double>(s_.previewText.size()) * s_.textHeightFactor / 32.0 * 5;
     const double c = s_.angleCosine, s = s_.angleSine;

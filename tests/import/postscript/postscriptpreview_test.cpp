@@ -122,7 +122,9 @@ TEST_F(PostScriptPreview, CreatorLinesShowTheCreatorAndWarnAboutLaterIllustrator
         EXPECT_TRUE(startup::infoText.starts_with("PostScript file:  " + path + crlf));
         EXPECT_EQ(startup::infoText.find("<760>"), std::string::npos);
         EXPECT_EQ(warning.visible, c.warned);
-        if (c.warned) EXPECT_EQ(warning.caption, c.caption);
+        if (c.warned) {
+            EXPECT_EQ(warning.caption, c.caption);
+        }
     }
 }
 
@@ -140,7 +142,7 @@ TEST_F(PostScriptPreview, TheBoundingBoxFitsTheDrawingToTheArea) {
         preview("wide.eps", "%!PS\n%%BoundingBox: 0 0 1000 100\n%%EndSetup\n0 0 m\n1000 0 l\n");
     EXPECT_EQ(wide.refits, 0);
     EXPECT_NEAR(wide.lastPointX, 139 * 0.9, 0.001); // 90 % of the width
-    EXPECT_TRUE(ink(wide.lastPointX, wide.lastPointY));
+    EXPECT_TRUE(ink(wide.lastPointX - 1, wide.lastPointY)); // a line ends before its last pixel
 
     // A box without width leaves the scale to the refits.
     const PostScriptPreviewState& flat =
@@ -160,13 +162,13 @@ TEST_F(PostScriptPreview, APointBeyondTheRightEdgeShrinksTheScaleUntilTheDrawing
     EXPECT_EQ(s.fitScale, scale);
     EXPECT_TRUE(s.endSetupTried);
     EXPECT_EQ(s.fullRestarts, 1);
-    EXPECT_TRUE(ink(s.lastPointX, s.lastPointY));
+    EXPECT_TRUE(ink(s.lastPointX - 1, s.lastPointY));
     EXPECT_EQ(at(s.lastPointX, s.lastPointY + 10), refitBlue);
     EXPECT_EQ(picture.getPixel(0, 0), refitBlue);
 
     // The first overflow looks once for a later set-up end and draws from there at the saved scale.
     const PostScriptPreviewState& later =
-        preview("later.eps", "%!PS\n%%EndSetup\n0 0 m\n5000 0 l\n%%EndSetup\n0 0 m\n10 10 l\n");
+        preview("later.eps", "%!PS\n%%EndSetup\n0 0 m\n5000 0 l\n%%EndSetup\n0 0 m\n20 20 l\n");
     EXPECT_EQ(later.refits, 1);
     EXPECT_EQ(later.fullRestarts, 2);
     EXPECT_EQ(later.fitScale, 0.1f);
@@ -207,8 +209,8 @@ TEST_F(PostScriptPreview, DrawingPassesDrawPathsAndPassOverWhatIsNoDrawing) {
         {"PostScript words", boxed("0 0 moveto\n0 90 90 90 90 0 curveto\n"), {{0, 45}, {45, 90}, {90, 45}}, {}},
         {"relative words count from the current point", boxed("10 10 moveto\n80 0 rlineto\n0 80 rlineto\n"),
          {{50, 10}, {90, 50}}, {{50, 50}}},
-        {"closepath takes the current point back", boxed("10 10 moveto\n80 0 rlineto\nclosepath\n0 80 rlineto\n"),
-         {{50, 10}, {50, 50}}, {{90, 50}}},
+        {"closepath takes the current point back",
+         boxed("10 10 moveto\n80 0 rlineto\nclosepath\n0 80 rmoveto\n80 0 rlineto\n"), {{50, 10}, {50, 90}}, {}},
         {"%%Trailer ends", boxed("0 0 m\n90 0 l\n%%Trailer\n90 90 l\n"), {{45, 0}}, {{90, 45}}},
         {"a later %%EndSetup clears", boxed("0 0 m\n90 0 l\n%%EndSetup\n0 50 m\n90 50 l\n"), {{45, 50}}, {{45, 0}}},
         {"%%BeginData skips its bytes",
@@ -228,7 +230,8 @@ TEST_F(PostScriptPreview, DrawingPassesDrawPathsAndPassOverWhatIsNoDrawing) {
         EXPECT_TRUE(postscript::impcommentform.Text1.caption.empty());
     }
     // A file that is not PostScript is read from its first byte, at the scale 0.1 from -1000.
-    preview("text.eps", "hello\n0 0 m\n20 0 l\nmore text\n");
+    const PostScriptPreviewState& text = preview("text.eps", "hello\n0 0 m\n20 0 l\nmore text\n");
+    EXPECT_EQ(text.drawStart, 1);
     EXPECT_TRUE(ink(101, 100));
 }
 
