@@ -57,6 +57,13 @@ class PostScriptPreview : public qmtest::QmTest {
                                 static_cast<int32_t>(std::nearbyint(109 - Y)));
     }
     bool ink(float X, float Y) const { return at(X, Y) == platform::systemWindowTextColour(); }
+    // A box's blue within a pixel of (X, Y).
+    bool blue(float X, float Y) const {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (at(X + static_cast<float>(dx), Y + static_cast<float>(dy)) == platform::rgb(0, 0, 255)) return true;
+        return false;
+    }
 
     platform::Canvas picture{145, 113};
     startup::DialogControl warning;
@@ -246,6 +253,99 @@ TEST_F(PostScriptPreview, TransformLinesMultiplyScalesAndReplaceTranslations) {
     EXPECT_EQ(s.pathOriginX, -18);
     EXPECT_EQ(s.pathOriginY, -31);
     EXPECT_EQ(s.lastTranslateX, 7);
+}
+
+// ---- Text boxes
+
+// A box of 0 0 1000 1000: scale 139 × 0.9 / 1201.2, 1 unit inside.
+constexpr float textScale = static_cast<float>(139 * 0.9 / 1201.2);
+float textMapped(float v) {
+    return (v + 1) * textScale;
+}
+std::string texts(const std::string& body) {
+    return "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 1000 1000\n%%EndSetup\n" + body;
+}
+const std::string fontsNotice = " Fonts included !!! ";
+
+size_t occurrences(const std::string& s, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST_F(PostScriptPreview, ATextObjectDrawsAnUprightBoxOnItsBaselineAndTheFontsNoticeShowsOnce) {
+    const PostScriptPreviewState& s = preview(
+        "hello.ai", texts("/_Helvetica 120 120 0 0 z\n0 To\n[1 0 0 1 100 200] 0 Tp\n(Hello) Tx\n(W\\(rl\\)) Tx\n"
+                          "(\\r) Tx\nTO\n/_Times 12 12 0 0 z\n"));
+    EXPECT_EQ(occurrences(startup::infoText, fontsNotice), 1u) << startup::infoText;
+    EXPECT_TRUE(startup::infoText.ends_with(fontsNotice));
+    const float X = textMapped(100), Y = textMapped(200);
+    EXPECT_FLOAT_EQ(s.lastPointX, X);
+    EXPECT_FLOAT_EQ(s.lastPointY, Y);
+    EXPECT_NEAR(s.textHeightFactor, 1, 1e-6); // reset by the text-object end
+    const float h = textScale * 0.707f * 120, w = h * 10 / 1.7f; // L: "HelloW(rl)"
+    EXPECT_TRUE(blue(X, Y));
+    EXPECT_TRUE(blue(X + w / 2, Y));
+    EXPECT_TRUE(blue(X + w / 2, Y + h));
+    EXPECT_TRUE(blue(X, Y + h / 2));
+    EXPECT_TRUE(blue(X + w, Y + h / 2));
+    EXPECT_FALSE(blue(X + w + 4, Y + h / 2));
+    EXPECT_EQ(s.fontSizeFactor, 12);
+    EXPECT_TRUE(postscript::impcommentform.Text1.caption.empty());
+}
+
+TEST_F(PostScriptPreview, TextLinesOfEveryKindAsATable) {
+    struct Case {
+        const char* what;
+        std::string body;
+        std::vector<std::pair<float, float>> blueAt, notBlueAt; // drawn points
+        bool notice;
+    };
+    const float h = textScale * 0.707f * 120;
+    const float X = textMapped(100), Y = textMapped(200);
+    // A quarter turn ([0 1 -1 0 ...]): the baseline runs up, the box lies to its left.
+    // A slant of 12 degrees: the matrix box's top moves 0.208 h left, a show box's right.
+    const float hs = textScale * 0.707f * 100 * 5, hShow = 70.7f * 6 / 32;
+    const float Xs = textMapped(500), Ys = textMapped(300);
+    const Case cases[] = {
+        {"quarter turn", "/_Helvetica 120 120 0 0 z\n0 To\n[0 1 -1 0 100 200] 0 Tp\n(Hello) Tx\nTO\n",
+         {{X, Y + h}, {X - h, Y + h}}, {{X + h, Y}}, true},
+        {"a matrix that cannot be taken apart", "/_Helvetica 120 120 0 0 z\n[1 0 0 0 100 200] 0 Tp\n(Hello) Tx\nTO\n",
+         {}, {{X, Y}}, true},
+        {"TO without a matrix keeps the text", "/_Helvetica 120 120 0 0 z\n(Hel) Tx\nTO\n[1 0 0 1 100 200] 0 Tp\n(lo) Tx\nTO\n",
+         {{X + h * 4.5f / 1.7f, Y}}, {}, true},
+        {"T DEF shows no notice", "/_F1 /_Helvetica findfont def dup T DEF\n", {}, {}, false},
+        {"slanted matrix box", "/_Helvetica 5 5 0 0 z\n[100 0 21.26 100 500 300] 0 Tp\n(Hello) Tx\nTO\n",
+         {{Xs - 0.104f * hs, Ys + hs / 2}, {Xs - 0.208f * hs, Ys + hs}}, {{Xs, Ys + hs / 2}}, true},
+        {"slanted show box", "500 300 m\n[100 0 21.26 100 0 0] 0 Tp\n(Hi) ts\n",
+         {{Xs + 0.104f * hShow, Ys + hShow / 2}, {Xs + 0.208f * hShow, Ys + hShow}}, {{Xs - 2, Ys + hShow / 2}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        picture.backColour = white;
+        picture.clear();
+        startup::infoText.clear();
+        preview("texts.eps", texts(c.body));
+        for (auto [x, y] : c.blueAt)
+            EXPECT_TRUE(blue(x, y)) << x << ", " << y;
+        for (auto [x, y] : c.notBlueAt)
+            EXPECT_FALSE(blue(x, y)) << x << ", " << y;
+        EXPECT_EQ(occurrences(startup::infoText, fontsNotice), c.notice ? 1u : 0u);
+        EXPECT_TRUE(postscript::impcommentform.Text1.caption.empty()) << postscript::impcommentform.Text1.caption;
+    }
+}
+
+TEST_F(PostScriptPreview, ACharacterTextUnderAMatrixMovesThePathOriginToTheText) {
+    const PostScriptPreviewState& s = preview("char.eps", texts("2 0 0 2 10 20 @tm\n3 4 wTl\n% CHAR 0 0 (a) @t\n"));
+    EXPECT_TRUE(s.textMatrixActive);
+    EXPECT_EQ(s.pathOriginX, -5);
+    EXPECT_EQ(s.pathOriginY, -10);
+    EXPECT_EQ(s.pathScaleX, 2);
+    EXPECT_EQ(s.previewText, "a");
+    const PostScriptPreviewState& none = preview("nochar.eps", texts("3 4 wTl\n% CHAR 0 0 (a) @t\n"));
+    EXPECT_EQ(none.pathOriginX, -3);
 }
 
 // ---- Errors
