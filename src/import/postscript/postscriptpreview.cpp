@@ -101,10 +101,12 @@ double countAfterBlank(const std::string& line) {
     return countAfterFirstBlank(line);
 }
 
-// The one line of the import log that tells why a preview ended.
+// The one line of the import log that tells why a preview ended; a name the file system cannot
+// hold ends it without a word.
 void reportPreviewError(const platform::RuntimeError& e, const std::string& path) {
-    platform::beep();
     const int n = e.number();
+    if (n == platform::errBadFileName || n == platform::errBadFileNameOrPort) return;
+    platform::beep();
     const std::string number = " " + std::to_string(n);
     std::string message;
     if (n == platform::errFileNotFound)

@@ -23,6 +23,7 @@ namespace {
 constexpr int32_t boxBlue = platform::rgb(0, 0, 255);
 constexpr double degrees = 180 / std::numbers::pi;
 constexpr float lineSpacingWidth = 1.7f; // a matrix box is h × L / 1.7 wide
+constexpr float heightAfterTextObject = 1;
 
 bool contains(std::string_view line, std::string_view marker) {
     return line.find(marker) != std::string_view::npos;
@@ -253,7 +254,7 @@ void PreviewRun::textObjectEnd() {
         matrixBox();
         text.clear();
     }
-    s_.textHeightFactor = 1;
+    s_.textHeightFactor = heightAfterTextObject;
     s_.textOriginX = s_.baseOriginX;
     s_.textOriginY = s_.baseOriginY;
     s_.pathScaleX = s_.baseScaleX;
