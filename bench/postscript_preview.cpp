@@ -6,6 +6,7 @@
 #include "benchhooks.h"
 #include "benchprogram.h"
 #include "illustratorfile.h"
+#include "postscriptlines.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/postscriptpreview.h"
 #include "platform/canvas.h"
@@ -22,19 +23,6 @@
 #include <string>
 
 namespace {
-
-int64_t readAllLines(postscript::ImportFile& file) {
-    file.seek(1);
-    std::string line;
-    int64_t lines = 0, bytes = 0;
-    while (!file.atEnd()) {
-        postscript::readFileLine(file, line);
-        ++lines;
-        bytes += static_cast<int64_t>(line.size());
-    }
-    benchmark::DoNotOptimize(bytes);
-    return lines;
-}
 
 void BM_PostScriptPreview(benchmark::State& state) {
     const bool withBox = state.range(0) == 0;
@@ -63,7 +51,7 @@ void BM_PostScriptPreview(benchmark::State& state) {
     int64_t lines = 0;
     for (auto _ : state) {
         work += timed([&] { postscript::previewPostScriptFile(path, 141, 2, 109, 2, target); });
-        floor += timed([&] { lines = readAllLines(file); });
+        floor += timed([&] { lines = qmbench::readAllLines(file); });
     }
     const auto n = static_cast<double>(state.iterations());
     const postscript::PostScriptPreviewState& s = postscript::lastPostScriptPreview;

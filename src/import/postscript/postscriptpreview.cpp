@@ -107,7 +107,8 @@ void reportPreviewError(const platform::RuntimeError& e, const std::string& path
     const int n = e.number();
     if (n == platform::errBadFileName || n == platform::errBadFileNameOrPort) return;
     platform::beep();
-    const std::string number = " " + std::to_string(n);
+    std::string number = " ";
+    number += std::to_string(n);
     std::string message;
     if (n == platform::errFileNotFound)
         message = startup::languageText(textFileNotFound) + path + startup::languageText(textFileNotFoundEnd);

@@ -416,6 +416,29 @@ int changedSince(const platform::Canvas& kept) {
     return changed;
 }
 
+// Pixels of Picture1 in the window-text colour.
+int inkOfPicture1() {
+    int ink = 0;
+    const int32_t text = platform::systemWindowTextColour() & 0xFFFFFF;
+    for (int32_t y = 0; y < cad::importform::Picture1.height(); ++y)
+        for (int32_t x = 0; x < cad::importform::Picture1.width(); ++x)
+            if (cad::importform::Picture1.getPixel(x, y) == text) ++ink;
+    return ink;
+}
+
+// The lines every swap probe prints about its two previews.
+void reportSwap(const PreviewSwap& run, const char* firstShown, const char* firstMissed, const char* secondShown,
+                const char* secondMissed) {
+    if (run.firstShown)
+        std::printf("%s\n", firstShown);
+    else
+        std::printf("%s: '%s'\n", firstMissed, startup::infoText.c_str());
+    if (run.secondClicked)
+        std::printf("%s\n", secondShown);
+    else
+        std::printf("%s: '%s'\n", secondMissed, startup::infoText.c_str());
+}
+
 int importPreviewProbe() {
     namespace dialog = cad::importform;
     const ShippedProgramFolder folder;
@@ -473,20 +496,10 @@ int plotPreviewProbe() {
                                         "DC / VinylCAD file:  c:\\sign.dc2", run))
         return failed;
 
-    if (run.firstShown)
-        std::printf("the plot is drawn\n");
-    else
-        std::printf("the plot was not drawn: '%s'\n", startup::infoText.c_str());
-    if (run.secondClicked)
-        std::printf("the DesignCAD file clicked meanwhile is sketched\n");
-    else
-        std::printf("the DesignCAD file was not sketched: '%s'\n", startup::infoText.c_str());
+    reportSwap(run, "the plot is drawn", "the plot was not drawn", "the DesignCAD file clicked meanwhile is sketched",
+               "the DesignCAD file was not sketched");
     const int changed = changedSince(run.afterSecond);
-    int ink = 0;
-    const int32_t text = platform::systemWindowTextColour() & 0xFFFFFF;
-    for (int32_t y = 0; y < dialog::Picture1.height(); ++y)
-        for (int32_t x = 0; x < dialog::Picture1.width(); ++x)
-            if (dialog::Picture1.getPixel(x, y) == text) ++ink;
+    const int ink = inkOfPicture1();
     // The sketch: a line of 50 x 1.3 pixels and one of 20 x 1.3, nothing of the plot.
     const bool onlySketch =
         startup::infoText == run.secondText && run.picture->isVisible() && changed == 0 && ink > 40 && ink < 110;
@@ -517,20 +530,10 @@ int postScriptPreviewProbe() {
                                         "PostScript file:  c:\\sign.ai", run))
         return failed;
 
-    if (run.firstShown)
-        std::printf("the EPS file is drawn\n");
-    else
-        std::printf("the EPS file was not drawn: '%s'\n", startup::infoText.c_str());
-    if (run.secondClicked)
-        std::printf("the Illustrator file clicked meanwhile is previewed\n");
-    else
-        std::printf("the Illustrator file was not previewed: '%s'\n", startup::infoText.c_str());
+    reportSwap(run, "the EPS file is drawn", "the EPS file was not drawn",
+               "the Illustrator file clicked meanwhile is previewed", "the Illustrator file was not previewed");
     const int changed = changedSince(run.afterSecond);
-    int ink = 0;
-    const int32_t text = platform::systemWindowTextColour() & 0xFFFFFF;
-    for (int32_t y = 0; y < dialog::Picture1.height(); ++y)
-        for (int32_t x = 0; x < dialog::Picture1.width(); ++x)
-            if (dialog::Picture1.getPixel(x, y) == text) ++ink;
+    const int ink = inkOfPicture1();
     auto* warning = cad::importformWindow()->findChild<QLabel*>("waarschlabel");
     // The line: 90 units at 139 x 0.9 / 121.2 pixels each, nothing of the EPS file's lines.
     const bool onlySign = startup::infoText == run.secondText &&
