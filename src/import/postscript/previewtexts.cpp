@@ -267,9 +267,13 @@ void PreviewRun::textObjectEnd() {
 void PreviewRun::gatherText(const std::string& line) {
     std::string operand;
     if (!readTextOperand(line, operand)) return;
-    // A piece that is only a carriage return is a line break; a NUL ends the text.
-    s_.previewText += operand == "\r" ? "\r\n" : operand;
-    if (const size_t at = s_.previewText.find('\0'); at != std::string::npos) s_.previewText.erase(at);
+    // As in the import: a carriage return is a line break, and the text ends before a NUL.
+    std::string& text = s_.previewText;
+    for (size_t i = 0; i < operand.size(); ++i) {
+        text += operand[i];
+        if (operand[i] == '\r' && (i + 1 >= operand.size() || operand[i + 1] != '\n')) text += '\n';
+    }
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
 }
 
 void PreviewRun::atText(const std::string& line) {
