@@ -34,6 +34,7 @@
 #include "store/drawingrows.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
+#include "store/textlines.h"
 #include "store/workarea.h"
 
 #include <algorithm>
@@ -103,6 +104,13 @@ int16_t ask(const std::string& text, int32_t layout, int16_t escAllowed) {
 
 const std::string& text(int16_t number) {
     return startup::languageText(number);
+}
+
+// The text lines of the blocks an import removes again are free again.
+void freeImportedTextLines() {
+    for (const int16_t slot : textImport.importedSlots)
+        text::textLineAt(slot).text.clear();
+    textImport.importedSlots.clear();
 }
 
 bool contains(std::string_view line, std::string_view marker) {
@@ -176,6 +184,7 @@ void PostScriptImport::run() {
         appendImportComment("..." + text(t));
     appendImportComment(" ");
     resetPathImport();
+    resetTextOperators();
     try {
         if (newDrawing_) {
             store::newDrawing(1);
@@ -350,6 +359,7 @@ void PostScriptImport::restartPoint() {
     imageWarned_ = binaryWarned_ = false;
     files::importScale = pathImport.placementScale;
     startPathTransform();
+    restartTextOperators();
 }
 
 // The rows written since the import began go, and the import starts again after the line just
@@ -357,6 +367,7 @@ void PostScriptImport::restartPoint() {
 void PostScriptImport::discardAndRestart() {
     // From the row after the start: in a new drawing the start row is the outline's last point.
     store::clearRows(importStartRow_ + 1, std::min(store::curRow + 5, store::MAXPUNT));
+    freeImportedTextLines();
     pathImport.polylineOpen = false;
     store::curRow = importStartRow_;
     pathImport.highestImportRow = std::max(pathImport.highestImportRow, store::curRow);
@@ -406,10 +417,7 @@ void PostScriptImport::handleLine(std::string& line) {
     case PathLine::notPath:
         break;
     }
-    if (applyTransformLine(line)) return;
-    if (endsWith(line, "clp")) return closeOpenPolyline();
-    if (applyShortPathLine(line)) return;
-    applyTextOperators(line);
+    applyTextOperators(line, file_);
 }
 
 void PostScriptImport::loop() {
@@ -554,6 +562,7 @@ void PostScriptImport::removeImportedRows() {
     } else {
         const int32_t last = std::min(std::max(store::curRow, s.highestImportRow) + 5, store::MAXPUNT);
         store::clearRows(importStartRow_ + 1, last);
+        freeImportedTextLines();
     }
     store::curRow = importStartRow_;
     s.highestImportRow = store::curRow;
