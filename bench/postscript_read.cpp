@@ -6,6 +6,7 @@
 #include "benchhooks.h"
 #include "benchprogram.h"
 #include "illustratorfile.h"
+#include "postscriptlines.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/prescans.h"
 #include "platform/dialogs.h"
@@ -43,19 +44,6 @@ Passes prescan(postscript::ImportFile& file) {
     p.drawingStart = position;
     postscript::scanPathExtents(file, position, p.extents);
     return p;
-}
-
-int64_t readAllLines(postscript::ImportFile& file) {
-    file.seek(1);
-    std::string line;
-    int64_t lines = 0, bytes = 0;
-    while (!file.atEnd()) {
-        postscript::readFileLine(file, line);
-        ++lines;
-        bytes += static_cast<int64_t>(line.size());
-    }
-    benchmark::DoNotOptimize(bytes);
-    return lines;
 }
 
 // The floor: blocks of the file split at CR or LF (a CR LF pair is one line end), each line
@@ -104,7 +92,7 @@ void BM_PostScriptRead(benchmark::State& state) {
     int64_t lines = 0, floorLines = 0;
     Passes passes;
     for (auto _ : state) {
-        read += timed([&] { lines = readAllLines(file); });
+        read += timed([&] { lines = qmbench::readAllLines(file); });
         scan += timed([&] { passes = prescan(file); });
         floor += timed([&] { floorLines = splitPlainly(path); });
     }

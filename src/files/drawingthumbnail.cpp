@@ -201,8 +201,12 @@ void Thumbnail::lineTo(float x, float y, int32_t colour) {
 }
 
 void Thumbnail::dot(float x, float y) {
+    dot(x, y, platform::systemWindowTextColour());
+}
+
+void Thumbnail::dot(float x, float y, int32_t colour) {
     const float tx = placeX(x), ty = placeY(y);
-    canvas_.pset(pixel(tx), pixel(ty), platform::systemWindowTextColour());
+    canvas_.pset(pixel(tx), pixel(ty), colour);
     penX_ = firstX_ = tx;
     penY_ = firstY_ = ty;
 }

@@ -26,10 +26,35 @@ struct PreviewFile {
         file.open(path);
         ++openings;
     }
+    void close() {
+        file.close();
+        ++openings;
+    }
 };
 
 // The preview's file was closed or opened again under it.
 struct PreviewClosed {};
+
+// A preview that reads a file of its own rather than the shared one still gives way to a newer
+// preview: taking the ticket closes the shared file (ending every preview started before), and
+// the ticket is cancelled as soon as the shared file is opened or closed again, by the next
+// preview's start or by the dialog's end. The preview looks after every event pump.
+class PreviewTicket {
+  public:
+    explicit PreviewTicket(PreviewFile& shared) : shared_(shared) {
+        shared_.close();
+        opening_ = shared_.openings;
+    }
+    bool cancelled() const { return shared_.openings != opening_; }
+    // PreviewClosed once cancelled.
+    void check() const {
+        if (cancelled()) throw PreviewClosed{};
+    }
+
+  private:
+    PreviewFile& shared_;
+    int64_t opening_;
+};
 
 // Reads fields at a 0-based position that moves on; a field past the end raises error 62 and
 // leaves the position where it was.
@@ -79,6 +104,7 @@ class Thumbnail {
     void setScale(float scale) { scale_ = scale; }
     void lineTo(float x, float y, int32_t colour);
     void dot(float x, float y);
+    void dot(float x, float y, int32_t colour);
     void lineToFirst(int32_t colour);
 
   private:

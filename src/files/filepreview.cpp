@@ -228,13 +228,17 @@ int previewChunkRowsFor(const std::string& path) {
     return floppy ? previewFloppyChunkRows : previewChunkRows;
 }
 
-std::string fileSizeLine(const std::string& path, int64_t length) {
+std::string fileModifiedText(const std::string& path) {
     std::string modified;
     tryStep([&] {
         const platform::DateTime d = platform::fileModified(path);
         modified = platform::dateText(d) + " " + platform::timeText(d);
     });
-    return groupedNumber(length) + " Bytes" + "   .....    " + modified + crlf;
+    return modified;
+}
+
+std::string fileSizeLine(const std::string& path, int64_t length) {
+    return groupedNumber(length) + " Bytes" + "   .....    " + fileModifiedText(path) + crlf;
 }
 
 void showNativeFileInfo(const std::string& path, const NativePreviewTarget& target) {
@@ -269,7 +273,7 @@ void showNativeFileInfo(const std::string& path) {
 }
 
 void closePreviewFile() {
-    previewFile.file.close();
+    previewFile.close();
 }
 
 PreviewFile& sharedPreviewFile() {

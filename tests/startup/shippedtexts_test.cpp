@@ -85,7 +85,8 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {761, "A new set-up (EndSetup) follows a part of the drawing. Discard what was imported so far, or ignore the set-up?"},
                      {770, "This file holds paths that are neither stroked nor filled (guides, masks). Ignore that and import them, or leave them out?"},
                      {853, "Nothing was imported."}, {877, " - the file cannot be read."}, {878, " - the file is not there."},
-                     {248, "Envelope deform"}, {859, " stopped"}})
+                     {248, "Envelope deform"}, {859, " stopped"},
+                     {800, "Importing it may give wrong or missing figures."}})
         EXPECT_EQ(startup::languageText(a.number), a.text) << "text " << a.number;
 }
 

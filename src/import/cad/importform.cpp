@@ -291,6 +291,7 @@ platform::Canvas Picture1(1, 1);
 platform::Canvas ImageboxPicture(1, 1);
 bool ImageboxHasPicture = false;
 DialogControl Frame1, Label3, Label2, waarschlabel;
+commands::CanvasPointer formPointer = commands::CanvasPointer::arrow;
 FileList filelist;
 FolderList dirlistbox;
 DropDownList typelistbox, Drivelist;
@@ -330,6 +331,7 @@ void setDesignState() {
     Label2 = {"Drive:", true, true, 2640, 540, 855, 255};
     Drivelist = {{"", true, true, 2640, 840, 1575, 315}, {}, -1};
     waarschlabel = {"", false, true, 4320, 60, 2175, 1095};
+    formPointer = commands::CanvasPointer::arrow;
     importDialogPattern.clear();
     importDialogDrive.clear();
     importDialogFolder.clear();

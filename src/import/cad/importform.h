@@ -12,6 +12,7 @@
 
 #include "files/opendialog.h"
 #include "platform/canvas.h"
+#include "shared/mainwindowstate.h"
 #include "shared/usermessage.h"
 
 #include <cstdint>
@@ -53,6 +54,9 @@ extern platform::Canvas ImageboxPicture;
 extern bool ImageboxHasPicture;
 // The lower group and what it holds (places inside the group).
 extern DialogControl Frame1, Label3, Label2, waarschlabel;
+// The dialog's mouse pointer (the PostScript preview shows the west-east arrow and the hourglass
+// while it searches).
+extern commands::CanvasPointer formPointer;
 extern FileList filelist;
 extern FolderList dirlistbox;
 extern DropDownList typelistbox, Drivelist;

@@ -194,6 +194,9 @@ class ImportformWindow : public files::filedialogform::FormWindow {
                                        std::pair{maxbutton, &f::maxbutton}})
             b->setText(platform::toQString(state->caption));
         files::filedialogform::setText(filenaam, f::filenaam.caption);
+        setCursor(f::formPointer == commands::CanvasPointer::hourglass          ? Qt::WaitCursor
+                  : f::formPointer == commands::CanvasPointer::resizeHorizontal ? Qt::SizeHorCursor
+                                                                                 : Qt::ArrowCursor);
         fillList(filelist, f::filelist.items);
         if (filelist->currentRow() != f::filelist.listIndex) filelist->setCurrentRow(f::filelist.listIndex);
         std::vector<std::string> folders = f::dirlistbox.items;

@@ -112,7 +112,13 @@ void previewPostScript(const std::string& path, const ImportPreviewArea& area) {
     dialog::waarschlabel.visible = false;
     showDialogState(true);
     dialog::waarschlabel.visible = true;
-    postscript::previewPostScriptFile(path, area.right, area.left, area.bottom, area.top);
+    postscript::PostScriptPreviewTarget target;
+    target.picture = &dialog::Picture1;
+    target.warningLabel = &dialog::waarschlabel;
+    target.pointer = &dialog::formPointer;
+    target.showDialogState = [] { showDialogState(true); };
+    target.focusDialog = focusDialog;
+    postscript::previewPostScriptFile(path, area.right, area.left, area.bottom, area.top, target);
 }
 
 // The file is not read: only its length and time are shown.

@@ -73,14 +73,6 @@ bool endsWithUpper(std::string_view line, std::string_view ending) {
                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
-// The length of the line's last word when it is rmoveto, rlineto or rcurveto (any case), else 0.
-size_t relativeOperatorLength(std::string_view line) {
-    for (std::string_view word : {"RMOVETO", "RLINETO", "RCURVETO"})
-        if (endsWithUpper(line, word) && (line.size() == word.size() || line[line.size() - word.size() - 1] == ' '))
-            return word.size();
-    return 0;
-}
-
 // The last `replaced` characters of the line become the operator.
 PathLine rewrite(std::string& line, size_t replaced, const char* op) {
     line.resize(line.size() - replaced);
@@ -189,6 +181,13 @@ void dropPath() {
 }
 
 } // namespace
+
+size_t relativeOperatorLength(std::string_view line) {
+    for (std::string_view word : {"RMOVETO", "RLINETO", "RCURVETO"})
+        if (endsWithUpper(line, word) && (line.size() == word.size() || line[line.size() - word.size() - 1] == ' '))
+            return word.size();
+    return 0;
+}
 
 PathLine recognisePathOperator(std::string& line) {
     PathImportState& s = pathImport;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace postscript {
 
@@ -57,6 +58,8 @@ enum class PathLine : uint8_t {
     operatorFound, // pathOperator set; the line rewritten so that its operands stand first
 };
 
+// The length of the line's last word when it is rmoveto, rlineto or rcurveto (any case), else 0.
+size_t relativeOperatorLength(std::string_view line);
 // Recognises the path operator by the line's ending (" m", " l", "moveto", "wLto", ...). A
 // longer operator is replaced by its letter at the end of the line; rmoveto, rlineto and
 // rcurveto are marked as relative, their operands counting from the current point. A style

@@ -85,6 +85,15 @@ TEST_F(ImportOnX, ANewerPreviewEndsTheDrawingStillBeingPreviewed) {
                                                 "only the GIF's text and picture remain, no file open\n");
 }
 
+TEST_F(ImportOnX, AnIllustratorFileClickedDuringAPostScriptPreviewLeavesOnlyItsDrawingAndWarning) {
+    qmtest::VirtualDisplay screen;
+    std::string why;
+    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    EXPECT_EQ(screen.runProbe("postscriptpreview"), "the EPS file is drawn\n"
+                                                     "the Illustrator file clicked meanwhile is previewed\n"
+                                                     "only its drawing, text and warning remain, no file open\n");
+}
+
 TEST_F(ImportOnX, ADesignCadFileClickedDuringAPlotsPassesLeavesOnlyItsSketch) {
     std::string why;
     qmtest::VirtualDisplay screen;
@@ -407,6 +416,29 @@ int changedSince(const platform::Canvas& kept) {
     return changed;
 }
 
+// Pixels of Picture1 in the window-text colour.
+int inkOfPicture1() {
+    int ink = 0;
+    const int32_t text = platform::systemWindowTextColour() & 0xFFFFFF;
+    for (int32_t y = 0; y < cad::importform::Picture1.height(); ++y)
+        for (int32_t x = 0; x < cad::importform::Picture1.width(); ++x)
+            if (cad::importform::Picture1.getPixel(x, y) == text) ++ink;
+    return ink;
+}
+
+// The lines every swap probe prints about its two previews.
+void reportSwap(const PreviewSwap& run, const char* firstShown, const char* firstMissed, const char* secondShown,
+                const char* secondMissed) {
+    if (run.firstShown)
+        std::printf("%s\n", firstShown);
+    else
+        std::printf("%s: '%s'\n", firstMissed, startup::infoText.c_str());
+    if (run.secondClicked)
+        std::printf("%s\n", secondShown);
+    else
+        std::printf("%s: '%s'\n", secondMissed, startup::infoText.c_str());
+}
+
 int importPreviewProbe() {
     namespace dialog = cad::importform;
     const ShippedProgramFolder folder;
@@ -464,20 +496,10 @@ int plotPreviewProbe() {
                                         "DC / VinylCAD file:  c:\\sign.dc2", run))
         return failed;
 
-    if (run.firstShown)
-        std::printf("the plot is drawn\n");
-    else
-        std::printf("the plot was not drawn: '%s'\n", startup::infoText.c_str());
-    if (run.secondClicked)
-        std::printf("the DesignCAD file clicked meanwhile is sketched\n");
-    else
-        std::printf("the DesignCAD file was not sketched: '%s'\n", startup::infoText.c_str());
+    reportSwap(run, "the plot is drawn", "the plot was not drawn", "the DesignCAD file clicked meanwhile is sketched",
+               "the DesignCAD file was not sketched");
     const int changed = changedSince(run.afterSecond);
-    int ink = 0;
-    const int32_t text = platform::systemWindowTextColour() & 0xFFFFFF;
-    for (int32_t y = 0; y < dialog::Picture1.height(); ++y)
-        for (int32_t x = 0; x < dialog::Picture1.width(); ++x)
-            if (dialog::Picture1.getPixel(x, y) == text) ++ink;
+    const int ink = inkOfPicture1();
     // The sketch: a line of 50 x 1.3 pixels and one of 20 x 1.3, nothing of the plot.
     const bool onlySketch =
         startup::infoText == run.secondText && run.picture->isVisible() && changed == 0 && ink > 40 && ink < 110;
@@ -491,8 +513,48 @@ int plotPreviewProbe() {
     return 0;
 }
 
+// A large EPS file clicked in the EPS row; while it is drawn, the Illustrator row is taken and a
+// small Illustrator 9 file clicked: only its line, its creator and its warning remain.
+int postScriptPreviewProbe() {
+    namespace dialog = cad::importform;
+    const ShippedProgramFolder folder;
+    std::string big = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndSetup\n";
+    for (int k = 0; k < 200000; ++k)
+        big += std::to_string(k % 90) + " 0 m\n" + std::to_string(k % 90) + " 90 l\n";
+    const std::string sign =
+        "%!PS-Adobe-3.0\n%%Creator: Adobe Illustrator(R) 9.0\n%%BoundingBox: 0 0 100 100\n%%EndSetup\n0 50 m\n90 50 l\n";
+    if (!writeBytes(platform::driveRoot + "/big.eps", big) || !writeBytes(platform::driveRoot + "/sign.ai", sign))
+        return 3;
+    PreviewSwap run;
+    if (const int failed = swapPreviews(1, "big.eps", "PostScript file:  c:\\big.eps", 2, "sign.ai",
+                                        "PostScript file:  c:\\sign.ai", run))
+        return failed;
+
+    reportSwap(run, "the EPS file is drawn", "the EPS file was not drawn",
+               "the Illustrator file clicked meanwhile is previewed", "the Illustrator file was not previewed");
+    const int changed = changedSince(run.afterSecond);
+    const int ink = inkOfPicture1();
+    auto* warning = cad::importformWindow()->findChild<QLabel*>("waarschlabel");
+    // The line: 90 units at 139 x 0.9 / 121.2 pixels each, nothing of the EPS file's lines.
+    const bool onlySign = startup::infoText == run.secondText &&
+                          startup::infoText.ends_with("Creator: : Adobe Illustrator(R) 9.0\r\n") &&
+                          run.picture->isVisible() && changed == 0 && ink > 80 && ink < 110 && warning &&
+                          warning->isVisible() && warning->text().startsWith("Illustrator version later than Version 8");
+    if (onlySign && openFilesNamed("big.eps") == 0 && openFilesNamed("sign.ai") == 0)
+        std::printf("only its drawing, text and warning remain, no file open\n");
+    else
+        std::printf("text '%s', Picture1 shown %d, %d pixels drawn after, %d pixels of ink, warning '%s' %d, %d + %d "
+                    "files open\n",
+                    startup::infoText.c_str(), run.picture->isVisible(), changed, ink,
+                    warning ? qPrintable(warning->text()) : "", warning && warning->isVisible(),
+                    openFilesNamed("big.eps"), openFilesNamed("sign.ai"));
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace qmtest
 
+QM_CHILD_PROBE_REGISTER("postscriptpreview", qmtest::postScriptPreviewProbe);
 QM_CHILD_PROBE_REGISTER("plotpreview", qmtest::plotPreviewProbe);
 QM_CHILD_PROBE_REGISTER("importpreview", qmtest::importPreviewProbe);
 QM_CHILD_PROBE_REGISTER("importpicture", qmtest::importPictureProbe);

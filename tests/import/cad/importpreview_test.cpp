@@ -32,6 +32,7 @@
 
 #include <QTimer>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -159,14 +160,16 @@ TEST_F(ImportPreview, PostScriptRowsHandTheAreaToThePostScriptPreviewWithTheWarn
     dialog::waarschlabel.visible = true;
     for (const int16_t row : {1, 2, 3}) {
         const std::string path = put("logo" + std::to_string(row) + ".eps", "%!PS-Adobe-3.0 EPSF-3.0\n");
+        postscript::lastPostScriptPreview = {};
         cad::showImportPreview(row, path);
-        ASSERT_FALSE(postscript::postScriptPreviewCalls.empty());
-        EXPECT_EQ(postscript::postScriptPreviewCalls.back(), (postscript::PostScriptPreviewCall{path, 141, 2, 109, 2}));
+        const postscript::PostScriptPreviewState& s = postscript::lastPostScriptPreview;
+        EXPECT_EQ((std::array{s.areaRight, s.areaLeft, s.areaBottom, s.areaTop}), (std::array{141, 2, 109, 2}));
+        EXPECT_EQ(startup::infoText.rfind("PostScript file:  " + path, 0), 0u) << startup::infoText;
         EXPECT_TRUE(dialog::waarschlabel.visible);
     }
-    EXPECT_EQ(postscript::postScriptPreviewCalls.size(), 3u);
     ASSERT_FALSE(warningShown.empty());
-    EXPECT_FALSE(warningShown.back()); // repainted hidden, shown after
+    EXPECT_FALSE(warningShown.front()); // repainted hidden, shown after
+    EXPECT_TRUE(warningShown.back());
 }
 
 TEST_F(ImportPreview, DxfFilesShowTheirSizeAndAreNeverOpened) {

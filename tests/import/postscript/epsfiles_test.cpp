@@ -5,10 +5,7 @@
 #include "import/postscript/prescans.h"
 #include "platform/files.h"
 #include "support/testenv.h"
-
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStringList>
+#include "import/postscript/ghostscriptbox.h"
 
 #include <algorithm>
 #include <array>
@@ -31,26 +28,6 @@ const TkFile tkFiles[] = {
     {"logo.eps", 20358, {251.3386f, 370.5213f, 331.5616f, 511.775f}, 1},
     {"pwrdLogo.eps", 20404, {242.0523f, 376.3322f, 302.5199f, 516.1468f}, 0},
 };
-
-// ghostscript's bounding box of the file's marks: left, bottom, right, top.
-bool ghostscriptBox(const std::string& path, std::array<double, 4>& box, std::string& why) {
-    QProcess gs;
-    gs.start("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=bbox", QString::fromStdString(path)});
-    if (!gs.waitForFinished(60000) || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) {
-        why = "gs did not run: " + gs.errorString().toStdString();
-        return false;
-    }
-    const QString said = QString::fromUtf8(gs.readAllStandardError() + gs.readAllStandardOutput());
-    const QRegularExpressionMatch m =
-        QRegularExpression(R"(%%HiResBoundingBox: (\S+) (\S+) (\S+) (\S+))").match(said);
-    if (!m.hasMatch()) {
-        why = "gs gave no box: " + said.toStdString();
-        return false;
-    }
-    for (int i = 0; i < 4; ++i)
-        box[static_cast<size_t>(i)] = m.captured(i + 1).toDouble();
-    return true;
-}
 
 // The file's one "%%Creator" line from its 10th character, and a blank.
 std::string creatorOf(const std::string& bytes) {
@@ -124,7 +101,7 @@ TEST_F(TkEpsFiles, ExtentsAgreeWithGhostscriptsBoundingBox) {
     for (const TkFile& f : tkFiles) {
         std::array<double, 4> box{};
         std::string why;
-        ASSERT_TRUE(ghostscriptBox(tkImages + f.name, box, why)) << why;
+        ASSERT_TRUE(qmtest::ghostscriptBox(tkImages + f.name, box, why)) << why;
         EXPECT_NEAR(f.extents[0], box[0], 0.02) << f.name;
         EXPECT_NEAR(f.extents[2], box[1], 0.02) << f.name;
         EXPECT_NEAR(f.extents[1], box[2], 0.02) << f.name;
