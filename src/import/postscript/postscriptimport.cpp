@@ -117,10 +117,6 @@ bool contains(std::string_view line, std::string_view marker) {
     return line.find(marker) != std::string_view::npos;
 }
 
-bool endsWith(std::string_view line, std::string_view ending) {
-    return line.size() >= ending.size() && line.compare(line.size() - ending.size(), ending.size(), ending) == 0;
-}
-
 class PostScriptImport {
   public:
     explicit PostScriptImport(const std::string& path) : path_(path) {}

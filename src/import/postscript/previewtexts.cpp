@@ -264,17 +264,7 @@ void PreviewRun::textObjectEnd() {
     s_.textMatrixActive = false;
 }
 
-void PreviewRun::gatherText(const std::string& line) {
-    std::string operand;
-    if (!readTextOperand(line, operand)) return;
-    // As in the import: a carriage return is a line break, and the text ends before a NUL.
-    std::string& text = s_.previewText;
-    for (size_t i = 0; i < operand.size(); ++i) {
-        text += operand[i];
-        if (operand[i] == '\r' && (i + 1 >= operand.size() || operand[i + 1] != '\n')) text += '\n';
-    }
-    if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-}
+void PreviewRun::gatherText(const std::string& line) { appendTextOperand(line, s_.previewText); }
 
 void PreviewRun::atText(const std::string& line) {
     std::string operand;

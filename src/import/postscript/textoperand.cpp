@@ -66,4 +66,14 @@ bool readTextOperand(std::string_view line, std::string& operand) {
     return false;
 }
 
+void appendTextOperand(std::string_view line, std::string& text) {
+    std::string operand;
+    if (!readTextOperand(line, operand)) return;
+    for (size_t i = 0; i < operand.size(); ++i) {
+        text += operand[i];
+        if (operand[i] == '\r' && (i + 1 >= operand.size() || operand[i + 1] != '\n')) text += '\n';
+    }
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
+}
+
 } // namespace postscript

@@ -16,4 +16,8 @@ namespace postscript {
 // any other character is dropped, and one at the end of the line too.
 bool readTextOperand(std::string_view line, std::string& operand);
 
+// The line's operand added to a gathered text: a CR not followed by LF becomes CR LF (a line
+// break), and the text ends before a NUL. Does nothing for a line without an operand.
+void appendTextOperand(std::string_view line, std::string& text);
+
 } // namespace postscript

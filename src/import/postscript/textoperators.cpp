@@ -90,19 +90,6 @@ void readOperands(const std::string& line) {
     parseOperands(line, textImport.operands);
 }
 
-// The operand of a text line added to the gathered text: a CR is a line break, and the text
-// ends before a NUL.
-void addOperand(const std::string& line) {
-    std::string operand;
-    if (!readTextOperand(line, operand)) return;
-    std::string& text = textImport.importText;
-    for (size_t i = 0; i < operand.size(); ++i) {
-        text += operand[i];
-        if (operand[i] == '\r' && (i + 1 >= operand.size() || operand[i + 1] != '\n')) text += '\n';
-    }
-    if (const size_t nul = text.find('\0'); nul != std::string::npos) text.resize(nul);
-}
-
 // Every font line starts the font's texts afresh.
 void startFont(double size) {
     TextImportState& t = textImport;
@@ -285,7 +272,7 @@ void atTextFamily(const std::string& line, ImportFile& file) {
     PathImportState& p = pathImport;
     const TextMatrixValues& m = t.matrix;
     if (contains(line, "% CHAR") || contains(line, "%CHAR")) {
-        addOperand(line);
+        appendTextOperand(line, textImport.importText);
         if (t.textMatrixActive) {
             p.pathScaleX = m.scaleX;
             p.pathScaleY = m.scaleY;
@@ -296,7 +283,7 @@ void atTextFamily(const std::string& line, ImportFile& file) {
         return;
     }
     readOperands(line);
-    addOperand(line);
+    appendTextOperand(line, textImport.importText);
     if (!placeable(m.yRatio)) return;
     const double x1 = t.operands.x1, y1 = t.operands.y1;
     t.textPositionX = static_cast<float>(m.originX - x1 - m.shearX * y1 / m.yRatio);
@@ -309,11 +296,11 @@ void currentPointText(const std::string& line, bool textShow) {
     const PathImportState& p = pathImport;
     TextMatrixValues& m = t.matrix;
     if (textShow) {
-        addOperand(line);
+        appendTextOperand(line, textImport.importText);
         t.operands.x1 = t.operands.y1 = 0;
     } else {
         readOperands(line);
-        addOperand(line);
+        appendTextOperand(line, textImport.importText);
         m.widthFactor = std::fabs(m.widthFactor);
         m.heightFactor = -std::fabs(m.heightFactor);
     }
@@ -431,7 +418,7 @@ void applyTextOperators(std::string& line, ImportFile& file) {
         return rotateLastText();
     }
     if (op == "TX" || op == "Tx") op = "Tk";
-    if (op == "Tk") return addOperand(line);
+    if (op == "Tk") return appendTextOperand(line, textImport.importText);
     if (op == ")t") op = "@t";
     if (op == "@t") return atTextFamily(line, file);
     if (op == "@text11") return currentPointText(line, false);
