@@ -110,7 +110,7 @@ std::string strDouble(double v) {
     return numberText(v, 15, false);
 }
 
-double val(const std::string& text) {
+double val(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     size_t start = i;
@@ -142,7 +142,7 @@ double val(const std::string& text) {
         const auto [end, ec] = std::from_chars(from, to, value, std::chars_format::general);
         if (ec == std::errc() && end == to) return value;
     }
-    std::string num = text.substr(start, i - start);
+    std::string num(text.substr(start, i - start));
     for (char& c : num)
         if (c == 'd' || c == 'D') c = 'e';
     return std::strtod(num.c_str(), nullptr);

@@ -89,11 +89,11 @@ size_t blankFrom(const std::string& s, size_t from) {
     return p == std::string::npos ? 0 : p + 1;
 }
 
-// The number in the 1-based characters from to to (to 0: to the end).
+// The number in the 1-based characters from to to (to 0: to the end), read in place.
 double numberIn(const std::string& s, size_t from, size_t to = 0) {
     if (from < 1 || from > s.size()) return 0;
-    const size_t n = to == 0 ? std::string::npos : to - from + 1;
-    return vb::val(s.substr(from - 1, n));
+    const size_t n = to == 0 ? std::string_view::npos : to - from + 1;
+    return vb::val(std::string_view(s).substr(from - 1, n));
 }
 
 struct Sketch {
