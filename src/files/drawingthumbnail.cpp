@@ -183,6 +183,7 @@ void Thumbnail::clear() {
                       platform::systemWindowColour());
     penX_ = static_cast<float>(right_ + 2);
     penY_ = static_cast<float>(bottom_ + 2);
+    penPixelKnown_ = false;
 }
 
 void Thumbnail::fit(float width, float height) {
@@ -195,27 +196,38 @@ void Thumbnail::fit(float width, float height) {
 
 void Thumbnail::lineTo(float x, float y, int32_t colour) {
     const float tx = placeX(x), ty = placeY(y);
-    canvas_.line(pixel(penX_), pixel(penY_), pixel(tx), pixel(ty), colour);
-    penX_ = tx;
-    penY_ = ty;
+    const int32_t fromX = penPixelKnown_ ? penPixelX_ : pixel(penX_);
+    const int32_t fromY = penPixelKnown_ ? penPixelY_ : pixel(penY_);
+    const int32_t toX = pixel(tx), toY = pixel(ty);
+    canvas_.line(fromX, fromY, toX, toY, colour);
+    penTo(tx, ty, toX, toY);
 }
 
 void Thumbnail::dot(float x, float y) {
     const float tx = placeX(x), ty = placeY(y);
-    canvas_.pset(pixel(tx), pixel(ty), platform::systemWindowTextColour());
-    penX_ = firstX_ = tx;
-    penY_ = firstY_ = ty;
+    const int32_t toX = pixel(tx), toY = pixel(ty);
+    canvas_.pset(toX, toY, platform::systemWindowTextColour());
+    penTo(tx, ty, toX, toY);
+    firstX_ = tx;
+    firstY_ = ty;
 }
 
 void Thumbnail::lineToFirst(int32_t colour) {
-    canvas_.line(pixel(penX_), pixel(penY_), pixel(firstX_), pixel(firstY_), colour);
-    penX_ = firstX_;
-    penY_ = firstY_;
+    const int32_t toX = pixel(firstX_), toY = pixel(firstY_);
+    canvas_.line(pixel(penX_), pixel(penY_), toX, toY, colour);
+    penTo(firstX_, firstY_, toX, toY);
 }
 
-// A place as a pixel of the canvas; error 6 for a place no pixel can hold.
-int32_t Thumbnail::pixel(double units) const {
-    const double p = std::nearbyint(units / unitsPerPixel_);
+void Thumbnail::penTo(float x, float y, int32_t pixelX, int32_t pixelY) {
+    penX_ = x;
+    penY_ = y;
+    penPixelX_ = pixelX;
+    penPixelY_ = pixelY;
+    penPixelKnown_ = true;
+}
+
+int32_t Thumbnail::farPixel(double v) {
+    const double p = std::rint(v);
     if (!std::isfinite(p) || std::fabs(p) > 2e9) platform::raiseError(platform::errOverflow);
     return static_cast<int32_t>(p);
 }

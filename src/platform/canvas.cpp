@@ -368,7 +368,12 @@ void Canvas::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 void Canvas::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     const CanvasPoint pts[2] = {{x1, y1}, {x2, y2}};
-    drawSegments(pts, toPixel(colour));
+    // A line without length has no pixels: the picture's bits are not needed (a preview's
+    // sketch at a small scale draws many such lines).
+    if (x1 != x2 || y1 != y2)
+        drawSegments(pts, toPixel(colour));
+    else if (lineLog)
+        lineLog->emplace_back(std::begin(pts), std::end(pts));
     currentX = x2;
     currentY = y2;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -116,7 +117,18 @@ double val(std::string_view text) {
     size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool anyDigit = false;
+    const size_t digitsFrom = i;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
+    // A whole number of up to 18 digits is exact in 64 bits, and its conversion to a double
+    // rounds as from_chars and strtod do.
+    if (anyDigit && i - digitsFrom <= 18 &&
+        (i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E' && text[i] != 'd' && text[i] != 'D'))) {
+        int64_t whole = 0;
+        for (size_t k = digitsFrom; k < i; ++k)
+            whole = whole * 10 + (text[k] - '0');
+        const auto value = static_cast<double>(whole);
+        return text[start] == '-' ? -value : value;
+    }
     if (i < text.size() && text[i] == '.') {
         ++i;
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
