@@ -174,7 +174,8 @@ int32_t PreviewReader::int32() {
 
 Thumbnail::Thumbnail(platform::Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
                      double unitsPerPixel, int32_t fitInset)
-    : canvas_(canvas), left_(left), top_(top), right_(right), bottom_(bottom), unitsPerPixel_(unitsPerPixel),
+    : canvas_(canvas), left_(left), top_(top), right_(right), bottom_(bottom), leftEdge_(static_cast<float>(left)),
+      bottomEdge_(static_cast<float>(bottom)), unitsPerPixel_(unitsPerPixel),
       fitInset_(fitInset), penX_(static_cast<float>(right + 2)), penY_(static_cast<float>(bottom + 2)) {}
 
 void Thumbnail::clear() {
@@ -216,14 +217,6 @@ void Thumbnail::lineToFirst(int32_t colour) {
     const int32_t toX = pixel(firstX_), toY = pixel(firstY_);
     canvas_.line(pixel(penX_), pixel(penY_), toX, toY, colour);
     penTo(firstX_, firstY_, toX, toY);
-}
-
-void Thumbnail::penTo(float x, float y, int32_t pixelX, int32_t pixelY) {
-    penX_ = x;
-    penY_ = y;
-    penPixelX_ = pixelX;
-    penPixelY_ = pixelY;
-    penPixelKnown_ = true;
 }
 
 int32_t Thumbnail::farPixel(double v) {

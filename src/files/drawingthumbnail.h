@@ -83,9 +83,15 @@ class Thumbnail {
     void lineToFirst(int32_t colour);
 
   private:
-    void penTo(float x, float y, int32_t pixelX, int32_t pixelY);
-    float placeX(float x) const { return static_cast<float>(left_) + x * scale_; }
-    float placeY(float y) const { return static_cast<float>(bottom_) - y * scale_; }
+    void penTo(float x, float y, int32_t pixelX, int32_t pixelY) {
+        penX_ = x;
+        penY_ = y;
+        penPixelX_ = pixelX;
+        penPixelY_ = pixelY;
+        penPixelKnown_ = true;
+    }
+    float placeX(float x) const { return leftEdge_ + x * scale_; }
+    float placeY(float y) const { return bottomEdge_ - y * scale_; }
     // A place as a pixel of the canvas, rounded to the nearest (a half to the even one); error 6
     // for a place no pixel can hold. Places in pixels (most previews) are not divided: the
     // quotient is the same, the division slow. Below 2^51, adding and taking away 1.5 * 2^52
@@ -100,6 +106,7 @@ class Thumbnail {
 
     platform::Canvas& canvas_;
     int32_t left_, top_, right_, bottom_;
+    float leftEdge_, bottomEdge_; // left_ and bottom_ as the places are reckoned
     double unitsPerPixel_;
     int32_t fitInset_;
     float scale_ = 0;
