@@ -16,6 +16,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "shared/infowindow.h"
+#include "shared/inputstate.h"
 #include "shared/languagetexts.h"
 #include "shared/pointlimit.h"
 #include "store/drawingrows.h"
@@ -122,10 +123,16 @@ void BM_DesignCadSketchOf100000Lines(benchmark::State& state) {
     for (int k = 0; k < 100000; ++k)
         text += k % 20 == 0 ? "2 0 7 1\r\n" : std::to_string(k % 900 + 1) + " " + std::to_string((k * 3) % 450 + 1) + "\r\n";
     std::ofstream("big.dc2", std::ios::binary) << text;
-    double sketch = 0, floor = 0;
+    // The sketch pumps after every batch of 61 lines; the same number of bare pumps is timed too.
+    constexpr int pumps = (100000 + 60) / 61;
+    double sketch = 0, floor = 0, pumping = 0;
     size_t lines = 0;
     for (auto _ : state) {
         sketch += timed([&] { cad::showImportPreview(4, "c:\\big.dc2"); });
+        pumping += timed([&] {
+            for (int k = 0; k < pumps; ++k)
+                commands::pollInput(0);
+        });
         floor += timed([&] {
             std::ifstream in("big.dc2", std::ios::binary);
             std::string line;
@@ -139,6 +146,9 @@ void BM_DesignCadSketchOf100000Lines(benchmark::State& state) {
     state.counters["sketch_ms"] = sketch / n * 1e3;
     state.counters["line_read_ms"] = floor / n * 1e3;
     state.counters["sketch_x_line_read"] = sketch / floor;
+    state.counters["pumps"] = pumps;
+    state.counters["pumps_ms"] = pumping / n * 1e3;
+    state.counters["pumps_x_line_read"] = pumping / floor;
 }
 BENCHMARK(BM_DesignCadSketchOf100000Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -174,7 +174,8 @@ int32_t PreviewReader::int32() {
 
 Thumbnail::Thumbnail(platform::Canvas& canvas, int32_t left, int32_t top, int32_t right, int32_t bottom,
                      double unitsPerPixel, int32_t fitInset)
-    : canvas_(canvas), left_(left), top_(top), right_(right), bottom_(bottom), unitsPerPixel_(unitsPerPixel),
+    : canvas_(canvas), left_(left), top_(top), right_(right), bottom_(bottom), leftEdge_(static_cast<float>(left)),
+      bottomEdge_(static_cast<float>(bottom)), unitsPerPixel_(unitsPerPixel),
       fitInset_(fitInset), penX_(static_cast<float>(right + 2)), penY_(static_cast<float>(bottom + 2)) {}
 
 void Thumbnail::clear() {
@@ -183,6 +184,7 @@ void Thumbnail::clear() {
                       platform::systemWindowColour());
     penX_ = static_cast<float>(right_ + 2);
     penY_ = static_cast<float>(bottom_ + 2);
+    penPixelKnown_ = false;
 }
 
 void Thumbnail::fit(float width, float height) {
@@ -195,9 +197,11 @@ void Thumbnail::fit(float width, float height) {
 
 void Thumbnail::lineTo(float x, float y, int32_t colour) {
     const float tx = placeX(x), ty = placeY(y);
-    canvas_.line(pixel(penX_), pixel(penY_), pixel(tx), pixel(ty), colour);
-    penX_ = tx;
-    penY_ = ty;
+    const int32_t fromX = penPixelKnown_ ? penPixelX_ : pixel(penX_);
+    const int32_t fromY = penPixelKnown_ ? penPixelY_ : pixel(penY_);
+    const int32_t toX = pixel(tx), toY = pixel(ty);
+    canvas_.line(fromX, fromY, toX, toY, colour);
+    penTo(tx, ty, toX, toY);
 }
 
 void Thumbnail::dot(float x, float y) {
@@ -206,20 +210,21 @@ void Thumbnail::dot(float x, float y) {
 
 void Thumbnail::dot(float x, float y, int32_t colour) {
     const float tx = placeX(x), ty = placeY(y);
-    canvas_.pset(pixel(tx), pixel(ty), colour);
-    penX_ = firstX_ = tx;
-    penY_ = firstY_ = ty;
+    const int32_t toX = pixel(tx), toY = pixel(ty);
+    canvas_.pset(toX, toY, colour);
+    penTo(tx, ty, toX, toY);
+    firstX_ = tx;
+    firstY_ = ty;
 }
 
 void Thumbnail::lineToFirst(int32_t colour) {
-    canvas_.line(pixel(penX_), pixel(penY_), pixel(firstX_), pixel(firstY_), colour);
-    penX_ = firstX_;
-    penY_ = firstY_;
+    const int32_t toX = pixel(firstX_), toY = pixel(firstY_);
+    canvas_.line(pixel(penX_), pixel(penY_), toX, toY, colour);
+    penTo(firstX_, firstY_, toX, toY);
 }
 
-// A place as a pixel of the canvas; error 6 for a place no pixel can hold.
-int32_t Thumbnail::pixel(double units) const {
-    const double p = std::nearbyint(units / unitsPerPixel_);
+int32_t Thumbnail::farPixel(double v) {
+    const double p = std::rint(v);
     if (!std::isfinite(p) || std::fabs(p) > 2e9) platform::raiseError(platform::errOverflow);
     return static_cast<int32_t>(p);
 }

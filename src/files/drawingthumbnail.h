@@ -8,6 +8,7 @@
 #include "platform/inputfile.h"
 #include "platform/runtimeerror.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -108,16 +109,38 @@ class Thumbnail {
     void lineToFirst(int32_t colour);
 
   private:
-    float placeX(float x) const { return static_cast<float>(left_) + x * scale_; }
-    float placeY(float y) const { return static_cast<float>(bottom_) - y * scale_; }
-    int32_t pixel(double units) const;
+    void penTo(float x, float y, int32_t pixelX, int32_t pixelY) {
+        penX_ = x;
+        penY_ = y;
+        penPixelX_ = pixelX;
+        penPixelY_ = pixelY;
+        penPixelKnown_ = true;
+    }
+    float placeX(float x) const { return leftEdge_ + x * scale_; }
+    float placeY(float y) const { return bottomEdge_ - y * scale_; }
+    // A place as a pixel of the canvas, rounded to the nearest (a half to the even one); error 6
+    // for a place no pixel can hold. Places in pixels (most previews) are not divided: the
+    // quotient is the same, the division slow. Below 2^51, adding and taking away 1.5 * 2^52
+    // rounds as rint does, without its tests.
+    int32_t pixel(double units) const {
+        const double v = unitsPerPixel_ == 1 ? units : units / unitsPerPixel_;
+        constexpr double roundingShift = 6755399441055744.0;
+        if (std::fabs(v) < 2e9) return static_cast<int32_t>((v + roundingShift) - roundingShift);
+        return farPixel(v);
+    }
+    static int32_t farPixel(double v);
 
     platform::Canvas& canvas_;
     int32_t left_, top_, right_, bottom_;
+    float leftEdge_, bottomEdge_; // left_ and bottom_ as the places are reckoned
     double unitsPerPixel_;
     int32_t fitInset_;
     float scale_ = 0;
     float penX_, penY_, firstX_ = 0, firstY_ = 0;
+    // The pen's pixel, kept from the last line or dot so that a line to the next place converts
+    // only that place.
+    int32_t penPixelX_ = 0, penPixelY_ = 0;
+    bool penPixelKnown_ = false;
 };
 
 // Draws the rows from the reader's position to the end of the file, chunkRows at a time, with

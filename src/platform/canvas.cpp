@@ -368,7 +368,19 @@ void Canvas::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 void Canvas::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     const CanvasPoint pts[2] = {{x1, y1}, {x2, y2}};
-    drawSegments(pts, toPixel(colour));
+    // Previews at a small scale draw many lines of no length or of one step: the first has no
+    // pixel (the picture's bits are not needed), the second only its start pixel, which every
+    // pen pattern paints.
+    const int64_t adx = std::abs(int64_t{x2} - x1), ady = std::abs(int64_t{y2} - y1);
+    if (adx <= 1 && ady <= 1) {
+        if (lineLog) lineLog->emplace_back(std::begin(pts), std::end(pts));
+        if (adx != 0 || ady != 0) {
+            const Surface s = surfaceOf(*image_, width_, height_);
+            withOp(drawMode, toPixel(colour), [&](auto op) { rasterPixel(s, x1, y1, op); });
+        }
+    } else {
+        drawSegments(pts, toPixel(colour));
+    }
     currentX = x2;
     currentY = y2;
 }

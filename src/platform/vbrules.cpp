@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -110,13 +111,24 @@ std::string strDouble(double v) {
     return numberText(v, 15, false);
 }
 
-double val(const std::string& text) {
+double val(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     size_t start = i;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool anyDigit = false;
+    const size_t digitsFrom = i;
     while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
+    // A whole number of up to 18 digits is exact in 64 bits, and its conversion to a double
+    // rounds as from_chars and strtod do.
+    if (anyDigit && i - digitsFrom <= 18 &&
+        (i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E' && text[i] != 'd' && text[i] != 'D'))) {
+        int64_t whole = 0;
+        for (size_t k = digitsFrom; k < i; ++k)
+            whole = whole * 10 + (text[k] - '0');
+        const auto value = static_cast<double>(whole);
+        return text[start] == '-' ? -value : value;
+    }
     if (i < text.size() && text[i] == '.') {
         ++i;
         while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
@@ -142,7 +154,7 @@ double val(const std::string& text) {
         const auto [end, ec] = std::from_chars(from, to, value, std::chars_format::general);
         if (ec == std::errc() && end == to) return value;
     }
-    std::string num = text.substr(start, i - start);
+    std::string num(text.substr(start, i - start));
     for (char& c : num)
         if (c == 'd' || c == 'D') c = 'e';
     return std::strtod(num.c_str(), nullptr);

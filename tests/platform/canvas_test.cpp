@@ -535,4 +535,33 @@ TEST_F(CanvasTest, DotsThroughOneHoldPaintWhatPsetPaints) {
     }
 }
 
+TEST_F(CanvasTest, ShortLinesPaintWhatAPolylineOfTheirTwoPointsPaints) {
+    // Lines of no length and of one pixel take a shorter way than longer ones: on and across the
+    // picture's edges, in every draw mode and pen pattern, they paint what the same two points
+    // drawn as a polyline paint, and leave the current position on their second point.
+    const std::vector<CanvasPoint> starts = {{5, 5}, {0, 0}, {11, 7}, {-1, 3}, {12, 4}, {6, -1}, {3, 8}, {-1, -1}};
+    for (const int16_t mode : std::vector<int16_t>{platform::drawModeCopyPen, platform::drawModeXorPen,
+                                                   platform::drawModeMergeNotPen, 4}) {
+        for (const int16_t style : {platform::drawStyleSolid, platform::drawStyleDash, platform::drawStyleDot,
+                                    platform::drawStyleDashDot}) {
+            Canvas byLine(12, 8), byPolyline(12, 8);
+            paintGradient(byLine);
+            paintGradient(byPolyline);
+            byLine.drawMode = byPolyline.drawMode = mode;
+            byLine.drawStyle = byPolyline.drawStyle = style;
+            byPolyline.penColour = rgb(200, 40, 90);
+            for (const CanvasPoint& s : starts)
+                for (int32_t dy = -2; dy <= 2; ++dy)
+                    for (int32_t dx = -2; dx <= 2; ++dx) {
+                        const CanvasPoint pts[2] = {s, {s.x + dx, s.y + dy}};
+                        byLine.line(s.x, s.y, s.x + dx, s.y + dy, rgb(200, 40, 90));
+                        byPolyline.polyline(pts);
+                        EXPECT_EQ(byLine.currentX, s.x + dx);
+                        EXPECT_EQ(byLine.currentY, s.y + dy);
+                    }
+            EXPECT_TRUE(byLine.image() == byPolyline.image()) << mode << " " << style;
+        }
+    }
+}
+
 } // namespace

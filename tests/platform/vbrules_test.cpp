@@ -126,6 +126,11 @@ TEST(VbRules, LeadingNumberOfAText) {
     EXPECT_EQ(vb::val("-1e400"), -HUGE_VAL);
     EXPECT_EQ(vb::val("1e-400"), std::strtod("1e-400", nullptr));
     EXPECT_EQ(vb::val("4.9e-324"), std::strtod("4.9e-324", nullptr));
+    // Whole numbers on both sides of 18 digits and of 2^53, which no double holds exactly.
+    for (const char* whole : {"9007199254740993", "-9007199254740995 7", "123456789012345678",
+                              "999999999999999999", "1234567890123456789", "00000000000000000000012", "+42,"}) {
+        EXPECT_EQ(vb::val(whole), std::strtod(whole, nullptr)) << whole;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace cad {
 
@@ -26,30 +27,44 @@ class PreviewLines {
   public:
     explicit PreviewLines(files::PreviewReader& in) : in_(in) {}
 
-    // False at the end of the file, or at a line longer than longestLine.
-    bool next(std::string& line) {
-        line.clear();
+    // False at the end of the file, or at a line longer than longestLine. The line lies in the
+    // chunk read last (or, for a line across two chunks, in a copy) until the next call.
+    bool next(std::string_view& line) {
+        split_.clear();
         for (;;) {
             if (tooLong_) return false;
-            if (at_ == chunk_.size() && !readChunk()) return !line.empty();
+            if (at_ == chunk_.size() && !readChunk()) {
+                line = split_;
+                return !split_.empty();
+            }
             if (skipLineFeed_) {
                 skipLineFeed_ = false;
                 if (chunk_[at_] == '\n') ++at_;
                 continue;
             }
-            const size_t end = chunk_.find_first_of("\r\n", at_);
-            const size_t stop = end == std::string::npos ? chunk_.size() : end;
-            line.append(chunk_, at_, stop - at_);
-            if (line.size() > longestLine) {
+            const char* const begin = chunk_.data() + at_;
+            const char* const limit = chunk_.data() + chunk_.size();
+            const char* stop = begin;
+            while (stop < limit && (static_cast<unsigned char>(*stop) > '\r' || (*stop != '\r' && *stop != '\n')))
+                ++stop;
+            const auto length = static_cast<size_t>(stop - begin);
+            if (split_.size() + length > longestLine) {
                 tooLong_ = true;
                 return false;
             }
-            if (end == std::string::npos) {
+            if (stop == limit) {
+                split_.append(begin, length);
                 at_ = chunk_.size();
                 continue;
             }
-            skipLineFeed_ = chunk_[end] == '\r';
-            at_ = end + 1;
+            if (split_.empty()) {
+                line = std::string_view(begin, length);
+            } else {
+                split_.append(begin, length);
+                line = split_;
+            }
+            skipLineFeed_ = *stop == '\r';
+            at_ += length + 1;
             return true;
         }
     }
@@ -77,22 +92,25 @@ class PreviewLines {
 
     files::PreviewReader& in_;
     std::string chunk_;
+    std::string split_; // the start of a line that the chunk cut
     size_t at_ = 0;
     bool skipLineFeed_ = false;
     bool tooLong_ = false;
 };
 
 // The 1-based position of the first blank at position from or later; 0 when there is none.
-size_t blankFrom(const std::string& s, size_t from) {
-    if (from < 1 || from > s.size()) return 0;
-    const size_t p = s.find(' ', from - 1);
-    return p == std::string::npos ? 0 : p + 1;
+size_t blankFrom(std::string_view s, size_t from) {
+    if (from < 1) return 0;
+    // A plain loop: the lines are short, a library search costs more than it saves on them.
+    for (size_t p = from - 1; p < s.size(); ++p)
+        if (s[p] == ' ') return p + 1;
+    return 0;
 }
 
-// The number in the 1-based characters from to to (to 0: to the end).
-double numberIn(const std::string& s, size_t from, size_t to = 0) {
+// The number in the 1-based characters from to to (to 0: to the end), read in place.
+double numberIn(std::string_view s, size_t from, size_t to = 0) {
     if (from < 1 || from > s.size()) return 0;
-    const size_t n = to == 0 ? std::string::npos : to - from + 1;
+    const size_t n = to == 0 ? std::string_view::npos : to - from + 1;
     return vb::val(s.substr(from - 1, n));
 }
 
@@ -102,7 +120,7 @@ struct Sketch {
 };
 
 // Origin from the first two numbers, scale from width and height when a fourth follows.
-void readHeader(const std::string& line, const ImportPreviewArea& area, Sketch& sketch) {
+void readHeader(std::string_view line, const ImportPreviewArea& area, Sketch& sketch) {
     const size_t b1 = blankFrom(line, 2);
     if (b1 == 0) return;
     const size_t b2 = blankFrom(line, b1 + 2);
@@ -124,7 +142,7 @@ class SketchDrawing {
     SketchDrawing(files::Thumbnail& t, const ImportPreviewArea& area, const Sketch& sketch)
         : t_(t), area_(area), sketch_(sketch) {}
 
-    void line(const std::string& text) {
+    void line(std::string_view text) {
         double first = 0, second = 0;
         if (!pointOf(text, first, second)) {
             chained_ = false;
@@ -148,13 +166,15 @@ class SketchDrawing {
   private:
     // A line with a leading number other than 0 and one blank-separated second number (a third
     // only when it has a single character).
-    static bool pointOf(const std::string& text, double& first, double& second) {
-        if (vb::val(text) == 0) return false;
+    static bool pointOf(std::string_view text, double& first, double& second) {
+        const double leading = vb::val(text);
+        if (leading == 0) return false;
         const size_t p = blankFrom(text, 2);
         if (p == 0) return false;
         const size_t q = blankFrom(text, p + 2);
         if (q != 0 && q + 1 < text.size()) return false;
-        first = numberIn(text, 1, p);
+        // Without blanks before it, the leading number ends at or before the blank at p.
+        first = text[0] == ' ' || text[0] == '\t' ? numberIn(text, 1, p) : leading;
         second = numberIn(text, p + 1);
         return true;
     }
@@ -180,7 +200,7 @@ void previewDesignCadFile(const std::string& path, platform::Canvas& picture, co
         files::PreviewReader in(file);
         showHeading();
         PreviewLines lines(in);
-        std::string line;
+        std::string_view line;
         Sketch sketch;
         if (!lines.next(line)) return;
         files::tryStep([&] { readHeader(line, area, sketch); });

@@ -18,7 +18,7 @@ namespace {
 constexpr float startScale = 0.2f;
 constexpr double restartDivisor = 2.5;
 constexpr double secondsBetweenPumps = 0.02;
-constexpr int movesBetweenClockLooks = 16;
+constexpr int movesBetweenClockLooks = 64; // a look at the clock costs as much as a short line
 constexpr size_t chunkBytes = 64 * 1024;
 
 // Every move placed at the pass's scale: a restart asked for beyond the bounds, drawn inside the

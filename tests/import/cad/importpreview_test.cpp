@@ -597,6 +597,23 @@ TEST_F(SketchPreview, PointLinesAreJoinedUntilALineThatIsNoPointOrAPointOutsideT
     EXPECT_EQ(differences(scaledReference(s).dot(11, 21).line(31, 21).picture), 0);
 }
 
+// The file is read 64 KiB at a time: a line, or a CR LF, cut by the border is still one line.
+TEST_F(SketchPreview, LinesCutByTheBorderOfTwoReadsAreWholeLines) {
+    constexpr size_t border = 64 * 1024;
+    const auto joined = scaledReference(1.2825f).dot(11, 21).line(31, 21);
+    for (const std::string ending : {"\r\n", "\n", "\r"}) {
+        const std::string pair = "10 20" + ending + "30 20" + ending;
+        for (size_t cut = 1; cut < pair.size(); ++cut) {
+            SCOPED_TRACE(testing::PrintToString(ending) + " cut after " + std::to_string(cut));
+            std::string text = "0 0 100 50" + ending + "1 1" + ending + "2 2" + ending;
+            // A line that is no point (its leading 0) fills up to the border.
+            text += "0" + std::string(border - cut - text.size() - 1 - ending.size(), 'x') + ending;
+            preview(4, "border.dc2", text + pair);
+            EXPECT_EQ(differences(joined.picture), 0);
+        }
+    }
+}
+
 TEST_F(SketchPreview, TheSketchPumpsEventsEvery61LinesOr11OnAFloppy) {
     std::vector<std::string> lines(122, "10 20");
     const std::string text = designCad("0 0 100 50", lines);
