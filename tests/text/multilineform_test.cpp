@@ -436,7 +436,9 @@ TEST_F(MultilineEditor, CancelEscAndTheCloseBoxHideItAndKeepWhatOkApplied) {
         m::typeInBox(NumberBox::width, "50"); // not applied
         if (way == 0) m::anuleerbutton_Click();
         if (way == 1) m::Form_KeyPress(27);
-        if (way == 2) EXPECT_FALSE(m::Form_QueryUnload());
+        if (way == 2) {
+            EXPECT_FALSE(m::Form_QueryUnload());
+        }
         EXPECT_FALSE(m::form.visible) << way;
         EXPECT_TRUE(m::loaded) << way;
         EXPECT_TRUE(commands::mainWindowEnabled) << way;
