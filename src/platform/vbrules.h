@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vb {
 
@@ -64,7 +65,7 @@ std::string strDouble(double v);
 
 // The numeric value of a text's leading number: leading blanks skipped, an optional sign,
 // digits with an optional point and exponent; a text that does not begin with a number gives 0.
-double val(const std::string& text);
+double val(std::string_view text);
 
 // Single arithmetic kept apart from C++'s promotions: a Single times a Long is a Double.
 inline double mulSL(float s, int32_t l) { return static_cast<double>(s) * static_cast<double>(l); }

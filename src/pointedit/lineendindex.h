@@ -107,6 +107,10 @@ class LineEndIndex {
     static void split(Node* t, int32_t row, Node*& below, Node*& rest);
     static Node* merge(Node* a, Node* b);
     Node* nodeAt(int32_t row);
+    // The next node in row order, nullptr after the last.
+    static Node* successor(Node* n);
+    // The first node of a row from `row` on, nullptr when none; only while rowsExact_.
+    Node* firstFrom(int32_t row);
     Node* newNode(int32_t row, const Line& line);
     Node* insert(int32_t row, const Line& line);
     // Inserts a line after every line in the tree; spine holds the tree's right spine, from
@@ -131,6 +135,12 @@ class LineEndIndex {
     float maxEndX_ = 0, maxEndY_ = 0;
 
     Node* root_ = nullptr;
+    // Every node's row is its own, no shift pending anywhere (from the build until lines are
+    // shifted): the lines can then be found by their own rows, from the node last found on.
+    bool rowsExact_ = true;
+    // The node last found while rowsExact_, nullptr when none; a walk over the figures asks for
+    // the same line or the next one over and over.
+    Node* finger_ = nullptr;
     // Nodes 0 .. nodesUsed_ - 1 are in use or in freeNodes_; the rest are kept for reuse.
     std::deque<Node> nodes_;
     size_t nodesUsed_ = 0;

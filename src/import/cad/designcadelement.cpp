@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace cad {
 
@@ -56,8 +57,9 @@ void readPointLine(const std::string& line, double& x, double& y) {
         y = vb::CSng(vb::val(line));
         return;
     }
-    x = vb::CSng(vb::val(line.substr(0, blank)));
-    y = vb::CSng(vb::val(line.substr(blank + 1)));
+    const std::string_view text(line);
+    x = vb::CSng(vb::val(text.substr(0, blank)));
+    y = vb::CSng(vb::val(text.substr(blank + 1)));
 }
 
 } // namespace
@@ -157,7 +159,7 @@ std::span<store::Row> trialRows() {
 
 bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& rejected, std::span<store::Row> rows,
                           float offsetX, float offsetY) {
-    store::curType = typeOfCode(vb::val(line.substr(0, 2)));
+    store::curType = typeOfCode(vb::val(std::string_view(line).substr(0, 2)));
     multiArcMarkRow = 0;
 
     // The count: after the first blank at position 2 or later, up to the next blank.
@@ -168,7 +170,7 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
         const size_t from = line.find_first_not_of(' ', blank);
         if (from != std::string::npos) {
             countEnd = line.find(' ', from);
-            count = vb::roundHalfEven(vb::val(line.substr(from, countEnd - from)));
+            count = vb::roundHalfEven(vb::val(std::string_view(line).substr(from, countEnd - from)));
         }
     }
     if (!(count >= smallestCount && count <= largestCount)) {
