@@ -119,6 +119,12 @@ void DesignCadInput::passLineEnd(size_t end) {
 }
 
 std::string DesignCadInput::readItem() {
+    std::string item;
+    readItem(item);
+    return item;
+}
+
+void DesignCadInput::readItem(std::string& item) {
     if (atEnd()) raiseAtEnd();
     const size_t end = lineEnd();
     size_t from = at_;
@@ -126,13 +132,12 @@ std::string DesignCadInput::readItem() {
     const void* comma = std::memchr(buffer_.data() + from, ',', end - from);
     if (comma) {
         const auto at = static_cast<size_t>(static_cast<const char*>(comma) - buffer_.data());
-        std::string item = buffer_.substr(from, at - from);
+        item.assign(buffer_, from, at - from);
         at_ = at + 1;
-        return item;
+        return;
     }
-    std::string item = buffer_.substr(from, end - from);
+    item.assign(buffer_, from, end - from);
     passLineEnd(end);
-    return item;
 }
 
 std::string DesignCadInput::readLine() {
@@ -146,10 +151,16 @@ std::string DesignCadInput::readLine() {
 // ---- Headers and elements
 
 void parseTwoNumbers(const std::string& line, float& first, float& second) {
-    const std::string text = withoutLeadingBlanks(line + " ");
+    // The first number up to a blank after the leading blanks, the second the next word after
+    // the blanks that follow (the line read as if it ended in a blank).
+    std::string_view text(line);
+    const size_t from = text.find_first_not_of(' ');
+    text = from == std::string_view::npos ? std::string_view() : text.substr(from);
     const size_t blank = text.find(' ');
     first = vb::CSng(vb::val(text.substr(0, blank)));
-    const std::string rest = blank == std::string::npos ? std::string() : withoutLeadingBlanks(text.substr(blank + 1));
+    std::string_view rest = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    const size_t next = rest.find_first_not_of(' ');
+    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
     second = vb::CSng(vb::val(rest.substr(0, rest.find(' '))));
 }
 
@@ -196,7 +207,7 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
     const double s = files::importScale;
     int refused = 0;
     for (int i = 0; i < points; ++i) {
-        line = in.readItem();
+        in.readItem(line);
         if (refused) continue;
         try {
             double x, y;
