@@ -105,7 +105,10 @@ std::string strDouble(double v) {
     // A whole number below 10^15 reads as its digits: no need to search for its shortest form.
     if (std::fabs(v) < 1e15 && v == std::trunc(v) && v != 0) {
         const auto n = static_cast<int64_t>(v);
-        return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);
+        char text[24];
+        text[0] = n < 0 ? '-' : ' ';
+        const auto [end, ec] = std::to_chars(text + 1, text + sizeof text, n < 0 ? -n : n);
+        return std::string(text, end);
     }
     return numberText(v, 15, false);
 }

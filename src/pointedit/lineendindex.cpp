@@ -383,6 +383,11 @@ void LineEndIndex::addEnds(Node* n) {
     if (n->line.count > 1) add(n->line.last, true);
 }
 
+void LineEndIndex::prefetchEnds(const Node* n) const {
+    cells_.prefetch(cellOf(n->line.first.x, n->line.first.y));
+    if (n->line.count > 1) cells_.prefetch(cellOf(n->line.last.x, n->line.last.y));
+}
+
 void LineEndIndex::removeEnd(Node* n, const Row& at, bool last) {
     if (std::isnan(at.x) || std::isnan(at.y)) return;
     cells_.remove(cellOf(at.x, at.y), n, last);
@@ -448,8 +453,12 @@ bool LineEndIndex::build() {
         r += line.count + 1;
     }
     cells_.reserve(2 * lines.size());
-    for (Node* n : lines)
-        addEnds(n);
+    // The cells lie all over the table: each is asked for some lines ahead.
+    constexpr size_t ahead = 8;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (k + ahead < lines.size()) prefetchEnds(lines[k + ahead]);
+        addEnds(lines[k]);
+    }
     return true;
 }
 
@@ -549,8 +558,10 @@ bool LineEndIndex::findParked(int16_t mode, float x, float y, int32_t marker, in
 bool LineEndIndex::endsMeetOnlyInChain(const std::vector<int32_t>& markers, float raise) {
     std::vector<ChainEnd>& ends = chainEnds_;
     ends.clear();
+    Node* lastNode = nullptr;
     for (int32_t marker : markers) {
-        const Node* n = nodeAt(marker);
+        Node* n = nodeAt(marker);
+        lastNode = n;
         Line now;
         if (!n || !lineAt(marker, now) || !sameLine(n->line, now) || now.count < 2) return false;
         for (const bool last : {false, true}) {
@@ -561,6 +572,11 @@ bool LineEndIndex::endsMeetOnlyInChain(const std::vector<int32_t>& markers, floa
             ends.push_back({n, last, at, raised});
         }
     }
+    // The cells looked at below, and those of the line after, which a walk over every figure
+    // most often asks about next.
+    for (const ChainEnd& e : ends) cells_.prefetch(cellOf(e.at.x, e.at.y));
+    if (lastNode)
+        if (const Node* next = successor(lastNode)) prefetchEnds(next);
     const auto near = [](const Row& a, float x, float y) {
         return std::fabs(x - a.x) < chainDistance && std::fabs(y - a.y) < chainDistance;
     };

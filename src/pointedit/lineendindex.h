@@ -96,6 +96,8 @@ class LineEndIndex {
     static bool sameLine(const Line& a, const Line& b);
     static uint64_t cellOf(double x, double y);
     void addEnds(Node* n);
+    // The cells of n's ends asked for ahead (a hint; it changes nothing).
+    void prefetchEnds(const Node* n) const;
     void removeEnds(Node* n);
     void removeEnd(Node* n, const store::Row& at, bool last);
 
@@ -167,6 +169,10 @@ class LineEndIndex {
         // Room for this many ends without growing.
         void reserve(size_t ends);
         void add(uint64_t cell, const End& end);
+        // Asks the processor for the cell's slot ahead of a look at it.
+        void prefetch(uint64_t cell) const {
+            if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(cell) & (slots_.size() - 1)]);
+        }
         // Takes the end of n (its last or its first) out of the cell when the cell holds it.
         void remove(uint64_t cell, const Node* n, bool last);
         // Calls f with each end in the cell until f answers true; whether it did.

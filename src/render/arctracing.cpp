@@ -44,8 +44,7 @@ struct WireFrameLines {
 };
 
 void emit(const char* word, double x, double y) {
-    plot::PlotCommand w = word;
-    plot::emitMove(w, x, -y);
+    plot::emitWord(word, x, -y);
 }
 
 ArcPoint onBaseCircle(const ArcSetUp& a, double angle, double scale) {

@@ -244,7 +244,10 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
             store::segmentBuf[i] = {render::zoom * p.x + render::offX, render::offY - render::zoom * p.y};
         }
     }
-    commands::totpointslabel.caption = vb::strDouble(store::curRow) + " " + startup::languageText(textPoints);
+    std::string& caption = commands::totpointslabel.caption; // written in place, as every element sets it
+    caption = vb::strDouble(store::curRow);
+    caption += ' ';
+    caption += startup::languageText(textPoints);
     ++commands::totpointslabel.refreshCount;
     return false;
 }
