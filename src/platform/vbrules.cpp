@@ -2,7 +2,6 @@
 
 #include "platform/runtimeerror.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -115,87 +114,69 @@ std::string strDouble(double v) {
 
 namespace {
 
-// The nearest double to the decimal number in [p, to) (an optional '-', digits with an optional
-// point, an optional exponent of 'e' or 'E'), when it is found exactly: at most 19 significant
-// digits forming a whole number below 2^53, scaled by a power of ten up to 10^22. Both are
-// doubles exactly, so one multiplication or division rounds once to the nearest, the value any
-// correct reading gives. False for any other number.
-bool exactlyRead(const char* p, const char* to, double& value) {
-    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    const bool negative = p < to && *p == '-';
-    if (negative) ++p;
-    uint64_t whole = 0;
-    int digits = 0, exponent = 0;
-    const auto take = [&](char c) {
-        const auto d = static_cast<uint64_t>(c - '0');
-        if (whole == 0 && d == 0) return true; // leading zeros count for nothing
-        if (++digits > 19) return false;
-        whole = whole * 10 + d;
-        return true;
-    };
-    for (; p < to && *p >= '0' && *p <= '9'; ++p)
-        if (!take(*p)) return false;
-    if (p < to && *p == '.') {
-        for (++p; p < to && *p >= '0' && *p <= '9'; ++p, --exponent)
-            if (!take(*p)) return false;
-    }
-    if (p < to && (*p == 'e' || *p == 'E')) {
-        ++p;
-        const bool down = p < to && *p == '-';
-        if (p < to && (*p == '-' || *p == '+')) ++p;
-        int e = 0, eDigits = 0;
-        for (; p < to && *p >= '0' && *p <= '9'; ++p) {
-            if (++eDigits > 4) return false;
-            e = e * 10 + (*p - '0');
-        }
-        if (eDigits == 0) return false;
-        exponent += down ? -e : e;
-    }
-    if (p != to || whole > (uint64_t{1} << 53)) return false;
-    double v = static_cast<double>(whole);
-    if (whole != 0) {
-        if (exponent < -22 || exponent > 22) return false;
-        v = exponent < 0 ? v / powersOfTen[-exponent] : v * powersOfTen[exponent];
-    }
-    value = negative ? -v : v;
-    return true;
-}
+constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 } // namespace
 
 double val(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    size_t start = i;
+    const size_t start = i;
+    const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    // The digits as one whole number (leading zeros count for nothing) and the power of ten
+    // that scales it, while they fit: at most 19 digits.
+    uint64_t whole = 0;
+    int digits = 0, exponent = 0;
     bool anyDigit = false;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
+    const auto take = [&](char c) {
+        anyDigit = true;
+        const auto d = static_cast<uint64_t>(c - '0');
+        if (whole == 0 && d == 0) return;
+        if (++digits <= 19) whole = whole * 10 + d;
+    };
+    while (i < text.size() && isDigit(text[i])) take(text[i++]);
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
+        for (; i < text.size() && isDigit(text[i]); ++i, --exponent) take(text[i]);
     }
     if (!anyDigit) return 0;
+    bool plain = true; // no 'd' exponent
+    int exponentDigits = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         size_t j = i + 1;
+        const bool down = j < text.size() && text[j] == '-';
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
-            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            plain = text[i] == 'e' || text[i] == 'E';
+            int e = 0;
+            for (; j < text.size() && isDigit(text[j]); ++j)
+                if (++exponentDigits <= 4) e = e * 10 + (text[j] - '0');
+            exponent += down ? -e : e;
             i = j;
         }
     }
+    // A whole number below 2^53 and a power of ten up to 10^22 are both doubles exactly: one
+    // multiplication or division rounds once to the nearest, the value any correct reading of
+    // the text gives.
+    if (plain && digits <= 19 && exponentDigits <= 4 && whole <= (uint64_t{1} << 53)) {
+        if (whole == 0) return negative ? -0.0 : 0.0;
+        if (exponent >= -22 && exponent <= 22) {
+            double v = static_cast<double>(whole);
+            v = exponent < 0 ? v / powersOfTen[-exponent] : v * powersOfTen[exponent];
+            return negative ? -v : v;
+        }
+    }
     // from_chars reads the same nearest double as strtod, faster; it takes no '+' and no 'd'
-    // exponent and leaves a value out of range to strtod. Most numbers of a file are read
-    // exactly before either.
+    // exponent and leaves a value out of range to strtod.
     const char* from = text.data() + start;
     const char* to = text.data() + i;
     if (*from == '+') ++from;
-    bool plain = true;
-    for (const char* p = from; p < to && plain; ++p) plain = *p != 'd' && *p != 'D';
     if (plain) {
         double value = 0;
-        if (exactlyRead(from, to, value)) return value;
         const auto [end, ec] = std::from_chars(from, to, value, std::chars_format::general);
         if (ec == std::errc() && end == to) return value;
     }
