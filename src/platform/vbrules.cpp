@@ -2,10 +2,8 @@
 
 #include "platform/runtimeerror.h"
 
-#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -106,40 +104,70 @@ std::string strDouble(double v) {
     // A whole number below 10^15 reads as its digits: no need to search for its shortest form.
     if (std::fabs(v) < 1e15 && v == std::trunc(v) && v != 0) {
         const auto n = static_cast<int64_t>(v);
-        return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -n : n);
+        char text[24];
+        text[0] = n < 0 ? '-' : ' ';
+        const auto [end, ec] = std::to_chars(text + 1, text + sizeof text, n < 0 ? -n : n);
+        return std::string(text, end);
     }
     return numberText(v, 15, false);
 }
 
+namespace {
+
+constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+} // namespace
+
 double val(std::string_view text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    size_t start = i;
+    const size_t start = i;
+    const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    // The digits as one whole number (leading zeros count for nothing) and the power of ten
+    // that scales it, while they fit: at most 19 digits.
+    uint64_t whole = 0;
+    int digits = 0, exponent = 0;
     bool anyDigit = false;
-    const size_t digitsFrom = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
-    // A whole number of up to 18 digits is exact in 64 bits, and its conversion to a double
-    // rounds as from_chars and strtod do.
-    if (anyDigit && i - digitsFrom <= 18 &&
-        (i == text.size() || (text[i] != '.' && text[i] != 'e' && text[i] != 'E' && text[i] != 'd' && text[i] != 'D'))) {
-        int64_t whole = 0;
-        for (size_t k = digitsFrom; k < i; ++k)
-            whole = whole * 10 + (text[k] - '0');
-        const auto value = static_cast<double>(whole);
-        return text[start] == '-' ? -value : value;
-    }
+    const auto take = [&](char c) {
+        anyDigit = true;
+        const auto d = static_cast<uint64_t>(c - '0');
+        if (whole == 0 && d == 0) return;
+        if (++digits <= 19) whole = whole * 10 + d;
+    };
+    while (i < text.size() && isDigit(text[i])) take(text[i++]);
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i, anyDigit = true;
+        for (; i < text.size() && isDigit(text[i]); ++i, --exponent) take(text[i]);
     }
     if (!anyDigit) return 0;
+    bool plain = true; // no 'd' exponent
+    int exponentDigits = 0;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         size_t j = i + 1;
+        const bool down = j < text.size() && text[j] == '-';
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
-            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) ++j;
+        if (j < text.size() && isDigit(text[j])) {
+            plain = text[i] == 'e' || text[i] == 'E';
+            int e = 0;
+            for (; j < text.size() && isDigit(text[j]); ++j)
+                if (++exponentDigits <= 4) e = e * 10 + (text[j] - '0');
+            exponent += down ? -e : e;
             i = j;
+        }
+    }
+    // A whole number below 2^53 and a power of ten up to 10^22 are both doubles exactly: one
+    // multiplication or division rounds once to the nearest, the value any correct reading of
+    // the text gives.
+    if (plain && digits <= 19 && exponentDigits <= 4 && whole <= (uint64_t{1} << 53)) {
+        if (whole == 0) return negative ? -0.0 : 0.0;
+        if (exponent >= -22 && exponent <= 22) {
+            double v = static_cast<double>(whole);
+            v = exponent < 0 ? v / powersOfTen[-exponent] : v * powersOfTen[exponent];
+            return negative ? -v : v;
         }
     }
     // from_chars reads the same nearest double as strtod, faster; it takes no '+' and no 'd'
@@ -147,8 +175,6 @@ double val(std::string_view text) {
     const char* from = text.data() + start;
     const char* to = text.data() + i;
     if (*from == '+') ++from;
-    bool plain = true;
-    for (const char* p = from; p < to && plain; ++p) plain = *p != 'd' && *p != 'D';
     if (plain) {
         double value = 0;
         const auto [end, ec] = std::from_chars(from, to, value, std::chars_format::general);

@@ -111,12 +111,57 @@ LineEndIndex::Node* LineEndIndex::merge(Node* a, Node* b) {
 }
 
 LineEndIndex::Node* LineEndIndex::nodeAt(int32_t row) {
+    if (rowsExact_ && finger_) {
+        if (finger_->row == row) return finger_;
+        if (finger_->row < row) {
+            Node* next = successor(finger_);
+            if (next && next->row == row) return finger_ = next;
+            if (!next || next->row > row) return nullptr; // between two lines: none there
+        }
+    }
     for (Node* t = root_; t;) {
         push(t);
-        if (t->row == row) return t;
+        if (t->row == row) {
+            if (rowsExact_) finger_ = t;
+            return t;
+        }
         t = row < t->row ? t->left : t->right;
     }
     return nullptr;
+}
+
+LineEndIndex::Node* LineEndIndex::successor(Node* n) {
+    if (n->right) {
+        n = n->right;
+        while (n->left)
+            n = n->left;
+        return n;
+    }
+    while (n->parent && n->parent->right == n)
+        n = n->parent;
+    return n->parent;
+}
+
+LineEndIndex::Node* LineEndIndex::firstFrom(int32_t row) {
+    // Most often the line last found or one of the next few.
+    if (finger_ && finger_->row <= row) {
+        Node* n = finger_;
+        for (int step = 0; step < 4; ++step) {
+            if (!n || n->row >= row) return n ? (finger_ = n) : nullptr;
+            n = successor(n);
+        }
+    }
+    Node* first = nullptr;
+    for (Node* t = root_; t;) {
+        if (t->row >= row) {
+            first = t;
+            t = t->left;
+        } else {
+            t = t->right;
+        }
+    }
+    if (first) finger_ = first;
+    return first;
 }
 
 LineEndIndex::Node* LineEndIndex::newNode(int32_t row, const Line& line) {
@@ -142,6 +187,7 @@ LineEndIndex::Node* LineEndIndex::newNode(int32_t row, const Line& line) {
 
 LineEndIndex::Node* LineEndIndex::insert(int32_t row, const Line& line) {
     Node* n = newNode(row, line);
+    finger_ = nullptr;
     Node *below = nullptr, *rest = nullptr;
     split(root_, row, below, rest);
     root_ = merge(merge(below, n), rest);
@@ -174,6 +220,7 @@ LineEndIndex::Node* LineEndIndex::append(int32_t row, const Line& line, std::vec
 
 void LineEndIndex::erase(Node* n) {
     const int32_t row = rowOf(n);
+    finger_ = nullptr; // the node may be taken again for another line
     Node *below = nullptr, *rest = nullptr, *same = nullptr, *above = nullptr;
     split(root_, row, below, rest);
     split(rest, row + 1, same, above);
@@ -202,6 +249,8 @@ std::deque<LineEndIndex::Node>& LineEndIndex::spareNodes() {
 
 void LineEndIndex::clearNodes() {
     root_ = nullptr;
+    rowsExact_ = true;
+    finger_ = nullptr;
     freeNodes_.clear();
     nodesUsed_ = 0;
     if (nodes_.empty()) nodes_.swap(spareNodes());
@@ -334,6 +383,11 @@ void LineEndIndex::addEnds(Node* n) {
     if (n->line.count > 1) add(n->line.last, true);
 }
 
+void LineEndIndex::prefetchEnds(const Node* n) const {
+    cells_.prefetch(cellOf(n->line.first.x, n->line.first.y));
+    if (n->line.count > 1) cells_.prefetch(cellOf(n->line.last.x, n->line.last.y));
+}
+
 void LineEndIndex::removeEnd(Node* n, const Row& at, bool last) {
     if (std::isnan(at.x) || std::isnan(at.y)) return;
     cells_.remove(cellOf(at.x, at.y), n, last);
@@ -399,8 +453,12 @@ bool LineEndIndex::build() {
         r += line.count + 1;
     }
     cells_.reserve(2 * lines.size());
-    for (Node* n : lines)
-        addEnds(n);
+    // The cells lie all over the table: each is asked for some lines ahead.
+    constexpr size_t ahead = 8;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (k + ahead < lines.size()) prefetchEnds(lines[k + ahead]);
+        addEnds(lines[k]);
+    }
     return true;
 }
 
@@ -436,7 +494,12 @@ void LineEndIndex::refreshLines(int32_t from, int32_t to) {
     // kept between calls (the walk over every figure refreshes a figure or two at each).
     std::vector<int32_t>& rows = refreshed_;
     rows.clear();
-    collect(root_, from, to, rows);
+    if (rowsExact_) {
+        // In row order from the first line at or after from, as collect visits them.
+        for (Node* n = firstFrom(from); n && n->row <= to; n = successor(n)) rows.push_back(n->row);
+    } else {
+        collect(root_, from, to, rows);
+    }
     for (int32_t r : rows) refreshLine(r);
 }
 
@@ -449,7 +512,11 @@ void LineEndIndex::shiftLines(int32_t from, int32_t to, int32_t by) {
     Node *below = nullptr, *rest = nullptr, *moved = nullptr, *above = nullptr;
     split(root_, from, below, rest);
     split(rest, to + 1, moved, above);
-    if (moved) shift(moved, by);
+    finger_ = nullptr;
+    if (moved && by != 0) {
+        shift(moved, by);
+        rowsExact_ = false; // rows now wait in pending shifts
+    }
     root_ = merge(merge(below, moved), above);
 }
 
@@ -491,8 +558,10 @@ bool LineEndIndex::findParked(int16_t mode, float x, float y, int32_t marker, in
 bool LineEndIndex::endsMeetOnlyInChain(const std::vector<int32_t>& markers, float raise) {
     std::vector<ChainEnd>& ends = chainEnds_;
     ends.clear();
+    Node* lastNode = nullptr;
     for (int32_t marker : markers) {
-        const Node* n = nodeAt(marker);
+        Node* n = nodeAt(marker);
+        lastNode = n;
         Line now;
         if (!n || !lineAt(marker, now) || !sameLine(n->line, now) || now.count < 2) return false;
         for (const bool last : {false, true}) {
@@ -503,6 +572,11 @@ bool LineEndIndex::endsMeetOnlyInChain(const std::vector<int32_t>& markers, floa
             ends.push_back({n, last, at, raised});
         }
     }
+    // The cells looked at below, and those of the line after, which a walk over every figure
+    // most often asks about next.
+    for (const ChainEnd& e : ends) cells_.prefetch(cellOf(e.at.x, e.at.y));
+    if (lastNode)
+        if (const Node* next = successor(lastNode)) prefetchEnds(next);
     const auto near = [](const Row& a, float x, float y) {
         return std::fabs(x - a.x) < chainDistance && std::fabs(y - a.y) < chainDistance;
     };

@@ -96,6 +96,8 @@ class LineEndIndex {
     static bool sameLine(const Line& a, const Line& b);
     static uint64_t cellOf(double x, double y);
     void addEnds(Node* n);
+    // The cells of n's ends asked for ahead (a hint; it changes nothing).
+    void prefetchEnds(const Node* n) const;
     void removeEnds(Node* n);
     void removeEnd(Node* n, const store::Row& at, bool last);
 
@@ -107,6 +109,10 @@ class LineEndIndex {
     static void split(Node* t, int32_t row, Node*& below, Node*& rest);
     static Node* merge(Node* a, Node* b);
     Node* nodeAt(int32_t row);
+    // The next node in row order, nullptr after the last.
+    static Node* successor(Node* n);
+    // The first node of a row from `row` on, nullptr when none; only while rowsExact_.
+    Node* firstFrom(int32_t row);
     Node* newNode(int32_t row, const Line& line);
     Node* insert(int32_t row, const Line& line);
     // Inserts a line after every line in the tree; spine holds the tree's right spine, from
@@ -131,6 +137,12 @@ class LineEndIndex {
     float maxEndX_ = 0, maxEndY_ = 0;
 
     Node* root_ = nullptr;
+    // Every node's row is its own, no shift pending anywhere (from the build until lines are
+    // shifted): the lines can then be found by their own rows, from the node last found on.
+    bool rowsExact_ = true;
+    // The node last found while rowsExact_, nullptr when none; a walk over the figures asks for
+    // the same line or the next one over and over.
+    Node* finger_ = nullptr;
     // Nodes 0 .. nodesUsed_ - 1 are in use or in freeNodes_; the rest are kept for reuse.
     std::deque<Node> nodes_;
     size_t nodesUsed_ = 0;
@@ -157,6 +169,10 @@ class LineEndIndex {
         // Room for this many ends without growing.
         void reserve(size_t ends);
         void add(uint64_t cell, const End& end);
+        // Asks the processor for the cell's slot ahead of a look at it.
+        void prefetch(uint64_t cell) const {
+            if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(cell) & (slots_.size() - 1)]);
+        }
         // Takes the end of n (its last or its first) out of the cell when the cell holds it.
         void remove(uint64_t cell, const Node* n, bool last);
         // Calls f with each end in the cell until f answers true; whether it did.

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace render {
@@ -43,8 +44,7 @@ struct WireFrameLines {
 };
 
 void emit(const char* word, double x, double y) {
-    plot::PlotCommand w = word;
-    plot::emitMove(w, x, -y);
+    plot::emitWord(word, x, -y);
 }
 
 ArcPoint onBaseCircle(const ArcSetUp& a, double angle, double scale) {
@@ -179,21 +179,97 @@ void traceArcSegment(int16_t& colourCode) {
     tekening.penColour = kept;
 }
 
-void drawArc() {
-    arcThroughThreePoints();
-    const ArcSetUp a = setUpArc();
-    const int n = screenSteps(a);
+namespace {
 
-    if (zoom >= 3.0f) {
-        const double ex = std::fabs(a.x0 - a.xE) + std::fabs(a.bulgeX) + std::fabs(a.x0 - a.midX);
-        const double ey = std::fabs(a.y0 - a.yE) + std::fabs(a.bulgeY) + std::fabs(a.y0 - a.midY);
-        if (a.midX > canvasWidth + ex || a.midY > canvasHeight + ey || a.midX < -ex || a.midY < -ey) return;
+// The last arc drawArc put on the canvas: the points and view it was drawn from and what drawing
+// it computed, so that the same arc drawn again (the import erases an arc it has just drawn
+// when a Bezier's controls follow) is put on the canvas without computing it anew. Drawing an
+// arc of two or three points computes the same from the same: the slots 0 to curCount, the
+// zoom and the canvas size; the centre and direction it leaves are written anew each time.
+struct DrawnArc {
+    bool kept = false;
+    int16_t count = 0;
+    std::array<store::Row, 4> points{};
+    float zoom = 0;
+    int32_t width = 0, height = 0;
+    // What it computed.
+    ArcSetUp arc{};
+    int n = 0;
+    bool offCanvas = false;
+    int16_t direction = 0, sweepSign = 0;
+    float centreX = 0, centreY = 0, centreVarX = 0, centreVarY = 0;
+    std::array<platform::CanvasPoint, maxScreenSteps + 1> pixels{};
+
+    static bool drawable() { return store::curCount == 2 || store::curCount == 3; }
+    bool drawnFromThese() const {
+        if (!kept || count != store::curCount || width != canvasWidth || height != canvasHeight ||
+            std::memcmp(&zoom, &render::zoom, sizeof zoom) != 0)
+            return false;
+        for (int i = 0; i <= count; ++i)
+            if (std::memcmp(&points[static_cast<size_t>(i)], &segmentBuf[i], sizeof(store::Row)) != 0) return false;
+        return true;
+    }
+};
+
+DrawnArc lastDrawnArc;
+
+} // namespace
+
+void drawArc() {
+    DrawnArc& last = lastDrawnArc;
+    ArcSetUp a{};
+    int n = 0;
+    if (DrawnArc::drawable() && last.drawnFromThese()) {
+        a = last.arc;
+        n = last.n;
+        arcDirection = last.direction;
+        arcSweepSign = last.sweepSign;
+        arcCentreX = last.centreX;
+        arcCentreY = last.centreY;
+        arcCentreVarX = last.centreVarX;
+        arcCentreVarY = last.centreVarY;
+        if (last.offCanvas) return;
+        gdiPointCount = 0;
+        std::copy_n(last.pixels.begin(), n + 1, gdiPointBuffer.begin());
+    } else {
+        last.kept = false;
+        arcThroughThreePoints();
+        a = setUpArc();
+        n = screenSteps(a);
+
+        bool offCanvas = false;
+        if (zoom >= 3.0f) {
+            const double ex = std::fabs(a.x0 - a.xE) + std::fabs(a.bulgeX) + std::fabs(a.x0 - a.midX);
+            const double ey = std::fabs(a.y0 - a.yE) + std::fabs(a.bulgeY) + std::fabs(a.y0 - a.midY);
+            offCanvas = a.midX > canvasWidth + ex || a.midY > canvasHeight + ey || a.midX < -ex || a.midY < -ey;
+        }
+        if (!offCanvas) {
+            gdiPointCount = 0;
+            gdiPointBuffer[0] = {vb::CLng(a.x0), vb::CLng(a.y0)};
+            arcPixels(a, n, gdiPointBuffer.data() + 1);
+            gdiPointBuffer[static_cast<size_t>(n)] = {vb::CLng(a.xE), vb::CLng(a.yE)};
+        }
+        if (DrawnArc::drawable()) {
+            last.count = store::curCount;
+            for (int i = 0; i <= last.count; ++i) last.points[static_cast<size_t>(i)] = segmentBuf[i];
+            last.zoom = zoom;
+            last.width = canvasWidth;
+            last.height = canvasHeight;
+            last.arc = a;
+            last.n = n;
+            last.offCanvas = offCanvas;
+            last.direction = arcDirection;
+            last.sweepSign = arcSweepSign;
+            last.centreX = arcCentreX;
+            last.centreY = arcCentreY;
+            last.centreVarX = arcCentreVarX;
+            last.centreVarY = arcCentreVarY;
+            if (!offCanvas) std::copy_n(gdiPointBuffer.begin(), n + 1, last.pixels.begin());
+            last.kept = true;
+        }
+        if (offCanvas) return;
     }
 
-    gdiPointCount = 0;
-    gdiPointBuffer[0] = {vb::CLng(a.x0), vb::CLng(a.y0)};
-    arcPixels(a, n, gdiPointBuffer.data() + 1);
-    gdiPointBuffer[static_cast<size_t>(n)] = {vb::CLng(a.xE), vb::CLng(a.yE)};
     gdiPointCount = n + 1;
     drawPolylineBuffer(gdiPointCount);
     pickX = static_cast<float>(a.midX);

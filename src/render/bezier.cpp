@@ -50,8 +50,7 @@ void storeMiddle(const Point& p) {
 }
 
 void emit(const char* word, double x, double y) {
-    plot::PlotCommand w = word;
-    plot::emitMove(w, x, -y);
+    plot::emitWord(word, x, -y);
 }
 
 double distance(const Point& a, const Point& b) {

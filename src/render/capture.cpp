@@ -28,7 +28,7 @@ constexpr int32_t fullBuffer = 301;
 
 // The walker's words compared by length first: every traced point asks, and a comparison with
 // a C string would measure the literal and call the library each time.
-bool isWord(const PlotCommand& word, std::string_view w) { return std::string_view(word) == w; }
+bool isWord(std::string_view word, std::string_view w) { return word == w; }
 
 // The direction of the move from the previous input point, 0 up to 2 pi; compared with the last
 // stored direction without wrapping round, so a pair either side of the +y axis is a turn.
@@ -51,7 +51,7 @@ void copyBufferToRows() {
 
 } // namespace
 
-void capturePoint(const PlotCommand& word, double x, double y) {
+void capturePoint(std::string_view word, double x, double y) {
     if (captureMode != 3) {
         if (isWord(word, "PU")) return;
         const double dx = x - prevMoveX;

@@ -21,7 +21,7 @@ void resetCapture();
 // Mode 6: every pen-down move; the full buffer is folded into the extents.
 // Mode 7: "PD" moves turning less than 0.15 rad are dropped; slot 300 keeps the latest point.
 // Outside mode 3 a "PU" and a move repeating the previous input point store nothing.
-void capturePoint(const PlotCommand& word, double x, double y);
+void capturePoint(std::string_view word, double x, double y);
 
 // The last point passed on (the capture: the last point stored), the previous input point that
 // directions are measured from, and the direction of the last passed move and of the one before

@@ -204,8 +204,7 @@ SpanState startSegment() {
 }
 
 void emit(const char* word, double x, double y) {
-    plot::PlotCommand w = word;
-    plot::emitMove(w, x, -y);
+    plot::emitWord(word, x, -y);
 }
 
 // Wire-frame view: the two arcs under the span as single pixels in the handle colour.

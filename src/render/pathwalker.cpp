@@ -34,8 +34,7 @@ constexpr int32_t yellow = rgb(255, 255, 0);
 constexpr int16_t newLineTool = 2;
 
 void emit(const char* word, float x, float y) {
-    plot::PlotCommand w = word;
-    plot::emitMove(w, x, -y);
+    plot::emitWord(word, x, -y);
 }
 
 void tracePolyline() {

@@ -31,4 +31,14 @@ void emitMove(PlotCommand& word, double x, double y) {
         plotSink(word, x, y);
 }
 
+void emitWord(std::string_view word, double x, double y) {
+    if (captureMode > 0) {
+        if (!std::isfinite(x) || !std::isfinite(y)) platform::raiseError(platform::errOverflow);
+        capturePoint(word, x, y);
+        return;
+    }
+    PlotCommand w(word);
+    emitMove(w, x, y);
+}
+
 } // namespace plot

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace plot {
 
@@ -33,6 +34,9 @@ void resetPlotMoves();
 // ("PDD" and "PDL" become "PD"), so callers set it afresh before every call. A coordinate that is
 // not a finite number raises error 6 and goes nowhere.
 void emitMove(PlotCommand& word, double x, double y);
+// As emitMove with a word of its own: a capture reads the word as it stands, the filter gets a
+// copy it may rewrite.
+void emitWord(std::string_view word, double x, double y);
 
 // The plot preview's view: canvas pixel = previewOffsetX + previewScale * steps / stepsPerUnit
 // (y: previewOffsetY minus that). The plot job exchanges it with the canvas view around every

@@ -151,8 +151,7 @@ int halfOf(int steps) {
 }
 
 void emit(const char* word, double x, double y) {
-    plot::PlotCommand w = word;
-    plot::emitMove(w, x, -y);
+    plot::emitWord(word, x, -y);
 }
 
 void appendScreenPoint(double x, double y) {

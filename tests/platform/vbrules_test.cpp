@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -130,6 +131,68 @@ TEST(VbRules, LeadingNumberOfAText) {
     for (const char* whole : {"9007199254740993", "-9007199254740995 7", "123456789012345678",
                               "999999999999999999", "1234567890123456789", "00000000000000000000012", "+42,"}) {
         EXPECT_EQ(vb::val(whole), std::strtod(whole, nullptr)) << whole;
+    }
+}
+
+// The leading number as strtod reads it, 'd' exponents as 'e': what val gives, bit for bit, by
+// whichever way it reads a number.
+double leadingNumberByStrtod(const std::string& text) {
+    size_t i = text.find_first_not_of(" \t");
+    if (i == std::string::npos) return 0;
+    const size_t start = i;
+    const auto digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool any = false;
+    while (digit(i)) ++i, any = true;
+    if (i < text.size() && text[i] == '.')
+        for (++i; digit(i); ++i) any = true;
+    if (!any) return 0;
+    if (i < text.size() && std::strchr("eEdD", text[i])) {
+        size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+        if (digit(j)) {
+            while (digit(j)) ++j;
+            i = j;
+        }
+    }
+    std::string number = text.substr(start, i - start);
+    for (char& c : number)
+        if (c == 'd' || c == 'D') c = 'e';
+    return std::strtod(number.c_str(), nullptr);
+}
+
+TEST(VbRules, LeadingNumbersOfEveryShapeReadAsStrtodReadsThem) {
+    std::mt19937 random(7);
+    const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    const auto digits = [&](int n) {
+        std::string d;
+        for (int k = 0; k < n; ++k) d += static_cast<char>('0' + (pick(0, 3) == 0 ? 0 : pick(0, 9)));
+        return d;
+    };
+    std::vector<std::string> texts = {"9007199254740992", "9007199254740993", "18014398509481985", "1e22", "1e23",
+                                      "1.7976931348623157e308", "2.2250738585072014e-308", "123456789012345678e-5",
+                                      "1234567890123456789", "12345678901234567890", "0.000000000000000000001",
+                                      "4503599627370497.5", "-0.0e7", "+.5e+3", "7.e-2", "1d-22", "1E+0022", "5e-0000"};
+    for (int k = 0; k < 200000; ++k) {
+        std::string t(static_cast<size_t>(pick(0, 2)), pick(0, 1) ? ' ' : '\t');
+        const int sign = pick(0, 4);
+        if (sign == 0) t += '-';
+        if (sign == 1) t += '+';
+        t += digits(pick(0, 12) == 0 ? pick(15, 25) : pick(0, 10));
+        if (pick(0, 2)) t += '.' + digits(pick(0, 12) == 0 ? pick(15, 25) : pick(0, 9));
+        if (pick(0, 3) == 0) {
+            t += "eEdD"[pick(0, 3)];
+            const int expSign = pick(0, 3);
+            if (expSign == 0) t += '-';
+            if (expSign == 1) t += '+';
+            t += std::to_string(pick(0, 5) == 0 ? pick(0, 400) : pick(0, 30)).substr(0, static_cast<size_t>(pick(0, 3)));
+        }
+        if (pick(0, 4) == 0) t += std::string(" x,.e5") [static_cast<size_t>(pick(0, 5))];
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        const double got = vb::val(t), want = leadingNumberByStrtod(t);
+        ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "\"" << t << "\" gives " << got << ", strtod " << want;
     }
 }
 

@@ -218,6 +218,99 @@ TEST_F(LineEndIndexing, FindsWhatTheRowScanFinds) {
     }
 }
 
+// Lines moved, taken away and put back, the index told of each as chaining tells it (a range of
+// rows read again, in row order or not): it holds the lines the rows hold and finds what the
+// row scan finds.
+TEST_F(LineEndIndexing, KeptUpByRefreshesItStillFindsWhatTheRowScanFinds) {
+    // The markers of the lines the rows hold, and the line holding each row (0 for none).
+    const auto scanLines = [](std::vector<int32_t>& holder) {
+        std::vector<int32_t> lines;
+        holder.assign(store::drawingRows.size(), 0);
+        for (int32_t r = store::firstFigureRow; r <= store::MAXZOEK;) {
+            const Row& m = store::drawingRows[static_cast<size_t>(r)];
+            if (!(m.x < 0.0f)) {
+                ++r;
+                continue;
+            }
+            if (m.x < static_cast<float>(store::lastSegmentCode)) {
+                r += (m.x == store::textBlockCode ? 5 : m.x == store::figureBoxCode ? 4 : 0) + 1;
+                continue;
+            }
+            const auto count = static_cast<int32_t>(m.y);
+            lines.push_back(r);
+            for (int32_t k = r; k <= r + count; ++k) holder[static_cast<size_t>(k)] = r;
+            r += count + 1;
+        }
+        return lines;
+    };
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        Shape shape;
+        shape.singles = seed % 2 == 0;
+        int32_t capacity = 0;
+        const Rows drawing = RandomDrawing(seed * 31, shape).build(capacity);
+        load(drawing, capacity);
+        pointedit::LineEndIndex index;
+        ASSERT_TRUE(index.build()) << seed;
+        std::vector<int32_t> holder;
+        const std::vector<int32_t> lines = scanLines(holder);
+        std::vector<std::pair<int32_t, Rows>> away; // lines taken away, with their rows
+        std::mt19937 rng(seed);
+        const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+        for (int step = 0; step < 300; ++step) {
+            const std::string what = "seed " + std::to_string(seed) + " step " + std::to_string(step);
+            const int32_t m = lines[static_cast<size_t>(pick(0, static_cast<int>(lines.size()) - 1))];
+            Row& head = store::drawingRows[static_cast<size_t>(m)];
+            const int action = pick(0, 3);
+            if (!away.empty() && action == 0) {
+                // A line put back where it was.
+                const size_t k = static_cast<size_t>(pick(0, static_cast<int>(away.size()) - 1));
+                std::copy(away[k].second.begin(), away[k].second.end(), store::drawingRows.begin() + away[k].first);
+                index.refreshLine(away[k].first);
+                away.erase(away.begin() + static_cast<long>(k));
+            } else if (head.x < 0.0f && action == 1) {
+                // A line taken away: its rows free.
+                const auto count = static_cast<int32_t>(head.y);
+                away.emplace_back(m, Rows(store::drawingRows.begin() + m, store::drawingRows.begin() + m + count + 1));
+                std::fill(store::drawingRows.begin() + m, store::drawingRows.begin() + m + count + 1, Row{});
+                index.refreshLines(m - pick(0, 3), m + pick(0, 3));
+            } else if (head.x < 0.0f) {
+                // An end moved onto another place of the grid, or next to one.
+                const auto count = static_cast<int32_t>(head.y);
+                Row& end = store::drawingRows[static_cast<size_t>(m + (pick(0, 1) ? 1 : count))];
+                end = {static_cast<float>(pick(1, 12)) + (pick(0, 3) == 0 ? 0.0009f : 0.0f), static_cast<float>(pick(1, 12))};
+                if (pick(0, 1))
+                    index.refreshLines(m - pick(0, 2), m + count + pick(0, 2));
+                else
+                    index.refreshRows(m + pick(0, count), m + count);
+            }
+            scanLines(holder);
+            for (int q = 0; q < 20; ++q) {
+                const int32_t r = pick(store::firstFigureRow, store::MAXZOEK);
+                ASSERT_EQ(index.lineHolding(r), holder[static_cast<size_t>(r)]) << what << " row " << r;
+            }
+            for (int q = 0; q < 10; ++q) {
+                const int16_t mode = static_cast<int16_t>(q % 2);
+                const float x = static_cast<float>(pick(1, 12)) + (pick(0, 2) == 0 ? 0.0009f : 0.0f);
+                const float y = static_cast<float>(pick(1, 12));
+                store::curRow = -1;
+                pointedit::findLineEndNear(mode, x, y);
+                const int32_t row = store::curRow;
+                const int16_t type = store::curType, point = store::curPoint;
+                const Row found = type == pointedit::nothingFound ? Row{} : store::drawingRows[row + point + 1];
+                const bool chainable = type != pointedit::nothingFound && std::fabs(found.x - x) < 0.0012f &&
+                                       std::fabs(found.y - y) < 0.0012f;
+                store::curRow = -1;
+                index.find(mode, x, y);
+                EXPECT_EQ(store::curType == pointedit::nothingFound, type == pointedit::nothingFound) << what;
+                if (chainable) {
+                    EXPECT_EQ(store::curRow, row) << what;
+                    EXPECT_EQ(store::curPoint, point) << what;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LineEndIndexing, RowsTheTwoScansWouldReadDifferentlyAreLeftToTheScan) {
     struct Case {
         const char* what;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace cad {
 
@@ -56,8 +57,9 @@ void readPointLine(const std::string& line, double& x, double& y) {
         y = vb::CSng(vb::val(line));
         return;
     }
-    x = vb::CSng(vb::val(line.substr(0, blank)));
-    y = vb::CSng(vb::val(line.substr(blank + 1)));
+    const std::string_view text(line);
+    x = vb::CSng(vb::val(text.substr(0, blank)));
+    y = vb::CSng(vb::val(text.substr(blank + 1)));
 }
 
 } // namespace
@@ -117,6 +119,12 @@ void DesignCadInput::passLineEnd(size_t end) {
 }
 
 std::string DesignCadInput::readItem() {
+    std::string item;
+    readItem(item);
+    return item;
+}
+
+void DesignCadInput::readItem(std::string& item) {
     if (atEnd()) raiseAtEnd();
     const size_t end = lineEnd();
     size_t from = at_;
@@ -124,13 +132,12 @@ std::string DesignCadInput::readItem() {
     const void* comma = std::memchr(buffer_.data() + from, ',', end - from);
     if (comma) {
         const auto at = static_cast<size_t>(static_cast<const char*>(comma) - buffer_.data());
-        std::string item = buffer_.substr(from, at - from);
+        item.assign(buffer_, from, at - from);
         at_ = at + 1;
-        return item;
+        return;
     }
-    std::string item = buffer_.substr(from, end - from);
+    item.assign(buffer_, from, end - from);
     passLineEnd(end);
-    return item;
 }
 
 std::string DesignCadInput::readLine() {
@@ -144,10 +151,16 @@ std::string DesignCadInput::readLine() {
 // ---- Headers and elements
 
 void parseTwoNumbers(const std::string& line, float& first, float& second) {
-    const std::string text = withoutLeadingBlanks(line + " ");
+    // The first number up to a blank after the leading blanks, the second the next word after
+    // the blanks that follow (the line read as if it ended in a blank).
+    std::string_view text(line);
+    const size_t from = text.find_first_not_of(' ');
+    text = from == std::string_view::npos ? std::string_view() : text.substr(from);
     const size_t blank = text.find(' ');
     first = vb::CSng(vb::val(text.substr(0, blank)));
-    const std::string rest = blank == std::string::npos ? std::string() : withoutLeadingBlanks(text.substr(blank + 1));
+    std::string_view rest = blank == std::string_view::npos ? std::string_view() : text.substr(blank + 1);
+    const size_t next = rest.find_first_not_of(' ');
+    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
     second = vb::CSng(vb::val(rest.substr(0, rest.find(' '))));
 }
 
@@ -157,7 +170,7 @@ std::span<store::Row> trialRows() {
 
 bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& rejected, std::span<store::Row> rows,
                           float offsetX, float offsetY) {
-    store::curType = typeOfCode(vb::val(line.substr(0, 2)));
+    store::curType = typeOfCode(vb::val(std::string_view(line).substr(0, 2)));
     multiArcMarkRow = 0;
 
     // The count: after the first blank at position 2 or later, up to the next blank.
@@ -168,7 +181,7 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
         const size_t from = line.find_first_not_of(' ', blank);
         if (from != std::string::npos) {
             countEnd = line.find(' ', from);
-            count = vb::roundHalfEven(vb::val(line.substr(from, countEnd - from)));
+            count = vb::roundHalfEven(vb::val(std::string_view(line).substr(from, countEnd - from)));
         }
     }
     if (!(count >= smallestCount && count <= largestCount)) {
@@ -194,7 +207,7 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
     const double s = files::importScale;
     int refused = 0;
     for (int i = 0; i < points; ++i) {
-        line = in.readItem();
+        in.readItem(line);
         if (refused) continue;
         try {
             double x, y;
@@ -231,7 +244,10 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
             store::segmentBuf[i] = {render::zoom * p.x + render::offX, render::offY - render::zoom * p.y};
         }
     }
-    commands::totpointslabel.caption = vb::strDouble(store::curRow) + " " + startup::languageText(textPoints);
+    std::string& caption = commands::totpointslabel.caption; // written in place, as every element sets it
+    caption = vb::strDouble(store::curRow);
+    caption += ' ';
+    caption += startup::languageText(textPoints);
     ++commands::totpointslabel.refreshCount;
     return false;
 }

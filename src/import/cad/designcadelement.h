@@ -29,6 +29,8 @@ class DesignCadInput {
     // The text up to the next comma or the end of the line, without its leading blanks and tabs;
     // the next read goes on after the comma or on the next line.
     std::string readItem();
+    // As readItem, into item (whose room is used again).
+    void readItem(std::string& item);
     // The rest of the line whole (commas and blanks included); the next read is on the next line.
     std::string readLine();
 
