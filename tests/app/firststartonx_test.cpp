@@ -49,9 +49,8 @@ namespace {
 class FirstStartOnX : public qmtest::QmTest {};
 
 TEST_F(FirstStartOnX, ANewUserGoesFromTheStartDialogToAPlotIntoAFile) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1600x1000x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen, "1600x1000x24")) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("firststart", qmtest::newUserEnvironment(dir)), "start dialog shown\n"
                                                  "language list shown\n"
                                                  "English chosen, plotter panel shown\n"

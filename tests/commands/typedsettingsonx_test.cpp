@@ -33,9 +33,8 @@ namespace {
 class TypedSettingsOnX : public qmtest::QmTest {};
 
 TEST_F(TypedSettingsOnX, TheUserTypesSettingsChosenFromTheMenusAndTheMarginMenuOpensAgain) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("typedsettings"),
               "margin, typed 5: 0.5 cm; Drawing > Optimise > Margin  5        mm., cursor on it\n"
               "margin, Esc: 0.5 cm; Drawing > Optimise > Margin  5        mm., cursor on it\n"

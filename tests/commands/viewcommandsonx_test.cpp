@@ -26,9 +26,8 @@ namespace {
 class ViewCommandsOnX : public qmtest::QmTest {};
 
 TEST_F(ViewCommandsOnX, TheUserZoomsAndPansFromTheToolBar) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("viewcommands"), "zoom out halves the zoom\n"
                                                "window zoom shows the dragged window\n"
                                                "pan moves the drawing 30 right and 20 up\n"

@@ -36,9 +36,8 @@ namespace {
 class WindowInputOnX : public qmtest::QmTest {};
 
 TEST_F(WindowInputOnX, KeysActOnceSpaceReopensTheLastMenuItemAndTheMouseReachesTheRules) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("windowinput"),
               "ctrl+q: 20001\n"
               "F8: 1000\n"

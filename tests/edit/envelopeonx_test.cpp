@@ -34,9 +34,8 @@ namespace {
 class EnvelopeOnX : public qmtest::QmTest {};
 
 TEST_F(EnvelopeOnX, DraggingACornerDeformsTheSquareAndTurningTurnsThePlateBothUndone) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("envelope"), "selected 1 figures\n"
                                            "the envelope ran\n"
                                            "the top-right point followed the corner, the bottom edge stayed\n"

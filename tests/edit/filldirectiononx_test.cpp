@@ -33,9 +33,8 @@ namespace {
 class FillDirectionOnX : public qmtest::QmTest {};
 
 TEST_F(FillDirectionOnX, APaletteBoxFillsTheSquareAndReversingTurnsItBack) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("filldirection"), "opened, clockwise\n"
                                                 "selected 1 figures\n"
                                                 "the screen shows the box's colour inside the square\n"

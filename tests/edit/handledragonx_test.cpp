@@ -29,9 +29,8 @@ namespace {
 class HandleDragOnX : public qmtest::QmTest {};
 
 TEST_F(HandleDragOnX, StretchTurnAndUndoEachStep) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("handledrag"), "opened square.qlo\n"
                                              "selected 1 figures\n"
                                              "stretched: the square is 40 pixels wider, as high as before\n"

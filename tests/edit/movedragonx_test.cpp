@@ -26,9 +26,8 @@ namespace {
 class MoveDragOnX : public qmtest::QmTest {};
 
 TEST_F(MoveDragOnX, ADragInsideTheFrameMovesTheFiguresAndCCopiesThem) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("movedrag"), "opened square.qlo\n"
                                            "selected 1 figures\n"
                                            "dragged: the square moved by 40 x -30 pixels\n"

@@ -31,9 +31,8 @@ namespace {
 class OutlineAlignOnX : public qmtest::QmTest {};
 
 TEST_F(OutlineAlignOnX, TheMouseSetsTheOutlineDistanceTheButtonAlignsAndUndoTakesBackEach) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("outlinealign"), "selected before: 0\n"
                                                "outline: 1 record, closed, at the mouse's distance outside\n"
                                                "undo: no outline\n"

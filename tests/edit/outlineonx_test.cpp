@@ -26,9 +26,8 @@ namespace {
 class OutlineOnX : public qmtest::QmTest {};
 
 TEST_F(OutlineOnX, OAndEnterOutlineTheSquareOAndEscAddNothing) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("outline"), "selected 1 figures\n"
                                           "O and Enter: 1 new record of 5 points, closed\n"
                                           "its first point (198, 148)\n"

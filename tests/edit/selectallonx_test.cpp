@@ -32,9 +32,8 @@ namespace {
 class SelectAllOnX : public qmtest::QmTest {};
 
 TEST_F(SelectAllOnX, TheMenuShowsTheFrameAndThePointerFollowsItsHandles) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("selectall"), "opened square.qlo\n"
                                             "selected 2 figures\n"
                                             "8 handles show on the screen\n"

@@ -36,9 +36,8 @@ namespace {
 class SelectionCommandOnX : public qmtest::QmTest {};
 
 TEST_F(SelectionCommandOnX, TheUserMovesNudgesAndRepeatsTheSelectionAndUndoesEach) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("selectioncommand"), "selected 1 figures\n"
                                                    "typed 2 and 1: the square moved by 2 x 1 cm\n"
                                                    "Shift+Right: the square moved right by 8 pixels\n"

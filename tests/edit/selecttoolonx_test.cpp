@@ -25,9 +25,8 @@ namespace {
 class SelectToolOnX : public qmtest::QmTest {};
 
 TEST_F(SelectToolOnX, ClickShiftClickAndAShiftWindowSelectThreeFiguresThatDeleteRemoves) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("selecttool"), "click: 1 selected\n"
                                              "shift click: 2 selected\n"
                                              "shift window: 3 selected\n"

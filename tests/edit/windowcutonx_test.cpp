@@ -30,9 +30,8 @@ namespace {
 class WindowCutOnX : public qmtest::QmTest {};
 
 TEST_F(WindowCutOnX, AWindowDraggedAcrossALineCutsAHoleThatUndoFills) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("windowcut"), "records: 2\n"
                                             "left piece: (200, 250) to the window's left edge\n"
                                             "right piece: the window's right edge to (600, 250)\n"

@@ -30,9 +30,8 @@ namespace {
 class DxfExportOnX : public qmtest::QmTest {};
 
 TEST_F(DxfExportOnX, TheUserExportsTheDrawingAsDxf) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("dxfexport"), "the export dialog offers the DXF type\n"
                                             "the drawing is exported under the typed name\n"
                                             "the file holds the outline and the rectangle as eight lines\n"

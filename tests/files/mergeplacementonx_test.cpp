@@ -40,18 +40,16 @@ namespace {
 class MergePlacementOnX : public qmtest::QmTest {};
 
 TEST_F(MergePlacementOnX, TheUserPlacesAndAddsADrawing) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("mergeplacement"), "the File menu is open\n"
                                                  "the point and the line are taken\n"
                                                  "the drawing is added where and as large as shown\n");
 }
 
 TEST_F(MergePlacementOnX, EveryWayThroughThePlacementAndTheDialogGivesTheWindowBack) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("mergeroutes"), "quick clicks: the drawing is added where and as large as shown\n"
                                               "quick clicks: a menu opens\n"
                                               "a click on the ruler: the dialog comes\n"

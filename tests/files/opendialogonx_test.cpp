@@ -34,9 +34,8 @@ namespace {
 class OpenDialogOnX : public qmtest::QmTest {};
 
 TEST_F(OpenDialogOnX, TheUserOpensADrawingThroughTheDialog) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("opendialog"), "the dialog holds the window and lists the drawing\n"
                                              "the drawing is previewed\n"
                                              "the drawing is open\n");

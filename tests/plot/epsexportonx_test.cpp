@@ -32,9 +32,8 @@ namespace {
 class EpsExportOnX : public qmtest::QmTest {};
 
 TEST_F(EpsExportOnX, TheUserExportsTheDrawingAsEps) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("epsexport"), "the export dialog offers the EPS type\n"
                                             "the drawing is exported under the typed name\n"
                                             "the file is an EPS file with its trailer\n"

@@ -29,9 +29,8 @@ namespace {
 class OutfileDialogOnX : public qmtest::QmTest {};
 
 TEST_F(OutfileDialogOnX, TheUserSavesTheDrawingUnderATypedName) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("outfiledialog"), "the dialog holds the window and proposes the name\n"
                                                 "the drawing is saved under the typed name\n"
                                                 "the saved drawing opens again\n");

@@ -45,18 +45,16 @@ namespace {
 class PanelplotOnX : public qmtest::QmTest {};
 
 TEST_F(PanelplotOnX, EnterCutsTheSelectedPanelIntoAPlotFile) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("panelplot"), "the panel dialog lists the rows with panel 1 selected\n"
                                             "the file dialog proposes the panel's plot file\n"
                                             "the panel is cut into the plot file\n");
 }
 
 TEST_F(PanelplotOnX, ADragOnTheCanvasMovesTheTestFigure) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("testplotdrag"), "the test-plot dialog is open\n"
                                                "the drag moved the figure and the dialog kept the focus\n");
 }

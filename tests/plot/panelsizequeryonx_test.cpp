@@ -25,9 +25,8 @@ namespace {
 class PanelSizeQueryOnX : public qmtest::QmTest {};
 
 TEST_F(PanelSizeQueryOnX, TheButtonFillsThePanelSizeFromTheCutter) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("panelsizequery"), "before: 100 by 60, the button enabled\n"
                                                  "the cutter got: IN;OH;;\n" // the set-up's "OH;" and terminator
                                                  "after: 102 by 61\n");

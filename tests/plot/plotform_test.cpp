@@ -85,9 +85,8 @@ TEST_F(PlotformWindow, ControlsShowTheStateAndRunTheRules) {
 }
 
 TEST_F(PlotformWindow, TheUserPreparesAPlotAndLeavesWithEsc) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("plotform"), "the dialog opens over the disabled main window at its place\n"
                                            "output COM2: mode 26, Test and Read sizes enabled\n"
                                            "options: corner lift Yes, knife offset .25mm., options active\n"

@@ -36,9 +36,8 @@ namespace {
 class PlotJobOnX : public qmtest::QmTest {};
 
 TEST_F(PlotJobOnX, TheUserPlotsTheDrawingIntoAPlotFile) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("plotjob"), "the Plot command holds the window with the plot dialog\n"
                                           "the file dialog proposes the drawing's name for the plot file\n"
                                           "the plot file is written and the window given back\n");

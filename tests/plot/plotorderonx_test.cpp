@@ -22,9 +22,8 @@ namespace {
 class PlotOrderOnX : public qmtest::QmTest {};
 
 TEST_F(PlotOrderOnX, TheMenuPutsTheNearestFigureFirstAndPrintsTheTravel) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("plotorder"), "rows 7: -2 2 | 10 10 | 100 10 | -2 2 | 150 10 | 170 10\n"
                                             "printed at 100: Pen-up travel before: 31 cm.\n"
                                             "printed: Pen-up travel after: 6 cm.\n"

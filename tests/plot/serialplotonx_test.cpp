@@ -37,9 +37,8 @@ namespace {
 class SerialPlotOnX : public qmtest::QmTest {};
 
 TEST_F(SerialPlotOnX, TheUserRunsTheCutterOutAndBackThenCutsTheDrawing) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("serialplot"), "the plot dialog offers the cutter on COM2:\n"
                                              "the run to the end and back reaches the cutter with the knife up\n"
                                              "the plot reaches the cutter line by line and the window is given back\n");

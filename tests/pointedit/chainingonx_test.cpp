@@ -37,9 +37,8 @@ namespace {
 class ChainingOnX : public qmtest::QmTest {};
 
 TEST_F(ChainingOnX, TheMenuJoinsAScatteredSquareAndCtrlShiftEReportsABadRow) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("chaining"),
               "opened square.qlo\n"
               // The square's lines from row 7 in chain order, each turned to follow the last;

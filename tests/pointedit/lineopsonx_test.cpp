@@ -26,9 +26,8 @@ namespace {
 class LineOperationsOnX : public qmtest::QmTest {};
 
 TEST_F(LineOperationsOnX, MakeArcOnAnInnerVertexSplitsThePolyline) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("makearc"), "Make arc\n"
                                           "-2 of 2 points from (200, 200)\n"
                                           "-3 of 3 points from (250, 250)\n"

@@ -29,9 +29,8 @@ namespace {
 class MeasureOnX : public qmtest::QmTest {};
 
 TEST_F(MeasureOnX, TwiceTheShownLengthTypedIntoTheDialogDoublesTheUnit) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("measure"), "dialog: a length in cm.\n"
                                           "unit: 2.000 times what it was\n");
 }

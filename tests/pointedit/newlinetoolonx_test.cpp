@@ -29,9 +29,8 @@ namespace {
 class NewLineOnX : public qmtest::QmTest {};
 
 TEST_F(NewLineOnX, TheToolButtonOrThePointsMenuAndThreeClicksDrawThePolylineThatUndoTakesAway) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     const std::string drawnAndUndone = "new line: -2 of 3 points: (200, 300) (300, 300) (300, 200)\n"
                                        "undo: the line is gone\n";
     EXPECT_EQ(screen.runProbe("newline"), drawnAndUndone);

@@ -26,9 +26,8 @@ class PickingOnX : public qmtest::QmTest {};
 // xdotool's click presses and releases at once: the command's wait for a press sees it all the
 // same. The origin is the point's pixel, so it lies within half a pixel of the point.
 TEST_F(PickingOnX, ARightClickBesideAPointPutsTheRulersZeroOnIt) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("picking"), "origin 0 0 pixels from the point\n");
 }
 

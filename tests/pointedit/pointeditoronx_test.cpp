@@ -26,9 +26,8 @@ namespace {
 class PointEditorOnX : public qmtest::QmTest {};
 
 TEST_F(PointEditorOnX, AVertexDraggedAndStoredMovesItsRowAndUndoPutsItBack) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("pointeditor"), "Edit points\n"
                                               "the vertex moved 20 pixels right, 0 up\n"
                                               "after undo: 0 pixels right, 0 up\n");

@@ -24,9 +24,8 @@ namespace {
 class ShapesOnX : public qmtest::QmTest {};
 
 TEST_F(ShapesOnX, TheBoxToolAndTheCircleShortCutDrawShapesThatUndoTakesAway) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("shapes"), "box tool: -2 of 5 points from (200, 300) over (300, 220)\n"
                                          "undo: the box is gone\n"
                                          "c with Ctrl: -3 of 3 points from (240, 300) over (240, 220)\n"

@@ -28,9 +28,8 @@ namespace {
 class MagnifierOnX : public qmtest::QmTest {};
 
 TEST_F(MagnifierOnX, TheUserDragsAWindowAndSeesItEnlarged) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("magnifier"), "the dragged window shows five times enlarged\n"
                                             "the rest of the canvas is as it was\n");
 }

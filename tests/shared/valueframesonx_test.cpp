@@ -38,18 +38,16 @@ namespace {
 class ValueFramesOnX : public qmtest::QmTest {};
 
 TEST_F(ValueFramesOnX, TheBackupListShowsTheChosenBackupsThumbnail) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("backuplist"), "the list shows 1 backup\n"
                                              "the thumbnail shows the drawing in black and its text box in blue\n"
                                              "Esc: the dialog closed\n");
 }
 
 TEST_F(ValueFramesOnX, TheColourChooserComesUpOverTheMainWindowAndGivesItBack) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("colourchooser"), "the chooser stands over the disabled main window\n"
                                                 "typed 200: the red slider at 200\n"
                                                 "OK: own colour 200 0 0, the main window enabled and active\n");

@@ -29,9 +29,8 @@ namespace {
 class MessageDialogOnX : public qmtest::QmTest {};
 
 TEST_F(MessageDialogOnX, TheDialogHoldsTheOtherWindowsAndGivesThemBackAndTheInfoWindowNeverTakesTheFocus) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("messagedialog"),
               "Info window loaded: hidden, disabled\n"
               "Info window shown: focus on the main window\n"

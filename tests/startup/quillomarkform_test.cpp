@@ -29,9 +29,8 @@ using namespace commands;
 class MainWindowOnX : public qmtest::QmTest {};
 
 TEST_F(MainWindowOnX, ControlsLieWhereTheLayoutPutThemAndTheCursorMapsOntoTheCanvas) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("mainwindow"), "client 800 560\n"
                                              "controls on their places\n"
                                              "canvas 42 64 745 467\n"

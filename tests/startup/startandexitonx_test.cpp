@@ -37,9 +37,8 @@ namespace {
 class StartAndExitOnX : public qmtest::QmTest {};
 
 TEST_F(StartAndExitOnX, TheStartShowsItsProgressAndFirstViewAndTheExitAsksBeforeItEnds) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("startandexit"), "start loading main form\n"
                                                "checking Windows version = 6\n"
                                                "loading language file\n"

@@ -23,9 +23,8 @@ namespace {
 class UnitListOnX : public qmtest::QmTest {};
 
 TEST_F(UnitListOnX, AUserPicksInchAndEveryLengthCaptionFollows) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("unitlist"), "list inch\n"
                                            "unit label inch\n"
                                            "ruler inch\n"

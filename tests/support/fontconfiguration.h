@@ -5,6 +5,7 @@
 // it; tools run under it with FONTCONFIG_FILE set to configFile.
 #pragma once
 
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -54,4 +55,15 @@ std::string runFontTool(const TestFontConfiguration& fonts, const std::string& p
         bool qmToolRan = false;                                                                                      \
         qmtest::runFontTool((configuration), program, {"--version"}, qmToolRan);                                     \
         if (!qmToolRan) GTEST_SKIP() << program << " cannot be run: install " << package;                           \
+    } while (0)
+
+// In a probe: when a face it needs is not there, prints "skipped: " and why, which the test reads
+// as its reason to skip (see qmtest::probeSkipped), and ends the probe as done.
+#define QM_PROBE_NEED_FACES(configuration, ...)                                                                      \
+    do {                                                                                                             \
+        const std::string qmWhyMissing = (configuration).missing({__VA_ARGS__});                                     \
+        if (!qmWhyMissing.empty()) {                                                                                 \
+            std::printf("skipped: %s\n", qmWhyMissing.c_str());                                                      \
+            return 0;                                                                                                \
+        }                                                                                                            \
     } while (0)

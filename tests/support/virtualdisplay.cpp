@@ -57,6 +57,14 @@ std::string VirtualDisplay::runProbe(const QString& probe, const QProcessEnviron
     return report;
 }
 
+std::optional<std::string> startScreen(VirtualDisplay& screen, const QString& size) {
+    std::string why;
+    if (screen.start("", why, size, 96)) return std::nullopt;
+    return "no X server can be started here: " + why;
+}
+
+bool probeSkipped(const std::string& answer) { return answer.rfind("skipped: ", 0) == 0; }
+
 bool pumpUntil(const std::function<bool()>& done, int milliseconds) {
     const QDeadlineTimer deadline(milliseconds);
     while (!done()) {

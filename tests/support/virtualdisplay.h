@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace qmtest {
@@ -30,6 +31,16 @@ class VirtualDisplay {
     QProcess server_;
     QString display_;
 };
+
+// Starts screen with the system's keyboard at 96 dpi for a probe of the main window; the reason to
+// skip the test when no X server comes up. In a test:
+//     qmtest::VirtualDisplay screen;
+//     if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
+std::optional<std::string> startScreen(VirtualDisplay& screen, const QString& size = "1024x768x24");
+
+// True when a probe's answer is the "skipped: " line a probe prints when something it needs is
+// missing (see QM_PROBE_NEED_FACES); the test then skips with it.
+bool probeSkipped(const std::string& answer);
 
 // In a probe: pumps events until done() or the time has passed; false when it has.
 bool pumpUntil(const std::function<bool()>& done, int milliseconds = 20000);

@@ -32,11 +32,10 @@ namespace {
 class FontSubstListOnX : public qmtest::QmTest {};
 
 TEST_F(FontSubstListOnX, AKeptAnswerSelectedIsDeletedFromTheFile) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("fontsubstlist");
-    if (answer.rfind("skipped: ", 0) == 0) GTEST_SKIP() << answer;
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, "listed: 3 lines, this run's answer with temp:\n"
                       "deleted: Futura gone from the file, Optima kept\n"
                       "OK: list closed, text dialog enabled\n");
@@ -64,10 +63,7 @@ int fontsubstlistProbe() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const ShippedProgramFolder folder;
     const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
-    if (const std::string missing = fonts.missing({TestFace::dejaVuSans}); !missing.empty()) {
-        std::printf("skipped: %s\n", missing.c_str());
-        return 0;
-    }
+    QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans);
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
     QWidget* dialog = text::fontviewformWindow();

@@ -42,11 +42,10 @@ namespace {
 class FontViewFormOnX : public qmtest::QmTest {};
 
 TEST_F(FontViewFormOnX, AStyleAndHeightChosenAreStoredOnOkAndEscChangesNothing) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("fontviewform");
-    if (answer.rfind("skipped: ", 0) == 0) GTEST_SKIP() << answer;
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, "typed: Sign\n"
                       "opened beside the main window, which is disabled; activeFormId 13\n"
                       "OK: Bold, height 30, corners rewritten, one undo step, menus back\n"
@@ -70,10 +69,7 @@ int fontviewformProbe() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const ShippedProgramFolder folder;
     const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
-    if (const std::string missing = fonts.missing({TestFace::dejaVuSans, TestFace::dejaVuSansBold}); !missing.empty()) {
-        std::printf("skipped: %s\n", missing.c_str());
-        return 0;
-    }
+    QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans, TestFace::dejaVuSansBold);
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
     QWidget* dialog = text::fontviewformWindow();

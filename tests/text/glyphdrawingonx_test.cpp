@@ -33,11 +33,10 @@ namespace {
 class GlyphDrawingOnX : public qmtest::QmTest {};
 
 TEST_F(GlyphDrawingOnX, TheScreenShowsGlyphsInEveryView) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("glyphdrawing");
-    if (answer.rfind("skipped: ", 0) == 0) GTEST_SKIP() << answer;
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, "opened sign.qlo\n"
                       "colour view: the screen shows the letters filled and the O's counter white\n"
                       "line view: the screen shows the letters in the text pen\n"
@@ -110,10 +109,7 @@ int glyphDrawingProbe() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const ShippedProgramFolder folder;
     const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
-    if (const std::string missing = fonts.missing({TestFace::dejaVuSans}); !missing.empty()) {
-        std::printf("skipped: %s\n", missing.c_str());
-        return 0;
-    }
+    QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans);
     const text::TextLineRecord sign = signRecord();
     commands::QuillomarkForm form;
     if (const int failed = userOpensDrawingOnStandardPlate(

@@ -37,11 +37,10 @@ namespace {
 class MultilineFormOnX : public qmtest::QmTest {};
 
 TEST_F(MultilineFormOnX, TwoRowsChosenWithCtrlTakeATypedWidthAsOneUndoStep) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("multilineform");
-    if (answer.rfind("skipped: ", 0) == 0) GTEST_SKIP() << answer;
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, "opened signs.qlo\n"
                       "opened: three rows, the main window disabled, activeFormId 16\n"
                       "rows 1 and 2 selected: width 100, height -\n"
@@ -79,10 +78,7 @@ int multilineformProbe() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const ShippedProgramFolder folder;
     const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
-    if (const std::string missing = fonts.missing({TestFace::dejaVuSans}); !missing.empty()) {
-        std::printf("skipped: %s\n", missing.c_str());
-        return 0;
-    }
+    QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans);
     const std::vector<text::TextLineRecord> lines = {signRecord("Open", 100, 100, 40), signRecord("Sale", 100, 250, 60),
                                                      signRecord("Exit", 100, 400, 40)};
     std::vector<store::Row> rows;

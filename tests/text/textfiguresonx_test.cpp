@@ -39,11 +39,10 @@ namespace {
 class TextFiguresOnX : public qmtest::QmTest {};
 
 TEST_F(TextFiguresOnX, StrokeFontTextShowsAndATypedTextIsStoredFilledAndConverted) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("textfigures");
-    if (answer.rfind("skipped: ", 0) == 0) GTEST_SKIP() << answer;
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, "opened strokes.qlo\n"
                       "stroke font: the screen shows the text's strokes inside its box\n"
                       "typed: AB stored with one undo step, ink in its box\n"
@@ -122,10 +121,7 @@ int textFiguresProbe() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const ShippedProgramFolder folder;
     const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
-    if (const std::string missing = fonts.missing({TestFace::dejaVuSans}); !missing.empty()) {
-        std::printf("skipped: %s\n", missing.c_str());
-        return 0;
-    }
+    QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans);
     // The stroke font in the program's font folder.
     platform::makeFolder(folder.path() + "/qlofonts");
     platform::copyFile(std::string(QM_SOURCE_ROOT) + "/data/qlofonts/QMLINE.QLF", folder.path() + "/qlofonts/QMLINE.QLF");

@@ -34,11 +34,10 @@ namespace {
 class TextTurnOnX : public qmtest::QmTest {};
 
 TEST_F(TextTurnOnX, ATurnedTextIsMeasuredAgainInItsFont) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("textturn");
-    if (answer.rfind("skipped: ", 0) == 0) GTEST_SKIP() << answer;
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, "opened sign.qlo\n"
                       "clicked the text: 1 selected, a text\n"
                       "centre clicked: the rotate frame shows\n"
@@ -90,10 +89,7 @@ int textTurnProbe() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // each step's line out at once
     const ShippedProgramFolder folder;
     const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
-    if (const std::string missing = fonts.missing({TestFace::dejaVuSans}); !missing.empty()) {
-        std::printf("skipped: %s\n", missing.c_str());
-        return 0;
-    }
+    QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans);
     const text::TextLineRecord sign = signRecord();
     commands::QuillomarkForm form;
     if (const int failed = userOpensDrawingOnStandardPlate(

@@ -43,9 +43,8 @@ namespace {
 class ContourTraceOnX : public qmtest::QmTest {};
 
 TEST_F(ContourTraceOnX, TheUserMakesVectorsAndStopsARunWithEsc) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     // The question shows without its "Y/N".
     EXPECT_EQ(screen.runProbe("contourtrace"), "Make Vectors traced both discs, each closed\n"
                                                "the dialog closed with the main window enabled\n"

@@ -36,9 +36,8 @@ namespace {
 class MakeVectorsOnX : public qmtest::QmTest {};
 
 TEST_F(MakeVectorsOnX, TheUserVectorisesADiscAndASquareAndUndoesIt) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("makevectors"), "the options are more and more\n"
                                               "the display box shows red lines and green curves\n"
                                               "the dialog closed with the main window enabled\n"

@@ -35,9 +35,8 @@ namespace {
 class PixelplotOnX : public qmtest::QmTest {};
 
 TEST_F(PixelplotOnX, TheUserPicksTheContrastOnAGreyRampPlotsBandsAndUndoesThem) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("pixelplot"), "the Pixelplot layout shows the grey preview\n"
                                             "the widths are .3 and 2.1 mm\n"
                                             "the preview is mirrored\n"

@@ -38,9 +38,8 @@ namespace {
 class ScanformOnX : public qmtest::QmTest {};
 
 TEST_F(ScanformOnX, TheUserInvertsTheOverlayAndCancels) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("scanform"), "the canvas shows the picture\n"
                                            "the dialog shows the picture reduced\n"
                                            "Invert inverted the picture\n"

@@ -49,9 +49,8 @@ namespace {
 class DesignCadImportOnX : public qmtest::QmTest {};
 
 TEST_F(DesignCadImportOnX, TheUserExportsADrawingAndImportsItBack) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("designcadroundtrip"), "the drawing is exported as a DesignCAD file\n"
                                                      "the file is a new drawing of the same figures, drawn\n"
                                                      "the import ends with its message, named after the file\n");

@@ -42,18 +42,16 @@ namespace {
 class DxfImportOnX : public qmtest::QmTest {};
 
 TEST_F(DxfImportOnX, TheUserImportsADxfFileThroughTheImportDialog) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("importdxffile"), "the import ends with its message naming the file\n"
                                                 "the drawing is named after the file and holds its figures\n"
                                                 "the figures are drawn and the file is a recent file\n");
 }
 
 TEST_F(DxfImportOnX, TheUserImportsAPotraceDiscAsOneClosedFigure) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("importdxfdisc"), "the disc is one closed figure of arcs\n"
                                                 "the disc is drawn\n");
 }

@@ -39,9 +39,8 @@ namespace {
 class HpglImportOnX : public qmtest::QmTest {};
 
 TEST_F(HpglImportOnX, TheUserImportsAPlotFileAndStopsALongOneWithEsc) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("importplotfile"), "the plot file is a new drawing, drawn on the canvas\n"
                                                  "the import ends with its message and the file is a recent file\n"
                                                  "Esc stops the long import and keeps whole segments\n");

@@ -57,18 +57,16 @@ namespace {
 class ImportOnX : public qmtest::QmTest {};
 
 TEST_F(ImportOnX, TheUserImportsAPictureAndAddsItByAFrame) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("importpicture"), "the picture is the overlay of a new drawing, fitted and shown\n"
                                                 "the overlay item is ticked and the picture is a recent file\n"
                                                 "the added picture lies in the frame\n");
 }
 
 TEST_F(ImportOnX, TheUserPicksTypeFolderAndFileInTheImportDialog) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("importdialog"), "the dialog holds the window on the export folder\n"
                                                "the DXF row opens the folder remembered for DXF files\n"
                                                "the customer's folder lists the DXF file alone\n"
@@ -77,9 +75,8 @@ TEST_F(ImportOnX, TheUserPicksTypeFolderAndFileInTheImportDialog) {
 }
 
 TEST_F(ImportOnX, ANewerPreviewEndsTheDrawingStillBeingPreviewed) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("importpreview"), "the drawing's details show while it is drawn\n"
                                                 "the GIF clicked meanwhile is previewed\n"
                                                 "only the GIF's text and picture remain, no file open\n");
@@ -87,17 +84,15 @@ TEST_F(ImportOnX, ANewerPreviewEndsTheDrawingStillBeingPreviewed) {
 
 TEST_F(ImportOnX, AnIllustratorFileClickedDuringAPostScriptPreviewLeavesOnlyItsDrawingAndWarning) {
     qmtest::VirtualDisplay screen;
-    std::string why;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("postscriptpreview"), "the EPS file is drawn\n"
                                                      "the Illustrator file clicked meanwhile is previewed\n"
                                                      "only its drawing, text and warning remain, no file open\n");
 }
 
 TEST_F(ImportOnX, ADesignCadFileClickedDuringAPlotsPassesLeavesOnlyItsSketch) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("plotpreview"), "the plot is drawn\n"
                                               "the DesignCAD file clicked meanwhile is sketched\n"
                                               "only the sketch and its text remain, no file open\n");

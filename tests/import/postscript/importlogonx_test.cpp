@@ -32,9 +32,8 @@ namespace {
 class ImportLogOnX : public qmtest::QmTest {};
 
 TEST_F(ImportLogOnX, TheLogStandsBesideTheMainWindowAndEscTypedIntoItReachesTheSearch) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("importlog"),
               "loaded with the main window: hidden\n"
               "shown: left at the main window's right edge -4530 twips, top at the canvas, focused\n"

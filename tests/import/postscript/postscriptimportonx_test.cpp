@@ -50,9 +50,8 @@ class PostScriptImportOnX : public qmtest::QmTest {};
 
 TEST_F(PostScriptImportOnX, TheUserImportsALogoAndGoesOnAfterEsc) {
     if (!std::filesystem::exists(tkLogo)) GTEST_SKIP() << "libtk8.6 is not installed: " << tkLogo << " is missing";
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     EXPECT_EQ(screen.runProbe("importeps"), "asked about unpainted paths, answered with Enter\n"
                                             "Esc in the log asked whether to go on, and the import went on\n"
                                             "the logo is a new drawing named logo.qlo, drawn on the canvas\n"

@@ -41,11 +41,10 @@ namespace {
 class PostScriptTextsOnX : public qmtest::QmTest {};
 
 TEST_F(PostScriptTextsOnX, TheUserAnswersTheSubstitutionAndTheTextsArriveEditable) {
-    std::string why;
     qmtest::VirtualDisplay screen;
-    if (!screen.start("", why, "1024x768x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("epstexts");
-    if (answer.rfind("skipped: ", 0) == 0) GTEST_SKIP() << answer;
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, "asked once for Zapfino-Fantasy, answered Liberation Sans, always\n"
                       "two text lines: Sign and 555-1234 in Liberation Sans, each with its block\n"
                       "kept: Zapfino-Fantasy as Liberation Sans\n"
@@ -83,10 +82,7 @@ int epsTextsProbe() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const ShippedProgramFolder folder;
     const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
-    if (const std::string missing = fonts.missing({TestFace::dejaVuSans, TestFace::liberationSans}); !missing.empty()) {
-        std::printf("skipped: %s\n", missing.c_str());
-        return 0;
-    }
+    QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans, TestFace::liberationSans);
     const std::string path = platform::currentFolder() + "/sign.eps";
     platform::writeFileAtomically(path, epsFile);
     platform::writeTextLines("recent.ini", {path + "' 1", "", "", "", "", "", "", "", "", ""});
