@@ -316,16 +316,8 @@ bool drawDrawingRows(Progress& p) {
     return true;
 }
 
-// Far-off polylines are drawn as far as they show while the walk runs.
-struct FarPolylinesClipped {
-    FarPolylinesClipped() { clipFarPolylines = true; }
-    ~FarPolylinesClipped() { clipFarPolylines = false; }
-    FarPolylinesClipped(const FarPolylinesClipped&) = delete;
-    FarPolylinesClipped& operator=(const FarPolylinesClipped&) = delete;
-};
-
 void drawDrawing(Progress& p) {
-    const FarPolylinesClipped clipped;
+    const FarPolylinesClipped clipped; // far-off polylines drawn as far as they show
     store::curRow = 1;
     p.threshold = firstDrawingProgressRow;
     p.steps = 0;

@@ -36,10 +36,23 @@ void drawBufferedSegment(int16_t& colourCode);
 // The polyline (code -2) in segmentBuf as one polyline call, with its point marks in wire-frame
 // view.
 void drawPolyline();
-// While set (the redraw's walk over the drawing), a polyline with finite points too far off the
-// canvas for pixels is drawn as far as it shows; otherwise such a point raises an overflow, as
-// it does for the importers that draw while they read (they drop the element).
+// While set (the redraw's walk over the drawing, the plate outline of the fit), a polyline with
+// finite points too far off the canvas for pixels is drawn as far as it shows; otherwise such a
+// point raises an overflow, as it does for the importers that draw while they read (they drop
+// the element).
 extern bool clipFarPolylines;
+
+// Sets clipFarPolylines for its lifetime and puts back what it was.
+class FarPolylinesClipped {
+  public:
+    FarPolylinesClipped() : kept_(clipFarPolylines) { clipFarPolylines = true; }
+    ~FarPolylinesClipped() { clipFarPolylines = kept_; }
+    FarPolylinesClipped(const FarPolylinesClipped&) = delete;
+    FarPolylinesClipped& operator=(const FarPolylinesClipped&) = delete;
+
+  private:
+    bool kept_;
+};
 
 // The text block in segmentBuf: its placement preview when y of point 4 is above 999, else its
 // text through the text renderer, which fills glyphs inside the block's box (a code of -1 is

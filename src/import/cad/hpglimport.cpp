@@ -11,6 +11,7 @@
 #include "platform/vbrules.h"
 #include "render/pens.h"
 #include "render/redraw.h"
+#include "render/segmentrenderer.h"
 #include "render/workareafit.h"
 #include "shared/infowindow.h"
 #include "shared/inputstate.h"
@@ -278,7 +279,12 @@ void HpglImport::endSequence(bool readSomething) {
     commands::activeFormId = commands::mainFormId;
     int32_t from = 0, to = store::MAXZOEK;
     int16_t redrawFlag = 0;
-    store::fitWorkAreaToDrawing(from, to, redrawFlag);
+    {
+        // A plot file's huge coordinates grow the plate far off the canvas; its outline, like
+        // every segment the import writes, is a polyline, drawn as far as it shows.
+        const render::FarPolylinesClipped clipped;
+        store::fitWorkAreaToDrawing(from, to, redrawFlag);
+    }
     render::redrawCanvas();
     store::curType = nothingPicked;
     if (!placement_) files::addRecentFile(path_, recentTypeHpgl);

@@ -5,8 +5,10 @@
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
 #include "files/recentfiles.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "render/redraw.h"
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
 #include "shared/messages.h"
@@ -15,10 +17,13 @@
 #include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
+#include "store/workarea.h"
 #include "support/canvasinput.h"
 #include "support/testenv.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <algorithm>
 #include <cmath>
@@ -347,6 +352,66 @@ TEST_F(HpglImport, ErrorsAreShownSkippedAndTheTwelfthEndsTheImport) {
     cad::importHpgl(dir + "/gone.plt");
     EXPECT_EQ(errorTexts(), std::vector<std::string>{"<192>" + dir + "/gone.plt"});
     EXPECT_EQ(closingText(), "import <859>");
+}
+
+// Huge coordinates that a Single still holds are imported: the end's fit grows the plate to them
+// (its canvas strips and outline lie far off the canvas and paint nothing there) instead of
+// failing the import with an overflow, and the end's redraw draws the drawing without an error
+// box: the segment's far end lies off the canvas at any zoom. The second number of a pair is
+// read as digits only, so "1e30" there is 1.
+TEST_F(HpglImport, APointFarOffGrowsThePlateWithoutFailingTheImport) {
+    const std::string far = "4" + std::string(31, '0'); // 4e31 plotter units, 1e30 drawing units
+    const struct {
+        std::string file;
+        Path expected;
+    } cases[] = {
+        {"PU0,0;PD1e30,1e30;", plotted({{0, 0}, {1e30f, 1}})},
+        {"PU0,0;PD" + far + "," + far + ";", plotted({{0, 0}, {4e31f, 4e31f}})},
+    };
+    for (const auto& c : cases) {
+        restart();
+        platform::shownMessages.clear();
+        const int redraws = render::redrawCanvasCalls;
+        const Paths paths = importNew(c.file);
+        EXPECT_GT(render::redrawCanvasCalls, redraws) << c.file;
+        for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << c.file << ": " << m.text;
+        ASSERT_EQ(paths.size(), 1u) << c.file << paths;
+        EXPECT_EQ(paths[0], c.expected) << c.file << paths;
+        EXPECT_TRUE(errorTexts().empty()) << c.file << errorTexts().front();
+        EXPECT_EQ(closingText(), "import <725>") << c.file;
+        const Point corner = paths[0][1];
+        EXPECT_GE(store::workAreaLength, corner.x) << c.file;
+        EXPECT_GE(store::workAreaWidth, corner.y) << c.file;
+        EXPECT_EQ(store::drawingRows[3].x, store::workAreaLength) << c.file;
+        EXPECT_TRUE(std::isfinite(store::workAreaLength) && std::isfinite(store::workAreaWidth)) << c.file;
+        EXPECT_EQ(files::recentFileLines[0], lastPath + "' 7") << c.file;
+    }
+}
+
+
+// The redraw after such an import, at a view that shows the start of the far segment, paints
+// exactly what it paints for the same segment ending on the canvas's far side within reach.
+TEST_F(HpglImport, TheRedrawAfterAFarOffPointDrawsWhatShowsOfIt) {
+    const auto picture = [this](const std::string& file) {
+        restart();
+        platform::shownMessages.clear();
+        importNew(file);
+        for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
+        platform::tekening.reset(320, 240);
+        render::canvasWidth = 320;
+        render::canvasHeight = 240;
+        render::zoom = 4.0f;
+        render::offX = 20.0f;
+        render::offY = 200.0f;
+        render::redrawCanvas();
+        for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
+        return platform::tekening.image().copy();
+    };
+    // Plotter y 1 in both: 1e30 plotter units and 4e7 (1e6 drawing units, 4e6 pixels out).
+    const QImage far = picture("PU0,0;PD1e30,1e30;");
+    const QImage near = picture("PU0,0;PD40000000,1;");
+    EXPECT_TRUE(far == near);
+    EXPECT_NE(far.pixel(100, 196), qRgb(255, 255, 255)) << "the segment shows";
 }
 
 } // namespace
