@@ -1,6 +1,7 @@
 #include "render/materialframe.h"
 
 #include "platform/canvas.h"
+#include "platform/canvaspixel.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "shared/plottervalues.h"
@@ -11,6 +12,7 @@
 #include "store/segmentbuffer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -24,6 +26,17 @@ constexpr int16_t frameLineCode = 77;
 // Segment points are whole 16-bit canvas pixels.
 void putPoint(int i, double x, double y) {
     store::segmentBuf[i] = store::Row{static_cast<float>(vb::CInt(x)), static_cast<float>(vb::CInt(y))};
+}
+
+// An outline point as a whole canvas pixel. Where 16 bits cannot hold it (a large plate zoomed
+// in, or grown by far-off points) it keeps its own pixel, or lies pulled in where it still lies
+// off the canvas, so that the plate is painted as far as it shows; within 16 bits the pixel is
+// the one putPoint gives. A point that is not a number still raises.
+void putOutlinePoint(int i, double x, double y) {
+    const auto pixel = [](double v) {
+        return static_cast<float>(std::isfinite(v) ? platform::canvasPixel(v) : vb::CInt(v));
+    };
+    store::segmentBuf[i] = store::Row{pixel(x), pixel(y)};
 }
 
 void drawFrameSegment(int16_t type, int16_t count) {
@@ -130,8 +143,8 @@ void drawMaterialFrame() {
         store::loadCurrentSegment();
         constexpr int dx[5] = {-3, 3, 3, -3, -3}, dy[5] = {3, 3, -3, -3, 3};
         for (int i = 0; i <= 4; ++i)
-            putPoint(i, static_cast<double>(store::segmentBuf[i].x) + dx[i],
-                     static_cast<double>(store::segmentBuf[i].y) + dy[i]);
+            putOutlinePoint(i, static_cast<double>(store::segmentBuf[i].x) + dx[i],
+                            static_cast<double>(store::segmentBuf[i].y) + dy[i]);
         int16_t code = plateOutlineCode;
         drawBufferedSegment(code);
         // The box lies within the outline where the outline is on the canvas.

@@ -156,6 +156,23 @@ TEST_F(MaterialFrame, GreyOutsideTheBorderThePlateWhiteAndTheCanvasSettingsBack)
     EXPECT_EQ(platform::tekening.penColour, white);
 }
 
+TEST_F(MaterialFrame, APlateZoomedInBeyondSixteenBitsIsStillPaintedWhite) {
+    // Zoom 50: the plate spans 39,300 x 28,150 pixels from its bottom-left corner at canvas
+    // (105, 695), so its right and top edges lie beyond 32,767 pixels, its left and bottom
+    // edges on the canvas: the outline at x 102 and y 698, the plate white within them.
+    render::zoom = 50;
+    place(100, 700);
+    platform::tekening.clear();
+    render::drawMaterialFrame();
+
+    EXPECT_EQ(pixel(400, 400), white);
+    EXPECT_EQ(pixel(103, 0), white);
+    EXPECT_EQ(pixel(999, 697), white);
+    EXPECT_EQ(pixel(102, 400), surround); // the outline in colour 66
+    EXPECT_EQ(pixel(400, 698), surround);
+    EXPECT_EQ(pixel(50, 400), band); // the band left of the plate
+}
+
 TEST_F(MaterialFrame, AViewBeyondSixteenBitsLeavesTheBackgroundWithoutAnError) {
     // The plate's corners lie beyond what a segment point can hold; the frame stops quietly.
     render::zoom = 3200;
