@@ -173,8 +173,9 @@ TEST_F(MaterialFrame, APlateZoomedInBeyondSixteenBitsIsStillPaintedWhite) {
     EXPECT_EQ(pixel(50, 400), band); // the band left of the plate
 }
 
-TEST_F(MaterialFrame, AViewBeyondSixteenBitsLeavesTheBackgroundWithoutAnError) {
-    // The plate's corners lie beyond what a segment point can hold; the frame stops quietly.
+TEST_F(MaterialFrame, AViewFarBeyondSixteenBitsDrawsWithoutAnError) {
+    // The plate's corners lie far beyond what a 16-bit point can hold: the plate, which covers
+    // the whole canvas here, is drawn without an error and the drawing state is put back.
     render::zoom = 3200;
     place(-1e6f, 1e6f);
     render::viewMode = 10;
