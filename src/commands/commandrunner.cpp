@@ -28,12 +28,7 @@ DispatchFunction dispatchFunction = &dispatchCommand;
 int16_t commandDepth = 0;
 int16_t commandAfterRunning = 0;
 
-namespace {
-std::vector<std::function<void()>> answersAfterCommand;
-}
-
 void resetCommandRunner() {
-    answersAfterCommand.clear();
     dispatchFunction = &dispatchCommand;
     commandRunning = 0;
     lastCommand = 0;
@@ -44,19 +39,10 @@ void resetCommandRunner() {
 }
 
 void installCommandHooks() {
-    commandHooks = {&runCommand, &whenCommandEnds, &enableMainMenus, &startup::exitProgram};
+    commandHooks = {&runCommand, &enableMainMenus, &startup::exitProgram};
 }
 
 namespace {
-
-// The answers queued while a command ran, oldest first, once the outermost command has ended.
-void runAnswersAfterCommand() {
-    while (commandDepth == 0 && !answersAfterCommand.empty()) {
-        std::function<void()> answer = std::move(answersAfterCommand.front());
-        answersAfterCommand.erase(answersAfterCommand.begin());
-        answer();
-    }
-}
 
 constexpr int16_t firstHeldKeyCode = 200;
 constexpr int16_t colourView = 10;
@@ -267,7 +253,6 @@ void runCommand(int16_t command) {
     if (result == resultDialogOpen) {
         showMessage(0, "");
         showMainWindowState();
-        runAnswersAfterCommand();
         return;
     }
     // A command started inside a running one leaves the window to the one it ran in: giving it
@@ -284,12 +269,6 @@ void runCommand(int16_t command) {
         commandAfterRunning = 0;
         runCommand(waiting);
     }
-    runAnswersAfterCommand();
-}
-
-void whenCommandEnds(std::function<void()> answer) {
-    if (commandDepth == 0) return answer();
-    answersAfterCommand.push_back(std::move(answer));
 }
 
 void runCommandWhenIdle(int16_t command) {

@@ -5,7 +5,6 @@
 
 #include "shared/commandhooks.h"
 
-#include <functional>
 
 #include <cstdint>
 
@@ -30,12 +29,6 @@ extern int16_t commandAfterRunning;
 // Also sets commandHooks (shared/commandhooks.h) to the functions below.
 void resetCommandRunner();
 void installCommandHooks();
-
-// Runs answer once no command runs any more: at once when the window is idle, else when the
-// outermost command has ended (also when it left a dialog holding the window). A dialog that
-// cannot be shown yet answers through it as its Cancel would, after the command that opened it
-// has handed it the window.
-void whenCommandEnds(std::function<void()> answer);
 
 void runCommand(int16_t command);
 // Runs command now when the window is idle, else once the running command gave the window back.

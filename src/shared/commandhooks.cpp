@@ -13,10 +13,6 @@ void callRunCommand(int16_t command) {
     if (commandHooks.runCommand) commandHooks.runCommand(command);
 }
 
-void callWhenCommandEnds(std::function<void()> answer) {
-    if (commandHooks.whenCommandEnds) commandHooks.whenCommandEnds(std::move(answer));
-}
-
 void callEnableMainMenus() {
     if (commandHooks.enableMainMenus) commandHooks.enableMainMenus();
 }

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 namespace commands {
 
@@ -20,7 +19,6 @@ extern int16_t menusLocked;
 
 struct CommandHooks {
     void (*runCommand)(int16_t command) = nullptr;
-    void (*whenCommandEnds)(std::function<void()> answer) = nullptr;
     void (*enableMainMenus)() = nullptr;
     // The program's exit once the main window is up (commands/exitprogram.h); the output-file
     // dialog ends the program through it after a save that was asked for on leaving.
@@ -28,9 +26,8 @@ struct CommandHooks {
 };
 extern CommandHooks commandHooks;
 
-// runCommand, whenCommandEnds and enableMainMenus of commands/commandrunner.h, through the hooks.
+// runCommand and enableMainMenus of commands/commandrunner.h, through the hooks.
 void callRunCommand(int16_t command);
-void callWhenCommandEnds(std::function<void()> answer);
 void callEnableMainMenus();
 void callExitProgram(int16_t& mode);
 
