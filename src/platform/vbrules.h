@@ -3,8 +3,10 @@
 // truncation, the integer quotient, and the number texts of the program's reports.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -66,6 +68,42 @@ std::string strDouble(double v);
 // The numeric value of a text's leading number: leading blanks skipped, an optional sign,
 // digits with an optional point and exponent; a text that does not begin with a number gives 0.
 double val(std::string_view text);
+
+// The digits that begin eight readable bytes, as a whole number: its value and the count of
+// digits (0 when the first byte is no digit, 8 when all eight are digits: the value is then not
+// read). Read in one go, without a loop over the digits: files of short numbers read one per
+// line, where the end of a loop over one to seven digits is a branch the processor cannot
+// foresee. Where digits from 1 to 7 are followed by a byte that carries no number on (no point,
+// no exponent letter), val of the text gives the same number.
+struct ShortWhole {
+    uint32_t value;
+    int digits;
+};
+inline ShortWhole shortWholeAt(const char* bytes) {
+    if constexpr (std::endian::native != std::endian::little) {
+        ShortWhole w{0, 0};
+        while (w.digits < 8 && bytes[w.digits] >= '0' && bytes[w.digits] <= '9')
+            w.value = w.value * 10 + static_cast<uint32_t>(bytes[w.digits++] - '0');
+        if (w.digits == 8) w.value = 0;
+        return w;
+    }
+    constexpr uint64_t ones = 0x0101010101010101; // the first byte is the lowest
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    // A byte is a digit when its high half is 3 and its low half below 10: anything else leaves
+    // a bit in its byte of other, and the first byte of other with a bit ends the digits.
+    const uint64_t other = ((word & 0xF0 * ones) ^ 0x30 * ones) | (((word & 0x0F * ones) + 0x06 * ones) & 0x10 * ones);
+    const uint64_t ends = (((other & 0x7F * ones) + 0x7F * ones) | other) & 0x80 * ones;
+    const int digits = std::countr_zero(ends) / 8;
+    if (digits == 0 || digits == 8) return {0, digits};
+    // The digits' values moved to the top bytes (leading zeros below them), then added up
+    // pairwise: tens and units, hundreds, ten thousands. Bytes after the digits borrow only
+    // from bytes further up, which the shift drops.
+    uint64_t v = (word - 0x30 * ones) << (8 * (8 - digits));
+    v = v * 10 + (v >> 8);
+    v = ((v & 0x000000FF000000FF) * (100 + (1000000ull << 32)) + ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >> 32;
+    return {static_cast<uint32_t>(v), digits};
+}
 
 // Single arithmetic kept apart from C++'s promotions: a Single times a Long is a Double.
 inline double mulSL(float s, int32_t l) { return static_cast<double>(s) * static_cast<double>(l); }

@@ -17,6 +17,7 @@ namespace {
 
 constexpr size_t longestLine = 64 * 1024;
 constexpr size_t chunkBytes = 64 * 1024;
+constexpr size_t chunkPadding = 16; // what plainSketchPair may read past a line's start
 constexpr float startScale = 0.1f;
 constexpr double heightToWidth = 1.9; // a drawing is measured by 1.9 times its height when wider
 constexpr double fill = 0.95;         // of the area's width
@@ -25,7 +26,7 @@ constexpr float hiddenBelow = -10;    // points further left or lower are not dr
 // Text lines of the preview file, ended by CR, LF or CR LF; the last one may lack its end.
 class PreviewLines {
   public:
-    explicit PreviewLines(files::PreviewReader& in) : in_(in) {}
+    explicit PreviewLines(files::PreviewReader& in) : in_(in) { chunk_.reserve(chunkBytes + chunkPadding); }
 
     // False at the end of the file, or at a line longer than longestLine. The line lies in the
     // chunk read last (or, for a line across two chunks, in a copy) until the next call.
@@ -33,7 +34,7 @@ class PreviewLines {
         split_.clear();
         for (;;) {
             if (tooLong_) return false;
-            if (at_ == chunk_.size() && !readChunk()) {
+            if (at_ == end_ && !readChunk()) {
                 line = split_;
                 return !split_.empty();
             }
@@ -43,7 +44,7 @@ class PreviewLines {
                 continue;
             }
             const char* const begin = chunk_.data() + at_;
-            const char* const limit = chunk_.data() + chunk_.size();
+            const char* const limit = chunk_.data() + end_;
             const char* stop = begin;
             while (stop < limit && (static_cast<unsigned char>(*stop) > '\r' || (*stop != '\r' && *stop != '\n')))
                 ++stop;
@@ -54,7 +55,7 @@ class PreviewLines {
             }
             if (stop == limit) {
                 split_.append(begin, length);
-                at_ = chunk_.size();
+                at_ = end_;
                 continue;
             }
             if (split_.empty()) {
@@ -69,15 +70,31 @@ class PreviewLines {
         }
     }
 
+    // The next line when it is a plain pair (see plainSketchPair) that lies whole in the chunk:
+    // its numbers, and the line is passed. Otherwise false, and next() reads the line.
+    bool nextPlainPair(uint32_t& x, uint32_t& y) {
+        if (skipLineFeed_ && at_ < end_) {
+            skipLineFeed_ = false;
+            if (chunk_[at_] == '\n') ++at_;
+        }
+        if (skipLineFeed_ || tooLong_ || at_ >= end_) return false;
+        // The padding after the chunk holds no line end, so a pair runs into it only to fail.
+        const size_t length = plainSketchPair(chunk_.data() + at_, x, y);
+        if (length == 0) return false;
+        skipLineFeed_ = chunk_[at_ + length] == '\r';
+        at_ += length + 1;
+        return true;
+    }
+
     // Whether no line is left (or a line was too long).
     bool done() {
         for (;;) {
             if (tooLong_) return true;
-            if (skipLineFeed_ && at_ < chunk_.size()) {
+            if (skipLineFeed_ && at_ < end_) {
                 skipLineFeed_ = false;
                 if (chunk_[at_] == '\n') ++at_;
             }
-            if (at_ < chunk_.size()) return false;
+            if (at_ < end_) return false;
             if (!readChunk()) return true;
         }
     }
@@ -85,7 +102,12 @@ class PreviewLines {
   private:
     bool readChunk() {
         if (in_.atEnd()) return false;
-        chunk_ = in_.text(static_cast<size_t>(std::min<int64_t>(chunkBytes, in_.length() - in_.position())));
+        // Kept in a buffer of its own with zero bytes after it, so that a plain pair is read
+        // from whole words even at the chunk's end.
+        const std::string text = in_.text(static_cast<size_t>(std::min<int64_t>(chunkBytes, in_.length() - in_.position())));
+        chunk_.assign(text.data(), text.size());
+        end_ = text.size();
+        chunk_.append(chunkPadding, '\0');
         at_ = 0;
         return true;
     }
@@ -93,6 +115,7 @@ class PreviewLines {
     files::PreviewReader& in_;
     std::string chunk_;
     std::string split_; // the start of a line that the chunk cut
+    size_t end_ = 0;    // of the chunk's bytes; padding after them
     size_t at_ = 0;
     bool skipLineFeed_ = false;
     bool tooLong_ = false;
@@ -144,10 +167,22 @@ class SketchDrawing {
 
     void line(std::string_view text) {
         double first = 0, second = 0;
-        if (!pointOf(text, first, second)) {
+        if (sketchPointOf(text, first, second))
+            point(first, second);
+        else
             chained_ = false;
-            return;
-        }
+    }
+
+    // A plain pair: a point unless its first number is 0.
+    void plainPair(uint32_t first, uint32_t second) {
+        if (first != 0)
+            point(first, second);
+        else
+            chained_ = false;
+    }
+
+  private:
+    void point(double first, double second) {
         const double x = (first - sketch_.originX) * sketch_.scale;
         const double y = (second - sketch_.originY) * sketch_.scale;
         if (!(x < area_.right - area_.left && y < area_.bottom - area_.top && x > hiddenBelow && y > hiddenBelow)) {
@@ -158,25 +193,9 @@ class SketchDrawing {
             if (chained_)
                 t_.lineTo(vb::CSng(x), vb::CSng(y), ink_);
             else
-                t_.dot(vb::CSng(x), vb::CSng(y));
+                t_.dot(vb::CSng(x), vb::CSng(y), ink_);
         });
         chained_ = true;
-    }
-
-  private:
-    // A line with a leading number other than 0 and one blank-separated second number (a third
-    // only when it has a single character).
-    static bool pointOf(std::string_view text, double& first, double& second) {
-        const double leading = vb::val(text);
-        if (leading == 0) return false;
-        const size_t p = blankFrom(text, 2);
-        if (p == 0) return false;
-        const size_t q = blankFrom(text, p + 2);
-        if (q != 0 && q + 1 < text.size()) return false;
-        // Without blanks before it, the leading number ends at or before the blank at p.
-        first = text[0] == ' ' || text[0] == '\t' ? numberIn(text, 1, p) : leading;
-        second = numberIn(text, p + 1);
-        return true;
     }
 
     files::Thumbnail& t_;
@@ -187,6 +206,31 @@ class SketchDrawing {
 };
 
 } // namespace
+
+size_t plainSketchPair(const char* at, uint32_t& x, uint32_t& y) {
+    const vb::ShortWhole first = vb::shortWholeAt(at);
+    if (first.digits == 0 || first.digits == 8 || at[first.digits] != ' ') return 0;
+    const char* const rest = at + first.digits + 1;
+    const vb::ShortWhole second = vb::shortWholeAt(rest);
+    if (second.digits == 0 || second.digits == 8 || (rest[second.digits] != '\r' && rest[second.digits] != '\n'))
+        return 0;
+    x = first.value;
+    y = second.value;
+    return static_cast<size_t>(first.digits + 1 + second.digits);
+}
+
+bool sketchPointOf(std::string_view text, double& first, double& second) {
+    const double leading = vb::val(text);
+    if (leading == 0) return false;
+    const size_t p = blankFrom(text, 2);
+    if (p == 0) return false;
+    const size_t q = blankFrom(text, p + 2);
+    if (q != 0 && q + 1 < text.size()) return false;
+    // Without blanks before it, the leading number ends at or before the blank at p.
+    first = text[0] == ' ' || text[0] == '\t' ? numberIn(text, 1, p) : leading;
+    second = numberIn(text, p + 1);
+    return true;
+}
 
 void previewDesignCadFile(const std::string& path, platform::Canvas& picture, const ImportPreviewArea& area,
                           int linesBetweenPumps, const std::function<void()>& showHeading) {
@@ -211,8 +255,15 @@ void previewDesignCadFile(const std::string& path, platform::Canvas& picture, co
         thumbnail.setScale(1);
         SketchDrawing drawing(thumbnail, area, sketch);
         while (!lines.done()) {
-            for (int k = 0; k < linesBetweenPumps && lines.next(line); ++k)
-                drawing.line(line);
+            for (int k = 0; k < linesBetweenPumps; ++k) {
+                uint32_t x, y;
+                if (lines.nextPlainPair(x, y)) {
+                    drawing.plainPair(x, y);
+                } else {
+                    if (!lines.next(line)) break;
+                    drawing.line(line);
+                }
+            }
             picture.refresh();
             commands::pollInput(0);
             (void)in.atEnd(); // ends here when a newer preview took the file

@@ -7,8 +7,11 @@
 
 #include "import/cad/importpreview.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 class Canvas;
@@ -21,5 +24,15 @@ namespace cad {
 // shows nothing.
 void previewDesignCadFile(const std::string& path, platform::Canvas& picture, const ImportPreviewArea& area,
                           int linesBetweenPumps, const std::function<void()>& showHeading);
+
+// The point a line of the file holds: a leading number other than 0 and one blank-separated
+// second number (a third only when it has a single character). False for any other line.
+bool sketchPointOf(std::string_view line, double& x, double& y);
+
+// The line most files are made of, two whole numbers of 1 to 7 digits with one blank between
+// them and a CR or LF right after, read from the 16 bytes at `at` (all must be readable) without
+// the general rules: its length up to its end, and the two numbers; 0 for any other line. Where
+// it reads a line, sketchPointOf reads the same numbers (a first number of 0: no point).
+size_t plainSketchPair(const char* at, uint32_t& x, uint32_t& y);
 
 } // namespace cad
