@@ -5,7 +5,9 @@
 // at most 1.1 times the open dialog's). Beside it: the preview of a 10 MB plot that needs three
 // restarts (four reads) against the command reader alone run four times over the file with a sink
 // that does nothing, and the sketch of a DesignCAD file of 100,000 lines against a plain line read
-// of it (goal: at most 1.5 times each floor).
+// of it (goal: at most 1.5 times each floor). The sketch pumps events after every 61 lines; the
+// same number of bare pumps is timed in each iteration, and the sketch without them is set
+// against the line read too, since the pumps alone cost about twice the line read here.
 #include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "files/filepreview.h"
@@ -149,6 +151,8 @@ void BM_DesignCadSketchOf100000Lines(benchmark::State& state) {
     state.counters["pumps"] = pumps;
     state.counters["pumps_ms"] = pumping / n * 1e3;
     state.counters["pumps_x_line_read"] = pumping / floor;
+    // The sketch's own work: what it takes beyond its pumps (goal: at most 1.5 times the line read).
+    state.counters["sketch_without_pumps_x_line_read"] = (sketch - pumping) / floor;
 }
 BENCHMARK(BM_DesignCadSketchOf100000Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
 

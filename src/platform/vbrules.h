@@ -69,40 +69,26 @@ std::string strDouble(double v);
 // digits with an optional point and exponent; a text that does not begin with a number gives 0.
 double val(std::string_view text);
 
-// The digits that begin eight readable bytes, as a whole number: its value and the count of
-// digits (0 when the first byte is no digit, 8 when all eight are digits: the value is then not
-// read). Read in one go, without a loop over the digits: files of short numbers read one per
-// line, where the end of a loop over one to seven digits is a branch the processor cannot
-// foresee. Where digits from 1 to 7 are followed by a byte that carries no number on (no point,
-// no exponent letter), val of the text gives the same number.
-struct ShortWhole {
-    uint32_t value;
-    int digits;
-};
-inline ShortWhole shortWholeAt(const char* bytes) {
+// The whole number written by the count digits (1 to 8) that begin eight readable bytes, read in
+// one go instead of digit by digit: files of short numbers have one or two on every line, and the
+// end of a loop over a varying count of digits is a branch the processor cannot foresee. The
+// same number as val of those digits.
+inline uint32_t wholeOfDigits(const char* bytes, int count) {
     if constexpr (std::endian::native != std::endian::little) {
-        ShortWhole w{0, 0};
-        while (w.digits < 8 && bytes[w.digits] >= '0' && bytes[w.digits] <= '9')
-            w.value = w.value * 10 + static_cast<uint32_t>(bytes[w.digits++] - '0');
-        if (w.digits == 8) w.value = 0;
-        return w;
+        uint32_t v = 0;
+        for (int k = 0; k < count; ++k) v = v * 10 + static_cast<uint32_t>(bytes[k] - '0');
+        return v;
     }
     constexpr uint64_t ones = 0x0101010101010101; // the first byte is the lowest
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    // A byte is a digit when its high half is 3 and its low half below 10: anything else leaves
-    // a bit in its byte of other, and the first byte of other with a bit ends the digits.
-    const uint64_t other = ((word & 0xF0 * ones) ^ 0x30 * ones) | (((word & 0x0F * ones) + 0x06 * ones) & 0x10 * ones);
-    const uint64_t ends = (((other & 0x7F * ones) + 0x7F * ones) | other) & 0x80 * ones;
-    const int digits = std::countr_zero(ends) / 8;
-    if (digits == 0 || digits == 8) return {0, digits};
-    // The digits' values moved to the top bytes (leading zeros below them), then added up
-    // pairwise: tens and units, hundreds, ten thousands. Bytes after the digits borrow only
-    // from bytes further up, which the shift drops.
-    uint64_t v = (word - 0x30 * ones) << (8 * (8 - digits));
+    uint64_t v;
+    std::memcpy(&v, bytes, sizeof v);
+    // The digits' values moved to the top bytes, zeros before them, then added up pairwise:
+    // tens and units, hundreds, ten thousands. Bytes after the digits borrow only from bytes
+    // further up, which the shift drops.
+    v = (v - 0x30 * ones) << (8 * (8 - count));
     v = v * 10 + (v >> 8);
     v = ((v & 0x000000FF000000FF) * (100 + (1000000ull << 32)) + ((v >> 16) & 0x000000FF000000FF) * (1 + (10000ull << 32))) >> 32;
-    return {static_cast<uint32_t>(v), digits};
+    return static_cast<uint32_t>(v);
 }
 
 // Single arithmetic kept apart from C++'s promotions: a Single times a Long is a Double.

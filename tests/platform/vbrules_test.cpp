@@ -134,6 +134,27 @@ TEST(VbRules, LeadingNumberOfAText) {
     }
 }
 
+// One to eight digits read in one go: the number val reads from them, whatever bytes follow.
+TEST(VbRules, WholeNumbersOfUpToEightDigitsReadAsValReadsThem) {
+    struct Case {
+        const char* bytes;
+        int count;
+        uint32_t value;
+    };
+    for (const Case c : {Case{"7 ......", 1, 7}, {"0\r......", 1, 0}, {"00000000", 8, 0}, {"0000007\n", 7, 7},
+                         {"12345678", 8, 12345678}, {"99999999", 8, 99999999}, {"10203040", 7, 1020304},
+                         {"09\xB9\xFF\xFF\xFF\xFF\xFF", 2, 9}, {"5/:\x00\x00\x00\x00\x00", 1, 5}}) {
+        EXPECT_EQ(vb::wholeOfDigits(c.bytes, c.count), c.value) << c.bytes;
+    }
+    std::mt19937 random(11);
+    for (int k = 0; k < 200000; ++k) {
+        const int count = static_cast<int>(random() % 8) + 1;
+        std::string text;
+        for (int d = 0; d < 8; ++d) text += d < count ? static_cast<char>('0' + (random() % 4 == 0 ? 0 : random() % 10)) : static_cast<char>(random() % 256);
+        ASSERT_EQ(static_cast<double>(vb::wholeOfDigits(text.data(), count)), vb::val(text.substr(0, static_cast<size_t>(count)))) << testing::PrintToString(text) << " " << count;
+    }
+}
+
 // The leading number as strtod reads it, 'd' exponents as 'e': what val gives, bit for bit, by
 // whichever way it reads a number.
 double leadingNumberByStrtod(const std::string& text) {

@@ -8,8 +8,13 @@
 #include "shared/inputstate.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace cad {
 
@@ -17,11 +22,55 @@ namespace {
 
 constexpr size_t longestLine = 64 * 1024;
 constexpr size_t chunkBytes = 64 * 1024;
-constexpr size_t chunkPadding = 16; // what plainSketchPair may read past a line's start
+constexpr size_t chunkPadding = 16; // what plainSketchPair reads from a line's start
 constexpr float startScale = 0.1f;
 constexpr double heightToWidth = 1.9; // a drawing is measured by 1.9 times its height when wider
 constexpr double fill = 0.95;         // of the area's width
 constexpr float hiddenBelow = -10;    // points further left or lower are not drawn
+
+// plainSketchPair, in the loop over the lines.
+inline size_t plainPairAt(const char* at, uint32_t& x, uint32_t& y, size_t& next) {
+#if defined(__SSE2__)
+    // Masks of the 16 bytes, bit k for byte k: line ends, digits, blanks. A branch per digit or
+    // per byte would be a branch the processor cannot foresee on every line; here the next
+    // line's start follows from the line ends alone, while the numbers are checked and read.
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const auto bitsOf = [](__m128i m) { return static_cast<unsigned>(_mm_movemask_epi8(m)); };
+    const unsigned crs = bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    const unsigned lfs = bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    const __m128i values = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const unsigned digits = bitsOf(_mm_cmpeq_epi8(_mm_min_epu8(values, _mm_set1_epi8(9)), values));
+    const unsigned blanks = bitsOf(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')));
+    // The end within the first 15 bytes, so that an LF after a CR is still in view.
+    const int end = std::countr_zero(crs | lfs | 0x8000u);
+    if (end == 15) return 0;
+    const unsigned line = (1u << end) - 1;
+    const int first = std::countr_zero(~digits);
+    const int second = end - first - 1;
+    if (first >= 1 && first <= 7 && second >= 1 && second <= 7 && ((blanks >> first) & 1) != 0 &&
+        ((digits | 1u << first) & line) == line) {
+        x = vb::wholeOfDigits(at, first);
+        y = vb::wholeOfDigits(at + first + 1, second);
+    } else {
+        // No point whatever its numbers: a blank after the first character, another from two
+        // characters after that one, and two characters or more after the second.
+        const unsigned inLine = blanks & line;
+        if ((inLine & ~1u) == 0) return 0;
+        const int p = std::countr_zero(inLine & ~1u);
+        const unsigned beyond = inLine & ~((1u << (p + 2)) - 1);
+        if (beyond == 0 || std::countr_zero(beyond) + 2 >= end) return 0;
+        x = y = 0;
+    }
+    next = static_cast<size_t>(end + 1) + ((crs >> end) & (lfs >> (end + 1)) & 1);
+    return static_cast<size_t>(end);
+#else
+    return 0; // every line by the general rules
+#endif
+}
+
+struct PlainPair {
+    uint32_t x, y;
+};
 
 // Text lines of the preview file, ended by CR, LF or CR LF; the last one may lack its end.
 class PreviewLines {
@@ -70,20 +119,28 @@ class PreviewLines {
         }
     }
 
-    // The next line when it is a plain pair (see plainSketchPair) that lies whole in the chunk:
-    // its numbers, and the line is passed. Otherwise false, and next() reads the line.
-    bool nextPlainPair(uint32_t& x, uint32_t& y) {
+    // The lines from here that are plain pairs (see plainSketchPair) lying whole in the chunk,
+    // at most `most` of them: their numbers, and the lines are passed. Stops at any other line
+    // and at the chunk's end, which next() takes on: nothing is read from the file here.
+    int plainPairs(PlainPair* pairs, int most) {
         if (skipLineFeed_ && at_ < end_) {
             skipLineFeed_ = false;
             if (chunk_[at_] == '\n') ++at_;
         }
-        if (skipLineFeed_ || tooLong_ || at_ >= end_) return false;
+        if (skipLineFeed_ || tooLong_) return 0;
+        // A loop of its own, with nothing else between two lines: the start of the next line is
+        // all the lines share, so the processor reads several at once.
+        const char* const bytes = chunk_.data();
+        size_t at = at_;
+        int n = 0;
         // The padding after the chunk holds no line end, so a pair runs into it only to fail.
-        const size_t length = plainSketchPair(chunk_.data() + at_, x, y);
-        if (length == 0) return false;
-        skipLineFeed_ = chunk_[at_ + length] == '\r';
-        at_ += length + 1;
-        return true;
+        for (size_t next = 0; n < most && at < end_; at += next, ++n)
+            if (plainPairAt(bytes + at, pairs[n].x, pairs[n].y, next) == 0) break;
+        if (n > 0) {
+            at_ = at;
+            skipLineFeed_ = bytes[at - 1] == '\r'; // a CR that ends the chunk: its LF may follow
+        }
+        return n;
     }
 
     // Whether no line is left (or a line was too long).
@@ -163,7 +220,8 @@ void readHeader(std::string_view line, const ImportPreviewArea& area, Sketch& sk
 class SketchDrawing {
   public:
     SketchDrawing(files::Thumbnail& t, const ImportPreviewArea& area, const Sketch& sketch)
-        : t_(t), area_(area), sketch_(sketch) {}
+        : t_(t), originX_(sketch.originX), originY_(sketch.originY), scale_(sketch.scale),
+          width_(area.right - area.left), height_(area.bottom - area.top) {}
 
     void line(std::string_view text) {
         double first = 0, second = 0;
@@ -183,9 +241,9 @@ class SketchDrawing {
 
   private:
     void point(double first, double second) {
-        const double x = (first - sketch_.originX) * sketch_.scale;
-        const double y = (second - sketch_.originY) * sketch_.scale;
-        if (!(x < area_.right - area_.left && y < area_.bottom - area_.top && x > hiddenBelow && y > hiddenBelow)) {
+        const double x = (first - originX_) * scale_;
+        const double y = (second - originY_) * scale_;
+        if (!(x < width_ && y < height_ && x > hiddenBelow && y > hiddenBelow)) {
             chained_ = false;
             return;
         }
@@ -199,24 +257,16 @@ class SketchDrawing {
     }
 
     files::Thumbnail& t_;
-    const ImportPreviewArea& area_;
-    const Sketch& sketch_;
+    // The sketch's origin and scale and the area's size, as the reckoning in doubles takes them.
+    const double originX_, originY_, scale_, width_, height_;
     bool chained_ = false;
     const int32_t ink_ = platform::systemWindowTextColour();
 };
 
 } // namespace
 
-size_t plainSketchPair(const char* at, uint32_t& x, uint32_t& y) {
-    const vb::ShortWhole first = vb::shortWholeAt(at);
-    if (first.digits == 0 || first.digits == 8 || at[first.digits] != ' ') return 0;
-    const char* const rest = at + first.digits + 1;
-    const vb::ShortWhole second = vb::shortWholeAt(rest);
-    if (second.digits == 0 || second.digits == 8 || (rest[second.digits] != '\r' && rest[second.digits] != '\n'))
-        return 0;
-    x = first.value;
-    y = second.value;
-    return static_cast<size_t>(first.digits + 1 + second.digits);
+size_t plainSketchPair(const char* at, uint32_t& x, uint32_t& y, size_t& next) {
+    return plainPairAt(at, x, y, next);
 }
 
 bool sketchPointOf(std::string_view text, double& first, double& second) {
@@ -254,15 +304,19 @@ void previewDesignCadFile(const std::string& path, platform::Canvas& picture, co
         files::Thumbnail thumbnail(picture, area.left, area.top, area.right, area.bottom, 1.0);
         thumbnail.setScale(1);
         SketchDrawing drawing(thumbnail, area, sketch);
+        std::array<PlainPair, 64> pairs;
         while (!lines.done()) {
-            for (int k = 0; k < linesBetweenPumps; ++k) {
-                uint32_t x, y;
-                if (lines.nextPlainPair(x, y)) {
-                    drawing.plainPair(x, y);
-                } else {
-                    if (!lines.next(line)) break;
-                    drawing.line(line);
-                }
+            for (int k = 0; k < linesBetweenPumps;) {
+                // Plain pairs read as a run, then drawn; any other line, or one that needs the
+                // next chunk, by the general rules.
+                const int n = lines.plainPairs(pairs.data(), std::min<int>(linesBetweenPumps - k, pairs.size()));
+                for (int i = 0; i < n; ++i)
+                    drawing.plainPair(pairs[i].x, pairs[i].y);
+                k += n;
+                if (n > 0) continue;
+                if (!lines.next(line)) break;
+                drawing.line(line);
+                ++k;
             }
             picture.refresh();
             commands::pollInput(0);

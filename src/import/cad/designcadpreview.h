@@ -29,10 +29,13 @@ void previewDesignCadFile(const std::string& path, platform::Canvas& picture, co
 // second number (a third only when it has a single character). False for any other line.
 bool sketchPointOf(std::string_view line, double& x, double& y);
 
-// The line most files are made of, two whole numbers of 1 to 7 digits with one blank between
-// them and a CR or LF right after, read from the 16 bytes at `at` (all must be readable) without
-// the general rules: its length up to its end, and the two numbers; 0 for any other line. Where
-// it reads a line, sketchPointOf reads the same numbers (a first number of 0: no point).
-size_t plainSketchPair(const char* at, uint32_t& x, uint32_t& y);
+// The lines most files are made of, read without the general rules from the 16 bytes at `at`
+// (all must be readable), when a CR or LF ends them within 14 characters: two whole numbers of 1
+// to 7 digits with one blank between them, and lines that hold no point by their blanks alone
+// (three fields or more, the third of two characters or more). Gives the line's length up to its
+// end, its numbers (0 and 0 for no point), and where the next line starts (after an LF that
+// follows a CR); 0 for any other line. Where it reads a line, sketchPointOf reads the same
+// numbers, or no point where the first is 0.
+size_t plainSketchPair(const char* at, uint32_t& x, uint32_t& y, size_t& next);
 
 } // namespace cad
