@@ -176,6 +176,7 @@ Thumbnail::Thumbnail(platform::Canvas& canvas, int32_t left, int32_t top, int32_
                      double unitsPerPixel, int32_t fitInset)
     : canvas_(canvas), left_(left), top_(top), right_(right), bottom_(bottom), leftEdge_(static_cast<float>(left)),
       bottomEdge_(static_cast<float>(bottom)), unitsPerPixel_(unitsPerPixel),
+      placesArePixels_(unitsPerPixel == 1),
       fitInset_(fitInset), penX_(static_cast<float>(right + 2)), penY_(static_cast<float>(bottom + 2)) {}
 
 void Thumbnail::clear() {
@@ -195,10 +196,9 @@ void Thumbnail::fit(float width, float height) {
     scale_ = vb::CSng(std::min(byWidth, byHeight));
 }
 
-void Thumbnail::lineTo(float x, float y, int32_t colour) {
-    const float tx = placeX(x), ty = placeY(y);
-    const int32_t fromX = penPixelKnown_ ? penPixelX_ : pixel(penX_);
-    const int32_t fromY = penPixelKnown_ ? penPixelY_ : pixel(penY_);
+// The line from a pen whose pixel is not known yet (after clear() and at the start).
+void Thumbnail::lineFromPen(float tx, float ty, int32_t colour) {
+    const int32_t fromX = pixel(penX_), fromY = pixel(penY_);
     const int32_t toX = pixel(tx), toY = pixel(ty);
     canvas_.line(fromX, fromY, toX, toY, colour);
     penTo(tx, ty, toX, toY);

@@ -5,16 +5,16 @@
 // keep it going round; closing the preview's file under it ends a preview that is running.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/inputfile.h"
 #include "platform/runtimeerror.h"
 
 #include <cmath>
 #include <cstdint>
 #include <string>
-
-namespace platform {
-class Canvas;
-}
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
 
 namespace files {
 
@@ -103,12 +103,32 @@ class Thumbnail {
     void fit(float width, float height);
     // A scale set by the caller (1: places are already pixels from left and bottom).
     void setScale(float scale) { scale_ = scale; }
-    void lineTo(float x, float y, int32_t colour);
+    // Inline: a plot preview draws a line for every move of the plot.
+    void lineTo(float x, float y, int32_t colour) {
+        const float tx = placeX(x), ty = placeY(y);
+        if (!penPixelKnown_) return lineFromPen(tx, ty, colour);
+        const int32_t toX = placePixel(tx), toY = placePixel(ty);
+        canvas_.line(penPixelX_, penPixelY_, toX, toY, colour);
+        penTo(tx, ty, toX, toY);
+    }
+    // The same line in the hold's colour (a hold on this thumbnail's canvas), drawn by the hold
+    // when the pen's pixel is known, both places are pixels that lineOnPicture takes; false, with
+    // nothing done, otherwise. It raises no error.
+    bool lineToOnPicture(float x, float y, platform::Canvas::Lines& lines) {
+        const float tx = placeX(x), ty = placeY(y);
+        if (!penPixelKnown_ || !placesArePixels_ || !(std::fabs(tx) < 2e9f) || !(std::fabs(ty) < 2e9f))
+            return false;
+        const int32_t toX = roundedPixel(tx), toY = roundedPixel(ty);
+        if (!lines.lineOnPicture(penPixelX_, penPixelY_, toX, toY)) return false;
+        penTo(tx, ty, toX, toY);
+        return true;
+    }
     void dot(float x, float y);
     void dot(float x, float y, int32_t colour);
     void lineToFirst(int32_t colour);
 
   private:
+    void lineFromPen(float tx, float ty, int32_t colour);
     void penTo(float x, float y, int32_t pixelX, int32_t pixelY) {
         penX_ = x;
         penY_ = y;
@@ -129,11 +149,25 @@ class Thumbnail {
         return farPixel(v);
     }
     static int32_t farPixel(double v);
+    // pixel() of a place reckoned in floats: a float in pixels below 2e9 (2e9 is a float) is
+    // rounded by one conversion, to the nearest with halves to the even one as the sum above.
+    int32_t placePixel(float place) const {
+        if (placesArePixels_ && std::fabs(place) < 2e9f) return roundedPixel(place);
+        return pixel(place);
+    }
+    static int32_t roundedPixel(float pixels) {
+#if defined(__SSE__) || defined(_M_X64)
+        return _mm_cvtss_si32(_mm_set_ss(pixels));
+#else
+        return static_cast<int32_t>(std::nearbyint(pixels));
+#endif
+    }
 
     platform::Canvas& canvas_;
     int32_t left_, top_, right_, bottom_;
     float leftEdge_, bottomEdge_; // left_ and bottom_ as the places are reckoned
     double unitsPerPixel_;
+    bool placesArePixels_; // unitsPerPixel_ is 1
     int32_t fitInset_;
     float scale_ = 0;
     float penX_, penY_, firstX_ = 0, firstY_ = 0;

@@ -366,7 +366,7 @@ void Canvas::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     line(x1, y1, x2, y2, penColour);
 }
 
-void Canvas::line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+void Canvas::drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     const CanvasPoint pts[2] = {{x1, y1}, {x2, y2}};
     // Previews at a small scale draw many lines of no length or of one step: the first has no
     // pixel (the picture's bits are not needed), the second only its start pixel, which every
@@ -571,6 +571,19 @@ Canvas::Dots::Dots(Canvas& canvas, int32_t colour)
 
 void Canvas::Dots::paintOther(uint32_t& p) {
     withOp(mode_, pen_, [&](auto op) { p = op(p); });
+}
+
+Canvas::Lines::Lines(Canvas& canvas, int32_t colour) : canvas_(canvas), colour_(colour), pen_(toPixel(colour)) {
+    retake();
+}
+
+void Canvas::Lines::retake() {
+    const Surface s = surfaceOf(*canvas_.image_, canvas_.width_, canvas_.height_);
+    bits_ = s.bits;
+    stride_ = s.stride;
+    // An empty picture has no pixel on it: every line takes the general path.
+    width_ = s.empty() ? 0 : static_cast<uint32_t>(s.w);
+    height_ = s.empty() ? 0 : static_cast<uint32_t>(s.h);
 }
 
 void Canvas::setPixel(int32_t x, int32_t y, int32_t colour) {

@@ -95,7 +95,16 @@ class Canvas {
     void pset(int32_t x, int32_t y);
     void pset(int32_t x, int32_t y, int32_t colour);
     void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+    // A line of no length has no pixel: only the current position moves (and the log, when
+    // kept, takes its entry), without a call (previews at a small scale draw many of them).
+    void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+        if (x1 == x2 && y1 == y2 && lineLog == nullptr) {
+            currentX = x2;
+            currentY = y2;
+            return;
+        }
+        drawLine(x1, y1, x2, y2, colour);
+    }
     void box(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void box(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
     void filledBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
@@ -193,6 +202,74 @@ class Canvas {
         bool moved_ = false;
     };
 
+    // Many lines in one colour (a plot's moves, drawn while the plot is read) through one hold
+    // on the picture's bits. line() paints, logs and moves the current position exactly as
+    // Canvas::line does: a line with both ends on the picture, drawn in the copy mode with a
+    // solid pen and no line log, is painted here with the same steps as the general path (no
+    // pixel of it can leave the picture, so nothing is clipped); any other goes to Canvas::line.
+    // A hold is good until the picture is resized, reset or shared: take it again (retake())
+    // after anything that may do that (pumping events, showing a message).
+    class Lines {
+      public:
+        Lines(Canvas& canvas, int32_t colour);
+        Lines(const Lines&) = delete;
+        Lines& operator=(const Lines&) = delete;
+        void retake();
+        int32_t colour() const { return colour_; }
+        void line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+            if (!lineOnPicture(x1, y1, x2, y2)) canvas_.line(x1, y1, x2, y2, colour_);
+        }
+        // The line drawn here, when both ends lie on the picture, in the copy mode with a solid
+        // pen and no line log; false, with nothing done, for any other.
+        bool lineOnPicture(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+            if (canvas_.drawMode != drawModeCopyPen || canvas_.lineLog != nullptr ||
+                (canvas_.drawStyle >= drawStyleDash && canvas_.drawStyle <= drawStyleDashDot) ||
+                static_cast<uint32_t>(x1) >= width_ || static_cast<uint32_t>(x2) >= width_ ||
+                static_cast<uint32_t>(y1) >= height_ || static_cast<uint32_t>(y2) >= height_)
+                return false;
+            const int32_t dx = x2 - x1, dy = y2 - y1;
+            const int32_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+            uint32_t* p = bits_ + (static_cast<int64_t>(y1) * stride_ + x1);
+            canvas_.currentX = x2;
+            canvas_.currentY = y2;
+            if ((adx | ady) <= 1) {
+                // No step (no pixel) or one (its start pixel), told apart without a branch: a
+                // preview at a small scale draws many of both in no order a branch could learn.
+                const uint32_t paints = 0u - static_cast<uint32_t>((adx | ady) != 0);
+                *p = (*p & ~paints) | (pen_ & paints);
+                return true;
+            }
+            // Pixel i lies i steps along the longer axis and floor((2 i b + a) / 2 a) along the
+            // other (a the longer, b the shorter extent); the end pixel is left out.
+            const bool xMajor = adx >= ady;
+            const int32_t a = xMajor ? adx : ady, b = xMajor ? ady : adx;
+            const int64_t sMaj = (xMajor ? dx : dy) > 0 ? 1 : -1;
+            const int64_t sMin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+            const int64_t stepMaj = xMajor ? sMaj : sMaj * stride_;
+            const int64_t stepMin = xMajor ? sMin * stride_ : sMin;
+            const int64_t twoA = 2 * int64_t{a}, twoB = 2 * int64_t{b};
+            int64_t r = a;
+            for (int32_t i = 0; i < a; ++i) {
+                *p = pen_;
+                p += stepMaj;
+                r += twoB;
+                if (r >= twoA) {
+                    r -= twoA;
+                    p += stepMin;
+                }
+            }
+            return true;
+        }
+
+      private:
+        Canvas& canvas_;
+        int32_t colour_;
+        uint32_t pen_;
+        uint32_t* bits_ = nullptr;
+        uint32_t width_ = 0, height_ = 0;
+        int64_t stride_ = 0;
+    };
+
     // The pixel's colour; -1 outside the picture.
     int32_t getPixel(int32_t x, int32_t y) const;
     // Copies the source rectangle (source pixels) onto the destination rectangle, each
@@ -210,6 +287,7 @@ class Canvas {
     CanvasWidget* widget() const { return widget_; }
 
   private:
+    void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
     void drawSegments(std::span<const CanvasPoint> points, uint32_t pen);
     void drawBoxOutline(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t pen);
 

@@ -5,6 +5,7 @@
 #include "files/drawingfile.h"
 #include "files/drawingfilebuilder.h"
 #include "files/drawingfileimage.h"
+#include "files/drawingthumbnail.h"
 #include "files/filepreview.h"
 #include "files/thumbnailreference.h"
 #include "files/opendialog.h"
@@ -20,11 +21,15 @@
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
 
+#include <QImage>
+
 #include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <utility>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -315,6 +320,60 @@ TEST_F(FilePreview, TheInfoWindowStandsBesideTheDialogOrBelowItInsideTheMainWind
         EXPECT_EQ(startup::infoTop, c.infoTop) << c.mainWidth << " x " << c.mainHeight;
         EXPECT_EQ(startup::infoHeight, 1900);
         EXPECT_EQ(dialog::form.top, c.dialogTop);
+    }
+}
+
+// A thumbnail's places round to the nearest pixel, halves to the even one, and a place no
+// pixel can hold raises error 6, for lines in a colour and for lines through a hold alike, in
+// pixels (a plot's preview) and in twips.
+TEST(Thumbnail, PlacesRoundToTheNearestPixelAlsoThroughAHold) {
+    const std::vector<std::pair<float, float>> places = {
+        {3.5f, 2.5f},  {4.5f, -0.5f},   {-1.5f, 5.49f},  {10.5f, 7.51f},     {0.5f, 1.5f},  {20.25f, 3.75f},
+        {2e9f, 1.0f},  {-2e9f, 1.0f},   {2.1e9f, 1.0f},  {1.0f, -2.1e9f},    {5.5f, 6.5f},  {1e30f, 1.0f},
+        {-0.5f, 0.5f}, {-2.5f, -3.5f},  {5.5f, 6.5f},    {3e38f, -3e38f},    {6.5f, 6.5f},  {7.49999f, 0.0f},
+    };
+    for (const double unitsPerPixel : {1.0, 15.0}) {
+        SCOPED_TRACE(unitsPerPixel);
+        platform::Canvas byColour(40, 30), byHold(40, 30);
+        files::Thumbnail colourThumb(byColour, 0, 0, 30, 20, unitsPerPixel);
+        files::Thumbnail holdThumb(byHold, 0, 0, 30, 20, unitsPerPixel);
+        colourThumb.setScale(1);
+        holdThumb.setScale(1);
+        platform::Canvas::Lines hold(byHold, platform::rgb(1, 2, 3));
+        colourThumb.dot(1, 1);
+        holdThumb.dot(1, 1);
+        int byTheHold = 0;
+        for (const auto& [x, y] : places) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            const double px = x / unitsPerPixel, py = (20.0f - y) / unitsPerPixel; // places are floats
+            const bool fits = std::fabs(std::nearbyint(px)) <= 2e9 && std::fabs(std::nearbyint(py)) <= 2e9;
+            int colourError = 0, holdError = 0;
+            try {
+                colourThumb.lineTo(x, y, platform::rgb(1, 2, 3));
+            } catch (const platform::RuntimeError& e) {
+                colourError = e.number();
+            }
+            try {
+                // As the plot's preview draws: through the hold where it can, else in its colour.
+                if (holdThumb.lineToOnPicture(x, y, hold))
+                    ++byTheHold;
+                else
+                    holdThumb.lineTo(x, y, hold.colour());
+            } catch (const platform::RuntimeError& e) {
+                holdError = e.number();
+            }
+            EXPECT_EQ(colourError, fits ? 0 : platform::errOverflow);
+            EXPECT_EQ(holdError, colourError);
+            if (fits) {
+                EXPECT_EQ(byHold.currentX, static_cast<int32_t>(std::nearbyint(px)));
+                EXPECT_EQ(byHold.currentY, static_cast<int32_t>(std::nearbyint(py)));
+            }
+            EXPECT_EQ(byHold.currentX, byColour.currentX);
+            EXPECT_EQ(byHold.currentY, byColour.currentY);
+            EXPECT_TRUE(byHold.image() == byColour.image());
+        }
+        // In pixels most lines end on the picture and are the hold's; in twips none is.
+        EXPECT_EQ(byTheHold > 5, unitsPerPixel == 1) << byTheHold;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -562,6 +563,89 @@ TEST_F(CanvasTest, ShortLinesPaintWhatAPolylineOfTheirTwoPointsPaints) {
             EXPECT_TRUE(byLine.image() == byPolyline.image()) << mode << " " << style;
         }
     }
+}
+
+TEST_F(CanvasTest, LinesThroughAHoldPaintLogAndMoveAsCanvasLineDoes) {
+    // Lines of every length and slope from points inside the picture, on its edges and outside
+    // it, in every draw mode and pen pattern, with and without the line log: the hold paints the
+    // same pixels as Canvas::line (checked after every line), logs the same points and leaves
+    // the same current position.
+    const std::vector<CanvasPoint> points = {{5, 4}, {0, 0}, {11, 7}, {0, 7}, {11, 0}, {6, 3}, {7, 3},
+                                             {-1, 3}, {12, 4}, {6, -1}, {3, 8}, {-5, -9}, {40, 2}};
+    std::vector<CanvasPoint> ends;
+    for (int32_t dy = -9; dy <= 9; ++dy)
+        for (int32_t dx = -13; dx <= 13; ++dx)
+            ends.push_back({dx, dy});
+    for (const int16_t mode : std::vector<int16_t>{platform::drawModeCopyPen, platform::drawModeXorPen,
+                                                   platform::drawModeMergeNotPen, 4, 0}) {
+        for (const int16_t style : std::vector<int16_t>{platform::drawStyleSolid, platform::drawStyleDash,
+                                                        platform::drawStyleDot, platform::drawStyleDashDot, 7}) {
+            for (const bool logged : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "mode " << mode << " style " << style << " log " << logged);
+                Canvas held(12, 8), plain(12, 8);
+                std::vector<std::vector<CanvasPoint>> heldLog, plainLog;
+                if (logged) {
+                    held.lineLog = &heldLog;
+                    plain.lineLog = &plainLog;
+                }
+                paintGradient(held);
+                paintGradient(plain);
+                held.drawMode = plain.drawMode = mode;
+                held.drawStyle = plain.drawStyle = style;
+                Canvas::Lines lines(held, rgb(200, 40, 90));
+                int mismatches = 0;
+                for (const CanvasPoint& s : points)
+                    for (const CanvasPoint& d : ends) {
+                        // Every other line starts where the last one ended, as a plot's moves do.
+                        lines.line(s.x, s.y, s.x + d.x, s.y + d.y);
+                        plain.line(s.x, s.y, s.x + d.x, s.y + d.y, rgb(200, 40, 90));
+                        if (!(held.image() == plain.image()) && ++mismatches <= 3)
+                            ADD_FAILURE() << "(" << s.x << ", " << s.y << ") to (" << s.x + d.x << ", " << s.y + d.y << ")";
+                        EXPECT_EQ(held.currentX, s.x + d.x);
+                        EXPECT_EQ(held.currentY, s.y + d.y);
+                        lines.line(held.currentX, held.currentY, s.x, s.y);
+                        plain.line(plain.currentX, plain.currentY, s.x, s.y, rgb(200, 40, 90));
+                        if (!(held.image() == plain.image()) && ++mismatches <= 3)
+                            ADD_FAILURE() << "back to (" << s.x << ", " << s.y << ")";
+                    }
+                EXPECT_EQ(mismatches, 0);
+                EXPECT_EQ(heldLog.size(), plainLog.size());
+                EXPECT_TRUE(std::equal(heldLog.begin(), heldLog.end(), plainLog.begin(), plainLog.end(),
+                                       [](const auto& a, const auto& b) {
+                                           return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                                                             [](CanvasPoint p, CanvasPoint q) {
+                                                                 return p.x == q.x && p.y == q.y;
+                                                             });
+                                       }));
+            }
+        }
+    }
+}
+
+TEST_F(CanvasTest, AHoldTakenAgainDrawsOnTheResizedPictureAndAnEmptyOneTakesNoPixel) {
+    Canvas held(12, 8), plain(12, 8);
+    Canvas::Lines lines(held, rgb(10, 20, 30));
+    held.resize(30, 20);
+    plain.resize(30, 20);
+    lines.retake();
+    lines.line(2, 3, 27, 18);
+    lines.line(27, 18, 28, 18);
+    plain.line(2, 3, 27, 18, rgb(10, 20, 30));
+    plain.line(27, 18, 28, 18, rgb(10, 20, 30));
+    EXPECT_TRUE(held.image() == plain.image());
+    // A picture shared since the hold was taken: taking it again leaves the copy alone.
+    const QImage copy = held.image();
+    lines.retake();
+    lines.line(0, 0, 5, 0);
+    EXPECT_FALSE(held.image() == copy);
+    EXPECT_EQ(copy.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(held.getPixel(0, 0), rgb(10, 20, 30));
+    Canvas empty(0, 0);
+    Canvas::Lines none(empty, 0);
+    none.line(0, 0, 0, 0);
+    none.line(0, 0, 3, 1);
+    EXPECT_EQ(empty.currentX, 3);
+    EXPECT_EQ(empty.currentY, 1);
 }
 
 } // namespace

@@ -23,26 +23,25 @@ constexpr size_t chunkBytes = 64 * 1024;
 
 // Every move placed at the pass's scale: a restart asked for beyond the bounds, drawn inside the
 // area, passed over between them.
-class PlotSink : public HpglSink {
+class PlotSink final : public HpglSink {
   public:
     PlotSink(files::Thumbnail& t, files::PreviewReader& in, const ImportPreviewArea& area, float scale)
-        : t_(t), in_(in), area_(area), scale_(scale), lastPump_(platform::monotonicSeconds()) {}
+        : t_(t), in_(in), scale_(scale), right_(static_cast<float>(area.right)),
+          bottom_(static_cast<float>(area.bottom)), width_(static_cast<float>(area.right - area.left)),
+          height_(static_cast<float>(area.bottom - area.top)), lines_(t.canvas(), ink_),
+          lastPump_(platform::monotonicSeconds()) {}
 
     bool restart() const { return restart_; }
 
     bool move(bool penDown, float, float, float toX, float toY) override {
         const float sx = scale_ * toX, sy = scale_ * toY;
-        if (sx > static_cast<float>(area_.right) || sy > static_cast<float>(area_.bottom)) {
+        if (sx > right_ || sy > bottom_) {
             restart_ = true;
             return false;
         }
-        if (sx < static_cast<float>(area_.right - area_.left) && sy < static_cast<float>(area_.bottom - area_.top))
-            files::tryStep([&] {
-                if (penDown)
-                    t_.lineTo(sx, sy, ink_);
-                else
-                    t_.dot(sx, sy);
-            });
+        // Most moves are lines the hold draws; the others (and their errors) are drawn apart.
+        if (sx < width_ && sy < height_ && !(penDown && t_.lineToOnPicture(sx, sy, lines_)))
+            drawApart(penDown, sx, sy);
         if (++moves_ % movesBetweenClockLooks == 0 || moves_ >= plotMovesBetweenPumps) pumpWhenDue();
         return true;
     }
@@ -51,12 +50,22 @@ class PlotSink : public HpglSink {
     bool error(int) override { return true; }
 
   private:
-    void pumpWhenDue() {
+    [[gnu::noinline]] void drawApart(bool penDown, float sx, float sy) {
+        files::tryStep([&] {
+            if (penDown)
+                t_.lineTo(sx, sy, ink_);
+            else
+                t_.dot(sx, sy);
+        });
+    }
+
+    [[gnu::noinline]] void pumpWhenDue() {
         const double now = platform::monotonicSeconds();
         if (moves_ < plotMovesBetweenPumps && now - lastPump_ < secondsBetweenPumps) return;
         t_.canvas().refresh();
         commands::pollInput(0);
         (void)in_.atEnd(); // ends here when a newer preview took the file
+        lines_.retake(); // the pump may have resized the picture
         moves_ = 0;
         lastPump_ = now; // from the pump's start
 
@@ -64,12 +73,14 @@ class PlotSink : public HpglSink {
 
     files::Thumbnail& t_;
     files::PreviewReader& in_;
-    const ImportPreviewArea& area_;
     float scale_;
+    // The area's bounds as the moves are compared with them.
+    float right_, bottom_, width_, height_;
+    const int32_t ink_ = platform::systemWindowTextColour();
+    platform::Canvas::Lines lines_; // taken again after every pump
     bool restart_ = false;
     int moves_ = 0;
     double lastPump_;
-    const int32_t ink_ = platform::systemWindowTextColour();
 };
 
 enum class Pass { done, restart, empty };
