@@ -221,7 +221,10 @@ class SketchDrawing {
   public:
     SketchDrawing(files::Thumbnail& t, const ImportPreviewArea& area, const Sketch& sketch)
         : t_(t), originX_(sketch.originX), originY_(sketch.originY), scale_(sketch.scale),
-          width_(area.right - area.left), height_(area.bottom - area.top) {}
+          width_(area.right - area.left), height_(area.bottom - area.top), lines_(t.canvas(), ink_) {}
+
+    // After a pump, which may have resized the picture.
+    void retake() { lines_.retake(); }
 
     void line(std::string_view text) {
         double first = 0, second = 0;
@@ -247,12 +250,15 @@ class SketchDrawing {
             chained_ = false;
             return;
         }
-        files::tryStep([&] {
-            if (chained_)
-                t_.lineTo(vb::CSng(x), vb::CSng(y), ink_);
-            else
-                t_.dot(vb::CSng(x), vb::CSng(y), ink_);
-        });
+        // Most lines are drawn by the hold on the picture; the others as before.
+        const float fx = vb::CSng(x), fy = vb::CSng(y);
+        if (!chained_ || !t_.lineToOnPicture(fx, fy, lines_))
+            files::tryStep([&] {
+                if (chained_)
+                    t_.lineTo(fx, fy, ink_);
+                else
+                    t_.dot(fx, fy, ink_);
+            });
         chained_ = true;
     }
 
@@ -261,6 +267,7 @@ class SketchDrawing {
     const double originX_, originY_, scale_, width_, height_;
     bool chained_ = false;
     const int32_t ink_ = platform::systemWindowTextColour();
+    platform::Canvas::Lines lines_;
 };
 
 } // namespace
@@ -321,6 +328,7 @@ void previewDesignCadFile(const std::string& path, platform::Canvas& picture, co
             picture.refresh();
             commands::pollInput(0);
             (void)in.atEnd(); // ends here when a newer preview took the file
+            drawing.retake();
         }
     } catch (const files::PreviewClosed&) {
     } catch (const platform::RuntimeError&) {
