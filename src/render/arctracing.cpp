@@ -14,7 +14,9 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace render {
 
@@ -213,6 +215,50 @@ struct DrawnArc {
 
 DrawnArc lastDrawnArc;
 
+// The points the arc is set up from in doubles: slots 0 to curCount, at most four.
+struct ArcPoints {
+    std::array<FarPoint, 4> points{};
+    size_t count = 0;
+    std::span<const FarPoint> all() const { return {points.data(), count}; }
+};
+
+ArcPoints arcPoints() {
+    ArcPoints p;
+    for (int i = 0; i <= store::curCount && p.count < p.points.size(); ++i)
+        p.points[p.count++] = {segmentBuf[i].x, segmentBuf[i].y};
+    return p;
+}
+
+// An arc with a point beyond a pixel's reach: its points kept in doubles and drawn as far as
+// they show, the wire-frame lines and marks likewise.
+void drawFarArc() {
+    arcThroughThreePoints();
+    const ArcSetUp a = setUpArc();
+    const int n = screenSteps(a);
+    std::vector<FarPoint> curve{{a.x0, a.y0}};
+    for (int i = 1; i <= n - 1; ++i) {
+        const ArcPoint q = arcPointAt(a, static_cast<double>(i) / n);
+        curve.push_back({q.x, q.y});
+    }
+    curve.push_back({a.xE, a.yE});
+    gdiPointCount = 0;
+    drawClippedPolyline(curve);
+    pickX = static_cast<float>(a.midX);
+    pickY = static_cast<float>(a.midY);
+
+    if (viewMode != 1) return;
+    if (handleLineBatch.pointCount + arcHandlePoints > batchFlushLimit) flushHandleLines();
+    const WireFrameLines marks = wireFrameLines(a);
+    FarHandleLines handles;
+    for (int i = 0; i < marks.count; ++i) {
+        const Line& l = marks.lines[static_cast<size_t>(i)];
+        handles.add({l.from.x, l.from.y}, {l.to.x, l.to.y});
+    }
+    if (!markLiesFarOff(a.cx, a.cy)) addPointMark(static_cast<float>(a.cx), static_cast<float>(a.cy));
+    addPointMarksFromSegment(segmentBuf);
+    handles.drawAfterBatches();
+}
+
 } // namespace
 
 void drawArc() {
@@ -233,6 +279,10 @@ void drawArc() {
         std::copy_n(last.pixels.begin(), n + 1, gdiPointBuffer.begin());
     } else {
         last.kept = false;
+        if (const ArcPoints p = arcPoints(); takesFarPath(p.all())) {
+            drawFarArc();
+            return;
+        }
         arcThroughThreePoints();
         a = setUpArc();
         n = screenSteps(a);

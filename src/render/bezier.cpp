@@ -10,6 +10,7 @@
 #include "store/segmentbuffer.h"
 
 #include <cmath>
+#include <vector>
 
 namespace render {
 
@@ -117,6 +118,22 @@ template <class Sink> void screenPoints(const Controls& c, Sink&& put) {
     put(c.p4);
 }
 
+// A curve whose controls reach beyond a pixel's reach (its points lie within their hull): its
+// points kept in doubles and drawn as far as they show, the handles and marks likewise.
+void drawFarBezier(const Controls& c) {
+    std::vector<FarPoint> points;
+    screenPoints(c, [&points](const Point& p) { points.push_back({p.x, p.y}); });
+    gdiPointCount = 0;
+    drawClippedPolyline(points);
+    if (viewMode != 1) return;
+    if (handleLineBatch.pointCount + bezierHandlePoints > batchFlushLimit) flushHandleLines();
+    FarHandleLines handles;
+    handles.add({c.p0.x, c.p0.y}, {c.p1.x, c.p1.y});
+    handles.add({c.p4.x, c.p4.y}, {c.p3.x, c.p3.y});
+    addPointMarksFromSegment(segmentBuf);
+    handles.drawAfterBatches();
+}
+
 } // namespace
 
 void traceBezierSegment(int16_t& /*colourCode*/) {
@@ -149,6 +166,11 @@ void drawBezier() {
         const double ex = std::fabs(c.p0.x - c.p4.x) + std::fabs((c.p0.x + c.p4.x) / 2.0 - m.x);
         const double ey = std::fabs(c.p0.y - c.p4.y) + std::fabs((c.p0.y + c.p4.y) / 2.0 - m.y);
         if (m.x > canvasWidth + ex || m.y > canvasHeight + ey || m.x < -ex || m.y < -ey) return;
+    }
+    const FarPoint controls[] = {{c.p0.x, c.p0.y}, {c.p1.x, c.p1.y}, {c.p3.x, c.p3.y}, {c.p4.x, c.p4.y}};
+    if (takesFarPath(controls)) {
+        drawFarBezier(c);
+        return;
     }
     gdiPointCount = 0;
     screenPoints(c, [](const Point& p) {

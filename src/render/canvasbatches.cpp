@@ -2,12 +2,17 @@
 
 #include "render/pens.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
+#include <vector>
 
 namespace render {
 
 using platform::CanvasPoint;
 using platform::tekening;
+
+bool clipFarPolylines = false;
 
 std::array<CanvasPoint, canvasBufferSlots> gdiPointBuffer{};
 int32_t gdiPointCount = 0;
@@ -128,6 +133,86 @@ void flushPointMarks() {
 
 void flushHandleLines() {
     flushBatch(handleLineBatch, handleColour);
+}
+
+bool withinPixelReach(double x, double y) {
+    return std::fabs(x) <= platform::canvasPixelReach && std::fabs(y) <= platform::canvasPixelReach;
+}
+
+bool takesFarPath(std::span<const FarPoint> points) {
+    if (!clipFarPolylines) return false;
+    bool far = false;
+    for (const FarPoint& p : points) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        far = far || !withinPixelReach(p.x, p.y);
+    }
+    return far;
+}
+
+bool markLiesFarOff(double x, double y) {
+    return clipFarPolylines && std::isfinite(x) && std::isfinite(y) && !withinPixelReach(x, y);
+}
+
+namespace {
+
+// The part of a->b within +-canvasPixelReach on both axes, as fractions ta <= tb of the way.
+bool clipToPixelReach(double ax, double ay, double bx, double by, double& ta, double& tb) {
+    ta = 0.0;
+    tb = 1.0;
+    const double reach = platform::canvasPixelReach;
+    const auto edge = [&](double p, double q) { // p * t <= q
+        if (p == 0.0) return q >= 0.0;
+        const double t = q / p;
+        if (p < 0.0) ta = std::max(ta, t);
+        else tb = std::min(tb, t);
+        return ta <= tb;
+    };
+    return edge(-(bx - ax), ax + reach) && edge(bx - ax, reach - ax) && edge(-(by - ay), ay + reach) &&
+           edge(by - ay, reach - ay);
+}
+
+} // namespace
+
+void drawClippedPolyline(std::span<const FarPoint> points) {
+    std::vector<CanvasPoint> part;
+    const auto pixel = [](double x, double y) { return CanvasPoint{platform::canvasPixel(x), platform::canvasPixel(y)}; };
+    const auto flush = [&] {
+        if (part.size() > 1) tekening.polyline(part);
+        part.clear();
+    };
+    for (size_t i = 0; i + 1 < points.size(); ++i) {
+        const double ax = points[i].x, ay = points[i].y;
+        const double bx = points[i + 1].x, by = points[i + 1].y;
+        double ta = 0.0, tb = 1.0;
+        if (!clipToPixelReach(ax, ay, bx, by, ta, tb)) {
+            flush();
+            continue;
+        }
+        if (ta > 0.0) flush();
+        if (part.empty()) part.push_back(ta > 0.0 ? pixel(ax + ta * (bx - ax), ay + ta * (by - ay)) : pixel(ax, ay));
+        part.push_back(tb < 1.0 ? pixel(ax + tb * (bx - ax), ay + tb * (by - ay)) : pixel(bx, by));
+        if (tb < 1.0) flush();
+    }
+    flush();
+}
+
+void FarHandleLines::add(FarPoint from, FarPoint to) {
+    if (withinPixelReach(from.x, from.y) && withinPixelReach(to.x, to.y))
+        addBatchLine(handleLineBatch, {vb::CLng(from.x), vb::CLng(from.y)}, {vb::CLng(to.x), vb::CLng(to.y)});
+    else if (count_ < kept_.size())
+        kept_[count_++] = {from, to};
+}
+
+void FarHandleLines::drawAfterBatches() {
+    if (count_ == 0) return;
+    if (pointMarkBatch.polylineCount > 0) flushPointMarks();
+    if (handleLineBatch.polylineCount > 0) flushHandleLines();
+    const int32_t kept = tekening.penColour;
+    tekening.penColour = handleColour;
+    for (size_t i = 0; i < count_; ++i)
+        drawClippedPolyline(kept_[i]);
+    tekening.penColour = kept;
+    count_ = 0;
 }
 
 } // namespace render

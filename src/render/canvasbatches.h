@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace render {
 
@@ -59,6 +60,38 @@ void addPointMarksFromPointBuffer();
 void flushPointMarks();
 void flushHandleLines();
 
+// While set (the redraw's walk over the drawing, the plate outline of the fit), a segment with
+// finite points too far off the canvas for pixels is drawn as far as it shows; otherwise such a
+// point raises an overflow, as it does for the importers that draw while they read (they drop
+// the element).
+extern bool clipFarPolylines;
+
+// A canvas position kept in doubles: a point of a segment that may lie beyond a pixel's reach.
+struct FarPoint {
+    double x, y;
+};
+// Whether the position turns into its own canvas pixel (within +-platform::canvasPixelReach).
+bool withinPixelReach(double x, double y);
+// Whether the segment kinds take their far-off path for these points: clipFarPolylines is set,
+// every point is a number and one lies beyond a pixel's reach.
+bool takesFarPath(std::span<const FarPoint> points);
+// The polyline through the points drawn as far as it shows: its parts within reach, each as a
+// polyline of its own. What lies beyond reach lies far off the canvas, where nothing shows; the
+// parts within reach run exactly where the lines run, through the pixels CLng gives.
+void drawClippedPolyline(std::span<const FarPoint> points);
+// The wire-frame handle lines of a segment with far-off points: a line with both ends in reach
+// goes into handleLineBatch, the others are kept and drawn by drawAfterBatches as far as they
+// show, after both batches, as the batch would have drawn them. Holds up to 8 lines.
+class FarHandleLines {
+  public:
+    void add(FarPoint from, FarPoint to);
+    void drawAfterBatches();
+
+  private:
+    std::array<std::array<FarPoint, 2>, 8> kept_{};
+    size_t count_ = 0;
+};
+
 // The segment buffer's forms: slots 0 to curCount of the given buffer, read as seg[i].x and
 // seg[i].y (the program passes store::segmentBuf). pulledIn: positions far off the canvas are
 // pulled in to where they still lie off it (platform::canvasPixel) instead of raising an overflow.
@@ -77,9 +110,14 @@ template <class SegmentBuffer> void copySegmentToPointBuffer(const SegmentBuffer
                                      : platform::CanvasPoint{vb::CLng(seg[i].x), vb::CLng(seg[i].y)};
 }
 
+// A finite point beyond a pixel's reach, while far-off points are clipped, gets no mark: it
+// could not show.
+bool markLiesFarOff(double x, double y);
+
 template <class SegmentBuffer> void addPointMarksFromSegment(const SegmentBuffer& seg) {
-    drawStartMark(vb::CLng(seg[0].x), vb::CLng(seg[0].y));
+    if (!markLiesFarOff(seg[0].x, seg[0].y)) drawStartMark(vb::CLng(seg[0].x), vb::CLng(seg[0].y));
     for (int32_t i = 1; i <= store::curCount - 1; ++i) {
+        if (markLiesFarOff(seg[i].x, seg[i].y)) continue;
         makeRoomForMark();
         addPointMark(seg[i].x, seg[i].y);
     }

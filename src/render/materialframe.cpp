@@ -28,8 +28,8 @@ void putPoint(int i, double x, double y) {
     store::segmentBuf[i] = store::Row{static_cast<float>(vb::CInt(x)), static_cast<float>(vb::CInt(y))};
 }
 
-// An outline point as a whole canvas pixel. Where 16 bits cannot hold it (a large plate zoomed
-// in, or grown by far-off points) it keeps its own pixel, or lies pulled in where it still lies
+// An outline or mark point as a whole canvas pixel. Where 16 bits cannot hold it (a large plate
+// zoomed in, or grown by far-off points, or a mark wider than 32767 pixels) it keeps its own pixel, or lies pulled in where it still lies
 // off the canvas, so that the plate is painted as far as it shows; within 16 bits the pixel is
 // the one putPoint gives. A point that is not a number still raises.
 void putOutlinePoint(int i, double x, double y) {
@@ -48,9 +48,9 @@ void drawFrameSegment(int16_t type, int16_t count) {
 
 // A whole circle of diameter d whose top (d > 0) or bottom (d < 0) point is (x, y).
 void drawMark(double x, double y, double d) {
-    putPoint(0, x, y);
-    putPoint(1, x, y + d);
-    putPoint(2, x, y);
+    putOutlinePoint(0, x, y);
+    putOutlinePoint(1, x, y + d);
+    putOutlinePoint(2, x, y);
     drawFrameSegment(-3, 2);
 }
 

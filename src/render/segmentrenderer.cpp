@@ -141,8 +141,6 @@ void drawBufferedSegment(int16_t& colourCode) {
     if (handleLineBatch.polylineCount > 0) flushHandleLines();
 }
 
-bool clipFarPolylines = false;
-
 namespace {
 
 bool segmentIsFinite(int32_t n) {
@@ -153,55 +151,17 @@ bool segmentIsFinite(int32_t n) {
 
 // Whether every point of the segment in the buffer turns into its own canvas pixel.
 bool segmentWithinPixels(int32_t n) {
-    for (int32_t i = 0; i <= n; ++i) {
-        const double x = segmentBuf[i].x, y = segmentBuf[i].y;
-        if (!(std::fabs(x) <= platform::canvasPixelReach && std::fabs(y) <= platform::canvasPixelReach)) return false;
-    }
+    for (int32_t i = 0; i <= n; ++i)
+        if (!withinPixelReach(segmentBuf[i].x, segmentBuf[i].y)) return false;
     return true;
 }
 
-// The part of a->b within +-canvasPixelReach on both axes, as fractions ta <= tb of the way.
-bool clipToPixelReach(double ax, double ay, double bx, double by, double& ta, double& tb) {
-    ta = 0.0;
-    tb = 1.0;
-    const double reach = platform::canvasPixelReach;
-    const auto edge = [&](double p, double q) { // p * t <= q
-        if (p == 0.0) return q >= 0.0;
-        const double t = q / p;
-        if (p < 0.0) ta = std::max(ta, t);
-        else tb = std::min(tb, t);
-        return ta <= tb;
-    };
-    return edge(-(bx - ax), ax + reach) && edge(bx - ax, reach - ax) && edge(-(by - ay), ay + reach) &&
-           edge(by - ay, reach - ay);
-}
-
-// A polyline with points too far off the canvas for pixels: its parts within reach, each as a
-// polyline of its own. What lies beyond reach lies far off the canvas, where nothing shows; the
-// parts within reach run exactly where the lines run.
+// A polyline with points too far off the canvas for pixels: its parts within reach.
 void drawFarPolyline(int32_t n) {
-    std::vector<platform::CanvasPoint> part;
-    const auto pixel = [](double x, double y) {
-        return platform::CanvasPoint{platform::canvasPixel(x), platform::canvasPixel(y)};
-    };
-    const auto flush = [&] {
-        if (part.size() > 1) platform::tekening.polyline(part);
-        part.clear();
-    };
-    for (int32_t i = 0; i < n; ++i) {
-        const double ax = segmentBuf[i].x, ay = segmentBuf[i].y;
-        const double bx = segmentBuf[i + 1].x, by = segmentBuf[i + 1].y;
-        double ta = 0.0, tb = 1.0;
-        if (!clipToPixelReach(ax, ay, bx, by, ta, tb)) {
-            flush();
-            continue;
-        }
-        if (ta > 0.0) flush();
-        if (part.empty()) part.push_back(ta > 0.0 ? pixel(ax + ta * (bx - ax), ay + ta * (by - ay)) : pixel(ax, ay));
-        part.push_back(tb < 1.0 ? pixel(ax + tb * (bx - ax), ay + tb * (by - ay)) : pixel(bx, by));
-        if (tb < 1.0) flush();
-    }
-    flush();
+    std::vector<FarPoint> points;
+    for (int32_t i = 0; i <= n; ++i)
+        points.push_back({segmentBuf[i].x, segmentBuf[i].y});
+    drawClippedPolyline(points);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // and text placement previews itself.
 #pragma once
 
+#include "render/canvasbatches.h"
+
 #include <cstdint>
 
 namespace render {
@@ -36,11 +38,7 @@ void drawBufferedSegment(int16_t& colourCode);
 // The polyline (code -2) in segmentBuf as one polyline call, with its point marks in wire-frame
 // view.
 void drawPolyline();
-// While set (the redraw's walk over the drawing, the plate outline of the fit), a polyline with
-// finite points too far off the canvas for pixels is drawn as far as it shows; otherwise such a
-// point raises an overflow, as it does for the importers that draw while they read (they drop
-// the element).
-extern bool clipFarPolylines;
+// clipFarPolylines (render/canvasbatches.h): whether far-off points are drawn as far as they show.
 
 // Sets clipFarPolylines for its lifetime and puts back what it was.
 class FarPolylinesClipped {

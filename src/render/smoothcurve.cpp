@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace render {
 
@@ -154,7 +155,14 @@ void emit(const char* word, double x, double y) {
     plot::emitWord(word, x, -y);
 }
 
+// Set while a curve with far-off points is drawn: its points are kept here in doubles.
+std::vector<FarPoint>* farCurvePoints = nullptr;
+
 void appendScreenPoint(double x, double y) {
+    if (farCurvePoints != nullptr) {
+        farCurvePoints->push_back({x, y});
+        return;
+    }
     if (gdiPointCount < 0 || gdiPointCount >= canvasBufferSlots) platform::raiseError(platform::errSubscript);
     gdiPointBuffer[static_cast<size_t>(gdiPointCount)] = {vb::CLng(x), vb::CLng(y)};
     ++gdiPointCount;
@@ -241,11 +249,46 @@ void smoothCurveSpan() {
     }
 }
 
+namespace {
+
+// Whether the curve's points reach beyond a pixel's reach (the curve runs close to them).
+bool smoothCurveTakesFarPath(int n) {
+    if (!clipFarPolylines) return false;
+    bool far = false;
+    for (int i = 0; i <= n; ++i) {
+        const store::Row p = segmentBuf.at(i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        far = far || !withinPixelReach(p.x, p.y);
+    }
+    return far;
+}
+
+// A curve with far-off points: the same points kept in doubles, drawn as far as they show.
+void drawFarSmoothCurve(int n) {
+    std::vector<FarPoint> points;
+    farCurvePoints = &points;
+    struct Restore {
+        ~Restore() { farCurvePoints = nullptr; }
+    } restore;
+    appendScreenPoint(segmentBuf.at(0).x, segmentBuf.at(0).y);
+    for (curSpan = 1; curSpan <= n; ++curSpan)
+        smoothCurveSpan();
+    gdiPointCount = 0;
+    drawClippedPolyline(points);
+}
+
+} // namespace
+
 void drawSmoothCurve() {
     const int n = store::curCount;
     smoothCarryX = 0.0f;
     smoothCarryY = 0.0f;
     setSmoothNeighbourSlots();
+    if (smoothCurveTakesFarPath(n)) {
+        drawFarSmoothCurve(n);
+        if (viewMode == 1) addPointMarksFromSegment(segmentBuf);
+        return;
+    }
     gdiPointCount = 0;
     appendScreenPoint(segmentBuf.at(0).x, segmentBuf.at(0).y);
     for (curSpan = 1; curSpan <= n; ++curSpan) {

@@ -51,8 +51,11 @@ float marginUnits() {
     return workAreaMargin / unitCm;
 }
 
-// The outline on the canvas in the pen of the colour code.
+// The outline on the canvas in the pen of the colour code. A plate grown to a point far off
+// (a plot file's huge coordinates, a drawing added at its true size) has its outline drawn as far
+// as it shows; the redraw that follows draws every segment kind that way.
 void drawOutline(int16_t colourCode) {
+    const render::FarPolylinesClipped clipped;
     curRow = 1;
     loadCurrentSegment();
     render::drawBufferedSegment(colourCode);

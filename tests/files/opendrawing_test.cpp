@@ -779,19 +779,45 @@ size_t reportsOfTheOpen() {
     return n;
 }
 
-TEST_F(OpenDrawing, AnErrorAfterTheRowsAreReadIsReportedOnceAndNeverLeavesTheOpen) {
-    // A point 3e9 units out: the plate grows to hold it, and the status bar cannot show a plate
-    // of that size, neither after the rows nor when the redraw gives up.
+// A point 3e9 or 1e30 units out, on each segment kind: the plate grows to hold it, and the open
+// and the redraws in the normal, wire-frame and colour views draw the segment as far as it shows,
+// without a report. (Before, the plate's outline overflowed in the fit and the open ended with
+// one report, and a far curve failed every redraw.)
+TEST_F(OpenDrawing, ADrawingWithAPointFarOffOpensAndRedrawsOnEachSegmentKind) {
+    const struct {
+        const char* kind;
+        std::vector<Row> rows; // x: the far coordinate
+    } segments[] = {
+        {"polyline", {{-2, 2}, {0, 10}, {0, 20}}},
+        {"smooth curve", {{-1, 3}, {30, 40}, {0, 10}, {0, 20}}},
+        {"arc", {{-3, 3}, {30, 40}, {0, 60}, {40, 90}}},
+        {"four-point arc", {{-3, 4}, {30, 40}, {0, 60}, {50, 80}, {40, 90}}},
+        {"Bezier", {{-3, 5}, {30, 40}, {0, 60}, {0, 70}, {60, 80}, {40, 90}}},
+        {"multi-arc", {{-4, 3}, {30, 40}, {0, 60}, {40, 90}}},
+    };
     for (const float x : {3e9f, 1e30f}) {
-        DrawingFileParts s = smallDrawing();
-        qmtest::append(s.foreground, {{-2, 2}, {x, 10}, {x, 20}});
-        platform::shownMessages.clear();
-        files::drawingFileName = "mine.qlo";
-        EXPECT_NO_THROW(load(build("far.qlo", s))) << x;
-        EXPECT_EQ(reportsOfTheOpen(), 1u) << x << ": " << lastMessage();
-        EXPECT_EQ(files::drawingFileName, "Untitled.qlo") << x;
-        EXPECT_EQ(store::curType, 27);
-        EXPECT_EQ(files::addToDrawing, 0);
+        for (const auto& segment : segments) {
+            SCOPED_TRACE(std::string(segment.kind) + " to " + std::to_string(x));
+            std::vector<Row> rows = segment.rows;
+            for (Row& r : rows)
+                if (r.x == 0.0f) r.x = x;
+            DrawingFileParts s = smallDrawing();
+            qmtest::append(s.foreground, rows);
+            platform::shownMessages.clear();
+            files::drawingFileName = "mine.qlo";
+            const std::string path = build("far.qlo", s);
+            EXPECT_NO_THROW(load(path));
+            EXPECT_EQ(files::drawingFilePath, path);
+            EXPECT_GE(store::workAreaLength, x);
+            EXPECT_TRUE(std::equal(rows.begin(), rows.end(), store::drawingRows.begin() + 17, sameRow));
+            EXPECT_EQ(store::curType, 27);
+            EXPECT_EQ(files::addToDrawing, 0);
+            for (const int16_t view : {1, 10, 0}) {
+                render::viewMode = view;
+                render::redrawCanvas();
+            }
+            for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << m.text;
+        }
     }
 }
 

@@ -173,6 +173,22 @@ TEST_F(MaterialFrame, APlateZoomedInBeyondSixteenBitsIsStillPaintedWhite) {
     EXPECT_EQ(pixel(50, 400), band); // the band left of the plate
 }
 
+TEST_F(MaterialFrame, AMarkWiderThanSixteenBitsIsDrawnAndTheBandAfterIt) {
+    // Zoom 5000: a mark is 40,000 pixels across, the pitch 200,000. The plate's bottom-left
+    // corner at canvas (20, 500): the first mark hangs from (20, 504), the band fills the canvas
+    // above the plate's bottom edge, the border lies beyond the canvas. (The mark used to stop
+    // the frame before its band and bounds.)
+    render::zoom = 5000;
+    place(-480, 1000);
+    float left = -1, bottom = -1, top = -1;
+    render::computeMaterialFrame(left, bottom, top);
+    EXPECT_TRUE(greyInColumn(20, 503, 505));
+    EXPECT_EQ(pixel(900, 300), band);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(bottom, H);
+    EXPECT_EQ(top, 0);
+}
+
 TEST_F(MaterialFrame, AViewFarBeyondSixteenBitsDrawsWithoutAnError) {
     // The plate's corners lie far beyond what a 16-bit point can hold: the plate, which covers
     // the whole canvas here, is drawn without an error and the drawing state is put back.

@@ -151,6 +151,61 @@ TEST_F(SegmentRenderer, APolylineToPointsFarOffDrawsWhatShowsOfIt) {
     EXPECT_THROW(render::drawBufferedSegment(code), platform::RuntimeError);
 }
 
+// The curves likewise, in the normal and the wire-frame view: a straight curve to points far off
+// paints what the same curve to points within reach paints (its handles and point marks there lie
+// off the canvas too). An arc whose circle lies too far out to be set up is drawn as its chord.
+TEST_F(SegmentRenderer, ACurveToPointsFarOffDrawsWhatShowsOfIt) {
+    using Points = std::vector<store::Row>;
+    const struct {
+        const char* what;
+        int16_t code;
+        Points far, near;
+    } cases[] = {
+        {"Bezier", -3, {{10, 300}, {3e11f, 300}, {0, 0}, {6e11f, 300}, {1e12f, 300}},
+         {{10, 300}, {3000, 300}, {0, 0}, {6000, 300}, {10000, 300}}},
+        {"Bezier from far off", -3, {{-1e12f, 300}, {-6e11f, 300}, {0, 0}, {-3e11f, 300}, {300, 300}},
+         {{-10000, 300}, {-6000, 300}, {0, 0}, {-3000, 300}, {300, 300}}},
+        {"smooth curve", -1, {{10, 300}, {5e11f, 300}, {1e12f, 300}}, {{10, 300}, {5000, 300}, {10000, 300}}},
+        {"smooth curve out and back", -1, {{100, 200}, {1e12f, 200}, {600, 200}},
+         {{100, 200}, {10000, 200}, {600, 200}}},
+    };
+    render::clipFarPolylines = true; // as in the redraw's walk
+    for (const int16_t view : {0, 1}) {
+        render::viewMode = view;
+        for (const auto& c : cases) {
+            const auto draw = [&](int16_t code, const Points& points) {
+                tekening.clear();
+                loadSegment(code, points);
+                int16_t colour = -102;
+                render::drawBufferedSegment(colour);
+                return tekening.image().copy();
+            };
+            const QImage near = draw(c.code, c.near);
+            EXPECT_NE(near.pixel(200, c.near[0].y == 200 ? 200 : 300), qRgb(255, 255, 255)) << c.what;
+            EXPECT_EQ(draw(c.code, c.far), near) << c.what << " in view " << view;
+        }
+    }
+    // Arcs through a point far off: they raise nothing, and their start shows.
+    int16_t colour = -102;
+    for (const Points& arc : {Points{{100, 300}, {1e10f, 1e10f}, {300, 300}}, Points{{10, 300}, {5e11f, 300}, {1e12f, 300}},
+                              Points{{100, 300}, {1e12f, 200}, {1e12f, 250}, {1e30f, 300}}})
+        for (const int16_t view : {0, 1}) {
+            render::viewMode = view;
+            tekening.clear();
+            loadSegment(-3, arc);
+            EXPECT_NO_THROW(render::drawBufferedSegment(colour)) << arc[1].x;
+            const int32_t start = tekening.getPixel(static_cast<int>(arc[0].x), 300);
+            if (view == 0) EXPECT_EQ(start, red) << arc[1].x;
+            else EXPECT_NE(start, white) << arc[1].x; // the start tick crosses it
+        }
+    render::viewMode = 0;
+    render::clipFarPolylines = false; // elsewhere (an import drawing as it reads) they raise
+    for (const auto& c : cases) {
+        loadSegment(c.code, c.far);
+        EXPECT_THROW(render::drawBufferedSegment(colour), platform::RuntimeError) << c.what;
+    }
+}
+
 TEST_F(SegmentRenderer, BufferedSegmentDrawsOnlyTheBatchesThatHoldSomething) {
     struct Case {
         int16_t view;

@@ -11,7 +11,6 @@
 #include "platform/vbrules.h"
 #include "render/pens.h"
 #include "render/redraw.h"
-#include "render/segmentrenderer.h"
 #include "render/workareafit.h"
 #include "shared/infowindow.h"
 #include "shared/inputstate.h"
@@ -279,12 +278,7 @@ void HpglImport::endSequence(bool readSomething) {
     commands::activeFormId = commands::mainFormId;
     int32_t from = 0, to = store::MAXZOEK;
     int16_t redrawFlag = 0;
-    {
-        // A plot file's huge coordinates grow the plate far off the canvas; its outline, like
-        // every segment the import writes, is a polyline, drawn as far as it shows.
-        const render::FarPolylinesClipped clipped;
-        store::fitWorkAreaToDrawing(from, to, redrawFlag);
-    }
+    store::fitWorkAreaToDrawing(from, to, redrawFlag);
     render::redrawCanvas();
     store::curType = nothingPicked;
     if (!placement_) files::addRecentFile(path_, recentTypeHpgl);

@@ -501,7 +501,14 @@ void PostScriptImport::finish() {
     PathImportState& s = pathImport;
     platform::tekening.refresh();
     file_.close();
-    flushOpenPolyline();
+    // The path the file left open is drawn as the loop draws a path; what that raises (a point
+    // too far off for canvas pixels) ends the import as it would in the loop.
+    try {
+        flushOpenPolyline();
+    } catch (const platform::RuntimeError& e) {
+        s.polylineOpen = false;
+        handleError(e);
+    }
     if (store::curRow - importStartRow_ < fewestRows) {
         platform::beep();
         appendImportComment(startup::crlf + text(textNothingImported));

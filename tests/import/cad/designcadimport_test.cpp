@@ -345,6 +345,35 @@ TEST_F(DesignCadImport, AddedBehindTheDrawing) {
     EXPECT_GE(store::workAreaLength, 3000);
 }
 
+// An arc by centre whose centre lies far off: the element is kept as read, the plate grows to
+// it, and the import ends normally, its redraw without a box. (The end's fit used to report
+// "6  Overflow". An element the import's drawing as it reads cannot draw is dropped with that
+// error as before.)
+TEST_F(DesignCadImport, AnArcByAFarCentreGrowsThePlate) {
+    const struct {
+        const char* what;
+        std::string elements;
+        float type;
+    } cases[] = {
+        {"arc by centre", "16 3 0 0 0 4\r\n1e12 100\r\n10 100\r\n100 110\r\n", -3},
+    };
+    for (const auto& c : cases) {
+        restart();
+        platform::shownMessages.clear();
+        const std::string got = importAdded(c.elements + line2);
+        EXPECT_EQ(closingText(), "import <725>") << c.what;
+        EXPECT_TRUE(errorTexts().empty()) << c.what << ": " << errorTexts().front();
+        for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << c.what << ": " << m.text;
+        const std::vector<Read> read = readFrom(start);
+        ASSERT_EQ(read.size(), 2u) << c.what << ": " << got;
+        EXPECT_EQ(read[0].type, c.type) << c.what;
+        float farthest = 0;
+        for (const store::Row& p : read[0].points) farthest = std::max(farthest, p.x);
+        EXPECT_GE(farthest, 1e11f) << c.what << ": " << got;
+        EXPECT_GE(store::workAreaLength, farthest) << c.what;
+    }
+}
+
 // Files that give nothing: an empty one (a new empty drawing, stopped, one beep more, still a
 // recent file), one whose sheet has no size (error 11, nothing imported), one that cannot be
 // read (its error).

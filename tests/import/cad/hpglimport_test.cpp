@@ -4,6 +4,10 @@
 
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
+#include "files/opendrawing.h"
+#include "plot/exportbytype.h"
+#include "shared/outfilelists.h"
+#include "shared/drawingname.h"
 #include "files/recentfiles.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
@@ -412,6 +416,50 @@ TEST_F(HpglImport, TheRedrawAfterAFarOffPointDrawsWhatShowsOfIt) {
     const QImage near = picture("PU0,0;PD40000000,1;");
     EXPECT_TRUE(far == near);
     EXPECT_NE(far.pixel(100, 196), qRgb(255, 255, 255)) << "the segment shows";
+}
+
+// The drawing such an import leaves, saved and opened again: as the drawing it opens scaled to
+// the standard plate; added to a drawing at its true size it keeps its far point, grows that
+// drawing's plate to it, and the add ends without a report, the drawing keeping its name. (The
+// add used to end with " ERROR !!  6  Overflow in getfile" and leave the drawing unnamed.)
+TEST_F(HpglImport, AFarOffImportSavedOpensAndAddsBackWithoutAReport) {
+    for (const std::string file : {"PU0,0;PD1e30,1e30;", "PU0,0;PD-1e30,1;", "PU0,0;PD40000000000000,1;"}) {
+        SCOPED_TRACE(file);
+        restart();
+        const Paths imported = importNew(file);
+        ASSERT_EQ(imported.size(), 1u);
+        const std::string path = dir + "/far.qlo";
+        files::outFilePath = path;
+        int16_t type = files::exportNative;
+        ASSERT_EQ(files::exportByType(type), files::DrawingWriteResult::written);
+        const auto open = [&](int16_t mode) {
+            platform::shownMessages.clear();
+            files::loadMode = mode;
+            files::selectedFilePath = path;
+            files::getfile(path);
+            for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << m.text;
+        };
+        open(1);
+        EXPECT_EQ(files::drawingFileName, "far.qlo");
+        Paths opened = segmentsFrom(7);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_FLOAT_EQ(std::fabs(opened[0][1].x - opened[0][0].x), static_cast<float>(files::standardWorkAreaLength));
+
+        store::newDrawing(0);
+        qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 20}});
+        store::recountUsedRows();
+        files::drawingFileName = "mine.qlo";
+        files::importScale = 0.0f; // the file's true size
+        files::importOffsetX = files::importOffsetY = 0.0f;
+        open(2);
+        EXPECT_EQ(files::drawingFileName, "mine.qlo");
+        const Paths added = segmentsFrom(7);
+        ASSERT_EQ(added.size(), 2u) << added;
+        ASSERT_EQ(added[1].size(), 2u) << added;
+        const Point far = imported[0][0].x > imported[0][1].x ? added[1][0] : added[1][1];
+        EXPECT_EQ(far.x, std::max(imported[0][0].x, imported[0][1].x)) << added;
+        EXPECT_GE(store::workAreaLength, far.x);
+    }
 }
 
 } // namespace

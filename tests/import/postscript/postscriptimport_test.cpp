@@ -398,6 +398,25 @@ TEST_F(PostScriptImportFrame, EveryWayOutPassesTheFinish) {
 
 // An import that leaves the new drawing empty lays the plate of the plotter's width; a set-up
 // without a resolution gets the default plate.
+// A path to a point too far off for canvas pixels ends the import with its error whether the
+// loop draws it (a curve) or the finish draws it (the path the file leaves open), and an added
+// import leaves the drawing as it was. (From the finish the overflow used to leave the import,
+// past its closing question.)
+TEST_F(PostScriptImportFrame, APathFarOffEndsTheImportWithItsErrorWhereverItIsDrawn) {
+    for (const char* body : {"0 0 m\n1e12 0 2e12 10 20 20 c\n", "0 0 m\n5 5 l\n1e12 0 l\n"}) {
+        restart();
+        qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}, {70, 80}});
+        store::recountUsedRows();
+        const std::vector<Row> before = store::drawingRows;
+        EXPECT_NO_THROW(importAdded(eps(body))) << body;
+        ASSERT_EQ(questions().size(), 2u) << body;
+        EXPECT_EQ(questions()[0], "<177> 6<676>\r\n  import<859>") << body;
+        EXPECT_EQ(files::addToDrawing, 0) << body;
+        ASSERT_EQ(store::drawingRows.size(), before.size()) << body;
+        EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0) << body;
+    }
+}
+
 TEST_F(PostScriptImportFrame, AnEmptyNewDrawingGetsThePlotterPlate) {
     struct Case {
         int16_t resolution;
