@@ -264,6 +264,7 @@ void paintBitmapOverlay(int16_t savedView, double W, double H) {
 // ---- The walks
 
 void drawOverlayLayer(int16_t savedView, Progress& p) {
+    const FarPolylinesClipped clipped; // far-off overlay figures drawn as far as they show, too
     viewMode = 0;
     if (savedView == 1) commands::applyViewMode();
     showHourglass();

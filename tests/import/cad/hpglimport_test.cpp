@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "render/bitmapoverlay.h"
 #include "render/redraw.h"
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
@@ -460,6 +461,35 @@ TEST_F(HpglImport, AFarOffImportSavedOpensAndAddsBackWithoutAReport) {
         EXPECT_EQ(far.x, std::max(imported[0][0].x, imported[0][1].x)) << added;
         EXPECT_GE(store::workAreaLength, far.x);
     }
+}
+
+// Such an import swapped into the overlay (the overlay's swap command) is drawn there like the
+// drawing: the swap's redraw and the next one show no error box and keep the zoom, and paint
+// exactly what they paint for the same segment ending within reach. (The
+// overlay's walk used to fail on the far point with five "unexpected error 6  Overflow in
+// redraw" boxes at every redraw, the zoom put back to 1.)
+TEST_F(HpglImport, AFarOffImportSwappedIntoTheOverlayRedrawsWithoutABox) {
+    const auto picture = [this](const std::string& file) {
+        restart();
+        importNew(file);
+        platform::shownMessages.clear();
+        render::overlayLayerCommand(1);
+        EXPECT_EQ(store::overlayRows[1].x, -2.0f) << file;
+        EXPECT_EQ(render::overlayVisible, 1) << file;
+        platform::tekening.reset(320, 240);
+        render::canvasWidth = 320;
+        render::canvasHeight = 240;
+        render::zoom = 4.0f;
+        render::offX = 20.0f;
+        render::offY = 200.0f;
+        render::redrawCanvas();
+        EXPECT_EQ(render::zoom, 4.0f) << file;
+        for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
+        return platform::tekening.image().copy();
+    };
+    const QImage far = picture("PU0,0;PD1e30,1e30;");
+    const QImage near = picture("PU0,0;PD40000000,1;");
+    EXPECT_TRUE(far == near);
 }
 
 } // namespace
