@@ -114,6 +114,15 @@ class HpglImport : public qmtest::QmTest {
         return segmentsFrom(7);
     }
     std::string lastPath;
+    // A 320 x 240 canvas at zoom 4 that shows the start of a segment from (1, 1) along the x axis.
+    static void showFarSegmentStart() {
+        platform::tekening.reset(320, 240);
+        render::canvasWidth = 320;
+        render::canvasHeight = 240;
+        render::zoom = 4.0f;
+        render::offX = 20.0f;
+        render::offY = 200.0f;
+    }
     static std::string closingText() {
         for (const startup::UserMessageCall& c : startup::userMessageCalls)
             if (c.caption == "Import HPGL format") return c.text;
@@ -402,12 +411,7 @@ TEST_F(HpglImport, TheRedrawAfterAFarOffPointDrawsWhatShowsOfIt) {
         platform::shownMessages.clear();
         importNew(file);
         for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
-        platform::tekening.reset(320, 240);
-        render::canvasWidth = 320;
-        render::canvasHeight = 240;
-        render::zoom = 4.0f;
-        render::offX = 20.0f;
-        render::offY = 200.0f;
+        showFarSegmentStart();
         render::redrawCanvas();
         for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
         return platform::tekening.image().copy();
@@ -476,12 +480,7 @@ TEST_F(HpglImport, AFarOffImportSwappedIntoTheOverlayRedrawsWithoutABox) {
         render::overlayLayerCommand(1);
         EXPECT_EQ(store::overlayRows[1].x, -2.0f) << file;
         EXPECT_EQ(render::overlayVisible, 1) << file;
-        platform::tekening.reset(320, 240);
-        render::canvasWidth = 320;
-        render::canvasHeight = 240;
-        render::zoom = 4.0f;
-        render::offX = 20.0f;
-        render::offY = 200.0f;
+        showFarSegmentStart();
         render::redrawCanvas();
         EXPECT_EQ(render::zoom, 4.0f) << file;
         for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
