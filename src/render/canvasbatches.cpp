@@ -149,6 +149,17 @@ bool takesFarPath(std::span<const FarPoint> points) {
     return far;
 }
 
+bool segmentTakesFarPath(int32_t n) {
+    if (!clipFarPolylines) return false;
+    bool far = false;
+    for (int32_t i = 0; i <= n; ++i) {
+        const store::Row p = store::segmentBuf.at(i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        far = far || !withinPixelReach(p.x, p.y);
+    }
+    return far;
+}
+
 bool markLiesFarOff(double x, double y) {
     return clipFarPolylines && std::isfinite(x) && std::isfinite(y) && !withinPixelReach(x, y);
 }

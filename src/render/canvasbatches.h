@@ -75,6 +75,8 @@ bool withinPixelReach(double x, double y);
 // Whether the segment kinds take their far-off path for these points: clipFarPolylines is set,
 // every point is a number and one lies beyond a pixel's reach.
 bool takesFarPath(std::span<const FarPoint> points);
+// The same for the segment in store::segmentBuf, slots 0 to n.
+bool segmentTakesFarPath(int32_t n);
 // The polyline through the points drawn as far as it shows: its parts within reach, each as a
 // polyline of its own. What lies beyond reach lies far off the canvas, where nothing shows; the
 // parts within reach run exactly where the lines run, through the pixels CLng gives.

@@ -143,19 +143,6 @@ void drawBufferedSegment(int16_t& colourCode) {
 
 namespace {
 
-bool segmentIsFinite(int32_t n) {
-    for (int32_t i = 0; i <= n; ++i)
-        if (!std::isfinite(segmentBuf[i].x) || !std::isfinite(segmentBuf[i].y)) return false;
-    return true;
-}
-
-// Whether every point of the segment in the buffer turns into its own canvas pixel.
-bool segmentWithinPixels(int32_t n) {
-    for (int32_t i = 0; i <= n; ++i)
-        if (!withinPixelReach(segmentBuf[i].x, segmentBuf[i].y)) return false;
-    return true;
-}
-
 // A polyline with points too far off the canvas for pixels: its parts within reach.
 void drawFarPolyline(int32_t n) {
     std::vector<FarPoint> points;
@@ -170,7 +157,7 @@ void drawPolyline() {
     const int32_t n = store::curCount;
     // A point that a pixel cannot hold (a far-off point of an import) is drawn as far as it
     // shows; points that are not numbers still raise, as a damaged drawing does.
-    const bool far = clipFarPolylines && !segmentWithinPixels(n) && segmentIsFinite(n);
+    const bool far = segmentTakesFarPath(n);
     copySegmentToPointBuffer(segmentBuf, far);
     gdiPointCount = n + 1;
     if (far)

@@ -251,18 +251,6 @@ void smoothCurveSpan() {
 
 namespace {
 
-// Whether the curve's points reach beyond a pixel's reach (the curve runs close to them).
-bool smoothCurveTakesFarPath(int n) {
-    if (!clipFarPolylines) return false;
-    bool far = false;
-    for (int i = 0; i <= n; ++i) {
-        const store::Row p = segmentBuf.at(i);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-        far = far || !withinPixelReach(p.x, p.y);
-    }
-    return far;
-}
-
 // A curve with far-off points: the same points kept in doubles, drawn as far as they show.
 void drawFarSmoothCurve(int n) {
     std::vector<FarPoint> points;
@@ -284,7 +272,8 @@ void drawSmoothCurve() {
     smoothCarryX = 0.0f;
     smoothCarryY = 0.0f;
     setSmoothNeighbourSlots();
-    if (smoothCurveTakesFarPath(n)) {
+    // Its points reach beyond a pixel's reach: the curve runs close to them.
+    if (segmentTakesFarPath(n)) {
         drawFarSmoothCurve(n);
         if (viewMode == 1) addPointMarksFromSegment(segmentBuf);
         return;
