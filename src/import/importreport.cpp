@@ -1,0 +1,31 @@
+#include "import/importreport.h"
+
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace imports {
+
+void countLeftOut(LeftOutTally& tally, const std::string& kind, int64_t count) {
+    auto it = std::find_if(tally.begin(), tally.end(), [&](const LeftOut& l) { return l.kind == kind; });
+    if (it == tally.end()) {
+        tally.push_back({kind, count});
+    } else {
+        it->count += count;
+    }
+}
+
+std::string leftOutText(const LeftOutTally& tally) {
+    std::string text;
+    for (const LeftOut& l : tally) text += "  " + std::to_string(l.count) + " " + l.kind + "\r\n";
+    return text;
+}
+
+void showLeftOut(const std::string& path, const LeftOutTally& tally) {
+    if (tally.empty()) return;
+    platform::messageBox(platform::shownPath(path) + "\r\nwas imported without:\r\n" + leftOutText(tally),
+                         "Quillomark", platform::buttonsOk);
+}
+
+} // namespace imports
