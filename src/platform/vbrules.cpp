@@ -60,7 +60,7 @@ double readC(const char* text) { return ::strtod_l(text, nullptr, cNumbers()); }
 std::string shortestScientific(double v, int maxDigits, bool asFloat) {
     char buf[64];
     const auto scientific = [&](int digits) {
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, digits - 1);
+        char* end = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, digits - 1).ptr;
         *end = 0;
         return std::string(buf, end);
     };

@@ -7,9 +7,11 @@
 #include "files/drawingfilebuilder.h"
 #include "files/newdrawing.h"
 #include "files/opendialog.h"
+#include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "import/cad/importcommand.h"
 #include "import/cad/importform.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/textcodec.h"
 #include "shared/drawingname.h"
@@ -113,9 +115,11 @@ TEST_F(AccentedNames, AreListedOpenedSavedReopenedFromRecentFilesAndImported) {
     store::newDrawing(0);
     files::selectedFilePath = drawings + baeckerei;
     cad::importTypeIndex = 6;
-    int16_t result = 0;
+    int16_t result = 1;
     cad::importFileCommand(result);
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, 1); // -1: "no file !!"
+    ASSERT_FALSE(platform::shownMessages.empty());
+    EXPECT_TRUE(platform::shownMessages.back().text.ends_with(baeckerei + " finished")) << platform::shownMessages.back().text;
     EXPECT_GT(store::MAXPOINTER, store::firstFigureRow);
     EXPECT_EQ(files::recentFileLines[0], drawings + baeckerei + "' 6");
     EXPECT_EQ(namesOnDisk(), before);

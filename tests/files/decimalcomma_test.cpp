@@ -32,10 +32,13 @@ class DecimalComma : public qmtest::QmTest {
         files::loadMode = 1;
         files::getfile(path);
     }
-    // The demo drawing opened afresh, written by write to name; the file's bytes.
-    std::string written(const std::string& name, const std::function<void(const std::string&)>& write) {
+    // The demo drawing opened afresh, written by write as folder/demo.ext (the drawing file holds
+    // its name); the file's bytes.
+    std::string written(const std::string& folder, const std::string& ext,
+                        const std::function<void(const std::string&)>& write) {
         reopen(std::string(QM_SOURCE_ROOT) + "/data/demo.qlo");
-        const std::string path = dir + "/" + name;
+        platform::makeFolder(dir + "/" + folder);
+        const std::string path = dir + "/" + folder + "/demo" + ext;
         write(path);
         return platform::readWholeFile(path);
     }
@@ -55,7 +58,7 @@ TEST_F(DecimalComma, ExportsAndASaveOfTheDemoDrawingAreTheCLocalesBytes) {
          }},
     };
     std::vector<std::string> inC;
-    for (const auto& w : writers) inC.push_back(written(std::string("c") + w.ext, w.write));
+    for (const auto& w : writers) inC.push_back(written("c", w.ext, w.write));
     // Decimal numbers in the texts the locale would have changed.
     EXPECT_NE(inC[0].find(".5"), std::string::npos);
 
@@ -65,13 +68,13 @@ TEST_F(DecimalComma, ExportsAndASaveOfTheDemoDrawingAreTheCLocalesBytes) {
         if (!comma.active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
         for (size_t k = 0; k < std::size(writers); ++k) {
             SCOPED_TRACE(writers[k].ext);
-            EXPECT_EQ(written(std::string("comma") + writers[k].ext, writers[k].write), inC[k]);
+            EXPECT_EQ(written("comma", writers[k].ext, writers[k].write), inC[k]);
         }
-        reopen(dir + "/comma.qlo");
+        reopen(dir + "/comma/demo.qlo");
         reopened.assign(store::drawingRows.begin(), store::drawingRows.begin() + store::MAXPOINTER + 1);
     }
     // The save reopens as the C locale's save reopens.
-    reopen(dir + "/c.qlo");
+    reopen(dir + "/c/demo.qlo");
     ASSERT_EQ(store::MAXPOINTER + 1, static_cast<int32_t>(reopened.size()));
     for (size_t r = 0; r < reopened.size(); ++r) {
         EXPECT_EQ(store::drawingRows[r].x, reopened[r].x) << r;

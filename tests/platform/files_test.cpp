@@ -184,7 +184,8 @@ TEST_F(FilesTest, NamesWithAccentsAreListedFoundAndWrittenInUtf8) {
     platform::writeTextLines(dir + "/\xC4rger/Stra\xDF" "e.qlo", {"x"});
     EXPECT_TRUE(fs::exists(dir + "/\xC3\x84rger/Stra\xC3\x9F" "e.qlo"));
     platform::writeTextLines(dir + "/m\xDCLLER.qlo", {"again"});
-    EXPECT_EQ(platform::readWholeFile(dir + "/M\xC3\xBCller.qlo"), "again\r\n");
+    EXPECT_EQ(platform::readWholeFile(dir + "/M\xFCller.qlo"), "again\r\n");
+    EXPECT_FALSE(fs::exists(dir + "/m\xC3\x9CLLER.qlo"));
     platform::setCurrentFolder(dir + "/\xC4rger");
     EXPECT_EQ(platform::currentFolder(), dir + "/\xC4rger");
     EXPECT_EQ(platform::listFolder(".", "*"), (std::vector<std::string>{"Stra\xDF" "e.qlo"}));
