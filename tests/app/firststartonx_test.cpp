@@ -51,7 +51,7 @@ namespace {
 class FirstStartOnX : public qmtest::QmTest {};
 
 const char* const firstStartSteps = "start dialog shown\n"
-                                    "numbers: -1234.5 1.5, the C library's 1.5\n"
+                                    "numbers:-1234.5 1.5, the C library's 1.5\n"
                                     "language list shown\n"
                                     "English chosen, plotter panel shown\n"
                                     "plotter saved, panel closed\n"
