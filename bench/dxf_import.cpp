@@ -16,6 +16,7 @@
 #include "files/opendrawing.h"
 #include "import/cad/dxfimport.h"
 #include "import/cad/dxftempfile.h"
+#include "platform/numberformat.h"
 #include "pointedit/figurechaining.h"
 #include "store/drawingrows.h"
 
@@ -320,5 +321,6 @@ BENCHMARK(BM_DxfImportAmongUnknownEntities)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    platform::keepCNumberFormat();
     return runBenchmarksInFolder(argc, argv, "qm-bench-dxf");
 }

@@ -19,6 +19,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/littleendian.h"
+#include "platform/numberformat.h"
 #include "pointedit/figurechaining.h"
 #include "render/redraw.h"
 #include "shared/view.h"
@@ -360,6 +361,7 @@ BENCHMARK(undoRing)->Arg(0)->Arg(1)->ArgName("undo")->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::keepCNumberFormat();
     platform::headlessDialogs = true;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,8 @@
 // platform around the benchmarks' run.
 #pragma once
 
+#include "platform/numberformat.h"
+
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@
     int main(int argc, char** argv) {                                                                                  \
         qputenv("QT_QPA_PLATFORM", "offscreen");                                                                       \
         QGuiApplication app(argc, argv);                                                                               \
+        platform::keepCNumberFormat();                                                                                 \
         benchmark::Initialize(&argc, argv);                                                                            \
         benchmark::RunSpecifiedBenchmarks();                                                                           \
         benchmark::Shutdown();                                                                                         \

@@ -8,6 +8,7 @@
 #include "import/cad/importform.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/numberformat.h"
 #include "shared/languagetexts.h"
 
 #include "threadtime.h"
@@ -84,6 +85,7 @@ BENCHMARK(BM_ImportDialogTypeChange)->Unit(benchmark::kMillisecond)->Iterations(
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    platform::keepCNumberFormat();
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string());
     const auto folder = fs::temp_directory_path() / "qm-bench-import-dialog";

@@ -17,6 +17,7 @@
 #include "import/cad/importpreview.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/numberformat.h"
 #include "shared/infowindow.h"
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
@@ -161,6 +162,7 @@ BENCHMARK(BM_DesignCadSketchOf100000Lines)->Unit(benchmark::kMillisecond)->Itera
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
+    platform::keepCNumberFormat();
     startBenchProgram(640, 480);
     return runBenchmarksInFolder(argc, argv, "qm-bench-import-preview");
 }

@@ -3,6 +3,7 @@
 // render::loadMasterPicture, beside QImageReader reading the same file into a QImage. Times are
 // processor time of the thread; the ratio is a counter.
 #include "benchhooks.h"
+#include "platform/numberformat.h"
 #include "render/bitmapoverlay.h"
 #include "render/masterpicture.h"
 
@@ -85,6 +86,7 @@ BENCHMARK(BM_OverlayFromBmp6000x4000)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
+    platform::keepCNumberFormat();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,6 +1,7 @@
 // The compaction a save runs: a drawing filled to its 128,500-row capacity with polylines, a
 // fifth of its rows blanked figure by figure at random places, as the editors leave them.
 #include "benchhooks.h"
+#include "platform/numberformat.h"
 #include "shared/messages.h"
 #include "pointedit/storagemanagement.h"
 #include "platform/dialogs.h"
@@ -89,6 +90,7 @@ BENCHMARK(BM_CompactFullDrawing)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::keepCNumberFormat();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 // shipped data files beside the program on the first start) the program folder. The program
 // ends when the dialog ends it (Esc, its close, a failure it cannot go on after) or when the
 // exit of the main window (commands/exitprogram.h) has written the settings and ends it.
+#include "platform/numberformat.h"
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 #include "platform/textmeasure.h"
@@ -43,12 +44,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     QApplication app(argc, argv);
+    platform::keepCNumberFormat();
     QApplication::setApplicationName("Quillomark");
     platform::useWindowFont();
-    platform::shippedDataFolder =
-        QDir(QCoreApplication::applicationDirPath()).filePath("data").toStdString();
+    platform::shippedDataFolder = platform::nameFromQString(QDir(QCoreApplication::applicationDirPath()).filePath("data"));
+    // A drawing named on the command line keeps every byte of its name (QApplication has taken its
+    // own options out of argv).
     std::vector<std::string> arguments;
-    for (const QString& a : QCoreApplication::arguments().mid(1)) arguments.push_back(platform::fromQString(a));
+    for (int i = 1; i < argc; ++i) arguments.push_back(platform::programName(argv[i]));
     // The dialog and its plotter panel start from their reset state (hidden panel, list handlers).
     startup::installHooks();
     startup::resetMenustart();

@@ -93,7 +93,8 @@ std::vector<std::string> shownDriveEntries(const std::vector<std::string>& entri
 }
 
 void setText(QLineEdit* edit, const std::string& text) {
-    if (platform::fromQString(edit->text()) != text) edit->setText(platform::toQString(text));
+    const QString shown = platform::toQString(text);
+    if (edit->text() != shown) edit->setText(shown);
 }
 
 void runTrapped(const std::function<void()>& handler) {

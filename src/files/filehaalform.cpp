@@ -108,7 +108,7 @@ class FilehaalWindow : public filedialogform::FormWindow {
             after(f::filelist_Click);
         });
         connect(filenaam, &QLineEdit::textEdited, this,
-                [this](const QString& text) { after([text] { f::setNameText(platform::fromQString(text)); }); });
+                [this](const QString& text) { after([text] { f::setNameText(platform::nameFromQString(text)); }); });
         connect(filelist, &QListWidget::itemDoubleClicked, this, [this] { after(f::filelist_DblClick); });
         connect(Drivelist, QOverload<int>::of(&QComboBox::activated), this,
                 [this](int index) { after([index] { f::setDriveListIndex(index); }); });
@@ -145,7 +145,7 @@ class FilehaalWindow : public filedialogform::FormWindow {
         for (QPushButton* b : {wisbutton, importqlobutton, okbutton, anuleerbutton, maxbutton})
             b->setText(platform::toQString(controlOf(b)->caption));
         Frame33->setTitle(platform::toQString(f::Frame33.caption));
-        if (platform::fromQString(filenaam->text()) != f::filenaam.caption)
+        if (filenaam->text() != platform::toQString(f::filenaam.caption))
             filenaam->setText(platform::toQString(f::filenaam.caption));
         oldscecheck->setChecked(f::oldscecheck);
         fillList(filelist, f::filelist.items);

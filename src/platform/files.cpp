@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include "platform/runtimeerror.h"
+#include "platform/textcodec.h"
 
 #include <algorithm>
 #include <cctype>
@@ -23,11 +24,42 @@ std::string programFolder;
 namespace {
 std::string homeFolder() {
     const char* h = std::getenv("HOME");
-    return h && *h ? h : "/";
+    return h && *h ? programName(h) : "/";
 }
 
-char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+// Letters compared without regard to case as Windows-1252 has them (the C library's tables
+// follow the user's locale and know no accented letters in a UTF-8 one).
+char lower(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) return static_cast<char>(b + 0x20);
+    if (b == 0x8A || b == 0x8C || b == 0x8E) return static_cast<char>(b + 0x10); // Š Œ Ž
+    if (b == 0x9F) return static_cast<char>(0xFF);                               // Ÿ
+    return c;
+}
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool sameNameButCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lower(x) == lower(y); });
+}
+
+// A path of the program's as the file system takes it.
+std::string onDisk(const std::string& path) { return diskName(mapWindowsPath(path)); }
+
+// The path on disk of an existing entry whose last name matches in another case; else the path.
+std::string resolveOnDisk(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) return path;
+    fs::path p(path);
+    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    const std::string name = programName(p.filename().string());
+    if (!fs::is_directory(dir, ec)) return path;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string n = e.path().filename().string();
+        if (sameNameButCase(programName(n), name))
+            return (p.has_parent_path() ? (p.parent_path() / n) : fs::path(n)).string();
+    }
+    return path;
+}
 
 bool isDriveLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
@@ -127,51 +159,39 @@ bool driveReady(char letter) {
     const std::string folder = driveFolder(letter);
     if (folder.empty()) return false;
     std::error_code ec;
-    fs::directory_iterator listing(folder, ec);
+    fs::directory_iterator listing(diskName(folder), ec);
     return !ec;
 }
 
 std::string currentFolder() {
     std::error_code ec;
     auto p = fs::current_path(ec);
-    return ec ? std::string(".") : p.string();
+    return ec ? std::string(".") : programName(p.string());
 }
 
 void setCurrentFolder(const std::string& folder) {
-    if (::chdir(mapWindowsPath(folder).c_str()) != 0) raiseError(errPathNotFound, folder);
+    if (::chdir(onDisk(folder).c_str()) != 0) raiseError(errPathNotFound, folder);
 }
 
-std::string resolveCase(const std::string& path) {
-    std::error_code ec;
-    if (fs::exists(path, ec)) return path;
-    fs::path p(path);
-    fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
-    std::string name = p.filename().string();
-    if (!fs::is_directory(dir, ec)) return path;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        std::string n = e.path().filename().string();
-        if (n.size() == name.size() &&
-            std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) { return lower(a) == lower(b); }))
-            return (p.has_parent_path() ? (p.parent_path() / n) : fs::path(n)).string();
-    }
-    return path;
-}
+std::string resolveCase(const std::string& path) { return programName(resolveOnDisk(diskName(path))); }
+
+std::string pathOnDisk(const std::string& path) { return resolveOnDisk(onDisk(path)); }
 
 bool fileExists(const std::string& path) {
     std::error_code ec;
-    return fs::is_regular_file(resolveCase(mapWindowsPath(path)), ec);
+    return fs::is_regular_file(pathOnDisk(path), ec);
 }
 
 FileStamp fileStamp(const std::string& path) {
     struct stat st {};
-    if (::stat(resolveCase(mapWindowsPath(path)).c_str(), &st) != 0) return {};
+    if (::stat(pathOnDisk(path).c_str(), &st) != 0) return {};
     return {S_ISREG(st.st_mode), static_cast<int64_t>(st.st_size),
             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
 bool folderExists(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(mapWindowsPath(path), ec);
+    return fs::is_directory(onDisk(path), ec);
 }
 
 bool matchesWildcard(const std::string& name, const std::string& pattern) {
@@ -185,10 +205,10 @@ bool matchesWildcard(const std::string& name, const std::string& pattern) {
 std::vector<std::string> listFolder(const std::string& folder, const std::string& pattern) {
     std::vector<std::string> names;
     std::error_code ec;
-    std::string dir = folder.empty() ? "." : mapWindowsPath(folder);
+    std::string dir = folder.empty() ? "." : onDisk(folder);
     for (const auto& e : fs::directory_iterator(dir, ec)) {
         if (!e.is_regular_file(ec)) continue;
-        std::string n = e.path().filename().string();
+        std::string n = programName(e.path().filename().string());
         if (matchesWildcard(n, pattern)) names.push_back(n);
     }
     std::sort(names.begin(), names.end());
@@ -200,9 +220,9 @@ void listFolderEntries(const std::string& folder, const std::string& pattern, st
     files.clear();
     subfolders.clear();
     std::error_code ec;
-    std::string dir = folder.empty() ? "." : mapWindowsPath(folder);
+    std::string dir = folder.empty() ? "." : onDisk(folder);
     for (const auto& e : fs::directory_iterator(dir, ec)) {
-        std::string n = e.path().filename().string();
+        std::string n = programName(e.path().filename().string());
         if (e.is_regular_file(ec)) {
             if (matchesWildcard(n, pattern)) files.push_back(std::move(n));
         } else if (e.is_directory(ec)) {
@@ -216,35 +236,34 @@ void listFolderEntries(const std::string& folder, const std::string& pattern, st
 std::vector<std::string> listSubfolders(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code ec;
-    std::string dir = folder.empty() ? "." : mapWindowsPath(folder);
+    std::string dir = folder.empty() ? "." : onDisk(folder);
     for (const auto& e : fs::directory_iterator(dir, ec))
-        if (e.is_directory(ec)) names.push_back(e.path().filename().string());
+        if (e.is_directory(ec)) names.push_back(programName(e.path().filename().string()));
     std::sort(names.begin(), names.end());
     return names;
 }
 
 int64_t fileLength(const std::string& path) {
     std::error_code ec;
-    auto n = fs::file_size(resolveCase(mapWindowsPath(path)), ec);
+    auto n = fs::file_size(pathOnDisk(path), ec);
     if (ec) raiseError(errFileNotFound, path);
     return static_cast<int64_t>(n);
 }
 
 DateTime fileModified(const std::string& path) {
     struct stat st {};
-    if (::stat(resolveCase(mapWindowsPath(path)).c_str(), &st) != 0) raiseError(errFileNotFound, path);
+    if (::stat(pathOnDisk(path).c_str(), &st) != 0) raiseError(errFileNotFound, path);
     return localDateTime(st.st_mtime);
 }
 
 void copyFile(const std::string& from, const std::string& to) {
-    std::string src = resolveCase(mapWindowsPath(from));
     std::error_code ec;
-    if (!fs::is_regular_file(src, ec)) raiseError(errFileNotFound, from);
-    writeFileAtomically(to, readWholeFile(src));
+    if (!fs::is_regular_file(pathOnDisk(from), ec)) raiseError(errFileNotFound, from);
+    writeFileAtomically(to, readWholeFile(from));
 }
 
 void deleteFile(const std::string& path) {
-    std::string p = resolveCase(mapWindowsPath(path));
+    std::string p = pathOnDisk(path);
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) raiseError(errFileNotFound, path);
     if (!fs::remove(p, ec) || ec) raiseError(errPermissionDenied, path);
@@ -252,14 +271,14 @@ void deleteFile(const std::string& path) {
 
 void makeFolder(const std::string& path) {
     std::error_code ec;
-    std::string p = mapWindowsPath(path);
+    std::string p = onDisk(path);
     if (fs::is_directory(p, ec)) return;
     fs::create_directories(p, ec);
     if (ec) raiseError(errPathFileAccess, path);
 }
 
 std::string readWholeFile(const std::string& path) {
-    std::string p = resolveCase(mapWindowsPath(path));
+    std::string p = pathOnDisk(path);
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) raiseError(errFileNotFound, path);
     // One pass into one buffer of the file's size.
@@ -318,7 +337,7 @@ const std::string& TextLineReader::next() {
 }
 
 void writeFileAtomically(const std::string& path, const std::string& bytes) {
-    std::string target = resolveCase(mapWindowsPath(path));
+    std::string target = pathOnDisk(path);
     fs::path t(target);
     std::string tmpl = (t.has_parent_path() ? t.parent_path() / ".qmtmpXXXXXX" : fs::path(".qmtmpXXXXXX")).string();
     std::vector<char> name(tmpl.begin(), tmpl.end());

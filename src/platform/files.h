@@ -1,7 +1,8 @@
 // Files and folders as the program sees them: Windows-style paths from settings mapped onto
 // this machine, the current folder, case-insensitive wildcard listing, opening an existing file
 // whatever the case of its name, text lines with any line end, and writes that never leave a
-// half-written file behind.
+// half-written file behind. Paths and names are the program's text (Windows-1252, see
+// programName in textcodec.h) here and UTF-8 on disk: every function converts at the file system.
 #pragma once
 
 #include "platform/clock.h"
@@ -56,8 +57,13 @@ void setCurrentFolder(const std::string& folder);
 // another case.
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
-// The existing file's real path when its name matches in another case; else the path itself.
+// The existing file's real path when its name matches in another case (letters as Windows-1252
+// has them); else the path itself. Both mapped paths in the program's text.
 std::string resolveCase(const std::string& path);
+// A path of the program's (as mapWindowsPath takes it) as the file system takes it: mapped,
+// converted to the disk's bytes and matched to an existing file's case. For the units of this
+// layer that open files themselves.
+std::string pathOnDisk(const std::string& path);
 // What one look at a file (its name in any case, a link followed) tells: whether it is a regular
 // file (not a folder, device or pipe), its length and when it was last written, to the
 // nanosecond; all 0 when there is no such file.

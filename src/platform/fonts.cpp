@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -320,8 +321,12 @@ std::shared_ptr<FontData> openFace(const FaceEntry& entry, bool embolden, const 
     const bool transformed = m.xx != 1 || m.xy != 0 || m.yx != 0 || m.yy != 1;
     std::string key = entry.info.file + '\n' + std::to_string(entry.index) + (embolden ? "\nbold" : "");
     if (transformed)
-        key += "\n" + std::to_string(m.xx) + " " + std::to_string(m.xy) + " " + std::to_string(m.yx) + " " +
-               std::to_string(m.yy);
+        for (const double v : {m.xx, m.xy, m.yx, m.yy}) {
+            // The shortest text that gives the value back, in no locale's form.
+            char text[32];
+            key += ' ';
+            key.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+        }
     if (auto it = state.opened.find(key); it != state.opened.end()) return it->second;
 
     auto data = std::make_shared<FontData>();

@@ -19,7 +19,7 @@ PositionedInputFile::~PositionedInputFile() { close(); }
 
 void PositionedInputFile::open(const std::string& path) {
     close();
-    const std::string source = resolveCase(mapWindowsPath(path));
+    const std::string source = pathOnDisk(path);
     const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int err = errno;

@@ -13,7 +13,7 @@ SequentialOutputFile::~SequentialOutputFile() { close(); }
 
 void SequentialOutputFile::open(const std::string& path) {
     close();
-    const std::string target = resolveCase(mapWindowsPath(path));
+    const std::string target = pathOnDisk(path);
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int err = errno;

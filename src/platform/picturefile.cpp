@@ -86,7 +86,7 @@ bool readPictureFile(const std::string& path, Canvas& picture, std::string& why)
         why = "no such file";
         return false;
     }
-    const std::string file = resolveCase(mapWindowsPath(path));
+    const std::string file = pathOnDisk(path);
     const MetafileKind metafile = metafileKind(firstBytes(file, metafileSignatureBytes));
     if (metafile != MetafileKind::none) {
         QImage painted;

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/ports.h"
 #include "platform/runtimeerror.h"
+#include "platform/vbrules.h"
 
 #include <cups/cups.h>
 
@@ -18,7 +19,7 @@ namespace platform {
 SpoolerSettings spoolerSettings() {
     SpoolerSettings s;
     const std::string file = programFolder.empty() ? std::string("spooler.ini") : programFolder + "/spooler.ini";
-    if (::access(file.c_str(), R_OK) != 0) return s;
+    if (::access(pathOnDisk(file).c_str(), R_OK) != 0) return s;
     for (const std::string& line : readTextLines(file)) {
         const size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
@@ -26,7 +27,7 @@ SpoolerSettings spoolerSettings() {
         if (key == "server") {
             s.server = value;
         } else if (key == "timeout") {
-            const double t = std::strtod(value.c_str(), nullptr);
+            const double t = vb::val(value);
             if (std::isfinite(t) && t > 0) s.timeoutSeconds = t;
         } else if (key == "pagebreak") {
             for (size_t from = 0; from < value.size();) {

@@ -23,7 +23,7 @@ std::string labelTextUtf8(const std::string& text) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         lines += text[i];
     }
-    return cp1252ToUtf8(lines);
+    return toQString(lines).toStdString(); // a name's kept characters shown as themselves
 }
 
 void useWindowFont() {

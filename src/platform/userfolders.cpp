@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
+#include "platform/textcodec.h"
 
 #include <QCoreApplication>
 
@@ -25,9 +26,10 @@ void resetUserFolders() {
 
 namespace {
 
+// Folders from the environment, in the program's text like every path it keeps.
 std::string environment(const char* name) {
     const char* v = std::getenv(name);
-    return v ? v : "";
+    return v ? programName(v) : "";
 }
 
 std::string homeFolder() {
@@ -57,7 +59,7 @@ std::vector<std::string> splitColons(const std::string& list) {
 // The value of XDG_DESKTOP_DIR in a user-dirs.dirs file: a quoted "$HOME/..." or absolute path;
 // "" when the line is missing or holds anything else.
 std::string desktopEntry(const std::string& file) {
-    std::ifstream in(file);
+    std::ifstream in(diskName(file));
     std::string line;
     const std::string key = "XDG_DESKTOP_DIR=";
     while (std::getline(in, line)) {
@@ -67,7 +69,7 @@ std::string desktopEntry(const std::string& file) {
         while (!value.empty() && (value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
             value.pop_back();
         if (value.size() < 2 || value.front() != '"' || value.back() != '"') return "";
-        value = value.substr(1, value.size() - 2);
+        value = programName(value.substr(1, value.size() - 2));
         if (value.rfind("$HOME", 0) == 0) return homeFolder() + value.substr(5);
         return !value.empty() && value[0] == '/' ? value : "";
     }
@@ -107,16 +109,16 @@ std::string desktopFolder() {
 
 std::string programFile() {
     if (!QCoreApplication::instance()) return "quillomark";
-    return QCoreApplication::applicationFilePath().toStdString();
+    return nameFromQString(QCoreApplication::applicationFilePath());
 }
 
 std::vector<FolderEntry> listFolderEntries(const std::string& folder) {
     std::vector<FolderEntry> entries;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(diskName(folder), ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code typeError;
         const bool isFolder = it->is_directory(typeError) && !it->is_symlink(typeError);
-        entries.push_back({it->path().filename().string(), isFolder});
+        entries.push_back({programName(it->path().filename().string()), isFolder});
     }
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
@@ -125,28 +127,30 @@ std::vector<FolderEntry> listFolderEntries(const std::string& folder) {
 
 void copyFolderTree(const std::string& from, const std::string& to) {
     std::error_code ec;
-    if (fs::exists(to, ec)) raiseError(errFileExists, to);
-    if (!fs::is_directory(from, ec)) raiseError(errPathNotFound, from);
+    if (fs::exists(diskName(to), ec)) raiseError(errFileExists, to);
+    if (!fs::is_directory(diskName(from), ec)) raiseError(errPathNotFound, from);
     const fs::path target(to);
     const fs::path partial = target.parent_path() / (target.filename().string() + ".partial");
-    fs::remove_all(partial, ec);
+    const fs::path partialOnDisk(diskName(partial.string()));
+    fs::remove_all(partialOnDisk, ec);
     try {
         copyTreeInto(from, partial);
     } catch (...) {
-        fs::remove_all(partial, ec);
+        fs::remove_all(partialOnDisk, ec);
         throw;
     }
-    fs::rename(partial, target, ec);
+    fs::rename(partialOnDisk, diskName(to), ec);
     if (ec) {
-        fs::remove_all(partial, ec);
+        fs::remove_all(partialOnDisk, ec);
         raiseError(errPathFileAccess, to);
     }
 }
 
 void makeExecutable(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) raiseError(errFileNotFound, path);
-    if (::chmod(path.c_str(), st.st_mode | S_IXUSR | S_IXGRP | S_IXOTH) != 0) raiseError(errPermissionDenied, path);
+    const std::string file = pathOnDisk(path);
+    if (::stat(file.c_str(), &st) != 0) raiseError(errFileNotFound, path);
+    if (::chmod(file.c_str(), st.st_mode | S_IXUSR | S_IXGRP | S_IXOTH) != 0) raiseError(errPermissionDenied, path);
 }
 
 } // namespace platform

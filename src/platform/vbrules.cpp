@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <locale.h>
 
 namespace vb {
 
@@ -44,18 +45,32 @@ int32_t mod(double a, double b) {
 
 namespace {
 
-// Shortest "%.*e" text of at most maxDigits significant digits that reads back as the same value
-// (in float when asFloat).
+// Number texts are the same on every desktop: formatting and reading go through to_chars and the
+// "C" locale, never through LC_NUMERIC, which Qt sets from the user's environment (a German
+// desktop would write "1,5" and read "1.5" as 1).
+locale_t cNumbers() {
+    static const locale_t c = ::newlocale(LC_NUMERIC_MASK, "C", nullptr);
+    return c;
+}
+
+double readC(const char* text) { return ::strtod_l(text, nullptr, cNumbers()); }
+
+// Shortest "%.*e" text (as the C locale writes it) of at most maxDigits significant digits that
+// reads back as the same value (in float when asFloat).
 std::string shortestScientific(double v, int maxDigits, bool asFloat) {
     char buf[64];
+    const auto scientific = [&](int digits) {
+        char* end = std::to_chars(buf, buf + sizeof buf - 1, v, std::chars_format::scientific, digits - 1).ptr;
+        *end = 0;
+        return std::string(buf, end);
+    };
     for (int p = 1; p <= maxDigits; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*e", p - 1, v);
-        double back = std::strtod(buf, nullptr);
+        std::string text = scientific(p);
+        double back = readC(text.c_str());
         bool same = asFloat ? static_cast<float>(back) == static_cast<float>(v) : back == v;
-        if (same) return buf;
+        if (same) return text;
     }
-    std::snprintf(buf, sizeof buf, "%.*e", maxDigits - 1, v);
-    return buf;
+    return scientific(maxDigits);
 }
 
 std::string numberText(double v, int maxDigits, bool asFloat) {
@@ -183,7 +198,7 @@ double val(std::string_view text) {
     std::string num(text.substr(start, i - start));
     for (char& c : num)
         if (c == 'd' || c == 'D') c = 'e';
-    return std::strtod(num.c_str(), nullptr);
+    return readC(num.c_str());
 }
 
 } // namespace vb

@@ -95,12 +95,12 @@ class OutfileWindow : public QWidget {
         outlangstfiguurbox = lineEdit(exportoptionsframe, "outlangstfiguurbox");
 
         connect(outnaambox, &QLineEdit::textEdited, this,
-                [this](const QString& text) { after([text] { f::setNameText(platform::fromQString(text)); }); });
+                [this](const QString& text) { after([text] { f::setNameText(platform::nameFromQString(text)); }); });
         connect(outlangstfiguurbox, &QLineEdit::textEdited, this, [this](const QString& text) {
             after([text] { f::setLongestFigureText(platform::fromQString(text)); });
         });
         connect(clientnametext, &QLineEdit::textEdited, this, [this](const QString& text) {
-            after([text] { f::setClientNameText(platform::fromQString(text)); });
+            after([text] { f::setClientNameText(platform::nameFromQString(text)); });
         });
         connect(File1, &QListWidget::currentRowChanged, this, [this](int row) {
             if (copying_ || row < 0) return;

@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
+#include "platform/textcodec.h"
 #include "platform/userfolders.h"
 
 #include <vector>
@@ -42,7 +43,9 @@ void installLauncher(const std::string& programFolder) {
         platform::makeFolder(folder);
         platform::writeFileAtomically(
             platform::joinPath(folder, launcherFileName),
-            launcherText(shipped, program, platform::joinPath(programFolder, "pictures/quillomark.png")));
+            // The launcher is UTF-8, as the paths on disk are.
+            launcherText(shipped, platform::diskName(program),
+                         platform::diskName(platform::joinPath(programFolder, "pictures/quillomark.png"))));
     } catch (const platform::RuntimeError&) {
     }
 }

@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/userfolders.h"
+#include "platform/vbrules.h"
 #include "plot/outfiledialog.h"
 #include "plot/outfileform.h"
 #include "plot/plotdialog.h"
@@ -23,6 +24,7 @@
 #include "startup/quillomarkform.h"
 #include "support/childprobe.h"
 #include "support/controlfit.h"
+#include "support/decimalcomma.h"
 #include "support/newuser.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
@@ -48,19 +50,32 @@ namespace {
 
 class FirstStartOnX : public qmtest::QmTest {};
 
+const char* const firstStartSteps = "start dialog shown\n"
+                                    "numbers:-1234.5 1.5, the C library's 1.5\n"
+                                    "language list shown\n"
+                                    "English chosen, plotter panel shown\n"
+                                    "plotter saved, panel closed\n"
+                                    "main window on most of the screen, sample drawing open\n"
+                                    "plot dialog shown, its texts whole\n"
+                                    "output: file\n"
+                                    "Plot button: Plot    (F1)\n"
+                                    "plot file name asked\n"
+                                    "plot file written with the plotter's commands\n";
+
 TEST_F(FirstStartOnX, ANewUserGoesFromTheStartDialogToAPlotIntoAFile) {
     qmtest::VirtualDisplay screen;
     if (const auto skip = qmtest::startScreen(screen, "1600x1000x24")) GTEST_SKIP() << *skip;
-    EXPECT_EQ(screen.runProbe("firststart", qmtest::newUserEnvironment(dir)), "start dialog shown\n"
-                                                 "language list shown\n"
-                                                 "English chosen, plotter panel shown\n"
-                                                 "plotter saved, panel closed\n"
-                                                 "main window on most of the screen, sample drawing open\n"
-                                                 "plot dialog shown, its texts whole\n"
-                                                 "output: file\n"
-                                                 "Plot button: Plot    (F1)\n"
-                                                 "plot file name asked\n"
-                                                 "plot file written with the plotter's commands\n");
+    EXPECT_EQ(screen.runProbe("firststart", qmtest::newUserEnvironment(dir)), firstStartSteps);
+}
+
+// The same first start on a German desktop, whose decimal comma Qt hands to the C library.
+TEST_F(FirstStartOnX, ANewUserOnADesktopWithADecimalCommaGoesTheSameWay) {
+    if (!qmtest::DecimalComma().active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
+    qmtest::VirtualDisplay screen;
+    if (const auto skip = qmtest::startScreen(screen, "1600x1000x24")) GTEST_SKIP() << *skip;
+    QProcessEnvironment german;
+    for (const char* name : {"LANG", "LC_ALL", "LC_NUMERIC"}) german.insert(name, qmtest::DecimalComma::name);
+    EXPECT_EQ(screen.runProbe("firststart", qmtest::newUserEnvironment(dir, german)), firstStartSteps);
 }
 
 } // namespace
@@ -117,6 +132,11 @@ int firstStartProbe() {
     startup::menustart_Load();
     if (!pumpUntil([&] { return shown(&menustart); })) return fail(3, "the start dialog did not come up");
     std::printf("start dialog shown\n");
+    // Whatever the desktop's language, the program's numbers and the C library's keep the point.
+    char library[16];
+    std::snprintf(library, sizeof library, "%.1f", 1.5);
+    std::printf("numbers:%s%s, the C library's %s\n", vb::strDouble(-1234.5).c_str(), vb::strSingle(1.5f).c_str(),
+                library);
     keepScreenshot("start-dialog");
 
     if (!clickWidget(menustart.startbutton) || !pumpUntil([&] { return menustart.talen->isVisible(); }))

@@ -136,4 +136,59 @@ TEST(TextCodec, Windows1252RoundTrip) {
     EXPECT_EQ(platform::fromQString(platform::toQString(cp)), cp);
 }
 
+// Names on disk are UTF-8; in the program they are its text, and what Windows-1252 has no byte for
+// is kept, so that every name goes back to the disk as it was and is shown as it is.
+TEST(TextCodec, NamesKeepEveryCharacterBetweenDiskAndProgram) {
+    struct Case {
+        const char* disk;
+        const char* program;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {"M\xC3\xBCller.qlo", "M\xFCller.qlo", u"Müller.qlo"},
+        {"Stra\xC3\x9F" "e \xE2\x82\xAC" "5", "Stra\xDF" "e \x80" "5", u"Straße €5"},
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA.qlo", "\x81" "141;\xF3" "d\x81" "17A;.qlo", u"Łódź.qlo"},
+        {"\xF0\x9F\x98\x80", "\x81" "1F600;", u"😀"},
+        // A name written by an older program in Latin-1 is not UTF-8: its byte is kept as it is.
+        {"M\xFCller", "M\x81" "DCFC;ller", u"M\uFFFDller"},
+        {"\xC2\x81" "41;", "\x81" "81;41;", u"\u0081" "41;"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::programName(c.disk), c.program) << c.disk;
+        EXPECT_EQ(platform::diskName(c.program), c.disk) << c.disk;
+        EXPECT_EQ(platform::toQString(c.program), QString::fromUtf16(c.shown)) << c.disk;
+        if (std::string(c.disk).find('\xFC') == std::string::npos)
+            EXPECT_EQ(platform::nameFromQString(QString::fromUtf16(c.shown)), c.program) << c.disk;
+    }
+    // Only the marked form a name gets is read as a mark; other such bytes stand for themselves.
+    for (const char* text : {"\x81" "41;", "\x81" "141", "\x81" "0141;", "\x81;", "\x81" "D800;"})
+        EXPECT_EQ(platform::diskName(text), platform::cp1252ToUtf8(text)) << text;
+}
+
+TEST_F(FilesTest, NamesWithAccentsAreListedFoundAndWrittenInUtf8) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"M\xC3\xBCller.qlo", "B\xC3\xA4" "ckerei.dxf", "\xC5\x81\xC3\xB3" "d\xC5\xBA.qlo"})
+        writeFile(name, name);
+    fs::create_directory(dir + "/\xC3\x84rger");
+    const std::string lodz = "\x81" "141;\xF3" "d\x81" "17A;.qlo";
+    EXPECT_EQ(platform::listFolder(dir, "*.qlo"), (std::vector<std::string>{"M\xFCller.qlo", lodz}));
+    EXPECT_EQ(platform::listFolder(dir, "b?ckerei.*"), (std::vector<std::string>{"B\xE4" "ckerei.dxf"}));
+    EXPECT_EQ(platform::listSubfolders(dir), (std::vector<std::string>{"\xC4rger"}));
+    // Found in any case, the accented letters too, and read.
+    EXPECT_TRUE(platform::fileExists(dir + "/M\xDCLLER.QLO"));
+    EXPECT_EQ(platform::readWholeFile(dir + "/m\xFCller.qlo"), "M\xC3\xBCller.qlo");
+    EXPECT_EQ(platform::readWholeFile(dir + "/" + lodz), "\xC5\x81\xC3\xB3" "d\xC5\xBA.qlo");
+    EXPECT_TRUE(platform::folderExists(dir + "/\xC4rger"));
+    // Written under its UTF-8 name, in a folder with an accent; the file with the name in another case is
+    // the one written again.
+    platform::writeTextLines(dir + "/\xC4rger/Stra\xDF" "e.qlo", {"x"});
+    EXPECT_TRUE(fs::exists(dir + "/\xC3\x84rger/Stra\xC3\x9F" "e.qlo"));
+    platform::writeTextLines(dir + "/m\xDCLLER.qlo", {"again"});
+    EXPECT_EQ(platform::readWholeFile(dir + "/M\xFCller.qlo"), "again\r\n");
+    EXPECT_FALSE(fs::exists(dir + "/m\xC3\x9CLLER.qlo"));
+    platform::setCurrentFolder(dir + "/\xC4rger");
+    EXPECT_EQ(platform::currentFolder(), dir + "/\xC4rger");
+    EXPECT_EQ(platform::listFolder(".", "*"), (std::vector<std::string>{"Stra\xDF" "e.qlo"}));
+}
+
 } // namespace

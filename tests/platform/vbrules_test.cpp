@@ -1,5 +1,6 @@
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
+#include "support/decimalcomma.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,25 @@ TEST(VbRules, NumberTexts) {
                         {2.5, " 2.5"}}) {
         EXPECT_EQ(vb::strDouble(c.in), c.out) << c.in;
     }
+}
+
+// A desktop with a decimal comma: Qt sets LC_NUMERIC from it, and the texts and values stay the
+// C locale's (the C library's printf and strtod would write " 1.,5" and read "1.5" as 1).
+TEST(VbRules, NumberTextsAndValuesAreTheSameUnderADecimalComma) {
+    qmtest::DecimalComma comma;
+    if (!comma.active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
+    struct SingleCase { float in; const char* out; };
+    for (SingleCase c : {SingleCase{1.5f, " 1.5"}, {-0.25f, "-.25"}, {12.35f, " 12.35"}, {1.0f / 3.0f, " .3333333"},
+                         {12345678.0f, " 1.234568E+07"}, {0.00001f, " 1E-05"}, {3.4e38f, " 3.4E+38"}})
+        EXPECT_EQ(vb::strSingle(c.in), c.out) << c.in;
+    struct DoubleCase { double in; const char* out; };
+    for (DoubleCase c : {DoubleCase{0.25, " .25"}, {-1234.5, "-1234.5"}, {1.0 / 3.0, " .333333333333333"},
+                         {1234567890123456.0, " 1.23456789012346E+15"}, {1.7976931348623157e308, " 1.79769313486232E+308"}})
+        EXPECT_EQ(vb::strDouble(c.in), c.out) << c.in;
+    struct ValCase { const char* in; double out; };
+    for (ValCase c : {ValCase{"1.5", 1.5}, {" -.25", -0.25}, {"1,5", 1}, {"2.5D3", 2500}, {"1.25d-1", 0.125},
+                      {"12345678901234567890.5", 12345678901234567890.5}, {"1e400", HUGE_VAL}})
+        EXPECT_EQ(vb::val(c.in), c.out) << c.in;
 }
 
 TEST(VbRules, LeadingNumberOfAText) {

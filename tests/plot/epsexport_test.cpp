@@ -7,9 +7,11 @@
 #include "plot/exportbytype.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/vbrules.h"
 #include "plot/epsoutput.h"
 #include "shared/usermessage.h"
+#include "support/decimalcomma.h"
 
 #include <QFile>
 #include <QImage>
@@ -121,6 +123,17 @@ TEST_F(EpsExport, GhostscriptDrawsTheFiguresWhereTheDrawingHasThemAndThePlateOnl
         EXPECT_LE(m.captured(3).toDouble(), 566.93 + 0.5);
         EXPECT_LE(m.captured(4).toDouble(), 425.2 + 0.5);
     }
+}
+
+// The plot engine's file of decimal coordinates, written on a desktop with a decimal comma, is
+// the C locale's file byte for byte.
+TEST_F(EpsExport, AFileWrittenUnderADecimalCommaIsTheCLocalesFile) {
+    files::drawingFileName = "sign.qlo";
+    const std::string inC = platform::readWholeFile(exportAs(files::exportEpsFile, "c.eps"));
+    EXPECT_NE(inC.find("%%BoundingBox:0 0 566.9304 425.1978"), std::string::npos);
+    qmtest::DecimalComma comma;
+    if (!comma.active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
+    EXPECT_EQ(platform::readWholeFile(exportAs(files::exportEpsFile, "comma.eps")), inC);
 }
 
 TEST_F(EpsExport, TheClosingMessageGivesTheLongestPathAndWarnsWhenItIsTooLong) {

@@ -5,6 +5,7 @@
 #include "shared/units.h"
 #include "shared/usermessage.h"
 #include "shared/valueframes.h"
+#include "support/decimalcomma.h"
 #include "support/testenv.h"
 
 #include <filesystem>
@@ -121,6 +122,20 @@ TEST_F(ValueFrames, ValueSpinnersStepATenthAtCmAndInchAndOneAtMm) {
     EXPECT_EQ(startup::userMessageCalls.back().shown.Shape, (std::array<bool, 6>{true, true, false, false, false, false}));
     EXPECT_TRUE(startup::userMessageCalls.back().shown.Line7);
     EXPECT_FALSE(startup::userMessageCalls.back().shown.repeatxbox.visible);
+}
+
+// On a desktop with a decimal comma the numbers the frames show and hand back keep their point.
+TEST_F(ValueFrames, NumbersShownUnderADecimalCommaKeepTheirPoint) {
+    qmtest::DecimalComma comma;
+    if (!comma.active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
+    ask(startup::messageSize, "20", "0", {userEdits(DialogFocus::repeatxbox, "10"), userSpins(DialogSpinner::percentXscroll, spinDown)});
+    EXPECT_EQ(last.repeatxbox.caption, " 9 %");
+    EXPECT_EQ(button1, "1.8");
+    ask(startup::messageSize, "20", "0", {userSpins(DialogSpinner::xscroll, spinUp)});
+    EXPECT_EQ(last.repeatxbox.caption, " 100.5%");
+    ask(startup::messageCopyOffset, "12", "4.25", {userSpins(DialogSpinner::xscroll, spinUp)});
+    EXPECT_EQ(button1, "12.1");
+    EXPECT_EQ(button2, "4.25");
 }
 
 TEST_F(ValueFrames, ABoxLeftBecomesItsNumberAndABlankPressesTheFirstButton) {

@@ -1,5 +1,6 @@
 // Test entry: a QApplication on the offscreen platform, so windows and dialogs are built and
 // driven without a screen; or, started by a test as its child on a real display, that test's probe.
+#include "platform/numberformat.h"
 #include "platform/textmeasure.h"
 #include "startup/hooks.h"
 #include "support/childprobe.h"
@@ -12,6 +13,7 @@
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    platform::keepCNumberFormat();
     platform::useWindowFont();
     if (const char* probe = std::getenv("QM_CHILD_PROBE")) {
         // The child plays the program, whose start-up sets the hooks (app/main.cpp).

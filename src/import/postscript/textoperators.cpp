@@ -6,6 +6,7 @@
 #include "import/postscript/pathimport.h"
 #include "import/postscript/textoperand.h"
 #include "platform/canvas.h"
+#include "platform/vbrules.h"
 #include "render/segmentrenderer.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 
@@ -53,6 +55,13 @@ constexpr int16_t ownColour = -100; // a segment drawn in its own colour: curTyp
 const std::string crlf = "\r\n";
 // Makes the last number of a line the first of a whole pair.
 const std::string numberEnd = "  dum";
+
+// A matrix entry in the log as "%f" writes it in the C locale ("1.000000"), whatever the desktop's.
+std::string sixDecimals(float v) {
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, static_cast<double>(v), std::chars_format::fixed, 6);
+    return ec == std::errc() ? std::string(text, end) : vb::strSingle(v);
+}
 
 bool contains(std::string_view s, std::string_view part) {
     return s.find(part) != std::string_view::npos;
@@ -224,8 +233,8 @@ void takeMatrix(bool fontMatrix) {
         return;
     }
     t.textMatrixRefused = true;
-    appendImportComment(" !! " + std::string(fontMatrix ? "font" : "text") + " matrix [" + std::to_string(o.x1) + " " +
-                        std::to_string(o.y1) + " " + std::to_string(o.x2) + " " + std::to_string(o.y2) +
+    appendImportComment(" !! " + std::string(fontMatrix ? "font" : "text") + " matrix [" + sixDecimals(o.x1) + " " +
+                        sixDecimals(o.y1) + " " + sixDecimals(o.x2) + " " + sixDecimals(o.y2) +
                         "] cannot be used: its texts are left out");
 }
 
