@@ -150,6 +150,11 @@ std::string_view DxfLines::next() {
     return std::string_view(bytes_).substr(start, stop - start);
 }
 
+std::string_view DxfLines::peek() const {
+    const size_t end = std::min(bytes_.find_first_of("\r\n", pos_), bytes_.size());
+    return pos_ >= bytes_.size() ? std::string_view() : std::string_view(bytes_).substr(pos_, end - pos_);
+}
+
 namespace {
 
 // The digits of base 16 or 8 at the start of the text, as a number; 0 when there are none.

@@ -41,6 +41,8 @@ class DxfLines {
     // The next line; reading past the last line raises error 62, a line longer than
     // dxfLongestLine error 6.
     std::string_view next();
+    // The line next() would give, without reading it; "" at the end.
+    std::string_view peek() const;
 
   private:
     std::string bytes_;

@@ -98,13 +98,21 @@ void keepSoundAxis(float& min, float& max, float oldMin, float oldMax) {
     if (!(min <= max) || min == dxfMissing || max == dxfMissing) min = oldMin, max = oldMax;
 }
 
+// Whether the line is group code 9, a header variable's name.
+bool headerVariableCode(std::string_view line) {
+    const size_t from = line.find_first_not_of(' ');
+    return from != std::string_view::npos && line.substr(from) == "9";
+}
+
 void readDxfHeaderExtents(DxfLines& in, Extents& e) {
     const Extents before = e;
     while (!in.atEnd()) {
         std::string_view line = in.next();
         if (beginsWith(line, "$EXTMAX")) line = readExtent(in, line, e.maxX, e.maxY);
         if (beginsWith(line, "$EXTMIN")) line = readExtent(in, line, e.minX, e.minY);
-        if (beginsWith(line, "ENDSEC")) break;
+        // Some writers end the header once after its first variables and go on with the rest:
+        // the header ends at an ENDSEC that no header variable follows.
+        if (beginsWith(line, "ENDSEC") && !headerVariableCode(in.peek())) break;
     }
     keepSoundAxis(e.minX, e.maxX, before.minX, before.maxX);
     keepSoundAxis(e.minY, e.maxY, before.minY, before.maxY);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace cad {
@@ -53,6 +54,33 @@ void appendRows(std::string& out, int32_t from, int32_t to) {
         platform::appendSingle(out, temp.rows[static_cast<size_t>(r)].x);
         platform::appendSingle(out, temp.rows[static_cast<size_t>(r)].y);
     }
+}
+
+// Figures whose points reach to x or y 0 or below (the header's extents missing, stale or too
+// small) move up onto the sheet, their lowest point a tenth from its edge as the extents' origin
+// puts it, and the origin moves with them: a row of x 0 reads back as a free row, one below it as
+// a marker.
+void moveFiguresOntoTheSheet() {
+    float minX = std::numeric_limits<float>::infinity(), minY = minX;
+    for (const int32_t m : temp.markers) {
+        const auto count = static_cast<int32_t>(temp.rows[static_cast<size_t>(m)].y);
+        for (int32_t r = m + 1; r <= m + count; ++r) {
+            minX = std::min(minX, temp.rows[static_cast<size_t>(r)].x);
+            minY = std::min(minY, temp.rows[static_cast<size_t>(r)].y);
+        }
+    }
+    const float shiftX = minX <= 0.0f ? frameCorner - minX : 0.0f;
+    const float shiftY = minY <= 0.0f ? frameCorner - minY : 0.0f;
+    if (shiftX == 0.0f && shiftY == 0.0f) return;
+    for (const int32_t m : temp.markers) {
+        const auto count = static_cast<int32_t>(temp.rows[static_cast<size_t>(m)].y);
+        for (int32_t r = m + 1; r <= m + count; ++r) {
+            temp.rows[static_cast<size_t>(r)].x += shiftX;
+            temp.rows[static_cast<size_t>(r)].y += shiftY;
+        }
+    }
+    dxfOriginX -= shiftX;
+    dxfOriginY -= shiftY;
 }
 
 float sheetSide(float maxValue, float origin) {
@@ -105,6 +133,7 @@ int32_t dxfTempRowCount() {
 }
 
 void finishDxfTempFile(int32_t dataStart, float maxX, float maxY) {
+    moveFiguresOntoTheSheet();
     const float w = sheetSide(maxX, dxfOriginX), h = sheetSide(maxY, dxfOriginY);
     const store::Row frame[] = {{static_cast<float>(polylineCode), static_cast<float>(frameCount)},
                                 {frameCorner, frameCorner}, {w, frameCorner}, {w, h}, {frameCorner, h},

@@ -39,8 +39,9 @@ bool writeTempFigure(int16_t type, int16_t count);
 // Rows so far, from the data start: the reserved rows and every figure's rows.
 int32_t dxfTempRowCount();
 
-// Writes the sheet frame of width maxX - dxfOriginX and height maxY - dxfOriginY and the final
-// header, and puts the file in place (platform::writeFileAtomically; its errors reach the caller).
+// Moves the figures up onto the sheet when a point lies at x or y 0 or below (the origin moves
+// with them, so that every point is still its DXF position less the origin), then writes the
+// sheet frame of width maxX - dxfOriginX and height maxY - dxfOriginY and the final header, and puts the file in place (platform::writeFileAtomically; its errors reach the caller).
 // A width or height that is no positive number takes the start extents' 2500 less the origin.
 void finishDxfTempFile(int32_t dataStart, float maxX, float maxY);
 

@@ -101,8 +101,9 @@ TEST_F(DxfImport, ManyFiguresContinueInBlocksThatStartAtAMarker) {
     EXPECT_EQ(total, 7u + 3u * lines);
     const auto figs = figures(f);
     ASSERT_EQ(figs.size(), static_cast<size_t>(lines));
-    EXPECT_EQ(figs.back()[1].x, 99.0f);
-    EXPECT_EQ(figs.back()[2].y, 250.0f);
+    // The first line starts on (0, 0): the figures moved a tenth up onto the sheet.
+    EXPECT_EQ(figs.back()[1].x, 99.1f);
+    EXPECT_EQ(figs.back()[2].y, 250.1f);
 }
 
 // The extents of HEADER size the sheet; TABLES puts the origin a tenth below the minimum and
@@ -144,6 +145,53 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
     }
 }
 
+// A header that ends once before its variables (as dxflib writes it) is read on to its last
+// ENDSEC. Figures that reach to or below the origin in x or y (header extents missing, stale or
+// too small) move onto the sheet, the lowest point a tenth from its edge, as the origin of the
+// extents puts them; a row of x 0 or below would be read back as a free row or a marker.
+TEST_F(DxfImport, FiguresReachingBelowTheOriginMoveOntoTheSheet) {
+    const std::string dxflibHeader = section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
+                                                               {9, "$DIMASZ"}, {40, "2.5"}}));
+    const std::string dxflibExtents = section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
+                                                                {9, "$EXTMIN"}, {10, "-150"}, {20, "-80"}, {30, "0"},
+                                                                {9, "$EXTMAX"}, {10, "150"}, {20, "60"}, {30, "0"}}));
+    const std::string part = line(-104, -70, 104, -70) +
+                             groups({{0, "ARC"}, {8, "0"}, {10, "-102"}, {20, "2"}, {40, "2"}, {50, "90"}, {51, "270"}});
+    struct Case {
+        const char* what;
+        std::string text;
+        double originX, originY;
+    };
+    const Case cases[] = {
+        {"without extents, a header ended early", dxflibHeader + tables() + entities(part), -104.1, -100.1},
+        {"extents after a header ended early", dxflibExtents + tables() + entities(part), -150.1, -80.1},
+        {"entities only, a point on (0, 0)", entities(line(0, 0, 10, 10) + line(10, 10, 20, -5)), -0.1, -5.1},
+        {"entities only, a point on x 0", entities(line(0, 5, 10, 10) + line(10, 10, 3, 7)), -0.1, 0},
+    };
+    for (const Case& c : cases) {
+        restart();
+        cad::resetDxfImportState();
+        const auto f = import(c.text);
+        EXPECT_TRUE(near(cad::dxfOriginX, c.originX)) << c.what << ": " << cad::dxfOriginX;
+        EXPECT_TRUE(near(cad::dxfOriginY, c.originY)) << c.what << ": " << cad::dxfOriginY;
+        const auto figs = figures(f);
+        ASSERT_EQ(figs.size(), 2u) << c.what;
+        for (const auto& fig : figs)
+            for (size_t k = 1; k < fig.size(); ++k) {
+                EXPECT_GT(fig[k].x, 0.0f) << c.what;
+                EXPECT_GT(fig[k].y, 0.0f) << c.what;
+            }
+    }
+    // The line of the part from DXF (-104, -70) to (104, -70), less the origin.
+    restart();
+    const auto figs = figures(import(dxflibHeader + tables() + entities(part)));
+    ASSERT_EQ(figs.size(), 2u);
+    EXPECT_TRUE(near(figs[0][1].x, 0.1)) << figs[0][1].x;
+    EXPECT_TRUE(near(figs[0][1].y, 30.1)) << figs[0][1].y;
+    EXPECT_TRUE(near(figs[0][2].x, 208.1)) << figs[0][2].x;
+    EXPECT_TRUE(near(figs[1][2].x, 0.1)) << "the arc's leftmost point " << figs[1][2].x;
+}
+
 // The leading-number rule that reads group codes and values.
 TEST(DxfLeadingNumber, ReadsTheNumberTheLineBeginsWith) {
     const struct {
@@ -161,7 +209,8 @@ TEST(DxfLeadingNumber, ReadsTheNumberTheLineBeginsWith) {
     EXPECT_EQ(cad::dxfGroupCode("&H0A"), 10);
 }
 
-// Each entity's figure, in DXF units less the origin (0, 0 here: no TABLES section).
+// Each entity's figure, in DXF units less the origin (no TABLES section: (0, 0), or below it where
+// a figure reaches to 0).
 TEST_F(DxfImport, EntitiesBecomeFigures) {
     using Points = std::vector<std::pair<double, double>>;
     struct Case {
@@ -207,8 +256,9 @@ TEST_F(DxfImport, EntitiesBecomeFigures) {
         ASSERT_EQ(figs[0].size(), c.points.size() + 1) << c.what;
         EXPECT_EQ(figs[0][0].x, c.type) << c.what;
         for (size_t k = 0; k < c.points.size(); ++k) {
-            EXPECT_TRUE(near(figs[0][k + 1].x, c.points[k].first)) << c.what << " point " << k << ": " << figs[0][k + 1].x;
-            EXPECT_TRUE(near(figs[0][k + 1].y, c.points[k].second)) << c.what << " point " << k << ": " << figs[0][k + 1].y;
+            const double x = figs[0][k + 1].x + cad::dxfOriginX, y = figs[0][k + 1].y + cad::dxfOriginY;
+            EXPECT_TRUE(near(x, c.points[k].first)) << c.what << " point " << k << ": " << x;
+            EXPECT_TRUE(near(y, c.points[k].second)) << c.what << " point " << k << ": " << y;
         }
     }
 }

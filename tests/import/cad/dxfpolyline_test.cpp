@@ -125,10 +125,10 @@ TEST_F(DxfPolyline, SegmentsBecomeFigures) {
             ASSERT_EQ(figs[f].size(), want.points.size() + 1) << c.what << " figure " << f;
             EXPECT_EQ(figs[f][0].x, want.type) << c.what << " figure " << f;
             for (size_t k = 0; k < want.points.size(); ++k) {
-                EXPECT_TRUE(near(figs[f][k + 1].x, want.points[k].first))
-                    << c.what << " figure " << f << " point " << k << ": " << figs[f][k + 1].x;
-                EXPECT_TRUE(near(figs[f][k + 1].y, want.points[k].second))
-                    << c.what << " figure " << f << " point " << k << ": " << figs[f][k + 1].y;
+                // DXF positions: the figures lie on the sheet, less an origin below them.
+                const double x = figs[f][k + 1].x + cad::dxfOriginX, y = figs[f][k + 1].y + cad::dxfOriginY;
+                EXPECT_TRUE(near(x, want.points[k].first)) << c.what << " figure " << f << " point " << k << ": " << x;
+                EXPECT_TRUE(near(y, want.points[k].second)) << c.what << " figure " << f << " point " << k << ": " << y;
             }
         }
     }
