@@ -2,8 +2,10 @@
 
 #include "files/drawingfile.h"
 #include "import/cad/dxfentities.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/littleendian.h"
+#include "platform/runtimeerror.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 
@@ -16,6 +18,7 @@
 namespace cad {
 
 bool dxfTempFileWritten = false;
+bool dxfTempFileFailed = false;
 
 namespace {
 
@@ -93,6 +96,27 @@ float sheetSide(float maxValue, float origin) {
 void resetDxfTempFile() {
     temp = TempFile{};
     dxfTempFileWritten = false;
+    dxfTempFileFailed = false;
+}
+
+void reportDxfTempFileError(int errorNumber) {
+    platform::beep();
+    platform::beep();
+    std::string text = " error:" + std::to_string(errorNumber);
+    if (errorNumber == platform::errBadFileName || errorNumber == platform::errBadFileNameOrPort)
+        text = "bad filename, try again:";
+    else if (errorNumber == platform::errDiskFull)
+        text = " no space on disk";
+    platform::messageBox(text, "DXF import", platform::buttonsOk);
+    dxfTempFileFailed = true;
+}
+
+void removeStaleDxfTempFile() {
+    try {
+        if (platform::fileExists(dxfTempFileName)) platform::deleteFile(dxfTempFileName);
+    } catch (const platform::RuntimeError& e) {
+        reportDxfTempFileError(e.number());
+    }
 }
 
 std::string dxfTempHeaderName(const std::string& path) {
@@ -103,7 +127,8 @@ std::string dxfTempHeaderName(const std::string& path) {
 
 void createDxfTempFile(const std::string& path, int32_t& dataStart, int32_t rowLimit) {
     dxfTempFileWritten = false;
-    if (platform::fileExists(dxfTempFileName)) platform::deleteFile(dxfTempFileName);
+    dxfTempFileFailed = false;
+    removeStaleDxfTempFile();
     temp = TempFile{};
     temp.name = dxfTempHeaderName(path);
     temp.rowLimit = rowLimit;
@@ -169,7 +194,11 @@ void finishDxfTempFile(int32_t dataStart, float maxX, float maxY) {
         appendRows(out, d + 1, end);
         d = end;
     }
-    platform::writeFileAtomically(dxfTempFileName, out);
+    try {
+        platform::writeFileAtomically(dxfTempFileName, out);
+    } catch (const platform::RuntimeError& e) {
+        return reportDxfTempFileError(e.number());
+    }
     dxfTempFileWritten = true;
 }
 

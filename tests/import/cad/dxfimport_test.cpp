@@ -240,6 +240,16 @@ TEST_F(DxfImport, EntitiesBecomeFigures) {
         {"TEXT without a height", groups({{0, "TEXT"}, {10, "0"}, {20, "0"}, {1, "abc"}}), 0, {}, 2},
         {"LINE at 1e39", line(1e39, 0, 1, 1), 0, {}, 1},
         {"LINE of 400 digits", groups({{0, "LINE"}, {10, std::string(400, '9')}, {20, "0"}}), 0, {}, 1},
+        // Extrusion (0, 0, -1): the entity's own x axis runs against the drawing's.
+        {"ARC mirrored", groups({{0, "ARC"}, {10, "20"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "90"}, {230, "-1"}}), -3,
+         {{-30, 0}, {-27.0710678, 7.0710678}, {-20, 10}}, 0},
+        {"CIRCLE mirrored", groups({{0, "CIRCLE"}, {10, "10"}, {20, "10"}, {40, "5"}, {210, "0"}, {220, "0"}, {230, "-1"}}),
+         -3, {{-15, 10}, {-5, 10}, {-15, 10}}, 0},
+        {"TEXT mirrored", groups({{0, "TEXT"}, {10, "30"}, {20, "0"}, {40, "10"}, {1, "abc"}, {230, "-1"}}), -2,
+         {{-30, 0}, {-51, 0}, {-51, 10}, {-30, 10}, {-30, 0}, {-51, 10}, {-30, 10}, {-51, 0}}, 1},
+        {"ARC in another plane", groups({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "90"}, {210, "1"},
+                                         {230, "0"}}),
+         0, {}, 0},
         {"LINE in hexadecimal and octal", groups({{0, "LINE"}, {10, "&H10"}, {20, "&O10"}, {11, "&h1F"}, {21, "8"}}), -2,
          {{16, 8}, {31, 8}}, 0},
     };
@@ -344,16 +354,14 @@ TEST_F(DxfImport, ThePreviewSketchesEachEntityOnTheCanvas) {
     EXPECT_EQ(figures(qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName)).size(), 2u);
 }
 
-// A file that ends inside an entity: the error, then the whole figures read before it.
+// An error: its box, then the whole figures read before it.
 TEST_F(DxfImport, AnErrorKeepsTheWholeFiguresWrittenBeforeIt) {
     struct Case {
         const char* what;
         std::string text;
         int error;
     };
-    const std::string three = section("ENTITIES", line(1, 1, 2, 2) + line(3, 3, 4, 4) + line(5, 5, 6, 6));
     const Case cases[] = {
-        {"ends inside an entity", three.substr(0, three.size() - 20), 62},
         {"a group code beyond 16 bits", section("ENTITIES", line(1, 1, 2, 2) + line(3, 3, 4, 4) +
                                                               groups({{0, "LINE"}, {99999, "1"}})),
          6},
@@ -370,6 +378,69 @@ TEST_F(DxfImport, AnErrorKeepsTheWholeFiguresWrittenBeforeIt) {
             << c.what << ": " << platform::shownMessages[0].text;
         EXPECT_EQ(closingMessage(), startup::languageText(180) + " in.dxf" + startup::languageText(859)) << c.what;
         EXPECT_TRUE(cad::dxfTempFileWritten) << c.what;
+    }
+}
+
+// The closing message counts what the import left out, by kind in the order first met: entity
+// kinds it does not read, block references, entities it cannot read and those drawn in another
+// plane than the drawing's.
+TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
+    const std::string lwpolyline = groups({{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}});
+    const std::string body =
+        lwpolyline + groups({{0, "SPLINE"}, {8, "0"}}) + lwpolyline +
+        groups({{0, "INSERT"}, {8, "0"}, {2, "LOGO"}, {10, "5"}, {20, "5"}}) + groups({{0, "POINT"}, {10, "1"}, {20, "1"}}) +
+        groups({{0, "DIMENSION"}, {8, "0"}, {10, "1"}}) + groups({{0, "LINE"}, {8, "0"}, {10, "7"}, {11, "9"}, {21, "8"}}) +
+        groups({{0, "ARC"}, {10, "abc"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"}}) +
+        groups({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}, {210, "0"}, {220, "1"}, {230, "0"}}) +
+        line(1, 1, 2, 2) + lwpolyline;
+    const auto figs = figures(import(entities(body)));
+    EXPECT_EQ(figs.size(), 1u);
+    EXPECT_EQ(closingMessage(), "Reading file in.dxf finished\r\n"
+                                "was imported without:\r\n"
+                                "  3 LWPOLYLINE entities\r\n"
+                                "  1 SPLINE entities\r\n"
+                                "  1 block references (not expanded)\r\n"
+                                "  1 POINT entities\r\n"
+                                "  1 DIMENSION entities\r\n"
+                                "  1 damaged LINE entities\r\n"
+                                "  1 damaged ARC entities\r\n"
+                                "  1 CIRCLE entities in another plane\r\n");
+
+    // A file that names many kinds, as one whose pairs are out of step does, lists the first
+    // twenty and counts the rest together.
+    restart();
+    std::string many;
+    for (int k = 0; k < 30; ++k)
+        many += groups({{0, "KIND" + std::to_string(k)}, {8, "0"}});
+    import(entities(many + many));
+    const std::string closing = closingMessage();
+    EXPECT_NE(closing.find("  2 KIND19 entities\r\n  20 entities of other kinds\r\n"), std::string::npos) << closing;
+    EXPECT_EQ(closing.find("KIND20"), std::string::npos) << closing;
+}
+
+// A file cut off before its EOF line says so in its closing message, with the whole figures read
+// before the cut; a cut inside an entity stops the import without an error box of its own.
+TEST_F(DxfImport, AFileCutOffBeforeItsEofSaysItEndedEarly) {
+    const std::string three = section("ENTITIES", line(1, 1, 2, 2) + line(3, 3, 4, 4) + line(5, 5, 6, 6));
+    const std::string early = "\r\nThe file ended early, before its EOF line.";
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t figures;
+        std::string closing;
+    };
+    const Case cases[] = {
+        {"whole", three + groups({{0, "EOF"}}), 3, " finished"},
+        {"cut inside an entity", three.substr(0, three.size() - 20), 2, " stopped" + early},
+        {"cut before an entity's name", three.substr(0, three.rfind("LINE")), 2, " finished" + early},
+        {"ended after its section", three, 3, " finished" + early},
+    };
+    for (const Case& c : cases) {
+        restart();
+        const auto figs = figures(import(c.text));
+        EXPECT_EQ(figs.size(), c.figures) << c.what;
+        EXPECT_EQ(platform::shownMessages.size(), 1u) << c.what;
+        EXPECT_EQ(closingMessage(), "Reading file in.dxf" + c.closing) << c.what;
     }
 }
 
