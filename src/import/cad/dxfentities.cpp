@@ -272,26 +272,23 @@ int16_t dxfGroupCode(std::string_view line) {
 void readDxfGroupValue(DxfLines& in, int16_t code, DxfGroupValues& v) {
     const std::string_view line = in.next();
     // A value that is no number is not read as 0: it leaves its slot missing.
-    const auto value = [&] {
-        bool found = false;
-        const double number = dxfLeadingNumber(line, found);
-        return found ? dxfSlotValue(number) : dxfMissing;
-    };
-    const auto keepOrSet = [&](float& slot) {
+    bool found = false;
+    const double number = dxfLeadingNumber(line, found);
+    const auto value = [&] { return found ? dxfSlotValue(number) : dxfMissing; };
+    const auto keepOrSet = [&](float& slot, double& exact) {
         const float f = value();
-        if (!missing(f)) slot = f;
+        if (!missing(f)) slot = f, exact = number;
     };
     const auto keepOrSetNormal = [&](double& component) {
-        const float f = value();
-        if (!missing(f)) component = f;
+        if (!missing(value())) component = number;
     };
     switch (code) {
     case 10: v.x = value(); break;
     case 20: v.y = value(); break;
     case 11:
-    case 50: keepOrSet(v.third); break;
+    case 50: keepOrSet(v.third, v.thirdExact); break;
     case 21:
-    case 51: keepOrSet(v.fourth); break;
+    case 51: keepOrSet(v.fourth, v.fourthExact); break;
     case 40:
     case 42: v.fifth = value(); break;
     case 210: keepOrSetNormal(v.normalX); break;
@@ -369,7 +366,7 @@ bool importDxfArc(DxfLines& in) {
     // The centre less the origin, as a Single; mirrored, x runs against the drawing's.
     const double x = static_cast<float>((mirror < 0.0 ? -v.x : v.x) - dxfOriginX), y = static_cast<float>(v.y - dxfOriginY);
     const double r = v.fifth;
-    double a1 = v.third, a2 = v.fourth;
+    double a1 = v.thirdExact, a2 = v.fourthExact;
     if (a2 < a1) a2 += 360.0;
     const double am = a1 + (a2 - a1) / 2.0;
     a1 *= degrees, a2 *= degrees;

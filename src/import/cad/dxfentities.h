@@ -72,6 +72,9 @@ struct DxfGroupValues {
     float third = 0.0f;
     float fourth = 0.0f;
     float fifth = dxfMissing;
+    // third and fourth as read, beyond a Single's precision: the angles of an ARC that runs all
+    // but a hair round (270 to 269.99999 degrees) are no equal angles of an arc of no length.
+    double thirdExact = 0.0, fourthExact = 0.0;
     double normalX = 0.0, normalY = 0.0, normalZ = 1.0;
 };
 
