@@ -144,16 +144,21 @@ Circle circleThrough(double ax, double ay, double bx, double by, double cx, doub
     return {x, y, std::hypot(ax - x, ay - y)};
 }
 
-TEST_F(DxfEzdxf, PolylineSegmentsAreTheArcsAndLinesEzdxfReadsBack) {
-    const std::string path = dir + "/ezdxf-polylines.dxf";
-    std::string skip;
-    const QJsonObject doc = writtenByEzdxf("R12-polylines", path, skip);
-    if (!skip.empty()) GTEST_SKIP() << skip;
-
+// The file dxffixture.py writes for the kind, imported: what ezdxf read back from it, or a reason
+// to skip; the closing message.
+QJsonObject importWrittenByEzdxf(const char* kind, const std::string& path, std::string& skip, std::string& closing) {
+    const QJsonObject doc = writtenByEzdxf(kind, path, skip);
+    if (!skip.empty()) return doc;
     cad::importDxf(path);
-    ASSERT_FALSE(platform::shownMessages.empty());
-    EXPECT_NE(platform::shownMessages.back().text.find(startup::languageText(725)), std::string::npos)
-        << platform::shownMessages.back().text;
+    closing = platform::shownMessages.empty() ? "(none)" : platform::shownMessages.back().text;
+    return doc;
+}
+
+TEST_F(DxfEzdxf, PolylineSegmentsAreTheArcsAndLinesEzdxfReadsBack) {
+    std::string skip, closing;
+    const QJsonObject doc = importWrittenByEzdxf("R12-polylines", dir + "/ezdxf-polylines.dxf", skip, closing);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    EXPECT_NE(closing.find(startup::languageText(725)), std::string::npos) << closing;
     const double ox = cad::dxfOriginX, oy = cad::dxfOriginY;
     const auto f = qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName);
     size_t k = 7, arcs = 0;
@@ -208,14 +213,9 @@ TEST_F(DxfEzdxf, PolylineSegmentsAreTheArcsAndLinesEzdxfReadsBack) {
 // drawing's axes: arcs and circles, and the segments of a polyline with bulges; an arc in
 // another plane is left out and counted in the closing message.
 TEST_F(DxfEzdxf, MirroredEntitiesLandWhereEzdxfPutsThem) {
-    const std::string path = dir + "/ezdxf-mirrored.dxf";
-    std::string skip;
-    const QJsonObject doc = writtenByEzdxf("mirrored", path, skip);
+    std::string skip, closing;
+    const QJsonObject doc = importWrittenByEzdxf("mirrored", dir + "/ezdxf-mirrored.dxf", skip, closing);
     if (!skip.empty()) GTEST_SKIP() << skip;
-
-    cad::importDxf(path);
-    ASSERT_FALSE(platform::shownMessages.empty());
-    const std::string closing = platform::shownMessages.back().text;
     EXPECT_NE(closing.find("was imported without:\r\n  1 ARC entities in another plane\r\n"), std::string::npos)
         << closing;
     const double ox = cad::dxfOriginX, oy = cad::dxfOriginY;

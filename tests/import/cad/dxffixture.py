@@ -30,6 +30,10 @@ except ImportError as e:
     sys.exit(2)
 
 
+def xy(p):
+    return [p[0], p[1]]
+
+
 def write(version, path):
     doc = ezdxf.new(version)
     msp = doc.modelspace()
@@ -98,10 +102,8 @@ def write_mirrored(path):
 
 def read_mirrored(path):
     from ezdxf.math import bulge_to_arc
-    doc = ezdxf.readfile(path)
-    xy = lambda p: [p[0], p[1]]
     found = []
-    for e in doc.modelspace():
+    for e in ezdxf.readfile(path).modelspace():
         t = e.dxftype()
         if e.dxf.extrusion.isclose((0, 1, 0)):
             found.append({"type": t, "plane": "other"})
@@ -130,7 +132,6 @@ def read_mirrored(path):
 
 def read(path):
     doc = ezdxf.readfile(path)
-    xy = lambda p: [p[0], p[1]]
     found = []
     for e in doc.modelspace():
         t = e.dxftype()

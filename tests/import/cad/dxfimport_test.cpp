@@ -107,9 +107,21 @@ TEST_F(DxfImport, ManyFiguresContinueInBlocksThatStartAtAMarker) {
 }
 
 // The extents of HEADER size the sheet; TABLES puts the origin a tenth below the minimum and
-// sets the preview scale.
+// sets the preview scale. A header that ends once before its variables (as dxflib writes it) is
+// read on to its last ENDSEC. Figures that reach to or below the origin in x or y (extents
+// missing, stale or too small) move onto the sheet, the lowest point a tenth from its edge, as
+// the origin of the extents puts it: a row of x 0 or below would read back as a free row or a
+// marker.
 TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
     const float startScale = 640 * 0.8f / 2600;
+    const std::string dxflibHeader = section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
+                                                               {9, "$DIMASZ"}, {40, "2.5"}}));
+    const std::string dxflibExtents = section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
+                                                                {9, "$EXTMIN"}, {10, "-150"}, {20, "-80"}, {30, "0"},
+                                                                {9, "$EXTMAX"}, {10, "150"}, {20, "60"}, {30, "0"}}));
+    // A part whose line reaches left of the start extents' -100.
+    const std::string part = line(-104, -70, 104, -70) +
+                             groups({{0, "ARC"}, {8, "0"}, {10, "-102"}, {20, "2"}, {40, "2"}, {50, "90"}, {51, "270"}});
     struct Case {
         const char* what;
         std::string text;
@@ -131,6 +143,14 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
         {"not finite", header(0, 0, 1e39, 50) + tables() + entities(""), -100.1f, -0.1f, 2600.1f, 50.1f,
          0.8f * 640 / 2600},
         {"of no size", header(5, 5, 5, 5) + tables() + entities(""), 4.9f, 4.9f, 0.1f, 0.1f, startScale},
+        {"a part left of the extents, a header ended early", dxflibHeader + tables() + entities(part), -104.1f,
+         -100.1f, 2604.1f, 2600.1f, 0.8f * 480 / 2600},
+        {"extents after a header ended early", dxflibExtents + tables() + entities(part), -150.1f, -80.1f, 300.1f,
+         140.1f, 0.8f * 640 / 300},
+        {"entities only, a point on (0, 0)", entities(line(0, 0, 10, 10) + line(10, 10, 20, -5)), -0.1f, -5.1f,
+         2500.1f, 2505.1f, startScale},
+        {"entities only, a point on x 0", entities(line(0, 5, 10, 10) + line(10, 10, 3, 7)), -0.1f, 0, 2500.1f, 2500,
+         startScale},
     };
     for (const Case& c : cases) {
         restart();
@@ -142,47 +162,13 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
         EXPECT_TRUE(near(f.height, c.height)) << c.what << ": " << f.height;
         EXPECT_TRUE(near(cad::dxfPreviewScale, c.scale)) << c.what << ": " << cad::dxfPreviewScale;
         EXPECT_EQ(closingMessage().find(startup::languageText(725)) != std::string::npos, true) << c.what;
-    }
-}
-
-// A header that ends once before its variables (as dxflib writes it) is read on to its last
-// ENDSEC. Figures that reach to or below the origin in x or y (header extents missing, stale or
-// too small) move onto the sheet, the lowest point a tenth from its edge, as the origin of the
-// extents puts them; a row of x 0 or below would be read back as a free row or a marker.
-TEST_F(DxfImport, FiguresReachingBelowTheOriginMoveOntoTheSheet) {
-    const std::string dxflibHeader = section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
-                                                               {9, "$DIMASZ"}, {40, "2.5"}}));
-    const std::string dxflibExtents = section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
-                                                                {9, "$EXTMIN"}, {10, "-150"}, {20, "-80"}, {30, "0"},
-                                                                {9, "$EXTMAX"}, {10, "150"}, {20, "60"}, {30, "0"}}));
-    const std::string part = line(-104, -70, 104, -70) +
-                             groups({{0, "ARC"}, {8, "0"}, {10, "-102"}, {20, "2"}, {40, "2"}, {50, "90"}, {51, "270"}});
-    struct Case {
-        const char* what;
-        std::string text;
-        double originX, originY;
-    };
-    const Case cases[] = {
-        {"without extents, a header ended early", dxflibHeader + tables() + entities(part), -104.1, -100.1},
-        {"extents after a header ended early", dxflibExtents + tables() + entities(part), -150.1, -80.1},
-        {"entities only, a point on (0, 0)", entities(line(0, 0, 10, 10) + line(10, 10, 20, -5)), -0.1, -5.1},
-        {"entities only, a point on x 0", entities(line(0, 5, 10, 10) + line(10, 10, 3, 7)), -0.1, 0},
-    };
-    for (const Case& c : cases) {
-        restart();
-        cad::resetDxfImportState();
-        const auto f = import(c.text);
-        EXPECT_TRUE(near(cad::dxfOriginX, c.originX)) << c.what << ": " << cad::dxfOriginX;
-        EXPECT_TRUE(near(cad::dxfOriginY, c.originY)) << c.what << ": " << cad::dxfOriginY;
-        const auto figs = figures(f);
-        ASSERT_EQ(figs.size(), 2u) << c.what;
-        for (const auto& fig : figs)
+        for (const auto& fig : figures(f))
             for (size_t k = 1; k < fig.size(); ++k) {
                 EXPECT_GT(fig[k].x, 0.0f) << c.what;
                 EXPECT_GT(fig[k].y, 0.0f) << c.what;
             }
     }
-    // The line of the part from DXF (-104, -70) to (104, -70), less the origin.
+    // The part's line from DXF (-104, -70) to (104, -70) and its arc, less the origin.
     restart();
     const auto figs = figures(import(dxflibHeader + tables() + entities(part)));
     ASSERT_EQ(figs.size(), 2u);
