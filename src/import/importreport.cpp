@@ -22,10 +22,13 @@ std::string leftOutText(const LeftOutTally& tally) {
     return text;
 }
 
+std::string leftOutReport(const LeftOutTally& tally) {
+    return tally.empty() ? "" : "was imported without:\r\n" + leftOutText(tally);
+}
+
 void showLeftOut(const std::string& path, const LeftOutTally& tally) {
     if (tally.empty()) return;
-    platform::messageBox(platform::shownPath(path) + "\r\nwas imported without:\r\n" + leftOutText(tally),
-                         "Quillomark", platform::buttonsOk);
+    platform::messageBox(platform::shownPath(path) + "\r\n" + leftOutReport(tally), "Quillomark", platform::buttonsOk);
 }
 
 } // namespace imports

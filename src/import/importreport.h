@@ -23,6 +23,10 @@ void countLeftOut(LeftOutTally& tally, const std::string& kind, int64_t count = 
 // ended by CR LF.
 std::string leftOutText(const LeftOutTally& tally);
 
+// "" for an empty tally; else "was imported without:", CR LF and the tally's lines: what an
+// import's own closing message adds.
+std::string leftOutReport(const LeftOutTally& tally);
+
 // The box at an import's end: the file as the user knows it, then "was imported without:" and
 // the tally's lines. Shows nothing for an empty tally.
 void showLeftOut(const std::string& path, const LeftOutTally& tally);

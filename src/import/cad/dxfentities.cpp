@@ -24,6 +24,7 @@ float dxfOriginX = 0.0f, dxfOriginY = 0.0f;
 float dxfPreviewScale = 0.0f;
 float polylineStartX = dxfMissing, polylineStartY = dxfMissing;
 bool dxfTextPaused = false;
+imports::LeftOutTally dxfLeftOut;
 
 namespace {
 
@@ -46,6 +47,9 @@ constexpr double previewLeft = 8.0;    // pixels from the canvas's left edge to 
 constexpr double previewBottom = 20.0; // and from its bottom edge
 constexpr size_t longestInfoText = 200;
 constexpr float pauseTenths = 10.0f;
+constexpr int kindsNamed = 20;          // kinds not read that the report names one by one
+constexpr double flatTolerance = 1e-6;  // of an extrusion direction's x and y, for its length
+int kindsNotRead = 0;
 
 bool missing(float v) {
     return v == dxfMissing;
@@ -132,6 +136,8 @@ void resetDxfImportState() {
     dxfPreviewScale = static_cast<float>(render::canvasWidth * 0.8 / 2600.0);
     polylineStartX = polylineStartY = dxfMissing;
     dxfTextPaused = false;
+    dxfLeftOut.clear();
+    kindsNotRead = 0;
     penAt = {0.0, 0.0};
     penKind = kindFigure;
 }
@@ -150,10 +156,15 @@ std::string_view DxfLines::next() {
     return std::string_view(bytes_).substr(start, stop - start);
 }
 
+std::string_view DxfLines::peek() const {
+    const size_t end = std::min(bytes_.find_first_of("\r\n", pos_), bytes_.size());
+    return pos_ >= bytes_.size() ? std::string_view() : std::string_view(bytes_).substr(pos_, end - pos_);
+}
+
 namespace {
 
 // The digits of base 16 or 8 at the start of the text, as a number; 0 when there are none.
-double dxfPrefixedNumber(std::string_view s, int base) {
+double dxfPrefixedNumber(std::string_view s, int base, bool& found) {
     double v = 0.0;
     for (const char c : s) {
         int digit = base;
@@ -161,6 +172,7 @@ double dxfPrefixedNumber(std::string_view s, int base) {
         else if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f') digit = (c | 0x20) - 'a' + 10;
         if (digit >= base) break;
         v = v * base + digit;
+        found = true;
     }
     return v;
 }
@@ -168,6 +180,12 @@ double dxfPrefixedNumber(std::string_view s, int base) {
 } // namespace
 
 double dxfLeadingNumber(std::string_view s) {
+    bool found = false;
+    return dxfLeadingNumber(s, found);
+}
+
+double dxfLeadingNumber(std::string_view s, bool& found) {
+    found = false;
     size_t i = 0;
     while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
         ++i;
@@ -177,13 +195,13 @@ double dxfLeadingNumber(std::string_view s) {
         std::string packed;
         for (const char c : s.substr(i))
             if (c != ' ' && c != '\t') packed += c;
-        return dxfLeadingNumber(packed);
+        return dxfLeadingNumber(packed, found);
     }
     const size_t n = s.size();
     // "&H" and "&O" (either case) begin a hexadecimal or an octal number.
     if (i + 1 < n && s[i] == '&') {
         const char kind = static_cast<char>(s[i + 1] | 0x20);
-        if (kind == 'h' || kind == 'o') return dxfPrefixedNumber(s.substr(i + 2), kind == 'h' ? 16 : 8);
+        if (kind == 'h' || kind == 'o') return dxfPrefixedNumber(s.substr(i + 2), kind == 'h' ? 16 : 8, found);
     }
     bool negative = false;
     if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
@@ -200,6 +218,7 @@ double dxfLeadingNumber(std::string_view s) {
         count += digits();
     }
     if (count == 0) return 0.0;
+    found = true;
     const size_t mantissaEnd = i;
     if (i < n && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         size_t j = i + 1;
@@ -252,31 +271,88 @@ int16_t dxfGroupCode(std::string_view line) {
 
 void readDxfGroupValue(DxfLines& in, int16_t code, DxfGroupValues& v) {
     const std::string_view line = in.next();
-    const auto value = [&] { return dxfSlotValue(dxfLeadingNumber(line)); };
-    const auto keepOrSet = [&](float& slot) {
+    // A value that is no number is not read as 0: it leaves its slot missing.
+    bool found = false;
+    const double number = dxfLeadingNumber(line, found);
+    const auto value = [&] { return found ? dxfSlotValue(number) : dxfMissing; };
+    const auto keepOrSet = [&](float& slot, double& exact) {
         const float f = value();
-        if (!missing(f)) slot = f;
+        if (!missing(f)) slot = f, exact = number;
+    };
+    const auto keepOrSetNormal = [&](double& component) {
+        if (!missing(value())) component = number;
     };
     switch (code) {
     case 10: v.x = value(); break;
     case 20: v.y = value(); break;
     case 11:
-    case 50: keepOrSet(v.third); break;
+    case 50: keepOrSet(v.third, v.thirdExact); break;
     case 21:
-    case 51: keepOrSet(v.fourth); break;
+    case 51: keepOrSet(v.fourth, v.fourthExact); break;
     case 40:
     case 42: v.fifth = value(); break;
+    case 210: keepOrSetNormal(v.normalX); break;
+    case 220: keepOrSetNormal(v.normalY); break;
+    case 230: keepOrSetNormal(v.normalZ); break;
     default: break;
     }
 }
 
+DxfPlane dxfPlane(double normalX, double normalY, double normalZ) {
+    const double length = std::hypot(normalX, normalY, normalZ);
+    if (!(length > 0.0) || !std::isfinite(length)) return DxfPlane::other;
+    if (std::fabs(normalX) > flatTolerance * length || std::fabs(normalY) > flatTolerance * length)
+        return DxfPlane::other;
+    return normalZ > 0.0 ? DxfPlane::drawing : DxfPlane::mirrored;
+}
+
+void countDxfKindNotRead(std::string_view name) {
+    const std::string kind = dxfInfoText(name) + " entities";
+    const bool named = std::any_of(dxfLeftOut.begin(), dxfLeftOut.end(),
+                                   [&](const imports::LeftOut& l) { return l.kind == kind; });
+    if (named || kindsNotRead < kindsNamed) {
+        if (!named) ++kindsNotRead;
+        imports::countLeftOut(dxfLeftOut, kind);
+    } else {
+        imports::countLeftOut(dxfLeftOut, "entities of other kinds");
+    }
+}
+
+void countDamagedDxfEntity(std::string_view name) {
+    imports::countLeftOut(dxfLeftOut, "damaged " + std::string(name) + " entities");
+}
+
+void countDxfEntityInAnotherPlane(std::string_view name) {
+    imports::countLeftOut(dxfLeftOut, std::string(name) + " entities in another plane");
+}
+
+namespace {
+
+// An entity left out because it lacks what it needs or its points are no finite Singles.
+bool damaged(std::string_view name) {
+    platform::beep();
+    countDamagedDxfEntity(name);
+    return true;
+}
+
+// An entity read in its own axes: whether it lies in the drawing's plane, counted as left out
+// when not. mirror is -1 for one seen from behind, whose x runs against the drawing's.
+bool inDrawingPlane(const DxfGroupValues& v, std::string_view name, double& mirror) {
+    const DxfPlane plane = dxfPlane(v.normalX, v.normalY, v.normalZ);
+    if (plane == DxfPlane::other) countDxfEntityInAnotherPlane(name);
+    mirror = plane == DxfPlane::mirrored ? -1.0 : 1.0;
+    return plane != DxfPlane::other;
+}
+
+} // namespace
+
 bool importDxfLine(DxfLines& in) {
     DxfGroupValues v;
     readGroups(in, v);
-    if (missing(v.x) || missing(v.y)) return platform::beep(), true;
+    if (missing(v.x) || missing(v.y)) return damaged("LINE");
     const double x0 = v.x - dxfOriginX, y0 = v.y - dxfOriginY;
     const double x1 = v.third - dxfOriginX, y1 = v.fourth - dxfOriginY;
-    if (!stageDxfPoints({{x0, y0}, {x1, y1}})) return platform::beep(), true;
+    if (!stageDxfPoints({{x0, y0}, {x1, y1}})) return damaged("LINE");
     previewLine(x0, y0, x1, y1, kindFigure);
     return writeTempFigure(-2, 2);
 }
@@ -284,18 +360,21 @@ bool importDxfLine(DxfLines& in) {
 bool importDxfArc(DxfLines& in) {
     DxfGroupValues v;
     readGroups(in, v);
-    if (missing(v.x) || missing(v.y) || missing(v.fifth)) return platform::beep(), true;
-    const double x = static_cast<float>(v.x - dxfOriginX), y = static_cast<float>(v.y - dxfOriginY);
+    if (missing(v.x) || missing(v.y) || missing(v.fifth)) return damaged("ARC");
+    double mirror = 1.0;
+    if (!inDrawingPlane(v, "ARC", mirror)) return true;
+    // The centre less the origin, as a Single; mirrored, x runs against the drawing's.
+    const double x = static_cast<float>((mirror < 0.0 ? -v.x : v.x) - dxfOriginX), y = static_cast<float>(v.y - dxfOriginY);
     const double r = v.fifth;
-    double a1 = v.third, a2 = v.fourth;
+    double a1 = v.thirdExact, a2 = v.fourthExact;
     if (a2 < a1) a2 += 360.0;
     const double am = a1 + (a2 - a1) / 2.0;
     a1 *= degrees, a2 *= degrees;
     const double amr = am * degrees;
-    const double p[3][2] = {{x + r * std::cos(a1), y + r * std::sin(a1)},
-                            {x + r * std::cos(amr), y + r * std::sin(amr)},
-                            {x + r * std::cos(a2), y + r * std::sin(a2)}};
-    if (!stageDxfPoints({{p[0][0], p[0][1]}, {p[1][0], p[1][1]}, {p[2][0], p[2][1]}})) return platform::beep(), true;
+    const double p[3][2] = {{x + mirror * r * std::cos(a1), y + r * std::sin(a1)},
+                            {x + mirror * r * std::cos(amr), y + r * std::sin(amr)},
+                            {x + mirror * r * std::cos(a2), y + r * std::sin(a2)}};
+    if (!stageDxfPoints({{p[0][0], p[0][1]}, {p[1][0], p[1][1]}, {p[2][0], p[2][1]}})) return damaged("ARC");
     previewLine(p[0][0], p[0][1], p[1][0], p[1][1], kindArc);
     previewLine(p[1][0], p[1][1], p[2][0], p[2][1], kindArc);
     return writeTempFigure(-3, 3);
@@ -304,10 +383,12 @@ bool importDxfArc(DxfLines& in) {
 bool importDxfCircle(DxfLines& in) {
     DxfGroupValues v;
     readGroups(in, v);
-    if (missing(v.x) || missing(v.y) || missing(v.fifth)) return platform::beep(), true;
-    const double x = static_cast<float>(v.x - dxfOriginX), y = static_cast<float>(v.y - dxfOriginY);
+    if (missing(v.x) || missing(v.y) || missing(v.fifth)) return damaged("CIRCLE");
+    double mirror = 1.0;
+    if (!inDrawingPlane(v, "CIRCLE", mirror)) return true;
+    const double x = static_cast<float>((mirror < 0.0 ? -v.x : v.x) - dxfOriginX), y = static_cast<float>(v.y - dxfOriginY);
     const double r = v.fifth;
-    if (!stageDxfPoints({{x - r, y}, {x + r, y}, {x - r, y}})) return platform::beep(), true;
+    if (!stageDxfPoints({{x - r, y}, {x + r, y}, {x - r, y}})) return damaged("CIRCLE");
     previewLine(x - r, y, x + r, y, kindFigure);
     previewLine(x + r, y, x - r, y, kindFigure);
     return writeTempFigure(-3, 3);
@@ -319,12 +400,14 @@ bool importDxfText(DxfLines& in) {
     TextGroups t;
     readGroups(in, v, &t);
     bool written = true;
+    double mirror = 1.0;
     if (missing(v.x) || missing(v.y) || missing(v.fifth)) {
-        platform::beep();
-    } else {
-        const double x = static_cast<float>(v.x - dxfOriginX), y = static_cast<float>(v.y - dxfOriginY);
+        damaged("TEXT");
+    } else if (inDrawingPlane(v, "TEXT", mirror)) {
+        // Mirrored, the text runs from its insertion point against the drawing's x.
+        const double x = static_cast<float>((mirror < 0.0 ? -v.x : v.x) - dxfOriginX), y = static_cast<float>(v.y - dxfOriginY);
         const double h = v.fifth;
-        const double w = textWidthPerCharacter * static_cast<double>(t.text.size()) * h;
+        const double w = mirror * textWidthPerCharacter * static_cast<double>(t.text.size()) * h;
         showText(textInFile + (t.text.empty() ? "" : crlf + dxfInfoText(t.text)) + crlf + "  font= " +
                  dxfInfoText(t.style));
         if (stageDxfPoints({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}, {x + w, y + h}, {x, y + h}, {x + w, y}})) {
@@ -334,7 +417,7 @@ bool importDxfText(DxfLines& in) {
                 previewLineTo(store::segmentBuf.at(i).x, store::segmentBuf.at(i).y);
             written = writeTempFigure(-2, 8);
         } else {
-            platform::beep();
+            damaged("TEXT");
         }
     }
     if (!dxfTextPaused) {
@@ -348,6 +431,7 @@ bool importDxfText(DxfLines& in) {
 void importDxfPoint(DxfLines& in) {
     DxfGroupValues v;
     readGroups(in, v);
+    countDxfKindNotRead("POINT");
     if (missing(v.x) || missing(v.y)) return platform::beep();
     const double x = v.x - dxfOriginX, y = v.y - dxfOriginY;
     const double s = missing(v.fifth) ? pointSizeWhenMissing : v.fifth;

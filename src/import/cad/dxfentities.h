@@ -8,6 +8,8 @@
 // temporary drawing file (dxftempfile.h), in DXF units less the origin (one unit a millimetre).
 #pragma once
 
+#include "import/importreport.h"
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -41,6 +43,8 @@ class DxfLines {
     // The next line; reading past the last line raises error 62, a line longer than
     // dxfLongestLine error 6.
     std::string_view next();
+    // The line next() would give, without reading it; "" at the end.
+    std::string_view peek() const;
 
   private:
     std::string bytes_;
@@ -52,30 +56,61 @@ class DxfLines {
 // hexadecimal or octal digits; 0 when the line does not begin with a number. A number beyond
 // the double range is infinite.
 double dxfLeadingNumber(std::string_view line);
+// The same; found tells whether the line begins with a number at all.
+double dxfLeadingNumber(std::string_view line, bool& found);
 // A group code: the leading number to the nearest whole number (halves to even); outside the
 // 16-bit range raises error 6.
 int16_t dxfGroupCode(std::string_view line);
 
 // The five value slots of an entity: 10 x, 20 y, 11 and 50 third, 21 and 51 fourth, 40 and 42
-// fifth; the later group of a shared slot wins. Other codes are read and dropped.
+// fifth; the later group of a shared slot wins. Besides them the extrusion direction, 210, 220
+// and 230 (the normal of the plane the entity is drawn in, (0, 0, 1) when not given). Other codes
+// are read and dropped.
 struct DxfGroupValues {
     float x = dxfMissing;
     float y = dxfMissing;
     float third = 0.0f;
     float fourth = 0.0f;
     float fifth = dxfMissing;
+    // third and fourth as read, beyond a Single's precision: the angles of an ARC that runs all
+    // but a hair round (270 to 269.99999 degrees) are no equal angles of an arc of no length.
+    double thirdExact = 0.0, fourthExact = 0.0;
+    double normalX = 0.0, normalY = 0.0, normalZ = 1.0;
 };
 
-// Reads the value line of a group with the code and stores its number in the code's slot.
+// Reads the value line of a group with the code and stores its number in the code's slot. A
+// value that is no number (no leading number, or none a Single holds) leaves the slot missing,
+// or, for third, fourth and the extrusion direction, as it was.
 void readDxfGroupValue(DxfLines& in, int16_t code, DxfGroupValues& v);
+
+// The plane of an entity drawn in its own axes (ARC, CIRCLE, TEXT, a flat POLYLINE), by its
+// extrusion direction: the drawing's (0, 0, 1), the drawing's seen from behind (0, 0, -1), where
+// the entity's x axis runs against the drawing's x and its y along y, or another plane.
+enum class DxfPlane { drawing, mirrored, other };
+DxfPlane dxfPlane(double normalX, double normalY, double normalZ);
+
+// What the import left out, by kind in the order first met (import/importreport.h); emptied by
+// resetDxfImportState.
+extern imports::LeftOutTally dxfLeftOut;
+// An entity of a kind the import does not read ("LWPOLYLINE entities"); past twenty kinds the
+// rest are counted together as "entities of other kinds".
+void countDxfKindNotRead(std::string_view name);
+// An entity of a kind the import reads that lacks what it needs or holds no usable number
+// ("damaged LINE entities").
+void countDamagedDxfEntity(std::string_view name);
+// An entity drawn in another plane than the drawing's ("ARC entities in another plane").
+void countDxfEntityInAnotherPlane(std::string_view name);
 
 // The entity readers. Each reads its entity from the line after the name, draws it on the
 // canvas and appends its figure: LINE a polyline of two points, ARC and CIRCLE a three-point arc
 // (a circle from its leftmost point through its rightmost point back again), TEXT a crossed box
 // of eight points 0.7 x height wide per character (the text and its font shown in the Info
-// window), POINT nothing. An entity without x or y, or without the radius or text height it
-// needs, is left out with a beep; so is one whose points would not be finite. False when the
-// figure would pass the temporary file's row limit: nothing more may be written.
+// window), POINT nothing (counted as left out). An entity without x or y, or without the radius
+// or text height it needs, is left out with a beep and counted as damaged; so is one whose
+// points would not be finite. ARC, CIRCLE and TEXT drawn mirrored (extrusion (0, 0, -1)) have
+// their x negated, as their own axes lie in the drawing; in another plane they are left out and
+// counted. False when the figure would pass the temporary file's row limit: nothing more may be
+// written.
 bool importDxfLine(DxfLines& in);
 bool importDxfArc(DxfLines& in);
 bool importDxfCircle(DxfLines& in);

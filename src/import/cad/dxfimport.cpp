@@ -6,6 +6,7 @@
 #include "import/cad/dxfentities.h"
 #include "import/cad/dxfpolyline.h"
 #include "import/cad/dxftempfile.h"
+#include "import/importreport.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
@@ -69,6 +70,8 @@ struct DxfImport {
     int16_t entitySectionCount = 0;
     int32_t entityCount = 0;
     std::set<std::string, std::less<>> unknownNamed;
+    bool sectionFound = false; // the file has a SECTION: it is a DXF file
+    bool endFound = false;     // and its group 0 "EOF"
 };
 DxfImport* running = nullptr;
 
@@ -98,13 +101,21 @@ void keepSoundAxis(float& min, float& max, float oldMin, float oldMax) {
     if (!(min <= max) || min == dxfMissing || max == dxfMissing) min = oldMin, max = oldMax;
 }
 
+// Whether the line is group code 9, a header variable's name.
+bool headerVariableCode(std::string_view line) {
+    const size_t from = line.find_first_not_of(' ');
+    return from != std::string_view::npos && line.substr(from) == "9";
+}
+
 void readDxfHeaderExtents(DxfLines& in, Extents& e) {
     const Extents before = e;
     while (!in.atEnd()) {
         std::string_view line = in.next();
         if (beginsWith(line, "$EXTMAX")) line = readExtent(in, line, e.maxX, e.maxY);
         if (beginsWith(line, "$EXTMIN")) line = readExtent(in, line, e.minX, e.minY);
-        if (beginsWith(line, "ENDSEC")) break;
+        // Some writers end the header once after its first variables and go on with the rest:
+        // the header ends at an ENDSEC that no header variable follows.
+        if (beginsWith(line, "ENDSEC") && !headerVariableCode(in.peek())) break;
     }
     keepSoundAxis(e.minX, e.maxX, before.minX, before.maxX);
     keepSoundAxis(e.minY, e.maxY, before.minY, before.maxY);
@@ -148,16 +159,19 @@ void skipDxfBlocks(DxfLines& in) {
     }
 }
 
-void readDxfEntities(DxfLines& in, int32_t& entityCount) {
+void readDxfEntities(DxfLines& in, DxfImport& d) {
     in.next();
     std::string_view handedBack;
     while (!handedBack.empty() || !in.atEnd()) {
         // A reader that ended at the name of the entity after it hands that name on.
         const std::string_view name = handedBack.empty() ? in.next() : handedBack;
-        if (beginsWith(name, "EOF")) return;
+        if (beginsWith(name, "EOF")) {
+            d.endFound = true;
+            return;
+        }
         handedBack = importDxfEntity(in, name);
-        ++entityCount;
-        if (entityCount % progressEvery == 0) commands::showMessage(0, progressText(entityCount));
+        ++d.entityCount;
+        if (d.entityCount % progressEvery == 0) commands::showMessage(0, progressText(d.entityCount));
         if (beginsWith(handedBack, "ENDSEC")) return;
     }
 }
@@ -179,7 +193,7 @@ void handleDxfSection(DxfLines& in, std::string_view name, DxfImport& d) {
     if (beginsWith(name, "ENTITIES")) {
         ++d.entitySectionCount;
         showInfo("entities" + vb::strSingle(d.entitySectionCount), true);
-        readDxfEntities(in, d.entityCount);
+        readDxfEntities(in, d);
     }
 }
 
@@ -187,7 +201,10 @@ void readSections(DxfLines& in, DxfImport& d) {
     while (!in.atEnd()) {
         in.next();
         if (in.atEnd()) return;
-        if (!beginsWith(in.next(), "SECTION")) continue;
+        const std::string_view value = in.next();
+        if (beginsWith(value, "EOF")) d.endFound = true;
+        if (!beginsWith(value, "SECTION")) continue;
+        d.sectionFound = true;
         if (in.atEnd()) return;
         in.next();
         if (in.atEnd()) return;
@@ -199,13 +216,15 @@ void written(bool fits) {
     if (!fits) throw RowLimitReached{};
 }
 
-// An unknown entity: named once in the Info window with a beep, then read to the next group 0.
+// An unknown entity: named once in the Info window with a beep, counted as left out, then read
+// to the next group 0.
 void skipUnknownEntity(DxfLines& in, std::string_view name) {
     if (running && running->unknownNamed.find(name) == running->unknownNamed.end()) {
         running->unknownNamed.emplace(name);
         platform::beep();
         showInfo("unknown command: " + dxfInfoText(name), false);
     }
+    countDxfKindNotRead(name);
     skipDxfEntity(in);
 }
 
@@ -220,11 +239,13 @@ void showImportError(const platform::RuntimeError& e) {
 
 std::string_view importDxfEntity(DxfLines& in, std::string_view line) {
     if (line == "VIEWPORT") {
+        countDxfKindNotRead(line);
         for (int k = 0; k < 800; ++k)
             if (in.next() == "}") break;
         for (int k = 0; k < 3; ++k)
             in.next();
     } else if (line == "INSERT") {
+        imports::countLeftOut(dxfLeftOut, "block references (not expanded)");
         return skipDxfInsert(in);
     } else if (line == "POLYLINE") {
         std::string_view next;
@@ -238,7 +259,10 @@ std::string_view importDxfEntity(DxfLines& in, std::string_view line) {
         previewDxfPoints(in);
     } else if (line == "ENDSEC") {
         return line;
-    } else if (line == "SEQEND" || line == "DIMENSION") {
+    } else if (line == "SEQEND") {
+        skipDxfEntity(in);
+    } else if (line == "DIMENSION") {
+        countDxfKindNotRead(line);
         skipDxfEntity(in);
     } else if (line == "CIRCLE") {
         written(importDxfCircle(in));
@@ -263,46 +287,55 @@ void importDxf(const std::string& path) {
     if (!adding) store::newDrawing(1);
     resetDxfImportState();
     dxfTempFileWritten = false;
+    dxfTempFileFailed = false;
     DxfImport d;
     running = &d;
     int32_t dataStart = 0;
-    bool created = false, stopped = false;
+    bool created = false, stopped = false, endedEarly = false;
     try {
         std::string bytes = platform::readWholeFile(path);
         if (bytes.empty()) {
-            if (platform::fileExists(dxfTempFileName)) platform::deleteFile(dxfTempFileName);
+            removeStaleDxfTempFile();
         } else {
             if (adding) store::recountUsedRows();
             const int32_t rowLimit = store::MAXPUNT - capacityMargin - (adding ? store::MAXPOINTER : 0);
             createDxfTempFile(path, dataStart, rowLimit);
-            reserveDxfTempRows(bytes.size());
-            created = true;
-            DxfLines in(std::move(bytes));
-            readSections(in, d);
-            finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY);
+            created = !dxfTempFileFailed;
+            if (created) {
+                reserveDxfTempRows(bytes.size());
+                DxfLines in(std::move(bytes));
+                readSections(in, d);
+            }
         }
     } catch (const RowLimitReached&) {
         stopped = true;
         startup::reportPointLimit(1, capacityContext, store::MAXPUNT - capacityMargin);
     } catch (const platform::RuntimeError& e) {
         stopped = true;
-        showImportError(e);
+        // A line read past the end: the file was cut off inside an entity, which the closing
+        // message tells.
+        if (e.number() == platform::errInputPastEnd) endedEarly = true;
+        else showImportError(e);
     }
     running = nullptr;
-    // After a stop the file keeps the whole figures written until then.
-    if (stopped && created) {
-        try {
-            finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY);
-        } catch (const platform::RuntimeError& e) {
-            showImportError(e);
-        }
+    // After a stop too the file keeps the whole figures written until then.
+    if (created) finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY);
+    if (dxfTempFileFailed) {
+        // Told once, in its own box: nothing was imported.
+        startup::hideInfoWindow();
+        return;
     }
     startup::showInfoWindow();
     commands::pause(endPauseTenths * startup::releaseMode);
     const std::string& closing = startup::languageText(stopped ? textStopped : textFinished);
-    platform::messageBox(startup::languageText(textReading) + " " + path + (closing.starts_with(' ') ? "" : " ") +
-                             closing,
-                         caption, platform::buttonsOk);
+    std::string text =
+        startup::languageText(textReading) + " " + path + (closing.starts_with(' ') ? "" : " ") + closing;
+    // A file read to its end without the group 0 "EOF" was cut off as well.
+    if (endedEarly || (!stopped && d.sectionFound && !d.endFound))
+        text += crlf + "The file ended early, before its EOF line.";
+    const std::string leftOut = imports::leftOutReport(dxfLeftOut);
+    if (!leftOut.empty()) text += crlf + leftOut;
+    platform::messageBox(text, caption, platform::buttonsOk);
     startup::hideInfoWindow();
     if (!adding) files::addRecentFile(path, recentTypeDxf);
 }

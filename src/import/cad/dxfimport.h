@@ -19,17 +19,20 @@ class DxfLines;
 // path goes to the top of the recent-files list with type 6 at the end. The import ends with a
 // message box naming the file: finished, or stopped after an error (shown in its own box:
 // "error in dxfimport", the error number and its description) or at the row capacity (the
-// capacity warning). The temporary file holds every whole figure written until then; it is
-// written only when the file has a line at all (dxfTempFileWritten).
+// capacity warning); a file cut off before its EOF line adds that it ended early, and what the
+// import left out follows, counted by kind (dxfLeftOut). The temporary file holds every whole
+// figure written until then; it is written only when the file has a line at all
+// (dxfTempFileWritten). A temporary file that cannot be written is told once, in its own box,
+// and the import ends there (dxfTempFileFailed).
 void importDxf(const std::string& path);
 
 // The entity dispatcher: handles the entity named by line (read just before) and returns the
 // name "ENDSEC" when the section ends there, the name of the next entity when its reader ended
 // at that name (a polyline without SEQEND, attributes without SEQEND), else "" (the next line is
-// the next entity's name). Known entities are read by their readers,
-// unknown ones (each type named once in the Info window, with a beep) and DIMENSION are read
-// pair by pair to the next group code 0. Raises the reader's errors; a figure beyond the row
-// limit stops the import.
+// the next entity's name). Known entities are read by their readers, unknown ones (each type
+// named once in the Info window, with a beep) and DIMENSION are read pair by pair to the next
+// group code 0; they, VIEWPORT and INSERT are counted as left out. Raises the reader's errors; a
+// figure beyond the row limit stops the import.
 std::string_view importDxfEntity(DxfLines& in, std::string_view line);
 
 } // namespace cad

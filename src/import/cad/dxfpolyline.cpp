@@ -17,6 +17,12 @@ constexpr int16_t kindChordMiddle = 18;
 constexpr int16_t kindMark = 21;
 constexpr int16_t styleSolid = 0;
 constexpr int16_t closedBit = 1; // of the POLYLINE's group 70
+// Bits of group 70 whose vertices lie in the drawing's axes whatever the extrusion direction:
+// a 3D polyline, a polygon mesh, a polyface mesh.
+constexpr int64_t drawingAxesBits = 8 | 16 | 64;
+
+// Vertices of the polyline being read lie mirrored in the drawing (extrusion (0, 0, -1)).
+bool mirroredVertices = false;
 
 bool missing(float v) {
     return v == dxfMissing;
@@ -28,12 +34,12 @@ void markVertex(double x, double y) {
     previewPoint(x, y, kindFigure);
 }
 
-// Whether the value of a group 70 has the closed bit: the number rounded to a whole one (halves
-// to even), any other bit (3D polyline, linetype generation, meshes) set or not.
-bool closedFlag(std::string_view value) {
+// The value of a group 70: the number rounded to a whole one (halves to even); 0 when it is no
+// whole number an int64 holds.
+int64_t flagBits(std::string_view value) {
     const double flags = std::nearbyint(dxfLeadingNumber(value));
-    if (!std::isfinite(flags) || std::fabs(flags) > 9.0e15) return false;
-    return (static_cast<int64_t>(flags) & closedBit) != 0;
+    if (!std::isfinite(flags) || std::fabs(flags) > 9.0e15) return 0;
+    return static_cast<int64_t>(flags);
 }
 
 // The polyline is over: a closed one gets its segment back to the first vertex, bent by the last
@@ -103,36 +109,82 @@ bool importDxfVertex(DxfLines& in, float& bulgeCarry) {
         else
             readDxfGroupValue(in, code, v);
     }
-    if (missing(v.x) || missing(v.y)) return platform::beep(), true;
-    const bool fits = addPolylineSegment(v.x, v.y, bulgeCarry);
-    bulgeCarry = bulge;
+    if (missing(v.x) || missing(v.y)) {
+        platform::beep();
+        countDamagedDxfEntity("VERTEX");
+        return true;
+    }
+    // Mirrored, x and the sense of every bulge run against the drawing's.
+    const bool fits = addPolylineSegment(mirroredVertices ? -v.x : v.x, v.y, bulgeCarry);
+    bulgeCarry = mirroredVertices && !missing(bulge) ? -bulge : bulge;
     return fits;
 }
 
+namespace {
+
+// A polyline in another plane: its vertices and its SEQEND are read and dropped.
+void skipPolylineVertices(DxfLines& in, std::string_view& handedBack) {
+    for (;;) {
+        const std::string_view name = in.next();
+        if (name != "VERTEX" && name != "SEQEND") {
+            handedBack = name;
+            return;
+        }
+        skipDxfEntity(in);
+        if (name == "SEQEND") return;
+    }
+}
+
+} // namespace
+
 bool readDxfPolyline(DxfLines& in, std::string_view& handedBack) {
     handedBack = {};
-    bool closed = false;
+    int64_t flags = 0;
     float carry = dxfMissing;
-    // The header: only the flags are used; its default widths are no bulge.
+    // The header: the flags and the extrusion direction are used; its default widths are no
+    // bulge.
+    DxfGroupValues header;
     for (int k = 0; k <= maxGroups; ++k) {
         const int16_t code = dxfGroupCode(in.next());
         if (code == 0) break;
-        const std::string_view value = in.next();
-        if (code == 70) closed = closedFlag(value);
+        if (code == 70)
+            flags = flagBits(in.next());
+        else if (code >= 210 && code <= 230)
+            readDxfGroupValue(in, code, header);
+        else
+            in.next();
     }
+    const bool closed = (flags & closedBit) != 0;
+    const DxfPlane plane = (flags & drawingAxesBits) != 0 ? DxfPlane::drawing
+                                                           : dxfPlane(header.normalX, header.normalY, header.normalZ);
+    if (plane == DxfPlane::other) {
+        countDxfEntityInAnotherPlane("POLYLINE");
+        skipPolylineVertices(in, handedBack);
+        return true;
+    }
+    // For this polyline's vertices only, however its reading ends.
+    struct Mirrored {
+        explicit Mirrored(bool on) { mirroredVertices = on; }
+        ~Mirrored() { mirroredVertices = false; }
+    } mirrored(plane == DxfPlane::mirrored);
+    bool fits = true;
     for (;;) {
         const std::string_view name = in.next();
         if (name == "VERTEX") {
-            if (!importDxfVertex(in, carry)) return false;
+            fits = importDxfVertex(in, carry);
+            if (!fits) break;
         } else if (name == "SEQEND") {
             skipDxfEntity(in);
-            return endPolyline(closed, carry);
+            fits = endPolyline(closed, carry);
+            break;
         } else {
             // Its SEQEND is missing: the polyline ends where another entity begins.
             handedBack = name;
-            return endPolyline(closed, carry);
+            fits = endPolyline(closed, carry);
+            break;
         }
     }
+    return fits;
 }
 
 std::string_view skipDxfInsert(DxfLines& in) {

@@ -5,7 +5,10 @@
 // figure of its own in the temporary drawing file: a two-point polyline when straight, a
 // three-point arc (start, the arc's middle, end) when bulged; the import command's chaining then
 // joins them into figures. A polyline whose header has bit 1 of group 70 set is closed by a last
-// segment back to its first vertex.
+// segment back to its first vertex. The vertices of a flat polyline lie in its own axes: drawn
+// mirrored (extrusion (0, 0, -1)) their x and the sense of their bulges are negated; one in
+// another plane is left out and counted. Those of a 3D polyline or a mesh (bits 8, 16, 64) lie in
+// the drawing's axes.
 //
 // Block references (INSERT) are not expanded: the reference and its attributes (ATTRIB entities
 // up to their SEQEND) are read and dropped, and the entities after it are read as usual.
@@ -29,7 +32,7 @@ bool readDxfPolyline(DxfLines& in, std::string_view& handedBack);
 // 0) and adds it to the current polyline with the bulge carried from the vertex before it; on
 // return bulgeCarry holds this vertex's bulge (dxfMissing when it has none). Only group 42 is a
 // bulge; the start and end widths (40, 41) are read and dropped. A vertex without x or y is left
-// out with a beep and the carry stays. False at the row limit.
+// out with a beep (counted as damaged) and the carry stays. False at the row limit.
 bool importDxfVertex(DxfLines& in, float& bulgeCarry);
 
 // Adds the vertex at raw DXF coordinates (x, y) to the current polyline: the first vertex

@@ -2,19 +2,23 @@
 
 #include "files/drawingfile.h"
 #include "import/cad/dxfentities.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/littleendian.h"
+#include "platform/runtimeerror.h"
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 namespace cad {
 
 bool dxfTempFileWritten = false;
+bool dxfTempFileFailed = false;
 
 namespace {
 
@@ -55,6 +59,33 @@ void appendRows(std::string& out, int32_t from, int32_t to) {
     }
 }
 
+// Figures whose points reach to x or y 0 or below (the header's extents missing, stale or too
+// small) move up onto the sheet, their lowest point a tenth from its edge as the extents' origin
+// puts it, and the origin moves with them: a row of x 0 reads back as a free row, one below it as
+// a marker.
+void moveFiguresOntoTheSheet() {
+    float minX = std::numeric_limits<float>::infinity(), minY = minX;
+    for (const int32_t m : temp.markers) {
+        const auto count = static_cast<int32_t>(temp.rows[static_cast<size_t>(m)].y);
+        for (int32_t r = m + 1; r <= m + count; ++r) {
+            minX = std::min(minX, temp.rows[static_cast<size_t>(r)].x);
+            minY = std::min(minY, temp.rows[static_cast<size_t>(r)].y);
+        }
+    }
+    const float shiftX = minX <= 0.0f ? frameCorner - minX : 0.0f;
+    const float shiftY = minY <= 0.0f ? frameCorner - minY : 0.0f;
+    if (shiftX == 0.0f && shiftY == 0.0f) return;
+    for (const int32_t m : temp.markers) {
+        const auto count = static_cast<int32_t>(temp.rows[static_cast<size_t>(m)].y);
+        for (int32_t r = m + 1; r <= m + count; ++r) {
+            temp.rows[static_cast<size_t>(r)].x += shiftX;
+            temp.rows[static_cast<size_t>(r)].y += shiftY;
+        }
+    }
+    dxfOriginX -= shiftX;
+    dxfOriginY -= shiftY;
+}
+
 float sheetSide(float maxValue, float origin) {
     const float side = maxValue - origin;
     return std::isfinite(side) && side > 0.0f ? side : fallbackSheet;
@@ -65,6 +96,27 @@ float sheetSide(float maxValue, float origin) {
 void resetDxfTempFile() {
     temp = TempFile{};
     dxfTempFileWritten = false;
+    dxfTempFileFailed = false;
+}
+
+void reportDxfTempFileError(int errorNumber) {
+    platform::beep();
+    platform::beep();
+    std::string text = " error:" + std::to_string(errorNumber);
+    if (errorNumber == platform::errBadFileName || errorNumber == platform::errBadFileNameOrPort)
+        text = "bad filename, try again:";
+    else if (errorNumber == platform::errDiskFull)
+        text = " no space on disk";
+    platform::messageBox(text, "DXF import", platform::buttonsOk);
+    dxfTempFileFailed = true;
+}
+
+void removeStaleDxfTempFile() {
+    try {
+        if (platform::fileExists(dxfTempFileName)) platform::deleteFile(dxfTempFileName);
+    } catch (const platform::RuntimeError& e) {
+        reportDxfTempFileError(e.number());
+    }
 }
 
 std::string dxfTempHeaderName(const std::string& path) {
@@ -75,7 +127,8 @@ std::string dxfTempHeaderName(const std::string& path) {
 
 void createDxfTempFile(const std::string& path, int32_t& dataStart, int32_t rowLimit) {
     dxfTempFileWritten = false;
-    if (platform::fileExists(dxfTempFileName)) platform::deleteFile(dxfTempFileName);
+    dxfTempFileFailed = false;
+    removeStaleDxfTempFile();
     temp = TempFile{};
     temp.name = dxfTempHeaderName(path);
     temp.rowLimit = rowLimit;
@@ -105,6 +158,7 @@ int32_t dxfTempRowCount() {
 }
 
 void finishDxfTempFile(int32_t dataStart, float maxX, float maxY) {
+    moveFiguresOntoTheSheet();
     const float w = sheetSide(maxX, dxfOriginX), h = sheetSide(maxY, dxfOriginY);
     const store::Row frame[] = {{static_cast<float>(polylineCode), static_cast<float>(frameCount)},
                                 {frameCorner, frameCorner}, {w, frameCorner}, {w, h}, {frameCorner, h},
@@ -140,7 +194,11 @@ void finishDxfTempFile(int32_t dataStart, float maxX, float maxY) {
         appendRows(out, d + 1, end);
         d = end;
     }
-    platform::writeFileAtomically(dxfTempFileName, out);
+    try {
+        platform::writeFileAtomically(dxfTempFileName, out);
+    } catch (const platform::RuntimeError& e) {
+        return reportDxfTempFileError(e.number());
+    }
     dxfTempFileWritten = true;
 }
 

@@ -25,9 +25,13 @@ constexpr int32_t dxfTempReservedRows = 7;
 std::string dxfTempHeaderName(const std::string& path);
 
 // Starts a new file for the DXF file at path (which stays unchanged) and returns the data start.
-// Any file of that name an earlier import left is deleted, so a stale one is never loaded.
-// rowLimit is the most rows the file may hold: a figure that would go beyond it is refused.
+// Any file of that name an earlier import left is deleted (removeStaleDxfTempFile), so a stale
+// one is never loaded. rowLimit is the most rows the file may hold: a figure that would go beyond
+// it is refused.
 void createDxfTempFile(const std::string& path, int32_t& dataStart, int32_t rowLimit);
+// Deletes a file of that name an earlier import left; a file error is reported
+// (reportDxfTempFileError).
+void removeStaleDxfTempFile();
 // Makes room for the rows a DXF file of that many bytes is likely to give (within the row limit),
 // so the figures are appended without the table moving as it grows.
 void reserveDxfTempRows(size_t fileBytes);
@@ -39,14 +43,25 @@ bool writeTempFigure(int16_t type, int16_t count);
 // Rows so far, from the data start: the reserved rows and every figure's rows.
 int32_t dxfTempRowCount();
 
-// Writes the sheet frame of width maxX - dxfOriginX and height maxY - dxfOriginY and the final
-// header, and puts the file in place (platform::writeFileAtomically; its errors reach the caller).
-// A width or height that is no positive number takes the start extents' 2500 less the origin.
+// Moves the figures up onto the sheet when a point lies at x or y 0 or below (the origin moves
+// with them, so that every point is still its DXF position less the origin), then writes the
+// sheet frame of width maxX - dxfOriginX and height maxY - dxfOriginY and the final header, and
+// puts the file in place (platform::writeFileAtomically; a file error is reported,
+// reportDxfTempFileError). A width or height that is no positive number takes the start extents'
+// 2500 less the origin.
 void finishDxfTempFile(int32_t dataStart, float maxX, float maxY);
+
+// A file error of the temporary file, told once: two beeps and a message box by the error's
+// number, "bad filename, try again:" (52, 64), " no space on disk" (61) or " error:" and the
+// number; sets dxfTempFileFailed.
+void reportDxfTempFileError(int errorNumber);
 
 // True once finishDxfTempFile has written the file since the last createDxfTempFile (or reset):
 // the import command loads the file only then.
 extern bool dxfTempFileWritten;
+// True once a file error of the temporary file was reported since the last createDxfTempFile (or
+// reset): the import ends there, and the import command neither loads nor says anything more.
+extern bool dxfTempFileFailed;
 
 void resetDxfTempFile();
 

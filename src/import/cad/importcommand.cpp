@@ -86,9 +86,14 @@ void showProgress(const ImportType* type, const std::string& path) {
 
 // The DXF reader writes the drawing into the temporary drawing file, which is then read as any
 // drawing file: as the new drawing or added at the placement. Only a file this import wrote is
-// loaded, and it is removed afterwards.
+// loaded, and it is removed afterwards. A temporary file that could not be written was told by
+// the reader: the command ends.
 void importDxfDrawing(const std::string& path) {
     importDxf(path);
+    if (dxfTempFileFailed) {
+        render::redrawCanvas();
+        return;
+    }
     const bool written = dxfTempFileWritten && platform::fileExists(dxfTempFileName);
     if (written && platform::fileLength(dxfTempFileName) > emptyDxfTemporaryFileBytes) {
         files::getfile(dxfTempFileName);

@@ -1,8 +1,8 @@
 // The DXF import against an outside writer and reader: ezdxf (Debian's python3-ezdxf, run with
-// /usr/bin/python3) writes R12 and R2000 files of LINEs, ARCs, a CIRCLE, a TEXT and a POINT, and
-// an R12 file of polylines with bulges and a block reference with attributes, and says what it
-// reads back from them; the import's figures are those entities, less the origin, the arcs of
-// bulged segments on the circle ezdxf's bulge_to_arc gives.
+// /usr/bin/python3) writes R12 and R2000 files of LINEs, ARCs, a CIRCLE, a TEXT and a POINT, an
+// R12 file of polylines with bulges and a block reference with attributes, and an R2000 file of
+// mirrored parts, and says what it reads back from them; the import's figures are those
+// entities, less the origin, the arcs of bulged segments on the circle ezdxf's bulge_to_arc gives.
 #include "import/cad/dxfimport.h"
 
 #include "files/cadexporthelpers.h"
@@ -144,16 +144,21 @@ Circle circleThrough(double ax, double ay, double bx, double by, double cx, doub
     return {x, y, std::hypot(ax - x, ay - y)};
 }
 
-TEST_F(DxfEzdxf, PolylineSegmentsAreTheArcsAndLinesEzdxfReadsBack) {
-    const std::string path = dir + "/ezdxf-polylines.dxf";
-    std::string skip;
-    const QJsonObject doc = writtenByEzdxf("R12-polylines", path, skip);
-    if (!skip.empty()) GTEST_SKIP() << skip;
-
+// The file dxffixture.py writes for the kind, imported: what ezdxf read back from it, or a reason
+// to skip; the closing message.
+QJsonObject importWrittenByEzdxf(const char* kind, const std::string& path, std::string& skip, std::string& closing) {
+    const QJsonObject doc = writtenByEzdxf(kind, path, skip);
+    if (!skip.empty()) return doc;
     cad::importDxf(path);
-    ASSERT_FALSE(platform::shownMessages.empty());
-    EXPECT_NE(platform::shownMessages.back().text.find(startup::languageText(725)), std::string::npos)
-        << platform::shownMessages.back().text;
+    closing = platform::shownMessages.empty() ? "(none)" : platform::shownMessages.back().text;
+    return doc;
+}
+
+TEST_F(DxfEzdxf, PolylineSegmentsAreTheArcsAndLinesEzdxfReadsBack) {
+    std::string skip, closing;
+    const QJsonObject doc = importWrittenByEzdxf("R12-polylines", dir + "/ezdxf-polylines.dxf", skip, closing);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    EXPECT_NE(closing.find(startup::languageText(725)), std::string::npos) << closing;
     const double ox = cad::dxfOriginX, oy = cad::dxfOriginY;
     const auto f = qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName);
     size_t k = 7, arcs = 0;
@@ -202,6 +207,62 @@ TEST_F(DxfEzdxf, PolylineSegmentsAreTheArcsAndLinesEzdxfReadsBack) {
     }
     EXPECT_EQ(k, f.foreground.size()); // the INSERT, its attribute and the POINT give nothing
     EXPECT_GE(arcs, 6u);
+}
+
+// Parts drawn mirrored (extrusion direction (0, 0, -1)) land where ezdxf puts them in the
+// drawing's axes: arcs and circles, and the segments of a polyline with bulges; an arc in
+// another plane is left out and counted in the closing message.
+TEST_F(DxfEzdxf, MirroredEntitiesLandWhereEzdxfPutsThem) {
+    std::string skip, closing;
+    const QJsonObject doc = importWrittenByEzdxf("mirrored", dir + "/ezdxf-mirrored.dxf", skip, closing);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    EXPECT_NE(closing.find("was imported without:\r\n  1 ARC entities in another plane\r\n"), std::string::npos)
+        << closing;
+    const double ox = cad::dxfOriginX, oy = cad::dxfOriginY;
+    const auto f = qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName);
+    const auto expectPoint = [&](size_t row, double x, double y, const std::string& what) {
+        EXPECT_NEAR(f.foreground.at(row).x + ox, x, 1e-3) << what;
+        EXPECT_NEAR(f.foreground.at(row).y + oy, y, 1e-3) << what;
+    };
+    const auto at = [](const QJsonValue& p, int k) { return p.toArray()[k].toDouble(); };
+    size_t k = 7;
+    for (const QJsonValue& v : doc["entities"].toArray()) {
+        const QJsonObject e = v.toObject();
+        const std::string what = e["type"].toString().toStdString();
+        if (e.contains("plane")) continue;
+        ASSERT_LT(k, f.foreground.size()) << what;
+        if (what == "ARC") {
+            ASSERT_EQ(f.foreground[k].x, -3.0f) << what;
+            for (int p = 0; p < 3; ++p)
+                expectPoint(k + 1 + p, at(e["points"].toArray()[p], 0), at(e["points"].toArray()[p], 1), what);
+            k += 4;
+        } else if (what == "CIRCLE") {
+            ASSERT_EQ(f.foreground[k].x, -3.0f) << what;
+            const double cx = at(e["center"], 0), cy = at(e["center"], 1), r = e["radius"].toDouble();
+            expectPoint(k + 1, cx - r, cy, what + " leftmost");
+            expectPoint(k + 2, cx + r, cy, what + " rightmost");
+            k += 4;
+        } else {
+            int s = 0;
+            for (const QJsonValue& sv : e["segments"].toArray()) {
+                const QJsonObject seg = sv.toObject();
+                const std::string where = what + " segment " + std::to_string(s++);
+                const bool bulged = seg.contains("center");
+                ASSERT_EQ(f.foreground.at(k).x, bulged ? -3.0f : -2.0f) << where;
+                expectPoint(k + 1, at(seg["start"], 0), at(seg["start"], 1), where + " start");
+                expectPoint(k + (bulged ? 3 : 2), at(seg["end"], 0), at(seg["end"], 1), where + " end");
+                if (bulged) {
+                    const auto& r = f.foreground;
+                    const Circle c = circleThrough(r[k + 1].x, r[k + 1].y, r[k + 2].x, r[k + 2].y, r[k + 3].x, r[k + 3].y);
+                    EXPECT_NEAR(c.x + ox, at(seg["center"], 0), 1e-3) << where;
+                    EXPECT_NEAR(c.y + oy, at(seg["center"], 1), 1e-3) << where;
+                    EXPECT_NEAR(c.r, seg["radius"].toDouble(), 1e-3) << where;
+                }
+                k += bulged ? 4 : 3;
+            }
+        }
+    }
+    EXPECT_EQ(k, f.foreground.size());
 }
 
 } // namespace

@@ -12,6 +12,11 @@ Output: {"extmin": [x, y], "extmax": [x, y],
                           {"start": [x, y], "end": [x, y]} or
                           {"start": [x, y], "end": [x, y], "center": [x, y], "radius": r}]}]}
   (a segment with a bulge, group 42 present, carries the circle ezdxf's bulge_to_arc gives)
+Usage: dxffixture.py mirrored FILE.dxf writes an R2000 file of an ARC, a CIRCLE and a closed
+POLYLINE with bulges, each with the extrusion direction (0, 0, -1) (mirrored parts), and an ARC
+whose extrusion direction is (0, 1, 0), and prints where ezdxf puts them in the drawing's axes:
+{"entities": [{"type": "ARC", "points": [start, middle, end]}, {"type": "CIRCLE", "center": [x, y],
+"radius": r}, {"type": "POLYLINE", "segments": [...] as above}, {"type": "ARC", "plane": "other"}]}
 Exits 2 when ezdxf cannot be imported.
 """
 
@@ -23,6 +28,10 @@ try:
 except ImportError as e:
     print(f"ezdxf is not installed: {e}")
     sys.exit(2)
+
+
+def xy(p):
+    return [p[0], p[1]]
 
 
 def write(version, path):
@@ -79,9 +88,50 @@ def polyline_segments(e):
     return out
 
 
+def write_mirrored(path):
+    doc = ezdxf.new("R2000")
+    msp = doc.modelspace()
+    down = {"extrusion": (0, 0, -1)}
+    msp.add_arc((40, 30), 12, 20, 160, dxfattribs=down)
+    msp.add_circle((80, 50), 9, dxfattribs=down)
+    msp.add_polyline2d([(100, 10, 0, 0, 0.5), (140, 10, 0, 0, 0), (140, 40, 0, 0, -0.4), (100, 40, 0, 0, 0)],
+                       format="xyseb", close=True, dxfattribs=down)
+    msp.add_arc((10, 10), 5, 0, 90, dxfattribs={"extrusion": (0, 1, 0)})
+    doc.saveas(path)
+
+
+def read_mirrored(path):
+    from ezdxf.math import bulge_to_arc
+    found = []
+    for e in ezdxf.readfile(path).modelspace():
+        t = e.dxftype()
+        if e.dxf.extrusion.isclose((0, 1, 0)):
+            found.append({"type": t, "plane": "other"})
+        elif t == "ARC":
+            a1, a2 = e.dxf.start_angle, e.dxf.end_angle
+            if a2 < a1:
+                a2 += 360
+            found.append({"type": t, "points": [xy(p) for p in e.vertices([a1, (a1 + a2) / 2, a2])]})
+        elif t == "CIRCLE":
+            found.append({"type": t, "center": xy(e.ocs().to_wcs(e.dxf.center)), "radius": e.dxf.radius})
+        elif t == "POLYLINE":
+            ocs = e.ocs()
+            vs = list(e.vertices)
+            segments = []
+            for a, b in list(zip(vs, vs[1:])) + [(vs[-1], vs[0])]:
+                s, t2 = a.dxf.location, b.dxf.location
+                seg = {"start": xy(ocs.to_wcs(s)), "end": xy(ocs.to_wcs(t2))}
+                if a.dxf.bulge:
+                    center, _, _, radius = bulge_to_arc((s[0], s[1]), (t2[0], t2[1]), a.dxf.bulge)
+                    seg["center"] = xy(ocs.to_wcs((center[0], center[1], 0)))
+                    seg["radius"] = radius
+                segments.append(seg)
+            found.append({"type": t, "segments": segments})
+    return {"entities": found}
+
+
 def read(path):
     doc = ezdxf.readfile(path)
-    xy = lambda p: [p[0], p[1]]
     found = []
     for e in doc.modelspace():
         t = e.dxftype()
@@ -105,6 +155,10 @@ def read(path):
 
 
 if __name__ == "__main__":
+    if sys.argv[1] == "mirrored":
+        write_mirrored(sys.argv[2])
+        print(json.dumps(read_mirrored(sys.argv[2])))
+        sys.exit(0)
     if sys.argv[1] == "R12-polylines":
         write_polylines(sys.argv[2])
     else:

@@ -101,14 +101,27 @@ TEST_F(DxfImport, ManyFiguresContinueInBlocksThatStartAtAMarker) {
     EXPECT_EQ(total, 7u + 3u * lines);
     const auto figs = figures(f);
     ASSERT_EQ(figs.size(), static_cast<size_t>(lines));
-    EXPECT_EQ(figs.back()[1].x, 99.0f);
-    EXPECT_EQ(figs.back()[2].y, 250.0f);
+    // The first line starts on (0, 0): the figures moved a tenth up onto the sheet.
+    EXPECT_EQ(figs.back()[1].x, 99.1f);
+    EXPECT_EQ(figs.back()[2].y, 250.1f);
 }
 
 // The extents of HEADER size the sheet; TABLES puts the origin a tenth below the minimum and
-// sets the preview scale.
+// sets the preview scale. A header that ends once before its variables (as dxflib writes it) is
+// read on to its last ENDSEC. Figures that reach to or below the origin in x or y (extents
+// missing, stale or too small) move onto the sheet, the lowest point a tenth from its edge, as
+// the origin of the extents puts it: a row of x 0 or below would read back as a free row or a
+// marker.
 TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
     const float startScale = 640 * 0.8f / 2600;
+    const std::string dxflibHeader = section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
+                                                               {9, "$DIMASZ"}, {40, "2.5"}}));
+    const std::string dxflibExtents = section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
+                                                                {9, "$EXTMIN"}, {10, "-150"}, {20, "-80"}, {30, "0"},
+                                                                {9, "$EXTMAX"}, {10, "150"}, {20, "60"}, {30, "0"}}));
+    // A part whose line reaches left of the start extents' -100.
+    const std::string part = line(-104, -70, 104, -70) +
+                             groups({{0, "ARC"}, {8, "0"}, {10, "-102"}, {20, "2"}, {40, "2"}, {50, "90"}, {51, "270"}});
     struct Case {
         const char* what;
         std::string text;
@@ -130,6 +143,14 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
         {"not finite", header(0, 0, 1e39, 50) + tables() + entities(""), -100.1f, -0.1f, 2600.1f, 50.1f,
          0.8f * 640 / 2600},
         {"of no size", header(5, 5, 5, 5) + tables() + entities(""), 4.9f, 4.9f, 0.1f, 0.1f, startScale},
+        {"a part left of the extents, a header ended early", dxflibHeader + tables() + entities(part), -104.1f,
+         -100.1f, 2604.1f, 2600.1f, 0.8f * 480 / 2600},
+        {"extents after a header ended early", dxflibExtents + tables() + entities(part), -150.1f, -80.1f, 300.1f,
+         140.1f, 0.8f * 640 / 300},
+        {"entities only, a point on (0, 0)", entities(line(0, 0, 10, 10) + line(10, 10, 20, -5)), -0.1f, -5.1f,
+         2500.1f, 2505.1f, startScale},
+        {"entities only, a point on x 0", entities(line(0, 5, 10, 10) + line(10, 10, 3, 7)), -0.1f, 0, 2500.1f, 2500,
+         startScale},
     };
     for (const Case& c : cases) {
         restart();
@@ -141,7 +162,20 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
         EXPECT_TRUE(near(f.height, c.height)) << c.what << ": " << f.height;
         EXPECT_TRUE(near(cad::dxfPreviewScale, c.scale)) << c.what << ": " << cad::dxfPreviewScale;
         EXPECT_EQ(closingMessage().find(startup::languageText(725)) != std::string::npos, true) << c.what;
+        for (const auto& fig : figures(f))
+            for (size_t k = 1; k < fig.size(); ++k) {
+                EXPECT_GT(fig[k].x, 0.0f) << c.what;
+                EXPECT_GT(fig[k].y, 0.0f) << c.what;
+            }
     }
+    // The part's line from DXF (-104, -70) to (104, -70) and its arc, less the origin.
+    restart();
+    const auto figs = figures(import(dxflibHeader + tables() + entities(part)));
+    ASSERT_EQ(figs.size(), 2u);
+    EXPECT_TRUE(near(figs[0][1].x, 0.1)) << figs[0][1].x;
+    EXPECT_TRUE(near(figs[0][1].y, 30.1)) << figs[0][1].y;
+    EXPECT_TRUE(near(figs[0][2].x, 208.1)) << figs[0][2].x;
+    EXPECT_TRUE(near(figs[1][2].x, 0.1)) << "the arc's leftmost point " << figs[1][2].x;
 }
 
 // The leading-number rule that reads group codes and values.
@@ -161,7 +195,8 @@ TEST(DxfLeadingNumber, ReadsTheNumberTheLineBeginsWith) {
     EXPECT_EQ(cad::dxfGroupCode("&H0A"), 10);
 }
 
-// Each entity's figure, in DXF units less the origin (0, 0 here: no TABLES section).
+// Each entity's figure, in DXF units less the origin (no TABLES section: (0, 0), or below it where
+// a figure reaches to 0).
 TEST_F(DxfImport, EntitiesBecomeFigures) {
     using Points = std::vector<std::pair<double, double>>;
     struct Case {
@@ -175,6 +210,8 @@ TEST_F(DxfImport, EntitiesBecomeFigures) {
     const Case cases[] = {
         {"LINE", line(1, 2, 3, 4), -2, {{1, 2}, {3, 4}}, 0},
         {"ARC across 0 degrees", groups(arc350), -3, {{9.848, -1.736}, {10, 0}, {9.848, 1.736}}, 0},
+        {"ARC all but a hair round", groups({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "270"}, {51, "269.99999427"}}),
+         -3, {{0, -10}, {0, 10}, {0, -10}}, 0},
         {"ARC of no length", groups({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "0"}}), -3,
          {{10, 0}, {10, 0}, {10, 0}}, 0},
         {"CIRCLE", groups({{0, "CIRCLE"}, {8, "0"}, {10, "10"}, {20, "10"}, {40, "5"}}), -3, {{5, 10}, {15, 10}, {5, 10}}, 0},
@@ -191,6 +228,16 @@ TEST_F(DxfImport, EntitiesBecomeFigures) {
         {"TEXT without a height", groups({{0, "TEXT"}, {10, "0"}, {20, "0"}, {1, "abc"}}), 0, {}, 2},
         {"LINE at 1e39", line(1e39, 0, 1, 1), 0, {}, 1},
         {"LINE of 400 digits", groups({{0, "LINE"}, {10, std::string(400, '9')}, {20, "0"}}), 0, {}, 1},
+        // Extrusion (0, 0, -1): the entity's own x axis runs against the drawing's.
+        {"ARC mirrored", groups({{0, "ARC"}, {10, "20"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "90"}, {230, "-1"}}), -3,
+         {{-30, 0}, {-27.0710678, 7.0710678}, {-20, 10}}, 0},
+        {"CIRCLE mirrored", groups({{0, "CIRCLE"}, {10, "10"}, {20, "10"}, {40, "5"}, {210, "0"}, {220, "0"}, {230, "-1"}}),
+         -3, {{-15, 10}, {-5, 10}, {-15, 10}}, 0},
+        {"TEXT mirrored", groups({{0, "TEXT"}, {10, "30"}, {20, "0"}, {40, "10"}, {1, "abc"}, {230, "-1"}}), -2,
+         {{-30, 0}, {-51, 0}, {-51, 10}, {-30, 10}, {-30, 0}, {-51, 10}, {-30, 10}, {-51, 0}}, 1},
+        {"ARC in another plane", groups({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "10"}, {50, "0"}, {51, "90"}, {210, "1"},
+                                         {230, "0"}}),
+         0, {}, 0},
         {"LINE in hexadecimal and octal", groups({{0, "LINE"}, {10, "&H10"}, {20, "&O10"}, {11, "&h1F"}, {21, "8"}}), -2,
          {{16, 8}, {31, 8}}, 0},
     };
@@ -207,8 +254,9 @@ TEST_F(DxfImport, EntitiesBecomeFigures) {
         ASSERT_EQ(figs[0].size(), c.points.size() + 1) << c.what;
         EXPECT_EQ(figs[0][0].x, c.type) << c.what;
         for (size_t k = 0; k < c.points.size(); ++k) {
-            EXPECT_TRUE(near(figs[0][k + 1].x, c.points[k].first)) << c.what << " point " << k << ": " << figs[0][k + 1].x;
-            EXPECT_TRUE(near(figs[0][k + 1].y, c.points[k].second)) << c.what << " point " << k << ": " << figs[0][k + 1].y;
+            const double x = figs[0][k + 1].x + cad::dxfOriginX, y = figs[0][k + 1].y + cad::dxfOriginY;
+            EXPECT_TRUE(near(x, c.points[k].first)) << c.what << " point " << k << ": " << x;
+            EXPECT_TRUE(near(y, c.points[k].second)) << c.what << " point " << k << ": " << y;
         }
     }
 }
@@ -294,16 +342,14 @@ TEST_F(DxfImport, ThePreviewSketchesEachEntityOnTheCanvas) {
     EXPECT_EQ(figures(qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName)).size(), 2u);
 }
 
-// A file that ends inside an entity: the error, then the whole figures read before it.
+// An error: its box, then the whole figures read before it.
 TEST_F(DxfImport, AnErrorKeepsTheWholeFiguresWrittenBeforeIt) {
     struct Case {
         const char* what;
         std::string text;
         int error;
     };
-    const std::string three = section("ENTITIES", line(1, 1, 2, 2) + line(3, 3, 4, 4) + line(5, 5, 6, 6));
     const Case cases[] = {
-        {"ends inside an entity", three.substr(0, three.size() - 20), 62},
         {"a group code beyond 16 bits", section("ENTITIES", line(1, 1, 2, 2) + line(3, 3, 4, 4) +
                                                               groups({{0, "LINE"}, {99999, "1"}})),
          6},
@@ -320,6 +366,69 @@ TEST_F(DxfImport, AnErrorKeepsTheWholeFiguresWrittenBeforeIt) {
             << c.what << ": " << platform::shownMessages[0].text;
         EXPECT_EQ(closingMessage(), startup::languageText(180) + " in.dxf" + startup::languageText(859)) << c.what;
         EXPECT_TRUE(cad::dxfTempFileWritten) << c.what;
+    }
+}
+
+// The closing message counts what the import left out, by kind in the order first met: entity
+// kinds it does not read, block references, entities it cannot read and those drawn in another
+// plane than the drawing's.
+TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
+    const std::string lwpolyline = groups({{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}});
+    const std::string body =
+        lwpolyline + groups({{0, "SPLINE"}, {8, "0"}}) + lwpolyline +
+        groups({{0, "INSERT"}, {8, "0"}, {2, "LOGO"}, {10, "5"}, {20, "5"}}) + groups({{0, "POINT"}, {10, "1"}, {20, "1"}}) +
+        groups({{0, "DIMENSION"}, {8, "0"}, {10, "1"}}) + groups({{0, "LINE"}, {8, "0"}, {10, "7"}, {11, "9"}, {21, "8"}}) +
+        groups({{0, "ARC"}, {10, "abc"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"}}) +
+        groups({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}, {210, "0"}, {220, "1"}, {230, "0"}}) +
+        line(1, 1, 2, 2) + lwpolyline;
+    const auto figs = figures(import(entities(body)));
+    EXPECT_EQ(figs.size(), 1u);
+    EXPECT_EQ(closingMessage(), "Reading file in.dxf finished\r\n"
+                                "was imported without:\r\n"
+                                "  3 LWPOLYLINE entities\r\n"
+                                "  1 SPLINE entities\r\n"
+                                "  1 block references (not expanded)\r\n"
+                                "  1 POINT entities\r\n"
+                                "  1 DIMENSION entities\r\n"
+                                "  1 damaged LINE entities\r\n"
+                                "  1 damaged ARC entities\r\n"
+                                "  1 CIRCLE entities in another plane\r\n");
+
+    // A file that names many kinds, as one whose pairs are out of step does, lists the first
+    // twenty and counts the rest together.
+    restart();
+    std::string many;
+    for (int k = 0; k < 30; ++k)
+        many += groups({{0, "KIND" + std::to_string(k)}, {8, "0"}});
+    import(entities(many + many));
+    const std::string closing = closingMessage();
+    EXPECT_NE(closing.find("  2 KIND19 entities\r\n  20 entities of other kinds\r\n"), std::string::npos) << closing;
+    EXPECT_EQ(closing.find("KIND20"), std::string::npos) << closing;
+}
+
+// A file cut off before its EOF line says so in its closing message, with the whole figures read
+// before the cut; a cut inside an entity stops the import without an error box of its own.
+TEST_F(DxfImport, AFileCutOffBeforeItsEofSaysItEndedEarly) {
+    const std::string three = section("ENTITIES", line(1, 1, 2, 2) + line(3, 3, 4, 4) + line(5, 5, 6, 6));
+    const std::string early = "\r\nThe file ended early, before its EOF line.";
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t figures;
+        std::string closing;
+    };
+    const Case cases[] = {
+        {"whole", three + groups({{0, "EOF"}}), 3, " finished"},
+        {"cut inside an entity", three.substr(0, three.size() - 20), 2, " stopped" + early},
+        {"cut before an entity's name", three.substr(0, three.rfind("LINE")), 2, " finished" + early},
+        {"ended after its section", three, 3, " finished" + early},
+    };
+    for (const Case& c : cases) {
+        restart();
+        const auto figs = figures(import(c.text));
+        EXPECT_EQ(figs.size(), c.figures) << c.what;
+        EXPECT_EQ(platform::shownMessages.size(), 1u) << c.what;
+        EXPECT_EQ(closingMessage(), "Reading file in.dxf" + c.closing) << c.what;
     }
 }
 

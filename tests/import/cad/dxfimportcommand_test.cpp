@@ -124,6 +124,54 @@ TEST_F(DxfImportCommand, FilesWithoutDataNeverLoadAStaleTemporaryFile) {
     }
 }
 
+// A file whose entities are all damaged brings in nothing, and says so: the closing message
+// counts them, and "no data in file" ends the import.
+TEST_F(DxfImportCommand, AFileOfDamagedEntitiesSaysNothingWasImported) {
+    writeFile("garbled.dxf", "  0\nSECTION\n  2\nENTITIES\n"
+                             "  0\nLINE\n  8\n0\n 10\nabc\n 20\nxyz\n 11\nq\n 21\nr\n"
+                             "  0\nARC\n  8\n0\n 10\n#\n 20\n1\n 40\nx\n 50\n0\n 51\n90\n"
+                             "  0\nCIRCLE\n  8\n0\n 10\n5\n 20\n\n 40\n2\n"
+                             "  0\nENDSEC\n  0\nEOF\n");
+    EXPECT_EQ(import("garbled.dxf"), 1);
+    ASSERT_EQ(platform::shownMessages.size(), 2u);
+    EXPECT_NE(platform::shownMessages[0].text.find("was imported without:\r\n  1 damaged LINE entities\r\n"
+                                                   "  1 damaged ARC entities\r\n  1 damaged CIRCLE entities\r\n"),
+              std::string::npos)
+        << platform::shownMessages[0].text;
+    EXPECT_EQ(platform::shownMessages[1].text, "no data in file");
+    EXPECT_TRUE(segments().empty());
+}
+
+// A temporary file that cannot be written (here a folder stands in its place) is reported once,
+// in the words of the file's creation, and the import ends there: no second try, no closing
+// message, no "no data in file"; the drawing the import was added to stays as it was.
+TEST_F(DxfImportCommand, ATemporaryFileThatCannotBeWrittenIsReportedOnce) {
+    writeFile("logo.dxf", logo);
+    std::filesystem::create_directory(dir + "/" + cad::dxfTempFileName);
+    for (const bool adding : {false, true}) {
+        SCOPED_TRACE(adding ? "added" : "new drawing");
+        startState();
+        int32_t r = qmtest::layFrame();
+        qmtest::lay(r, {{-2, 2}, {10, 10}, {20, 20}});
+        store::recountUsedRows();
+        const std::vector<store::Row> before(store::drawingRows.begin(), store::drawingRows.begin() + 40);
+        files::importScale = 0.0f;
+        files::importOffsetX = files::importOffsetY = 0.0f;
+        EXPECT_EQ(import("logo.dxf", adding), 1);
+        ASSERT_EQ(platform::shownMessages.size(), 1u) << platform::shownMessages.back().text;
+        EXPECT_EQ(platform::shownMessages[0].text, " error:75");
+        EXPECT_EQ(platform::beepCount, 2);
+        EXPECT_TRUE(std::filesystem::is_directory(dir + "/" + cad::dxfTempFileName));
+        if (adding) {
+            for (size_t k = 0; k < before.size(); ++k) {
+                EXPECT_EQ(store::drawingRows[k].x, before[k].x) << k;
+                EXPECT_EQ(store::drawingRows[k].y, before[k].y) << k;
+            }
+        }
+        EXPECT_TRUE(recentLines().empty());
+    }
+}
+
 // The program's own DXF export reads back as the same LINE and ARC figures.
 TEST_F(DxfImportCommand, TheProgramsOwnExportImportsBackToItsFigures) {
     startup::languageTexts[672] = "File written ";

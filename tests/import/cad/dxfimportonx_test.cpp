@@ -1,10 +1,10 @@
 // Importing a DXF file as a user does it on a real X server (Xvfb started by the test): File >
 // Import with the row "AutoCAD file *.DXF" and a file ezdxf wrote, OK. The entities are sketched
-// while the file is read, the closing message names the file, the drawing is named after it,
-// holds its lines, arcs and the text's box and shows them, and File > Recent files holds the DXF
-// path. A disc potrace traced (one closed polyline with bulges) imports in the same way as one
-// closed figure, drawn on the canvas. Mouse by xdotool; the row and the file are chosen through
-// the import dialog's handlers.
+// while the file is read, the closing message names the file and counts the POINT it left out,
+// the drawing is named after it, holds its lines, arcs and the text's box and shows them, and
+// File > Recent files holds the DXF path. A disc potrace traced (one closed polyline with bulges)
+// imports in the same way as one closed figure, drawn on the canvas. Mouse by xdotool; the row
+// and the file are chosen through the import dialog's handlers.
 #include "commands/commandrunner.h"
 #include "files/recentfiles.h"
 #include "import/cad/dxftempfile.h"
@@ -44,7 +44,7 @@ class DxfImportOnX : public qmtest::QmTest {};
 TEST_F(DxfImportOnX, TheUserImportsADxfFileThroughTheImportDialog) {
     qmtest::VirtualDisplay screen;
     if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
-    EXPECT_EQ(screen.runProbe("importdxffile"), "the import ends with its message naming the file\n"
+    EXPECT_EQ(screen.runProbe("importdxffile"), "the import ends with its message naming the file and what it left out\n"
                                                 "the drawing is named after the file and holds its figures\n"
                                                 "the figures are drawn and the file is a recent file\n");
 }
@@ -116,8 +116,9 @@ int importDxfFileProbe() {
     std::string closing = "(none)";
     for (const platform::ShownMessage& m : platform::shownMessages)
         if (m.title == "DXF import") closing = m.text;
-    if (closing.find("shop.dxf") != std::string::npos && closing.find("finished") != std::string::npos)
-        std::printf("the import ends with its message naming the file\n");
+    if (closing.find("shop.dxf") != std::string::npos && closing.find("finished") != std::string::npos &&
+        closing.find("was imported without:\r\n  1 POINT entities\r\n") != std::string::npos)
+        std::printf("the import ends with its message naming the file and what it left out\n");
     else
         std::printf("closing message '%s'\n", closing.c_str());
 

@@ -97,6 +97,12 @@ TEST_F(DxfPolyline, SegmentsBecomeFigures) {
         {"a bulge beside a width", polyline(0, {{0, 0, 1, 0.5}, {10, 0}}), {arc(0, 0, 5, -5, 10, 0)}, 0},
         {"the header's default width is no bulge", polyline(0, {{0, 0}, {10, 0}}, {{40, "2"}, {41, "2"}}),
          {seg(0, 0, 10, 0)}, 0},
+        {"mirrored", polyline(1, {{0, 0, 1}, {10, 0}, {10, 10}}, {{210, "0"}, {220, "0"}, {230, "-1"}}),
+         {arc(0, 0, -5, -5, -10, 0), seg(-10, 0, -10, 10), seg(-10, 10, 0, 0)}, 0},
+        {"a 3D polyline is in the drawing's axes", polyline(8, corner, {{230, "-1"}}),
+         {seg(0, 0, 10, 0), seg(10, 0, 10, 10)}, 0},
+        {"in another plane, then a LINE", polyline(1, corner, {{210, "0.6"}, {230, "0.8"}}) + line(1, 2, 3, 4),
+         {seg(1, 2, 3, 4)}, 0},
         {"one vertex", polyline(0, {{3, 4}}), {}, 0},
         {"no vertex, closed", polyline(1, {}), {}, 0},
         {"a vertex without y", polyline(0, {{0, 0, 1}, {5, std::nullopt, -1}, {10, 0}}), {arc(0, 0, 5, -5, 10, 0)}, 1},
@@ -118,17 +124,17 @@ TEST_F(DxfPolyline, SegmentsBecomeFigures) {
         cad::resetDxfImportState();
         const auto figs = figures(import(entities(c.body)));
         EXPECT_EQ(platform::beepCount, c.beeps) << c.what;
-        EXPECT_EQ(closingMessage(), "Reading file in.dxf finished") << c.what;
+        EXPECT_EQ(closingMessage().rfind("Reading file in.dxf finished", 0), 0u) << c.what;
         ASSERT_EQ(figs.size(), c.figures.size()) << c.what;
         for (size_t f = 0; f < figs.size(); ++f) {
             const Figure& want = c.figures[f];
             ASSERT_EQ(figs[f].size(), want.points.size() + 1) << c.what << " figure " << f;
             EXPECT_EQ(figs[f][0].x, want.type) << c.what << " figure " << f;
             for (size_t k = 0; k < want.points.size(); ++k) {
-                EXPECT_TRUE(near(figs[f][k + 1].x, want.points[k].first))
-                    << c.what << " figure " << f << " point " << k << ": " << figs[f][k + 1].x;
-                EXPECT_TRUE(near(figs[f][k + 1].y, want.points[k].second))
-                    << c.what << " figure " << f << " point " << k << ": " << figs[f][k + 1].y;
+                // DXF positions: the figures lie on the sheet, less an origin below them.
+                const double x = figs[f][k + 1].x + cad::dxfOriginX, y = figs[f][k + 1].y + cad::dxfOriginY;
+                EXPECT_TRUE(near(x, want.points[k].first)) << c.what << " figure " << f << " point " << k << ": " << x;
+                EXPECT_TRUE(near(y, want.points[k].second)) << c.what << " figure " << f << " point " << k << ": " << y;
             }
         }
     }

@@ -2,12 +2,17 @@
 // (closed POLYLINEs with bulges, header extents, no TABLES section) import through the import
 // command as one closed figure per polyline. Every file of the LibreCAD parts library (Debian's
 // librecad-data: two writers, LF and CR LF line ends, group codes with and without leading
-// blanks) imports under the sanitizers within a time limit, and for each file ezdxf reads, without
-// an error message and with the LINEs, ARCs and CIRCLEs and polyline segments ezdxf counts.
+// blanks, headers with and without extents, some ended twice) imports under the sanitizers within
+// a time limit, without an error message, each figure on the sheet and each where ezdxf puts its
+// entity (within 0.5 % of the drawing's diagonal), none lost, and with the closing message counting
+// the entities ezdxf finds of the kinds the import leaves out.
 #include "import/cad/dxfimport.h"
 
 #include "import/cad/dxftexts.h"
 #include "platform/dialogs.h"
+#include "shared/systemvariables.h"
+#include "store/drawingrows.h"
+#include "store/workarea.h"
 #include "support/timelimit.h"
 #include "trace/vectorhelpers.h"
 
@@ -15,6 +20,7 @@
 
 #include <sys/resource.h>
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -82,6 +88,34 @@ TEST_F(DxfRealFiles, PotraceTracesImportAsOneClosedFigurePerPolyline) {
     }
 }
 
+// LibreCAD's T part (its header ended twice and without extents, its lines reaching left of the
+// start extents) comes in through the import command whole: its 24 lines and 15 arcs as segments
+// of the drawing, on a plate about its own size.
+TEST_F(DxfRealFiles, TheLibreCadTPartComesInWhole) {
+    const std::string path = "/usr/share/librecad/library/misc/t-part.dxf";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "librecad-data is missing";
+    importThroughTheCommand(path);
+    int lines = 0, arcs = 0, others = 0;
+    store::recountUsedRows();
+    for (int32_t row = store::firstFigureRow; row < store::MAXPOINTER;) {
+        const store::Row r = store::drawingRows[static_cast<size_t>(row)];
+        if (r.x == 0.0f) {
+            ++row;
+            continue;
+        }
+        if (r.x == -2.0f && r.y == 2.0f) ++lines;
+        else if (r.x == -3.0f && r.y == 3.0f) ++arcs;
+        else if (r.x > -10.0f) ++others;
+        row += r.x < 0.0f ? static_cast<int32_t>(r.y) + 1 : 1;
+    }
+    EXPECT_EQ(lines, 24);
+    EXPECT_EQ(arcs, 15);
+    EXPECT_EQ(others, 0);
+    const double lengthCm = store::workAreaLength * store::unitCm, widthCm = store::workAreaWidth * store::unitCm;
+    EXPECT_NEAR(lengthCm, 24.0, 1.5);
+    EXPECT_NEAR(widthCm, 14.0, 1.5);
+}
+
 // What a plain walk over the ENTITIES section finds: the entity types the import does not know
 // (each to be named once, with a beep) and whether there is a TEXT (the first one beeps).
 struct EntityTypes {
@@ -123,102 +157,216 @@ double processorSeconds() {
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The figures of one import, as the child that ran it reports them.
-struct Imported {
-    long lines = 0, arcs = 0;
-    bool errorShown = false;
+// What ezdxf says one file should give (dxfexpected.py): figures as [kind, x, y, x, y, ...] in
+// DXF units (kind 2 two points, 3 three points, 8 a TEXT box's first point) and the left-out
+// lines of the closing message by kind.
+struct Expected {
+    std::string error;
+    std::vector<std::vector<double>> figures;
+    std::map<std::string, long> leftOut;
 };
 
-// Every figure whole and finite; the counts of two- and three-point figures.
-std::string countFigures(const std::string& path, Imported& got) {
-    const auto f = qmtest::readDrawingFileAt(path);
-    for (const auto& fig : figures(f)) {
-        for (const auto& r : fig)
-            if (!std::isfinite(r.x) || !std::isfinite(r.y)) return "a row is not finite";
-        const qmtest::FileRow m = fig[0];
-        if (m.x == -2.0f && m.y == 2.0f) ++got.lines;
-        else if (m.x == -3.0f && m.y == 3.0f) ++got.arcs;
-        else if (!(m.x == -2.0f && m.y == 8.0f)) return "a figure is not whole";
-    }
-    return "";
-}
-
-// What ezdxf counts for each file; empty when ezdxf cannot run (skip says why).
-std::map<std::string, QJsonObject> ezdxfCounts(const std::vector<std::string>& paths, std::string& skip) {
-    QProcess counter;
-    counter.start(qmtest::python(), {QString(QM_SOURCE_ROOT) + "/tests/import/cad/dxfcounts.py"});
+// What ezdxf says for each file; empty when ezdxf cannot run (skip says why).
+std::map<std::string, Expected> ezdxfExpected(const std::vector<std::string>& paths, std::string& skip) {
+    QProcess reader;
+    reader.start(qmtest::python(), {QString(QM_SOURCE_ROOT) + "/tests/import/cad/dxfexpected.py"});
     std::string names;
     for (const std::string& p : paths)
         names += p + "\n";
-    counter.write(names.c_str());
-    counter.closeWriteChannel();
-    std::map<std::string, QJsonObject> out;
-    if (!counter.waitForFinished(900000) || counter.exitStatus() != QProcess::NormalExit) {
-        skip = "python3 did not run: " + counter.errorString().toStdString();
+    reader.write(names.c_str());
+    reader.closeWriteChannel();
+    std::map<std::string, Expected> out;
+    if (!reader.waitForFinished(900000) || reader.exitStatus() != QProcess::NormalExit) {
+        skip = "python3 did not run: " + reader.errorString().toStdString();
         return out;
     }
-    const QByteArray said = counter.readAllStandardOutput();
-    if (counter.exitCode() == 2) {
+    const QByteArray said = reader.readAllStandardOutput();
+    if (reader.exitCode() == 2) {
         skip = "the outside check needs python3-ezdxf: " + said.toStdString();
         return out;
     }
     for (const QByteArray& line : said.split('\n')) {
         const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (!o.isEmpty()) out[o["path"].toString().toStdString()] = o;
+        if (o.isEmpty()) continue;
+        Expected& e = out[o["path"].toString().toStdString()];
+        if (!o["error"].isNull()) e.error = o["error"].toString().toStdString();
+        for (const QJsonValue& f : o["figures"].toArray()) {
+            std::vector<double> figure;
+            for (const QJsonValue& v : f.toArray())
+                figure.push_back(v.toDouble());
+            e.figures.push_back(std::move(figure));
+        }
+        const QJsonObject left = o["left_out"].toObject();
+        for (auto it = left.begin(); it != left.end(); ++it)
+            e.leftOut[it.key().toStdString()] = it.value().toInteger();
     }
     return out;
 }
 
-TEST_F(DxfRealFiles, TheLibreCadPartsLibraryImportsAsEzdxfReadsIt) {
+// The left-out lines of a closing message ("  3 LWPOLYLINE entities"), by kind.
+std::map<std::string, long> leftOutIn(const std::string& closing) {
+    std::map<std::string, long> out;
+    const size_t at = closing.find("was imported without:\r\n");
+    if (at == std::string::npos) return out;
+    std::istringstream in(closing.substr(at + 24));
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        std::istringstream words(l);
+        long n = 0;
+        std::string kind;
+        if (!(words >> n)) continue;
+        std::getline(words >> std::ws, kind);
+        out[kind] = n;
+    }
+    return out;
+}
+
+std::string leftOutAsText(const std::map<std::string, long>& m) {
+    std::string t;
+    for (const auto& [kind, n] : m)
+        t += " " + std::to_string(n) + " " + kind + ";";
+    return t.empty() ? " nothing" : t;
+}
+
+// Every figure ezdxf expects has one of the import's figures of its kind with each point within
+// 0.5 % of the drawing's diagonal (the box of the expected points), and the import has no other
+// figure; "" when so, else what is wrong.
+std::string compareFigures(const Expected& want, const std::vector<std::vector<qmtest::FileRow>>& got, double originX,
+                           double originY) {
+    struct Figure {
+        int kind = 0;
+        std::vector<std::pair<double, double>> points;
+        bool used = false;
+    };
+    std::vector<Figure> imported;
+    for (const auto& fig : got) {
+        Figure f;
+        const qmtest::FileRow m = fig[0];
+        f.kind = m.y == 8.0f ? 8 : m.x == -3.0f ? 3 : 2;
+        for (size_t k = 1; k < fig.size() && (f.kind != 8 || k == 1); ++k)
+            f.points.emplace_back(fig[k].x + originX, fig[k].y + originY);
+        imported.push_back(std::move(f));
+    }
+    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300, largest = 1.0;
+    for (const auto& f : want.figures)
+        for (size_t k = 1; k + 1 < f.size(); k += 2) {
+            minX = std::min(minX, f[k]), maxX = std::max(maxX, f[k]);
+            minY = std::min(minY, f[k + 1]), maxY = std::max(maxY, f[k + 1]);
+            largest = std::max({largest, std::fabs(f[k]), std::fabs(f[k + 1])});
+        }
+    // 0.5 % of the diagonal, and no less than the precision of a Single at the drawing's size.
+    const double tolerance = std::max(0.005 * std::hypot(maxX - minX, maxY - minY), 1e-6 * largest);
+    // The imported figures by their first point's x, to find the candidates of each.
+    std::vector<std::pair<double, size_t>> byX;
+    for (size_t i = 0; i < imported.size(); ++i)
+        byX.emplace_back(imported[i].points.empty() ? 0.0 : imported[i].points[0].first, i);
+    std::sort(byX.begin(), byX.end());
+    size_t lost = 0;
+    std::string firstLost;
+    for (const auto& f : want.figures) {
+        const int kind = static_cast<int>(f[0]);
+        // The nearest unused candidate (concentric circles lie within the tolerance of each other).
+        Figure* best = nullptr;
+        double bestDistance = tolerance;
+        for (auto it = std::lower_bound(byX.begin(), byX.end(), std::make_pair(f[1] - tolerance, size_t{0}));
+             it != byX.end() && it->first <= f[1] + tolerance; ++it) {
+            Figure& c = imported[it->second];
+            if (c.used || c.kind != kind || c.points.size() * 2 != f.size() - 1) continue;
+            double distance = 0.0;
+            for (size_t k = 0; k < c.points.size(); ++k)
+                distance = std::max(distance, std::hypot(c.points[k].first - f[2 * k + 1], c.points[k].second - f[2 * k + 2]));
+            if (distance <= bestDistance) best = &c, bestDistance = distance;
+        }
+        if (best) best->used = true;
+        if (!best && lost++ == 0) {
+            char where[96];
+            std::snprintf(where, sizeof where, "kind %d from (%g, %g)", kind, f[1], f[2]);
+            firstLost = where;
+        }
+    }
+    const auto extra = std::count_if(imported.begin(), imported.end(), [](const Figure& f) { return !f.used; });
+    if (lost == 0 && extra == 0) return "";
+    return std::to_string(lost) + " of " + std::to_string(want.figures.size()) +
+           " figures lost or misplaced (first: " + firstLost + "), " + std::to_string(extra) + " figures more";
+}
+
+std::vector<std::string> libraryFiles() {
     const std::string library = "/usr/share/librecad/library";
-    if (!std::filesystem::is_directory(library))
-        GTEST_SKIP() << "the LibreCAD parts library is missing (Debian package librecad-data)";
     std::vector<std::string> paths;
+    if (!std::filesystem::is_directory(library)) return paths;
     for (const auto& e : std::filesystem::recursive_directory_iterator(library)) {
         std::string ext = e.path().extension().string();
         std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
         if (e.is_regular_file() && ext == ".dxf") paths.push_back(e.path().string());
     }
     std::sort(paths.begin(), paths.end());
-    // Every eighth file of the library (about 160 of its 1,272 drawings, from every folder):
-    // the whole library takes the better part of half an hour under the sanitizers.
-    std::vector<std::string> sample;
-    for (size_t k = 0; k < paths.size(); k += 8)
-        sample.push_back(paths[k]);
-    paths = std::move(sample);
-    ASSERT_GT(paths.size(), 100u);
+    return paths;
+}
+
+// Every file of the LibreCAD parts library, in eight shards that ctest can run side by side.
+constexpr size_t libraryShards = 8;
+class DxfLibreCadLibrary : public DxfImportTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(DxfLibreCadLibrary, EveryFileImportsAsEzdxfReadsIt) {
+    const std::vector<std::string> all = libraryFiles();
+    if (all.empty()) GTEST_SKIP() << "the LibreCAD parts library is missing (Debian package librecad-data)";
+    ASSERT_GT(all.size(), 1000u);
+    std::vector<std::string> paths;
+    for (size_t k = GetParam(); k < all.size(); k += libraryShards)
+        paths.push_back(all[k]);
     std::string skip;
-    const std::map<std::string, QJsonObject> ezdxf = ezdxfCounts(paths, skip);
+    const std::map<std::string, Expected> ezdxf = ezdxfExpected(paths, skip);
 
     // The files are imported in batches, each in a copy of the test with a time limit; inside it
-    // every file's own processor time is held against the per-file limit. A batch that crashes
-    // is imported again file by file, to name the file.
+    // every file's own processor time is held against the per-file limit, and the file is
+    // compared with what ezdxf says. A batch that crashes is imported again file by file, to
+    // name the file.
     constexpr double perFileSeconds = 10.0;
-    constexpr size_t batchSize = 50;
+    constexpr size_t batchSize = 40;
     const auto importEach = [&](const std::vector<std::string>& batch, std::string& report) {
+        int faults = 0;
         for (const std::string& path : batch) {
             restart();
+            startup::releaseMode = 0; // no closing pause for the eye
             const double before = processorSeconds();
             cad::importDxf(path);
             const double took = processorSeconds() - before;
-            Imported got;
-            std::string fault;
+            std::string fault, closing;
             if (platform::shownMessages.empty() || platform::shownMessages.back().title != "DXF import")
                 fault = "no closing message";
+            else
+                closing = platform::shownMessages.back().text;
             for (const platform::ShownMessage& m : platform::shownMessages)
-                got.errorShown = got.errorShown || m.text.rfind("error in dxfimport", 0) == 0;
-            if (fault.empty() && cad::dxfTempFileWritten) fault = countFigures(dir + "/" + cad::dxfTempFileName, got);
-            if (fault.empty() && took > perFileSeconds) fault = "took " + std::to_string(took) + " s";
-            if (!fault.empty()) {
-                report += path + ": " + fault + "\n";
-                return 1;
+                if (m.text.rfind("error in dxfimport", 0) == 0) fault += " " + m.text;
+            if (closing.find("ended early") != std::string::npos) fault += " ended early";
+            std::vector<std::vector<qmtest::FileRow>> got;
+            if (cad::dxfTempFileWritten) got = figures(qmtest::readDrawingFileAt(dir + "/" + cad::dxfTempFileName));
+            bool whole = true, onSheet = true;
+            for (const auto& fig : got) {
+                const qmtest::FileRow m = fig[0];
+                whole = whole && ((m.x == -2.0f && (m.y == 2.0f || m.y == 8.0f)) || (m.x == -3.0f && m.y == 3.0f));
+                for (size_t k = 1; k < fig.size(); ++k)
+                    onSheet = onSheet && fig[k].x > 0.0f && fig[k].y > 0.0f && std::isfinite(fig[k].x) &&
+                              std::isfinite(fig[k].y);
             }
-            report += std::to_string(got.lines) + " " + std::to_string(got.arcs) + " " +
-                      (got.errorShown ? "1" : "0") + " " + std::to_string(platform::beepCount) + "\n";
+            if (!whole) fault += " a figure is not whole";
+            if (!onSheet) fault += " a point off the sheet (a row of x 0 or below reads back as no point)";
+            if (took > perFileSeconds) fault += " took " + std::to_string(took) + " s";
+            const EntityTypes types = entityTypes(qmtest::readBytes(path));
+            if (platform::beepCount != static_cast<int>(types.unknown.size() + (types.text ? 1 : 0)))
+                fault += " beeps other than once for each unknown type";
+            const auto it = ezdxf.find(path);
+            if (it != ezdxf.end() && it->second.error.empty()) {
+                fault += compareFigures(it->second, got, cad::dxfOriginX, cad::dxfOriginY);
+                const std::map<std::string, long> leftOut = leftOutIn(closing);
+                if (leftOut != it->second.leftOut)
+                    fault += " left out" + leftOutAsText(leftOut) + " where ezdxf has" + leftOutAsText(it->second.leftOut);
+            }
+            if (!fault.empty() && ++faults <= 20) report += path + ":" + (fault[0] == ' ' ? "" : " ") + fault + "\n";
         }
-        return 0;
+        return faults == 0 ? 0 : 1;
     };
-    int compared = 0;
+    size_t compared = 0;
     for (size_t from = 0; from < paths.size(); from += batchSize) {
         const std::vector<std::string> batch(paths.begin() + static_cast<long>(from),
                                              paths.begin() + static_cast<long>(std::min(from + batchSize, paths.size())));
@@ -231,26 +379,17 @@ TEST_F(DxfRealFiles, TheLibreCadPartsLibraryImportsAsEzdxfReadsIt) {
                 ASSERT_TRUE(one.finished) << path << ": " << one.report;
             }
         ASSERT_TRUE(r.finished) << batch.front() << " ...: " << r.report;
-        ASSERT_EQ(r.exitCode, 0) << r.report;
-        std::istringstream results(r.report);
+        EXPECT_EQ(r.exitCode, 0) << r.report;
         for (const std::string& path : batch) {
-            long lines = 0, arcs = 0;
-            int errorShown = 0, beeps = 0;
-            results >> lines >> arcs >> errorShown >> beeps;
-            const EntityTypes types = entityTypes(qmtest::readBytes(path));
-            EXPECT_EQ(static_cast<size_t>(beeps), types.unknown.size() + (types.text ? 1 : 0))
-                << path << ": each unknown type beeps once when it is named";
             const auto it = ezdxf.find(path);
-            if (it == ezdxf.end() || !it->second["error"].isNull()) continue;
-            const QJsonObject& want = it->second;
-            EXPECT_EQ(errorShown, 0) << path;
-            EXPECT_EQ(lines, want["lines"].toInt() + want["polyline_lines"].toInt()) << path;
-            EXPECT_EQ(arcs, want["arcs"].toInt() + want["polyline_arcs"].toInt()) << path;
-            ++compared;
+            if (it != ezdxf.end() && it->second.error.empty()) ++compared;
+            else if (it != ezdxf.end()) std::printf("ezdxf cannot read %s: %s\n", path.c_str(), it->second.error.c_str());
         }
     }
     if (!skip.empty()) std::printf("only imported, not compared: %s\n", skip.c_str());
-    else EXPECT_GT(compared, 100);
+    else EXPECT_EQ(compared, paths.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, DxfLibreCadLibrary, ::testing::Range<size_t>(0, libraryShards));
 
 } // namespace
