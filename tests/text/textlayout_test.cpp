@@ -28,6 +28,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -622,6 +623,16 @@ TEST_F(TextLayout, RoundAndRadiusAgreeInEitherUnit) {
 
 namespace {
 
+// The advances hb-shape prints for a text, one per glyph (glyph names and clusters left out).
+std::vector<int32_t> hbShapeAdvances(const TestFontConfiguration& fonts, std::vector<std::string> arguments, bool& ok) {
+    arguments.insert(arguments.begin(), {"--no-glyph-names", "--no-clusters"});
+    const std::string shaped = qmtest::runFontTool(fonts, "hb-shape", arguments, ok);
+    std::vector<int32_t> advances;
+    for (size_t at = shaped.find('+'); at != std::string::npos; at = shaped.find('+', at + 1))
+        advances.push_back(std::stoi(shaped.substr(at + 1)));
+    return advances;
+}
+
 // The attribute's value in a ttx element starting at `at`.
 std::string ttxAttribute(const std::string& ttx, size_t at, const std::string& name) {
     const size_t start = ttx.find(name + "=\"", at) + name.size() + 2;
@@ -653,17 +664,11 @@ TEST_F(TextLayout, ALinesWidthAndPenAgreeWithHbShapeAndTheKernTable) {
     for (const auto& [face, file] : faces) {
         SCOPED_TRACE(face);
         bool ok = false;
-        const std::string shaped = qmtest::runFontTool(
-            *fonts, "hb-shape",
-            {"--font-size=2048", "--features=-kern,-liga,-clig,-calt", "--no-glyph-names", "--no-clusters", file,
-             platform::cp1252ToUtf8(line)},
-            ok);
+        const std::vector<int32_t> shaped = hbShapeAdvances(
+            *fonts, {"--font-size=2048", "--features=-kern,-liga,-clig,-calt", file, platform::cp1252ToUtf8(line)}, ok);
         ASSERT_TRUE(ok);
-        double advances = 0;
-        size_t count = 0;
-        for (size_t at = shaped.find('+'); at != std::string::npos; at = shaped.find('+', at + 1), ++count)
-            advances += std::stoi(shaped.substr(at + 1));
-        ASSERT_EQ(count, line.size()) << shaped;
+        ASSERT_EQ(shaped.size(), line.size());
+        const double advances = std::accumulate(shaped.begin(), shaped.end(), 0.0);
 
         const std::string ttx = qmtest::runFontTool(*fonts, "ttx", {"-q", "-o", "-", "-t", "cmap", "-t", "kern", file}, ok);
         ASSERT_TRUE(ok);
@@ -705,14 +710,10 @@ TEST_F(TextLayout, AFaceWithKerningInGposOnlyIsKernedAsHbShapeKernsIt) {
     for (const std::string word : {"AV", "To", "Ty", "AVATAR"}) {
         SCOPED_TRACE(word);
         bool ok = false;
-        const std::string shaped =
-            qmtest::runFontTool(*fonts, "hb-shape", {"--no-glyph-names", "--no-clusters", file, word}, ok);
+        const std::vector<int32_t> shaped = hbShapeAdvances(*fonts, {file, word}, ok);
         ASSERT_TRUE(ok);
-        double advances = 0;
-        size_t count = 0;
-        for (size_t at = shaped.find('+'); at != std::string::npos; at = shaped.find('+', at + 1), ++count)
-            advances += std::stoi(shaped.substr(at + 1));
-        ASSERT_EQ(count, word.size()) << shaped;
+        ASSERT_EQ(shaped.size(), word.size());
+        const double advances = std::accumulate(shaped.begin(), shaped.end(), 0.0);
         double plain = 0;
         text::measureTextWidth(word, plain);
         const double pen = layout(word).x;
