@@ -671,9 +671,9 @@ template <typename T, void (*destroy)(T*)> using HbOwned = std::unique_ptr<T, Hb
 // Sets two characters with HarfBuzz (codes, not glyphs; shaping with the plan given) and gives
 // where the second glyph stands from the first one's origin, in design units; false when the
 // glyphs set are not the two characters' own.
-bool secondGlyphPlace(hb_shape_plan_t* plan, hb_font_t* font, hb_buffer_t* buffer, const hb_feature_t* features,
-                      unsigned featureCount, const hb_codepoint_t (&codes)[2], const FT_UInt (&glyphs)[2],
-                      hb_position_t& place) {
+bool secondGlyphPlace(hb_shape_plan_t* plan, hb_font_t* font, hb_buffer_t* buffer,
+                      const hb_feature_t* features, unsigned featureCount, const hb_codepoint_t (&codes)[2],
+                      const FT_UInt (&glyphs)[2], hb_position_t& place) {
     hb_buffer_clear_contents(buffer);
     hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
     hb_buffer_set_script(buffer, HB_SCRIPT_COMMON);
@@ -713,11 +713,12 @@ std::vector<KerningPair> readGposPairs(const FontData& d) {
     hb_font_set_scale(font.get(), d.unitsPerEm, d.unitsPerEm);
     const HbOwned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
 
-    static constexpr const char* others[] = {"abvm", "blwm", "calt", "ccmp", "clig", "curs", "dist", "dnom",
-                                             "frac", "liga", "locl", "ltra", "ltrm", "mark", "mkmk", "numr",
-                                             "rclt", "rlig", "rvrn"};
+    static constexpr const char* others[] = {"abvm", "blwm", "calt", "ccmp", "clig", "curs", "dist",
+                                             "dnom", "frac", "liga", "locl", "ltra", "ltrm", "mark",
+                                             "mkmk", "numr", "rclt", "rlig", "rvrn"};
     std::vector<hb_feature_t> features;
-    for (const char* tag : others) features.push_back({hb_tag_from_string(tag, 4), 0, 0, HB_FEATURE_GLOBAL_END});
+    for (const char* tag : others)
+        features.push_back({hb_tag_from_string(tag, 4), 0, 0, HB_FEATURE_GLOBAL_END});
     std::vector<hb_feature_t> kerned = features, unkerned = features;
     kerned.push_back({HB_TAG('k', 'e', 'r', 'n'), 1, 0, HB_FEATURE_GLOBAL_END});
     unkerned.push_back({HB_TAG('k', 'e', 'r', 'n'), 0, 0, HB_FEATURE_GLOBAL_END});
@@ -739,10 +740,11 @@ std::vector<KerningPair> readGposPairs(const FontData& d) {
     std::vector<Character> set;
     for (int32_t code = 32; code <= 255; ++code)
         if (const FT_UInt g = glyphIndex(d, code))
-            set.push_back({static_cast<uint16_t>(code),
-                           d.symbol ? 0xF000u + static_cast<hb_codepoint_t>(code)
-                                    : static_cast<hb_codepoint_t>(cp1252CodePoint(static_cast<unsigned char>(code))),
-                           g, hb_font_get_glyph_h_advance(font.get(), g)});
+            set.push_back(
+                {static_cast<uint16_t>(code),
+                 d.symbol ? 0xF000u + static_cast<hb_codepoint_t>(code)
+                          : static_cast<hb_codepoint_t>(cp1252CodePoint(static_cast<unsigned char>(code))),
+                 g, hb_font_get_glyph_h_advance(font.get(), g)});
     const double toEm = 2048.0 / d.unitsPerEm;
     for (const Character& a : set)
         for (const Character& b : set) {
@@ -759,7 +761,8 @@ std::vector<KerningPair> readGposPairs(const FontData& d) {
                                   static_cast<unsigned>(unkerned.size()), codes, glyphs, without))
                 continue;
             if (withKerning != without)
-                pairs.push_back({a.code, b.code, static_cast<int32_t>(std::lround((withKerning - without) * toEm))});
+                pairs.push_back(
+                    {a.code, b.code, static_cast<int32_t>(std::lround((withKerning - without) * toEm))});
         }
     return pairs;
 }

@@ -58,7 +58,8 @@ void addEdgeSeeds(const store::Row& p, const store::Row& q, double length, float
         glyphOffsetCount = static_cast<int16_t>(std::max(0, glyphOffsetLast - pieces));
     for (int32_t k = 1; k <= pieces - 1; ++k) {
         const double t = static_cast<double>(k) / pieces;
-        addSeedPoint(static_cast<float>(p.x + (q.x - p.x) * t + ox), static_cast<float>(p.y + (q.y - p.y) * t + oy));
+        addSeedPoint(static_cast<float>(p.x + (q.x - p.x) * t + ox),
+                     static_cast<float>(p.y + (q.y - p.y) * t + oy));
     }
 }
 
@@ -80,7 +81,8 @@ void addSegmentOffsetPoints(int32_t length, int16_t index, float angle, float si
     const bool curve = store::curType == -3 || store::curType == -4;
     // An arc of three or four points, or a Bezier, turning left at its point 2 into a long edge.
     const bool arcOrBezier = store::curType == -3 && store::curCount >= 2 && store::curCount <= 4;
-    if (arcOrBezier && length > longArcEdge && index == 2 && turn > 0.0f) addEdgeOffsetPoints(index, angle, size);
+    if (arcOrBezier && length > longArcEdge && index == 2 && turn > 0.0f)
+        addEdgeOffsetPoints(index, angle, size);
 
     const float limit = curve && index >= 2 ? sharpTurnInCurve : sharpTurn;
     if (turn >= limit) return;

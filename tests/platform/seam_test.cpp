@@ -1,6 +1,6 @@
 // Only the platform layer and the window classes may include Qt, FreeType, HarfBuzz, fontconfig,
-// termios, CUPS, libwmf or libemf2svg headers: the rest of the program draws, reads and talks through the
-// platform layer.
+// termios, CUPS, libwmf or libemf2svg headers: the rest of the program draws, reads and talks
+// through the platform layer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
