@@ -4,6 +4,9 @@
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
+#include <hb-ft.h>
+#include <hb-ot.h>
+#include <hb.h>
 #include FT_FREETYPE_H
 #include FT_BBOX_H
 #include FT_FONT_FORMATS_H
@@ -20,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -653,6 +657,116 @@ std::vector<KerningPair> readKerningPairs(const FontData& d) {
     return pairs;
 }
 
+bool hasKernTable(const FontData& d) {
+    FT_ULong length = 0;
+    return FT_Load_Sfnt_Table(d.face, TTAG_kern, 0, nullptr, &length) == 0;
+}
+
+// HarfBuzz objects, destroyed with their owner.
+template <typename T, void (*destroy)(T*)> struct HbDestroy {
+    void operator()(T* p) const { destroy(p); }
+};
+template <typename T, void (*destroy)(T*)> using HbOwned = std::unique_ptr<T, HbDestroy<T, destroy>>;
+
+// Sets two characters with HarfBuzz (codes, not glyphs; shaping with the plan given) and gives
+// where the second glyph stands from the first one's origin, in design units; false when the
+// glyphs set are not the two characters' own.
+bool secondGlyphPlace(hb_shape_plan_t* plan, hb_font_t* font, hb_buffer_t* buffer,
+                      const hb_feature_t* features, unsigned featureCount, const hb_codepoint_t (&codes)[2],
+                      const FT_UInt (&glyphs)[2], hb_position_t& place) {
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, HB_SCRIPT_COMMON);
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_PRESERVE_DEFAULT_IGNORABLES);
+    hb_buffer_add_codepoints(buffer, codes, 2, 0, 2);
+    if (!hb_shape_plan_execute(plan, font, buffer, features, featureCount)) return false;
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, nullptr);
+    if (count != 2 || info[0].codepoint != glyphs[0] || info[1].codepoint != glyphs[1]) return false;
+    place = pos[0].x_advance + pos[1].x_offset - pos[0].x_offset;
+    return true;
+}
+
+bool hasGposKerning(hb_face_t* face) {
+    std::array<hb_tag_t, 64> tags{};
+    unsigned start = 0, count = 0;
+    do {
+        count = static_cast<unsigned>(tags.size());
+        hb_ot_layout_table_get_feature_tags(face, HB_OT_TAG_GPOS, start, &count, tags.data());
+        for (unsigned i = 0; i < count; ++i)
+            if (tags[i] == HB_TAG('k', 'e', 'r', 'n')) return true;
+        start += count;
+    } while (count == tags.size());
+    return false;
+}
+
+// A face without a kern table keeps its pair kerning in the GPOS table, as pair adjustments of
+// its 'kern' feature. HarfBuzz sets every two of the characters the font has (Windows-1252
+// codes 32 to 255) in the default script and language with that feature and without it, every
+// other feature off; the second glyph stands the pair's amount farther on. Pairs in code order.
+std::vector<KerningPair> readGposPairs(const FontData& d) {
+    std::vector<KerningPair> pairs;
+    const HbOwned<hb_face_t, hb_face_destroy> face(hb_ft_face_create_referenced(d.face));
+    if (!hasGposKerning(face.get())) return pairs;
+    const HbOwned<hb_font_t, hb_font_destroy> font(hb_font_create(face.get()));
+    hb_font_set_scale(font.get(), d.unitsPerEm, d.unitsPerEm);
+    const HbOwned<hb_buffer_t, hb_buffer_destroy> buffer(hb_buffer_create());
+
+    static constexpr const char* others[] = {"abvm", "blwm", "calt", "ccmp", "clig", "curs", "dist",
+                                             "dnom", "frac", "liga", "locl", "ltra", "ltrm", "mark",
+                                             "mkmk", "numr", "rclt", "rlig", "rvrn"};
+    std::vector<hb_feature_t> features;
+    for (const char* tag : others)
+        features.push_back({hb_tag_from_string(tag, 4), 0, 0, HB_FEATURE_GLOBAL_END});
+    std::vector<hb_feature_t> kerned = features, unkerned = features;
+    kerned.push_back({HB_TAG('k', 'e', 'r', 'n'), 1, 0, HB_FEATURE_GLOBAL_END});
+    unkerned.push_back({HB_TAG('k', 'e', 'r', 'n'), 0, 0, HB_FEATURE_GLOBAL_END});
+    hb_segment_properties_t properties = HB_SEGMENT_PROPERTIES_DEFAULT;
+    properties.direction = HB_DIRECTION_LTR;
+    properties.script = HB_SCRIPT_COMMON;
+    const auto planFor = [&](const std::vector<hb_feature_t>& f) {
+        return HbOwned<hb_shape_plan_t, hb_shape_plan_destroy>(hb_shape_plan_create_cached2(
+            face.get(), &properties, f.data(), static_cast<unsigned>(f.size()), nullptr, 0, nullptr));
+    };
+    const auto kernPlan = planFor(kerned), plainPlan = planFor(unkerned);
+
+    struct Character {
+        uint16_t code;
+        hb_codepoint_t unicode;
+        FT_UInt glyph;
+        hb_position_t advance;
+    };
+    std::vector<Character> set;
+    for (int32_t code = 32; code <= 255; ++code)
+        if (const FT_UInt g = glyphIndex(d, code))
+            set.push_back(
+                {static_cast<uint16_t>(code),
+                 d.symbol ? 0xF000u + static_cast<hb_codepoint_t>(code)
+                          : static_cast<hb_codepoint_t>(cp1252CodePoint(static_cast<unsigned char>(code))),
+                 g, hb_font_get_glyph_h_advance(font.get(), g)});
+    const double toEm = 2048.0 / d.unitsPerEm;
+    for (const Character& a : set)
+        for (const Character& b : set) {
+            const hb_codepoint_t codes[2] = {a.unicode, b.unicode};
+            const FT_UInt glyphs[2] = {a.glyph, b.glyph};
+            hb_position_t withKerning = 0, without = a.advance;
+            if (!secondGlyphPlace(kernPlan.get(), font.get(), buffer.get(), kerned.data(),
+                                  static_cast<unsigned>(kerned.size()), codes, glyphs, withKerning))
+                continue;
+            // Only a place off the plain advance can hold kerning; set once more without it to
+            // tell kerning from any other move.
+            if (withKerning == a.advance ||
+                !secondGlyphPlace(plainPlan.get(), font.get(), buffer.get(), unkerned.data(),
+                                  static_cast<unsigned>(unkerned.size()), codes, glyphs, without))
+                continue;
+            if (withKerning != without)
+                pairs.push_back(
+                    {a.code, b.code, static_cast<int32_t>(std::lround((withKerning - without) * toEm))});
+        }
+    return pairs;
+}
+
 } // namespace
 
 // ---- The interface
@@ -727,7 +841,7 @@ const std::vector<KerningPair>& Font::kerningPairs() const {
     static const std::vector<KerningPair> none;
     if (!data_) return none;
     if (!data_->pairsRead) {
-        data_->pairs = readKerningPairs(*data_);
+        data_->pairs = hasKernTable(*data_) ? readKerningPairs(*data_) : readGposPairs(*data_);
         data_->pairsRead = true;
     }
     return data_->pairs;

@@ -1,6 +1,7 @@
 // The installed fonts and the fonts the program makes from them: families and styles as the
 // font lists show them (fontconfig), a font made from a fixed request, and per character its
-// outline in a 2048-unit em, its widths and the font's kerning pairs (FreeType, unhinted).
+// outline in a 2048-unit em, its widths and the font's kerning pairs (FreeType, unhinted; the
+// GPOS kerning of a face without a kern table through HarfBuzz).
 // Names are Windows-1252. Only TrueType and CFF faces are listed and made: Type 1 and bitmap
 // faces are left out.
 #pragma once
@@ -122,8 +123,10 @@ public:
     int32_t glyphOutline(int32_t code, std::vector<uint8_t>& buffer) const;
     // False when the font has no glyph for the code.
     bool charWidths(int32_t code, CharWidths& widths) const;
-    // The pairs of the kern table's format-0 subtables in table order, duplicates kept, glyphs
-    // without a Windows-1252 code left out.
+    // The font's pair kerning. Where the face has a kern table: the pairs of its format-0
+    // subtables in table order, duplicates kept, glyphs without a Windows-1252 code left out.
+    // Otherwise the pair adjustments of its GPOS kerning (default script and language) between
+    // the characters with codes 32 to 255 it has, as HarfBuzz sets them, in code order.
     const std::vector<KerningPair>& kerningPairs() const;
 
 private:

@@ -243,20 +243,6 @@ void addInnerOutlineEdge(const Row& p, const Row& q, float a) {
     innerOutlinePoints[static_cast<size_t>(innerOutlineCount++)] = {vb::CLng(q.x + ox), vb::CLng(q.y + oy)};
 }
 
-// Seeds spread along a long polyline edge, about one pixel to its left.
-void addPolylineEdgeSeeds(const Row& p, const Row& q, int32_t length, float a, float size) {
-    const int32_t g = vb::CLng(length / 20.0);
-    const double ox = clamp1(size * std::cos(static_cast<double>(a)));
-    const double oy = clamp1(-size * std::sin(static_cast<double>(a)));
-    if (text::glyphOffsetCount > text::glyphOffsetLast - g)
-        text::glyphOffsetCount = static_cast<int16_t>(std::max(0, text::glyphOffsetLast - g));
-    for (int32_t k = 1; k <= g - 1; ++k) {
-        const double t = static_cast<double>(k) / g;
-        text::addSeedPoint(static_cast<float>(p.x + (q.x - p.x) * t + ox),
-                           static_cast<float>(p.y + (q.y - p.y) * t + oy));
-    }
-}
-
 // A figure that is one whole-circle arc: a seed at its centre and, when it is not tiny, eight
 // more on the axes and diagonals.
 void addCircleSeeds(const Row& p, const Row& q) {
@@ -284,7 +270,7 @@ void visitEdge(SeedWalk& w, const Row& q, int16_t qIndex) {
     plot::directionAngleSigned(w.p.x, w.p.y, q.x, q.y, a);
     const int32_t d = manhattan(w.p, q);
     if (w.innerOutline) addInnerOutlineEdge(w.p, q, a);
-    if (d > edgeSeedEdge && store::curType == -2) addPolylineEdgeSeeds(w.p, q, d, a, w.size);
+    if (d > edgeSeedEdge && store::curType == -2) text::addEdgeSeeds(w.p, q, d, a, w.size);
 
     const float previous = text::previousEdgeAngle;
     if (previous < text::noDirection) {

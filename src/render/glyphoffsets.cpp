@@ -33,29 +33,13 @@ constexpr float sharpTurnInCurve = 2.8f;
 constexpr int32_t longArcEdge = 50;
 constexpr float seedSpacing = 20.0f;
 
-float clamp1(float v) {
-    if (std::fabs(v) <= 1.0f) return v;
-    return v > 0.0f ? 1.0f : -1.0f;
+template <typename T> T clamp1(T v) {
+    if (std::fabs(v) <= T{1}) return v;
+    return v > T{0} ? T{1} : T{-1};
 }
 
-// Seeds along an edge of the given length (|dx| + |dy|) and direction from the corner, one every
-// 20 pixels or so, each moved size pixels (at most one) to the left of the edge.
-void addEdgeSeeds(const store::Row& corner, int32_t length, float angle, float size) {
-    const int32_t pieces = vb::CLng(static_cast<double>(length) / seedSpacing);
-    if (pieces < 2) return;
-    const double s = std::sin(static_cast<double>(angle)), c = std::cos(static_cast<double>(angle));
-    const double along = static_cast<double>(length) / (std::fabs(s) + std::fabs(c));
-    const double endX = corner.x + along * s, endY = corner.y + along * c;
-    const float ox = clamp1(static_cast<float>(size * c));
-    const float oy = clamp1(static_cast<float>(-size * s));
-    // The edge's seeds replace the last ones laid rather than being dropped.
-    if (glyphOffsetCount > glyphOffsetLast - pieces)
-        glyphOffsetCount = static_cast<int16_t>(std::max(0, glyphOffsetLast - pieces));
-    for (int32_t k = 1; k <= pieces - 1; ++k) {
-        const double t = static_cast<double>(k) / pieces;
-        addSeedPoint(static_cast<float>(corner.x + (endX - corner.x) * t) + ox,
-                     static_cast<float>(corner.y + (endY - corner.y) * t) + oy);
-    }
+double manhattan(const store::Row& p, const store::Row& q) {
+    return std::fabs(static_cast<double>(q.x) - p.x) + std::fabs(static_cast<double>(q.y) - p.y);
 }
 
 } // namespace
@@ -65,14 +49,40 @@ void addSeedPoint(float x, float y) {
     if (glyphOffsetCount < glyphOffsetLast) ++glyphOffsetCount;
 }
 
+void addEdgeSeeds(const store::Row& p, const store::Row& q, double length, float angle, float size) {
+    const int32_t pieces = vb::CLng(length / seedSpacing);
+    const double ox = clamp1(size * std::cos(static_cast<double>(angle)));
+    const double oy = clamp1(-size * std::sin(static_cast<double>(angle)));
+    // The edge's seeds replace the last ones laid rather than being dropped.
+    if (glyphOffsetCount > glyphOffsetLast - pieces)
+        glyphOffsetCount = static_cast<int16_t>(std::max(0, glyphOffsetLast - pieces));
+    for (int32_t k = 1; k <= pieces - 1; ++k) {
+        const double t = static_cast<double>(k) / pieces;
+        addSeedPoint(static_cast<float>(p.x + (q.x - p.x) * t + ox),
+                     static_cast<float>(p.y + (q.y - p.y) * t + oy));
+    }
+}
+
+void addEdgeOffsetPoints(int16_t index, float angle, float size) {
+    const store::Row p0 = store::segmentBuf.at(0);
+    const store::Row corner = store::segmentBuf.at(index);
+    const store::Row last = store::segmentBuf.at(store::curCount);
+    addEdgeSeeds(p0, corner, manhattan(p0, corner), previousEdgeAngle, size);
+    const double second = manhattan(corner, last);
+    if (second < longArcEdge) return;
+    addEdgeSeeds(corner, last, second, angle, size);
+}
+
 void addSegmentOffsetPoints(int32_t length, int16_t index, float angle, float size) {
     const store::Row corner = store::segmentBuf.at(index);
     float turn = angle - previousEdgeAngle;
     if (std::fabs(turn) > halfTurn) turn = turn > 0.0f ? turn - fullTurn : turn + fullTurn;
 
     const bool curve = store::curType == -3 || store::curType == -4;
-    if (store::curType == -3 && length > longArcEdge && index == 2 && turn > 0.0f)
-        addEdgeSeeds(corner, length, angle, size);
+    // An arc of three or four points, or a Bezier, turning left at its point 2 into a long edge.
+    const bool arcOrBezier = store::curType == -3 && store::curCount >= 2 && store::curCount <= 4;
+    if (arcOrBezier && length > longArcEdge && index == 2 && turn > 0.0f)
+        addEdgeOffsetPoints(index, angle, size);
 
     const float limit = curve && index >= 2 ? sharpTurnInCurve : sharpTurn;
     if (turn >= limit) return;

@@ -3,6 +3,8 @@
 // laid between (shared with the figure fill and the turning sum of a figure).
 #pragma once
 
+#include "store/drawingrows.h"
+
 #include <array>
 #include <cstdint>
 
@@ -31,11 +33,22 @@ void resetGlyphOffsets();
 // Appends a seed; one laid while 500 are held is dropped.
 void addSeedPoint(float x, float y);
 
+// Seeds along the edge p -> q of the given length (pixels, |dx| + |dy|), one every 20 pixels or
+// so (none for an edge shorter than 30), each moved size pixels (at most one in x and in y) to
+// the left of direction angle as seen. They take the last places when fewer are free.
+void addEdgeSeeds(const store::Row& p, const store::Row& q, double length, float angle, float size);
+
+// Seeds along the edges of the arc or Bezier in segmentBuf that meet at point index: the first
+// (point 0 to index, direction previousEdgeAngle), then the second (index to the last point,
+// direction angle) when it is at least 50 pixels long.
+void addEdgeOffsetPoints(int16_t index, float angle, float size);
+
 // Lays the seed of the corner at point index of segmentBuf (canvas pixels) between the previous
 // edge (direction previousEdgeAngle) and the next edge (direction angle, length pixels measured
 // as |dx| + |dy|): size pixels (at most one in x and in y) from the corner along the bisector,
-// on the left of the direction of travel as seen. Sharp turns to the right get no seed. For an arc (code
-// -3) with a long edge at point 2 turning right, seeds go along that edge first.
+// on the left of the direction of travel as seen. Sharp turns to the left get no seed. An arc
+// of three or four points or a Bezier (code -3) turning left at its point 2 into an edge longer
+// than 50 pixels gets seeds along its edges first (addEdgeOffsetPoints).
 void addSegmentOffsetPoints(int32_t length, int16_t index, float angle, float size);
 
 } // namespace text

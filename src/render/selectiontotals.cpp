@@ -25,6 +25,19 @@ int32_t wholeRow(float v) {
     return vb::CLng(v);
 }
 
+// Unions a box into b. The empty box's values are no coordinates (a figure beyond x 32000 would
+// never replace them): into an empty box the first one sets all four sides.
+void widenBox(SelectionBox& b, float xmin, float ymin, float xmax, float ymax) {
+    if (b.xmin > b.xmax) {
+        b = {xmin, ymin, xmax, ymax};
+        return;
+    }
+    b.xmin = std::min(b.xmin, xmin);
+    b.xmax = std::max(b.xmax, xmax);
+    b.ymin = std::min(b.ymin, ymin);
+    b.ymax = std::max(b.ymax, ymax);
+}
+
 } // namespace
 
 void recomputeSelectionTotals() {
@@ -52,10 +65,7 @@ void addFigureBoxToSelectionBox(int32_t index, int32_t start, int32_t end) {
     SelectionBox& b = selectionBox;
     if (index == 0) b = emptySelectionBox;
     store::measureExtents(start, end);
-    b.xmin = std::min(b.xmin, store::extMinX);
-    b.xmax = std::max(b.xmax, store::extMaxX);
-    b.ymin = std::min(b.ymin, store::extMinY);
-    b.ymax = std::max(b.ymax, store::extMaxY);
+    widenBox(b, store::extMinX, store::extMinY, store::extMaxX, store::extMaxY);
     widenFlatSides(b);
 }
 
@@ -71,10 +81,7 @@ void computeFigureBox(int16_t reset, int32_t start, int32_t end) {
         store::checkRowRange(row + 1, last);
         for (int32_t r = row + 1; r <= last; ++r) {
             const store::Row& p = store::drawingRows[static_cast<size_t>(r)];
-            b.xmin = std::min(b.xmin, p.x);
-            b.xmax = std::max(b.xmax, p.x);
-            b.ymin = std::min(b.ymin, p.y);
-            b.ymax = std::max(b.ymax, p.y);
+            widenBox(b, p.x, p.y, p.x, p.y);
         }
         store::searchFrom = last + 1;
         store::findNextMarker();

@@ -31,6 +31,12 @@ void addCapturedExtents() {
     if (captureCount > captureBufLast + 1) platform::raiseError(platform::errSubscript);
     for (int32_t i = 0; i < captureCount; ++i) {
         Row& p = captureBuf[static_cast<size_t>(i)];
+        // The empty values are no coordinates: a point beyond them (a text 8 m along the roll,
+        // a figure below -5000) would never replace them. The first point sets all four.
+        if (extentsEmpty()) {
+            extMinX = extMaxX = p.x;
+            extMinY = extMaxY = p.y;
+        }
         if (p.x < extMinX) extMinX = p.x;
         if (p.x > extMaxX) extMaxX = p.x;
         if (p.y < extMinY) extMinY = p.y;

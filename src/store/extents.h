@@ -23,7 +23,8 @@ extern int32_t captureCount;
 void resetExtents();
 
 // Widens the accumulator by captureBuf slots 0..captureCount - 1, sets those slots to (0, 0)
-// and captureCount to 0. A count past the buffer raises error 9 before anything is folded.
+// and captureCount to 0; into an empty accumulator the first point sets all four values. A
+// count past the buffer raises error 9 before anything is folded.
 void addCapturedExtents();
 
 // True while the accumulator holds its empty values (nothing measured).

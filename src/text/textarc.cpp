@@ -34,20 +34,32 @@ struct ArcCircle {
 
 // The circle through the baseline's ends and the point pushed off its middle by the round: for
 // a round of 30 degrees and more the radius on which an arc of round degrees is as long as the
-// chord, for flatter arcs the distance from the end to the centre.
+// chord, for flatter arcs the distance from the end to the centre. The three points go to the
+// segment buffer as an arc, whose centre the walker's arc routine finds; that routine keeps the
+// centre within 100,000 units of the chord, and a flat arc (a long text at a round of a degree
+// or less) lies much farther, so its radius would squeeze the letters together. The text takes
+// the centre of the circle through the three points, worked out here in full; only three points
+// on one line keep the walker's.
 ArcCircle circleOfRound(const TextPoint& p0, const TextPoint& p2, float round) {
-    const double chord = std::hypot(static_cast<double>(p2.x) - p0.x, static_cast<double>(p2.y) - p0.y);
+    const double x0 = p0.x, y0 = p0.y, x2 = p2.x, y2 = p2.y;
+    const double chord = std::hypot(x2 - x0, y2 - y0);
     const double push = round * chord / 120 / 3.75;
+    const double x1 = (x0 + x2) / 2 - push * rotationSin, y1 = (y0 + y2) / 2 + push * rotationCos;
     auto& buf = store::segmentBuf;
     buf[0] = {p0.x, p0.y};
-    buf[1] = {static_cast<float>((p0.x + static_cast<double>(p2.x)) / 2 - push * rotationSin),
-              static_cast<float>((p0.y + static_cast<double>(p2.y)) / 2 + push * rotationCos)};
+    buf[1] = {static_cast<float>(x1), static_cast<float>(y1)};
     buf[2] = {p2.x, p2.y};
     store::curType = -3;
     store::curCount = 2;
     render::arcThroughThreePoints();
     ArcCircle c{render::arcCentreX, render::arcCentreY, std::fabs(chord / round * 360 / pi / 2)};
-    if (std::fabs(round) < 30) c.radius = std::hypot(p2.x - c.centreX, p2.y - c.centreY);
+    const double bx = x1 - x0, by = y1 - y0, cx = x2 - x0, cy = y2 - y0;
+    if (const double d = 2 * (bx * cy - by * cx); d != 0.0) {
+        const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+        c.centreX = x0 + (cy * b2 - by * c2) / d;
+        c.centreY = y0 + (bx * c2 - cx * b2) / d;
+    }
+    if (std::fabs(round) < 30) c.radius = std::hypot(x2 - c.centreX, y2 - c.centreY);
     return c;
 }
 

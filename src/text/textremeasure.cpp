@@ -53,7 +53,7 @@ void remeasure(std::vector<Row>& table, int32_t r, Layout layout) {
 
     // Nothing captured: the box collapses onto the origin. Left empty, the accumulator's empty
     // values would become a box from 8000 to -5000 on the plate.
-    if (extMinX == 8000.0f) {
+    if (extentsEmpty()) {
         extMinX = extMaxX = line.origin.x;
         extMinY = extMaxY = line.origin.y;
     }

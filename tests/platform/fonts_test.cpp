@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -827,7 +828,6 @@ TEST_F(Fonts, KerningPairsAreTheKernTablesAsTtxReadsThem) {
         {"Liberation Sans", 400, "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf",
          {{'A', 'V', -152}, {' ', 'A', -113}}, false},
         {"DejaVu Sans Mono", 400, dv + "DejaVuSansMono.ttf", {}, true},
-        {"Nimbus Sans", 400, "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", {}, true},
     };
     for (const Row& r : table) {
         SCOPED_TRACE(r.face + " " + std::to_string(r.weight));
@@ -855,6 +855,103 @@ TEST_F(Fonts, KerningPairsAreTheKernTablesAsTtxReadsThem) {
         std::sort(sorted.begin(), sorted.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(sorted, expected);
+    }
+}
+
+// Where the second glyph of each line stands from the first one's origin, as hb-shape (without
+// glyph names and clusters) printed the lines: the first glyph's advance plus the second's
+// x offset less the first's.
+std::vector<int32_t> secondGlyphPlaces(const std::string& shaped) {
+    std::vector<int32_t> places;
+    std::istringstream in(shaped);
+    for (std::string line; std::getline(in, line);) {
+        struct Glyph {
+            int32_t xOffset = 0, advance = 0;
+        };
+        std::vector<Glyph> glyphs;
+        for (size_t at = 1; at < line.size(); at = line.find_first_of("|]", at) + 1) {
+            const size_t end = line.find_first_of("|]", at);
+            const std::string g = line.substr(at, end - at);
+            Glyph glyph;
+            if (const size_t o = g.find('@'); o != std::string::npos) glyph.xOffset = std::stoi(g.substr(o + 1));
+            glyph.advance = std::stoi(g.substr(g.find('+') + 1));
+            glyphs.push_back(glyph);
+            if (line[end] == ']') break;
+        }
+        places.push_back(glyphs.size() == 2 ? glyphs[0].advance + glyphs[1].xOffset - glyphs[0].xOffset : INT32_MIN);
+    }
+    return places;
+}
+
+// A face without a kern table: its pairs are the GPOS kerning that hb-shape applies in the
+// default script (Zyyy) with every other feature off: each two characters the face has are set
+// with kerning and without, and the pair's amount is how much farther on the second glyph then
+// stands, in the 2048-unit em. A face whose GPOS holds no kerning has no pairs.
+TEST_F(Fonts, KerningPairsOfAFaceWithoutAKernTableAreItsGposKerningAsHbShapeSetsIt) {
+    NEED_FACES(TestFace::nimbusSans, TestFace::dejaVuSansMono);
+    NEED_TOOL("hb-shape", "libharfbuzz-bin");
+    struct Row {
+        std::string face;
+        int32_t weight;
+        uint8_t italic;
+        std::string file;
+        double unitsPerEm;
+        std::vector<std::tuple<int, int, int32_t>> some; // pairs that must be there
+    };
+    const std::string urw = "/usr/share/fonts/opentype/urw-base35/";
+    const Row table[] = {
+        {"Nimbus Sans", 700, 0, urw + "NimbusSans-Bold.otf", 1000, {{'A', 'V', -137}, {'T', 'o', -162}, {'T', 'y', -164}}},
+        {"Nimbus Sans", 400, 0, urw + "NimbusSans-Regular.otf", 1000, {{'A', 'V', -145}}},
+        {"Nimbus Sans", 400, 255, urw + "NimbusSans-Italic.otf", 1000, {}},
+        {"DejaVu Sans Mono", 400, 0, "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", 2048, {}},
+    };
+    const std::string off = "-abvm,-blwm,-calt,-ccmp,-clig,-curs,-dist,-dnom,-frac,-liga,-locl,-ltra,-ltrm,-mark,-mkmk,"
+                            "-numr,-rclt,-rlig,-rvrn";
+    for (const Row& r : table) {
+        SCOPED_TRACE(r.face + " " + std::to_string(r.weight) + " " + std::to_string(r.italic));
+        const Font font = make(r.face, r.weight, r.italic);
+        ASSERT_FALSE(font.info().boldSynthesised || font.info().italicSynthesised);
+        const auto ours = asTuples(font.kerningPairs());
+        for (const auto& p : r.some) EXPECT_NE(std::find(ours.begin(), ours.end(), p), ours.end());
+
+        // Every two characters the face has, one pair a line.
+        std::vector<int> codes;
+        CharWidths w;
+        for (int code = 32; code <= 255; ++code)
+            if (font.charWidths(code, w)) codes.push_back(code);
+        std::vector<std::pair<int, int>> lines;
+        const std::string textFile = dir + "/pairs.txt";
+        {
+            std::ofstream text(textFile, std::ios::binary);
+            for (int a : codes)
+                for (int b : codes) {
+                    lines.emplace_back(a, b);
+                    text << platform::cp1252ToUtf8(std::string{static_cast<char>(a), static_cast<char>(b)}) << '\n';
+                }
+        }
+        std::vector<int32_t> places[2];
+        for (int kerned = 0; kerned < 2; ++kerned) {
+            bool ok = false;
+            const std::string shaped = qmtest::runFontTool(
+                *fonts, "hb-shape",
+                {"--script=Zyyy", "--preserve-default-ignorables", "--features=" + off + (kerned ? ",+kern" : ",-kern"),
+                 "--no-glyph-names", "--no-clusters", "--text-file=" + textFile, r.file},
+                ok);
+            ASSERT_TRUE(ok);
+            places[kerned] = secondGlyphPlaces(shaped);
+            ASSERT_EQ(places[kerned].size(), lines.size());
+        }
+        std::vector<std::tuple<int, int, int32_t>> expected;
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (places[1][i] != places[0][i])
+                expected.emplace_back(lines[i].first, lines[i].second,
+                                      static_cast<int32_t>(std::lround((places[1][i] - places[0][i]) * 2048 / r.unitsPerEm)));
+        if (r.face == "Nimbus Sans") {
+            EXPECT_GT(expected.size(), 500u);
+        } else {
+            EXPECT_TRUE(expected.empty());
+        }
+        EXPECT_EQ(ours, expected);
     }
 }
 

@@ -1,6 +1,6 @@
-// Only the platform layer and the window classes may include Qt, FreeType, fontconfig, termios,
-// CUPS, libwmf or libemf2svg headers: the rest of the program draws, reads and talks through the
-// platform layer.
+// Only the platform layer and the window classes may include Qt, FreeType, HarfBuzz, fontconfig,
+// termios, CUPS, libwmf or libemf2svg headers: the rest of the program draws, reads and talks
+// through the platform layer.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,7 +24,7 @@ bool mayIncludePlatformHeaders(const fs::path& p) {
 }
 
 TEST(Seams, PlatformHeadersStayInThePlatformLayer) {
-    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]+|ft2build\.h|freetype/.*|fontconfig/.*|termios\.h|cups/.*|libwmf/.*|emf2svg\.h)[>"])");
+    const std::regex forbidden(R"(^\s*#\s*include\s*[<"](Q[A-Za-z]+|ft2build\.h|freetype/.*|hb\.h|hb-.*|harfbuzz/.*|fontconfig/.*|termios\.h|cups/.*|libwmf/.*|emf2svg\.h)[>"])");
     std::vector<std::string> hits;
     for (const auto& e : fs::recursive_directory_iterator(fs::path(QM_SOURCE_ROOT) / "src")) {
         if (!e.is_regular_file() || mayIncludePlatformHeaders(e.path())) continue;

@@ -88,39 +88,58 @@ TEST_F(CornerSeeds, SharpLeftTurnsGetNoSeedAndCurvesAllowMore) {
     }
 }
 
+// An arc or Bezier turning left at its point 2 into an edge longer than 50 pixels gets seeds
+// every 20 pixels or so along its first edge (point 0 to 2) and, where the second edge (point 2
+// to the last) is at least 50 pixels, along that one too, before its corner seed; each seed a
+// pixel to the left of its edge. Edge lengths are |dx| + |dy|.
 TEST_F(CornerSeeds, ArcTurningLeftAtPointTwoIntoALongEdgeGetsSeedsAlongIt) {
+    constexpr float upRight = 2.3561945f;   // (1, -1) on the canvas
+    constexpr float downRight = 0.7853982f; // (1, 1)
     struct Case {
+        const char* what;
         int16_t type;
+        std::vector<store::Row> points;
         int16_t index;
-        int32_t length;
-        float turn;
+        float angle; // of the edge leaving point index
         int seeds;
     };
     const Case cases[] = {
-        {-3, 2, 100, 0.5f, 5},  // four along the edge (every 20 pixels) and the corner
-        {-3, 2, 50, 0.5f, 1},   // not longer than 50
-        {-3, 2, 100, -0.5f, 1}, // a right turn
-        {-3, 1, 100, 0.5f, 1},  // another point
-        {-2, 2, 100, 0.5f, 1},  // a polyline
+        {"Bezier", -3, {{0, 0}, {30, 0}, {100, 0}, {150, -50}, {200, -100}}, 2, upRight, 4 + 9 + 1},
+        {"arc of four points", -3, {{0, 0}, {50, -10}, {100, 0}, {200, -100}}, 2, upRight, 4 + 9 + 1},
+        // The last point is point 2 itself: the first edge only.
+        {"arc of three points", -3, {{0, 0}, {50, -10}, {100, 0}}, 2, up, 4 + 1},
+        {"Bezier with a short second edge", -3, {{0, 0}, {30, 0}, {100, 0}, {110, -10}, {125, -25}}, 2, upRight, 1},
+        {"Bezier turning right", -3, {{0, 0}, {30, 0}, {100, 0}, {150, 50}, {200, 100}}, 2, downRight, 1},
+        {"polyline", -2, {{0, 0}, {50, 0}, {100, 0}, {200, -100}}, 2, upRight, 1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "type " << c.type << " index " << c.index << " length " << c.length);
+        SCOPED_TRACE(c.what);
         glyphOffsetCount = 0;
-        corner(c.type, c.index);
-        text::previousEdgeAngle = right - c.turn;
-        text::addSegmentOffsetPoints(c.length, c.index, right, 1.0f);
+        qmtest::loadSegment(c.type, c.points);
+        const store::Row& corner = c.points[static_cast<size_t>(c.index)];
+        const store::Row& last = c.points.back();
+        const auto length = static_cast<int32_t>(std::fabs(last.x - corner.x) + std::fabs(last.y - corner.y));
+        text::previousEdgeAngle = right;
+        text::addSegmentOffsetPoints(c.type == -3 && c.points.size() == 3 ? 100 : length, c.index, c.angle, 1.0f);
         EXPECT_EQ(glyphOffsetCount, c.seeds);
     }
-    // The edge runs right from (50, 50): its seeds lie above it, 20 pixels apart.
+
+    // The Bezier's seeds: above its first edge, then left of its second (up and to the left of
+    // a walk up to the right), then the corner's.
     glyphOffsetCount = 0;
-    corner(-3, 2);
-    text::previousEdgeAngle = right - 0.5f;
-    text::addSegmentOffsetPoints(100, 2, right, 1.0f);
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_NEAR(glyphOffsetPoints[static_cast<size_t>(k)].x, 70 + 20 * k, 1e-3);
-        EXPECT_NEAR(glyphOffsetPoints[static_cast<size_t>(k)].y, 49, 1e-3);
+    qmtest::loadSegment(-3, cases[0].points);
+    text::previousEdgeAngle = right;
+    text::addSegmentOffsetPoints(200, 2, upRight, 1.0f);
+    ASSERT_EQ(glyphOffsetCount, 14);
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_NEAR(glyphOffsetPoints[static_cast<size_t>(k - 1)].x, 20 * k, 1e-3) << k;
+        EXPECT_NEAR(glyphOffsetPoints[static_cast<size_t>(k - 1)].y, -1, 1e-3) << k;
     }
+    for (int k = 1; k <= 9; ++k) {
+        EXPECT_NEAR(glyphOffsetPoints[static_cast<size_t>(3 + k)].x, 100 + 10 * k - std::sqrt(0.5), 1e-3) << k;
+        EXPECT_NEAR(glyphOffsetPoints[static_cast<size_t>(3 + k)].y, -10 * k - std::sqrt(0.5), 1e-3) << k;
+    }
+    EXPECT_LT(glyphOffsetPoints[13].y, 0); // the corner's seed inside the turn
 }
 
 TEST_F(CornerSeeds, NoMoreThan500SeedsAreKept) {

@@ -126,6 +126,24 @@ TEST_F(SelectionFrame, RawBoxTakesTheStoredPointsAndATextBlocksCornersOnly) {
     EXPECT_EQ(edit::selectionBox.xmin, 200.0f);
 }
 
+// A selection lying wholly beyond the box's empty values (32000 for the minima, 0 for the
+// maxima) is boxed where it lies, measured or from its raw rows.
+TEST_F(SelectionFrame, AFigureFarAlongTheRollIsBoxedWhereItLies) {
+    qmtest::putRows(7, {{-2, 2}, {33000, 20000}, {33100, 20050}});
+    select({{7, 9}});
+    edit::recomputeSelectionTotals();
+    EXPECT_EQ(edit::selectionBox.xmin, 33000.0f);
+    EXPECT_EQ(edit::selectionBox.ymin, 20000.0f);
+    EXPECT_EQ(edit::selectionBox.xmax, 33100.0f);
+    EXPECT_EQ(edit::selectionBox.ymax, 20050.0f);
+    edit::selectionBox = {};
+    edit::computeFigureBox(0, 7, 9);
+    EXPECT_EQ(edit::selectionBox.xmin, 33000.0f);
+    EXPECT_EQ(edit::selectionBox.ymin, 20000.0f);
+    EXPECT_EQ(edit::selectionBox.xmax, 33100.0f);
+    EXPECT_EQ(edit::selectionBox.ymax, 20050.0f);
+}
+
 // ---- The frame
 
 TEST_F(SelectionFrame, StateOneStandsFivePixelsOutsideTheBoxStatesZeroAndNineOnIt) {

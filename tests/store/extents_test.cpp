@@ -52,6 +52,40 @@ TEST_F(Extents, CapturedPointsWidenTheAccumulatorAndLeaveTheBufferEmpty) {
     EXPECT_TRUE(qmtest::sameRow(store::captureBuf[3], store::Row{}));
 }
 
+// The first point folded sets all four values, so points wholly beyond the empty values (a
+// banner far along the roll, a drawing below the plate) are boxed where they lie; folding nothing
+// leaves the accumulator empty.
+TEST_F(Extents, PointsBeyondTheEmptyValuesAreBoxedWhereTheyLie) {
+    struct Case {
+        const char* what;
+        std::vector<store::Row> points;
+        float minX, minY, maxX, maxY;
+    };
+    const Case cases[] = {
+        {"far right", {{33000, 0}, {33100, 12}}, 33000, 0, 33100, 12},
+        {"far up", {{20, 20000}, {30, 20050}}, 20, 20000, 30, 20050},
+        {"far left and down", {{-7000, -6000}, {-6000, -5500}}, -7000, -6000, -6000, -5500},
+        {"one point", {{9000, -9000}}, 9000, -9000, 9000, -9000},
+    };
+    for (const Case& c : cases) {
+        store::resetExtents();
+        for (size_t i = 0; i < c.points.size(); ++i)
+            store::captureBuf[i] = c.points[i];
+        store::captureCount = static_cast<int32_t>(c.points.size());
+        store::addCapturedExtents();
+        EXPECT_EQ(store::extMinX, c.minX) << c.what;
+        EXPECT_EQ(store::extMinY, c.minY) << c.what;
+        EXPECT_EQ(store::extMaxX, c.maxX) << c.what;
+        EXPECT_EQ(store::extMaxY, c.maxY) << c.what;
+        EXPECT_FALSE(store::extentsEmpty()) << c.what;
+    }
+    store::resetExtents();
+    store::addCapturedExtents();
+    EXPECT_TRUE(store::extentsEmpty());
+    EXPECT_EQ(store::extMinX, 8000.0f);
+    EXPECT_EQ(store::extMaxY, -5000.0f);
+}
+
 TEST_F(Extents, ACountPastTheBufferIsAnIndexError) {
     store::captureCount = store::captureBufLast + 2;
     EXPECT_EQ(qmtest::errorNumberOf([] { store::addCapturedExtents(); }), 9);

@@ -13,6 +13,7 @@
 #include "render/textfigures.h"
 #include "store/textlines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -25,6 +26,7 @@ using namespace store;
 using qmtest::putRows;
 using qmtest::sameRow;
 using text::TextLineRecord;
+using text::TextPoint;
 
 class TextFrames : public qmtest::QmTest {
   protected:
@@ -47,7 +49,8 @@ class TextFrames : public qmtest::QmTest {
     }
     // Record t with a text in DejaVu Sans (or a stroke font that is not there) at (20, 30), its block at row r of the table with a
     // stale box.
-    static void textAt(std::vector<Row>& table, int32_t r, int16_t t, const std::string& s, bool ownFont = false) {
+    static void textAt(std::vector<Row>& table, int32_t r, int16_t t, const std::string& s, bool ownFont = false,
+                       TextPoint origin = {20, 30}) {
         TextLineRecord& line = text::textLines[static_cast<size_t>(t)];
         line.fontKind = ownFont ? 0 : 1;
         text::stringToFaceName(line, ownFont ? "c:\\qlofonts\\none.qlf" : "DejaVu Sans");
@@ -55,7 +58,7 @@ class TextFrames : public qmtest::QmTest {
         line.widthPercent = 100;
         line.text = s;
         line.height = 10;
-        line.origin = {20, 30};
+        line.origin = origin;
         line.x1 = 1;
         line.y1 = 2;
         line.x2 = 3;
@@ -69,14 +72,15 @@ class TextFrames : public qmtest::QmTest {
         for (int k = 0; k < 4; ++k)
             EXPECT_TRUE(sameRow(table[static_cast<size_t>(r + 1 + k)], want[k])) << what << " corner " << k;
     }
-    // The box of an "I" in DejaVu Sans of height 10 at (20, 30): its stem from x 201 to 403 and
-    // up to 1493 font units.
-    static void expectBoxOfI(const TextLineRecord& line, const std::string& what) {
+    // The box of an "I" in DejaVu Sans of height 10 at its origin (20, 30 unless named): its
+    // stem from x 201 to 403 and up to 1493 font units. Far from 0 a Single holds fewer places.
+    static void expectBoxOfI(const TextLineRecord& line, const std::string& what, TextPoint at = {20, 30}) {
         const double s = 10.0 / 1798 * 9.99 / 8.05;
-        EXPECT_NEAR(line.x1, 20 + 201 * s, 1e-4) << what;
-        EXPECT_NEAR(line.y1, 30 + 1493 * s, 1e-4) << what;
-        EXPECT_NEAR(line.x2, 20 + 403 * s, 1e-4) << what;
-        EXPECT_NEAR(line.y2, 30, 1e-4) << what;
+        const double near = std::max({1e-4, std::fabs(at.x) * 2e-7, std::fabs(at.y) * 2e-7});
+        EXPECT_NEAR(line.x1, at.x + 201 * s, near) << what;
+        EXPECT_NEAR(line.y1, at.y + 1493 * s, near) << what;
+        EXPECT_NEAR(line.x2, at.x + 403 * s, near) << what;
+        EXPECT_NEAR(line.y2, at.y, near) << what;
     }
 
     std::unique_ptr<qmtest::TestFontConfiguration> fonts;
@@ -155,6 +159,24 @@ TEST_F(TextFrames, ATextWithoutOutlinePointsGetsABoxOfNoSizeAtItsOrigin) {
         EXPECT_EQ(line.outputMode, 2) << c.what;
         EXPECT_EQ(curRow, c.overlay ? 50 : 9) << c.what;
         EXPECT_TRUE(qmtest::textFigureCalls.empty() || !c.overlay) << c.what;
+    }
+}
+
+// A text wholly beyond the accumulator's empty values (8000 for the minima, -5000 for the
+// maxima) is boxed where it lies, not collapsed onto its origin or cut at 8000.
+TEST_F(TextFrames, ATextFarFromTheOriginIsBoxedWhereItLies) {
+    const std::string missing = fonts->missing({qmtest::TestFace::dejaVuSans});
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    for (const TextPoint at : {TextPoint{33000, 0}, TextPoint{20, 20000}, TextPoint{-7000, 30},
+                               TextPoint{20, -6000}, TextPoint{-9000, -9000}}) {
+        restart();
+        const std::string what = std::to_string(at.x) + ", " + std::to_string(at.y);
+        textAt(drawingRows, 7, 3, "I", false, at);
+        curRow = 7;
+        restoreTextParameters();
+        const TextLineRecord& line = text::textLines[3];
+        expectBoxOfI(line, what, at);
+        expectCornersOfBox(drawingRows, 7, line, what);
     }
 }
 

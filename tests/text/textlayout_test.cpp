@@ -28,6 +28,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -59,14 +60,16 @@ protected:
         store::recountUsedRows();
     }
 
-    // Makes the face's font for a stored text of height 10 at the origin (the text left empty
-    // for the selection, as the text figures do) and selects it into the preview's context.
-    static void useFont(const std::string& face, float widthPercent = 100, uint8_t outputMode = 2) {
+    // Makes the face's font for a stored text of height 10 and weight 400 (unless named) at the
+    // origin (the text left empty for the selection, as the text figures do) and selects it into
+    // the preview's context.
+    static void useFont(const std::string& face, float widthPercent = 100, uint8_t outputMode = 2,
+                        float height = 10, int32_t weight = 400) {
         TextLineRecord r;
         r.fontKind = 1;
         text::stringToFaceName(r, face);
-        r.weight = 400;
-        r.height = 10;
+        r.weight = weight;
+        r.height = height;
         r.widthPercent = widthPercent;
         r.interline = 1.5f;
         r.outputMode = outputMode;
@@ -538,6 +541,34 @@ TEST_F(TextLayout, OnAnArcEachGlyphIsCentredAtItsDistanceAndTurnedToTheTangent) 
     EXPECT_NEAR(text::textArcSweep, 3.141593 / 2, 1e-6);
 }
 
+// A flat arc tends to the straight text. A text 2.5 m long at round 1 has its circle's centre
+// some 140,000 units off the chord, and at round 0.001 some 140 million: the text takes that
+// circle (the radius from the baseline's end to the centre of the circle through the ends and
+// the pushed middle), so the letters keep the straight text's order and spacing, the word
+// nearly as wide as straight, not piled up on a circle of 100,000 units.
+TEST_F(TextLayout, AFlatArcSpreadsTheLettersAsTheStraightTextDoes) {
+    NEED_FACES(TestFace::dejaVuSans);
+    const std::string s = "Vinyl banners for sale";
+    useFont("DejaVu Sans", 100, 2, 200);
+    const double w = layout(s).x;
+    const std::vector<Placed> straight = placed;
+    ASSERT_GT(56.25 * w, 100000.0); // the circle at round 1 lies beyond 100,000 units
+    for (const float round : {1.0f, 0.001f, -1.0f}) {
+        SCOPED_TRACE(round);
+        text::currentTextLine.round = round;
+        text::currentTextLine.baseStart = {0, 0};
+        layout(s);
+        const double chord = text::currentTextLine.baseEnd.x; // w as the record holds it
+        const double push = round * chord / 450;
+        const double centreY = (push * push - chord * chord / 4) / (2 * push);
+        EXPECT_NEAR(text::textArcRadius, std::hypot(chord / 2, centreY), 1e-9 * std::fabs(centreY));
+        EXPECT_NEAR(text::textArcCentreX, chord / 2, 1e-6);
+        ASSERT_EQ(placed.size(), straight.size());
+        for (size_t i = 1; i < placed.size(); ++i)
+            EXPECT_NEAR(placed[i].x - placed[0].x, straight[i].x - straight[0].x, 0.025 * w) << i;
+    }
+}
+
 // A line without width: the arc's length is 0.001 and its radius 0, so every glyph is placed on
 // the centre, never a division by 0.
 TEST_F(TextLayout, AnArcOfNoWidthPlacesTheGlyphsOnItsCentre) {
@@ -592,6 +623,16 @@ TEST_F(TextLayout, RoundAndRadiusAgreeInEitherUnit) {
 
 namespace {
 
+// The advances hb-shape prints for a text, one per glyph (glyph names and clusters left out).
+std::vector<int32_t> hbShapeAdvances(const TestFontConfiguration& fonts, std::vector<std::string> arguments, bool& ok) {
+    arguments.insert(arguments.begin(), {"--no-glyph-names", "--no-clusters"});
+    const std::string shaped = qmtest::runFontTool(fonts, "hb-shape", arguments, ok);
+    std::vector<int32_t> advances;
+    for (size_t at = shaped.find('+'); at != std::string::npos; at = shaped.find('+', at + 1))
+        advances.push_back(std::stoi(shaped.substr(at + 1)));
+    return advances;
+}
+
 // The attribute's value in a ttx element starting at `at`.
 std::string ttxAttribute(const std::string& ttx, size_t at, const std::string& name) {
     const size_t start = ttx.find(name + "=\"", at) + name.size() + 2;
@@ -623,17 +664,11 @@ TEST_F(TextLayout, ALinesWidthAndPenAgreeWithHbShapeAndTheKernTable) {
     for (const auto& [face, file] : faces) {
         SCOPED_TRACE(face);
         bool ok = false;
-        const std::string shaped = qmtest::runFontTool(
-            *fonts, "hb-shape",
-            {"--font-size=2048", "--features=-kern,-liga,-clig,-calt", "--no-glyph-names", "--no-clusters", file,
-             platform::cp1252ToUtf8(line)},
-            ok);
+        const std::vector<int32_t> shaped = hbShapeAdvances(
+            *fonts, {"--font-size=2048", "--features=-kern,-liga,-clig,-calt", file, platform::cp1252ToUtf8(line)}, ok);
         ASSERT_TRUE(ok);
-        double advances = 0;
-        size_t count = 0;
-        for (size_t at = shaped.find('+'); at != std::string::npos; at = shaped.find('+', at + 1), ++count)
-            advances += std::stoi(shaped.substr(at + 1));
-        ASSERT_EQ(count, line.size()) << shaped;
+        ASSERT_EQ(shaped.size(), line.size());
+        const double advances = std::accumulate(shaped.begin(), shaped.end(), 0.0);
 
         const std::string ttx = qmtest::runFontTool(*fonts, "ttx", {"-q", "-o", "-", "-t", "cmap", "-t", "kern", file}, ok);
         ASSERT_TRUE(ok);
@@ -659,5 +694,30 @@ TEST_F(TextLayout, ALinesWidthAndPenAgreeWithHbShapeAndTheKernTable) {
         EXPECT_NEAR(w / s, advances, 1e-3);
         const Pen pen = layout(line);
         EXPECT_NEAR(pen.x / s, advances + kerned, 1e-3);
+    }
+}
+
+// Nimbus Sans Bold keeps its kerning in GPOS alone (it has no kern table): the engine sets "AV",
+// "To", "Ty" and "AVATAR" as hb-shape sets them, the pen after each as far on as hb-shape's
+// advances (design units of a 1000-unit em, half a unit of the 2048-unit em rounding each
+// advance and kern), and well short of the letters' plain advances.
+TEST_F(TextLayout, AFaceWithKerningInGposOnlyIsKernedAsHbShapeKernsIt) {
+    NEED_FACES(TestFace::nimbusSans);
+    QM_NEED_FONT_TOOL(*fonts, "hb-shape", "libharfbuzz-bin");
+    const std::string file = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Bold.otf";
+    useFont("Nimbus Sans", 100, 2, 10, 700);
+    const double s = text::glyphScale;
+    for (const std::string word : {"AV", "To", "Ty", "AVATAR"}) {
+        SCOPED_TRACE(word);
+        bool ok = false;
+        const std::vector<int32_t> shaped = hbShapeAdvances(*fonts, {file, word}, ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(shaped.size(), word.size());
+        const double advances = std::accumulate(shaped.begin(), shaped.end(), 0.0);
+        double plain = 0;
+        text::measureTextWidth(word, plain);
+        const double pen = layout(word).x;
+        EXPECT_NEAR(pen / s, advances * 2.048, 0.5 * (2 * word.size() - 1) + 1e-3);
+        EXPECT_LT(pen / s, plain / s - 100);
     }
 }
