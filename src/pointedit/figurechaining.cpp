@@ -39,11 +39,13 @@
 namespace pointedit {
 
 bool useLineEndIndex = true;
+float allClosedPauseTenths = 10;
 
 void resetFigureChaining() {
     joinLineRow = 0;
     lastLineRow = 0;
     useLineEndIndex = true;
+    allClosedPauseTenths = 10;
 }
 
 namespace {
@@ -65,7 +67,6 @@ constexpr float farFromParking = 31000.0f;
 // every two of their ends.
 constexpr size_t maxLinesPassedOver = 64;
 constexpr int16_t escKey = 27;
-constexpr float infoPauseTenths = 10;
 constexpr int32_t timedNote = 0; // the message dialog's layout that closes by itself
 // Pumping the program's events costs more than chaining a figure, so the walk over every
 // figure pumps at most this often (seconds), and at once when scripted input waits; an Esc
@@ -918,7 +919,7 @@ void chainAllFigures(int32_t mode) {
         startup::infoText = startup::languageText(textFiguresClosed);
         startup::showInfoWindow();
         startup::repaintInfoWindow();
-        commands::pause(infoPauseTenths);
+        commands::pause(allClosedPauseTenths);
         startup::hideInfoWindow();
     }
     commands::tekeningPointer = keptPointer;

@@ -13,6 +13,9 @@ namespace pointedit {
 // each search; it makes the same choices as the scans. Off, every search scans the rows (tests
 // compare the two; a drawing whose rows the scans would read differently is always scanned).
 extern bool useLineEndIndex;
+// How long the Info window says that every figure is closed after the menu's walk (tenths of a
+// second, 10): a pause for the user to read it, which tests and benchmarks set to 0.
+extern float allClosedPauseTenths;
 
 void resetFigureChaining();
 

@@ -140,6 +140,11 @@
 
 namespace qmtest {
 
+namespace {
+// The running test's folder (empty between tests).
+std::string testFolder;
+} // namespace
+
 void resetAllModules() {
     platform::resetFiles();
     platform::resetClock();
@@ -271,6 +276,12 @@ void resetAllModules() {
     trace::resetStretchFit();
     trace::resetPixelplotDialog();
     startup::installHooks();
+    // The test's folder stays its drive root and program folder: a reset in the middle of a test
+    // must not send the program to the user's home folder, where other runs come and go.
+    if (!testFolder.empty()) {
+        platform::driveRoot = testFolder;
+        platform::programFolder = testFolder;
+    }
 }
 
 void QmTest::SetUp() {
@@ -280,6 +291,7 @@ void QmTest::SetUp() {
     buf.push_back(0);
     ASSERT_NE(::mkdtemp(buf.data()), nullptr);
     dir = buf.data();
+    testFolder = dir;
     oldCwd = std::filesystem::current_path().string();
     std::filesystem::current_path(dir);
     platform::driveRoot = dir;
@@ -299,9 +311,15 @@ void QmTest::startState() {
     startup::menustartPauseTenths = 0;
     // So is the open dialog's wait after it has built its client list.
     files::filehaalform::clientListPauseTenths = 0;
+    // And so are the import's progress bar, the DXF import's pauses and the chaining's note that
+    // every figure is closed.
+    cad::progressPauseTenths = 0;
+    cad::dxfPauseTenths = 0;
+    pointedit::allClosedPauseTenths = 0;
 }
 
 void QmTest::TearDown() {
+    testFolder.clear();
     std::error_code ec;
     std::filesystem::current_path(oldCwd, ec);
     std::filesystem::remove_all(dir, ec);

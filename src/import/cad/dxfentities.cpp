@@ -1,6 +1,7 @@
 #include "import/cad/dxfentities.h"
 
 #include "import/cad/dxftempfile.h"
+#include "import/cad/importcommand.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
@@ -46,7 +47,6 @@ constexpr int16_t fillLightBlue = 18;
 constexpr double previewLeft = 8.0;    // pixels from the canvas's left edge to the origin
 constexpr double previewBottom = 20.0; // and from its bottom edge
 constexpr size_t longestInfoText = 200;
-constexpr float pauseTenths = 10.0f;
 constexpr int kindsNamed = 20;          // kinds not read that the report names one by one
 constexpr double flatTolerance = 1e-6;  // of an extrusion direction's x and y, for its length
 int kindsNotRead = 0;
@@ -423,7 +423,7 @@ bool importDxfText(DxfLines& in) {
     if (!dxfTextPaused) {
         dxfTextPaused = true;
         platform::beep();
-        commands::pause(pauseTenths * startup::releaseMode);
+        commands::pause(dxfPauseTenths * startup::releaseMode);
     }
     return written;
 }

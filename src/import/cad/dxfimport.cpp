@@ -6,6 +6,7 @@
 #include "import/cad/dxfentities.h"
 #include "import/cad/dxfpolyline.h"
 #include "import/cad/dxftempfile.h"
+#include "import/cad/importcommand.h"
 #include "import/importreport.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -50,7 +51,6 @@ constexpr int16_t kindBox = 17;
 constexpr int16_t styleLight = 22;
 constexpr int16_t progressEvery = 10;
 constexpr int maxExtentGroups = 3;
-constexpr float endPauseTenths = 10.0f;
 
 // Thrown when a figure would pass the row limit: the import stops there.
 struct RowLimitReached {};
@@ -326,7 +326,7 @@ void importDxf(const std::string& path) {
         return;
     }
     startup::showInfoWindow();
-    commands::pause(endPauseTenths * startup::releaseMode);
+    commands::pause(dxfPauseTenths * startup::releaseMode);
     const std::string& closing = startup::languageText(stopped ? textStopped : textFinished);
     std::string text =
         startup::languageText(textReading) + " " + path + (closing.starts_with(' ') ? "" : " ") + closing;

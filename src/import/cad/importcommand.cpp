@@ -42,8 +42,13 @@ namespace cad {
 
 int16_t importTypeIndex = 0;
 
+float progressPauseTenths = 0.1f;
+float dxfPauseTenths = 10.0f;
+
 void resetImportCommand() {
     importTypeIndex = 0;
+    progressPauseTenths = 0.1f;
+    dxfPauseTenths = 10.0f;
 }
 
 namespace {
@@ -80,7 +85,7 @@ void showProgress(const ImportType* type, const std::string& path) {
     for (int k = 0; k < progressBars; ++k) {
         startup::infoText += "|";
         startup::repaintInfoWindow();
-        commands::pause(static_cast<float>(startup::releaseMode) * 0.1f);
+        commands::pause(static_cast<float>(startup::releaseMode) * progressPauseTenths);
     }
 }
 

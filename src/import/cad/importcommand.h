@@ -9,6 +9,13 @@ namespace cad {
 
 // The import type (0 to 15) the import dispatches on.
 extern int16_t importTypeIndex;
+// Each of the twenty steps of the progress bar before the import pauses this many tenths of a
+// second (0.1, times releaseMode). Tests and benchmarks set it to 0.
+extern float progressPauseTenths;
+// The DXF import's pauses for the user to read what it shows, in tenths of a second (10, times
+// releaseMode): after the first TEXT and before its closing message. Tests and benchmarks set it
+// to 0.
+extern float dxfPauseTenths;
 
 void resetImportCommand();
 
