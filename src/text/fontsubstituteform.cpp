@@ -1,5 +1,6 @@
 #include "text/fontsubstituteform.h"
 
+#include "platform/dialogs.h"
 #include "platform/events.h"
 #include "shared/languagetexts.h"
 #include "store/defaulttextline.h"
@@ -250,6 +251,9 @@ void askUser() {
     form.enabled = true;
     form.visible = true;
     showState();
+    // No one at the screen (scripted input, or message boxes answered without one) and no
+    // scripted answer: the default answer at once, as Cancel gives it, without waiting.
+    if (!hooks.waitStep && (platform::scriptedInput || platform::headlessDialogs)) anuleerbutton_Click();
     while (form.visible) {
         if (hooks.waitStep) {
             hooks.waitStep();

@@ -76,7 +76,9 @@ void substituteFontEnumProc(const platform::FontStyleInfo& font, int16_t listMod
 int16_t preselectedFamily(const std::string& normalisedName);
 
 // Shows the dialog for the requested name with the main window disabled and waits until it is
-// answered (events handled); then closes the list window and enables the main window.
+// answered (events handled); then closes the list window and enables the main window. With no one
+// at the screen (scripted input or headless message boxes) and no waitStep hook, it takes Cancel's
+// answer at once instead of waiting.
 void askUser();
 
 } // namespace text::fontsubstituteform

@@ -3,6 +3,7 @@
 // substitution dialog answered by its handlers, and the list of substitutions.
 #include "files/newdrawing.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/files.h"
 #include "shared/languagetexts.h"
 #include "shared/mainwindowstate.h"
@@ -312,6 +313,26 @@ TEST_F(FontSubstitutionTest, CancelTakesTheDefaultFamilyAndNoFamiliesSkipTheDial
     EXPECT_EQ(got.family, "Not Installed");
     EXPECT_EQ(got.weight, 700);
     EXPECT_TRUE(commands::mainWindowEnabled);
+}
+
+// With no one at the screen (scripted input, or message boxes answered without a screen) and no
+// answer given, the dialog neither waits nor pumps: it takes Cancel's answer at once.
+TEST_F(FontSubstitutionTest, WithNoOneAtTheScreenTheDialogTakesItsDefaultAtOnce) {
+    NEED_FACES(TestFace::dejaVuSans, TestFace::liberationSans);
+    text::stringToFaceName(text::defaultTextLine, "Liberation Sans");
+    dialog::hooks.waitStep = nullptr;
+    for (const bool scripted : {true, false}) {
+        platform::scriptedInput = scripted;
+        text::sessionFontSubstitutions.clear();
+        const long pumps = platform::eventPumpCount;
+        const FontSubstitution got = substitute("Zapf");
+        EXPECT_EQ(platform::eventPumpCount, pumps) << scripted;
+        EXPECT_EQ(got.family, "Liberation Sans") << scripted;
+        EXPECT_FALSE(dialog::form.visible) << scripted;
+        EXPECT_FALSE(dialog::answeredByChoice) << scripted;
+        EXPECT_TRUE(text::sessionFontSubstitutions.empty()) << scripted;
+        EXPECT_TRUE(commands::mainWindowEnabled) << scripted;
+    }
 }
 
 TEST_F(FontSubstitutionTest, TheWindowShowsTheSampleInTheChosenStyleAndAnswersByItsButtons) {
