@@ -1,5 +1,5 @@
-// The program as the benchmarks start it: headless dialogs, the language table's 880 (empty)
-// texts, a canvas of the given size and a new, empty drawing.
+// The program as the benchmarks start it: headless dialogs, no pauses for reading, the language
+// table's 880 (empty) texts, a canvas of the given size and a new, empty drawing.
 #pragma once
 
 #include "platform/canvas.h"
@@ -7,6 +7,8 @@
 #include "shared/view.h"
 #include "shared/languagetexts.h"
 #include "files/newdrawing.h"
+#include "import/cad/importcommand.h"
+#include "pointedit/figurechaining.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +16,16 @@
 #include <filesystem>
 #include <string>
 
+// The pauses that only let a user read what the program shows are no work: a benchmark waits
+// none of them.
+inline void skipReadingPauses() {
+    cad::progressPauseTenths = 0;
+    cad::dxfPauseTenths = 0;
+    pointedit::allClosedPauseTenths = 0;
+}
+
 inline void startBenchProgram(int32_t canvasWidth, int32_t canvasHeight) {
+    skipReadingPauses();
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string());
     platform::tekening.reset(canvasWidth, canvasHeight);

@@ -2,6 +2,7 @@
 // the XOR pen of the wire-frame view.
 #include "benchhooks.h"
 #include "platform/canvas.h"
+#include "smallrun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,8 +22,9 @@ std::vector<Line> randomLines() {
     std::uniform_real_distribution<double> angle(0, 6.283185307179586);
     std::uniform_int_distribution<int32_t> length(1, 200);
     std::vector<Line> lines;
-    lines.reserve(100000);
-    while (lines.size() < 100000) {
+    const size_t count = qmbench::sized<size_t>(100000, 2000);
+    lines.reserve(count);
+    while (lines.size() < count) {
         const int32_t x1 = x(rnd), y1 = y(rnd), len = length(rnd);
         const double a = angle(rnd);
         const auto x2 = static_cast<int32_t>(std::lround(x1 + len * std::cos(a)));

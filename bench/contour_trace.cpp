@@ -18,6 +18,8 @@
 #include <QFont>
 #include <QFontDatabase>
 #include "guibenchmarkmain.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 #include <QImage>
 #include <QPainter>
 
@@ -34,7 +36,6 @@ namespace {
 
 using qmbench::width;
 using qmbench::height;
-using qmbench::shapesAndText;
 
 // The dialog as it stands once its preview is ready.
 void openDialog() {
@@ -54,7 +55,7 @@ void countAndProcess() {
 
 void BM_ContourTrace(benchmark::State& state) {
     store::resetDrawingRows();
-    render::Masterpicture.takePicture(shapesAndText());
+    render::Masterpicture.takePicture(qmbench::benchmarkScan());
     render::bitmapScale = 1;
     openDialog();
     const std::string pbm = std::string(std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "/tmp") +
@@ -86,11 +87,11 @@ void BM_ContourTrace(benchmark::State& state) {
     state.counters["contours"] = static_cast<double>(contoursTraced);
     state.counters["trace_ms"] = work / n * 1e3;
     state.counters["potrace_ms"] = other / n * 1e3;
-    state.counters["x_potrace"] = other > 0 ? work / other : 0;
+    qmbench::ratioWithGoal(state, "x_potrace", other > 0 ? work / other : 0, 0.5);
 }
 
 } // namespace
 
-BENCHMARK(BM_ContourTrace)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ContourTrace)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(5));
 
 QM_GUI_BENCHMARK_MAIN()

@@ -12,6 +12,8 @@
 #include "store/workarea.h"
 
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr int elements = 20000;
+const int elements = qmbench::sized(20000, 500);
 constexpr int pointsEach = 5;
 
 enum class Kinds { linesAndCurves, arcsAndBeziers };
@@ -100,18 +102,18 @@ void importFile(benchmark::State& state, Kinds kinds) {
     state.counters["rows"] = store::MAXPOINTER;
     state.counters["import_ms"] = import / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["import_x_floor"] = import / floor;
+    qmbench::ratioWithGoal(state, "import_x_floor", import / floor, 3);
 }
 
 void BM_DesignCadImport(benchmark::State& state) {
     importFile(state, Kinds::linesAndCurves);
 }
-BENCHMARK(BM_DesignCadImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DesignCadImport)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
 
 void BM_DesignCadImportArcsAndBeziers(benchmark::State& state) {
     importFile(state, Kinds::arcsAndBeziers);
 }
-BENCHMARK(BM_DesignCadImportArcsAndBeziers)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DesignCadImportArcsAndBeziers)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
 
 } // namespace
 

@@ -18,6 +18,7 @@
 #include "fulldrawing.h"
 #include "plainfiles.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,7 +64,7 @@ void BM_OpenFullDrawing(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["open_ms"] = open / n * 1e3;
     state.counters["read_ms"] = floor / n * 1e3;
-    state.counters["x_read"] = open / floor;
+    qmbench::ratioWithGoal(state, "x_read", open / floor, 100);
     state.counters["rows"] = store::MAXPOINTER;
     state.counters["bytes"] = static_cast<double>(buffer.size() - 1);
     state.counters["texts"] = text::textLineCapacity;

@@ -16,6 +16,7 @@
 #include "fulldrawing.h"
 #include "plainfiles.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,7 +53,7 @@ void BM_WriteFullDrawing(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["save_ms"] = save / n * 1e3;
     state.counters["writeFsync_ms"] = floor / n * 1e3;
-    state.counters["x_writeFsync"] = save / floor;
+    qmbench::ratioWithGoal(state, "x_writeFsync", save / floor, 25);
     state.counters["rows"] = store::MAXPOINTER;
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(folder / "full.qlo"));
     state.counters["texts"] = text::textLineCapacity;

@@ -21,6 +21,8 @@
 #include "store/drawingrows.h"
 
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,7 +36,7 @@
 
 namespace {
 
-constexpr int entityCount = 100000;
+const int entityCount = qmbench::sized(100000, 2000);
 
 std::string dxfFile() {
     std::mt19937 random(91);
@@ -245,10 +247,10 @@ void reportTimes(benchmark::State& state, const Times& t) {
     state.counters["rows"] = t.rows;
     state.counters["import_ms"] = t.import / n * 1e3;
     state.counters["scan_ms"] = t.scan / n * 1e3;
-    state.counters["import_x_scan"] = t.import / t.scan;
+    qmbench::ratioWithGoal(state, "import_x_scan", t.import / t.scan, 3);
     if (t.ezdxfRan) {
         state.counters["ezdxf_ms"] = t.ezdxf / n * 1e3;
-        state.counters["import_x_ezdxf"] = t.import / t.ezdxf;
+        qmbench::ratioWithGoal(state, "import_x_ezdxf", t.import / t.ezdxf, 0.2);
     } else {
         state.SetLabel("ezdxf did not run (Debian package python3-ezdxf)");
     }
@@ -275,7 +277,7 @@ void BM_DxfImport(benchmark::State& state) {
     }
     reportTimes(state, {import, scan, ezdxf, ezdxfRan, rows});
 }
-BENCHMARK(BM_DxfImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfImport)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
 
 // A file to the loaded drawing at the drawing's own capacity: the import and the load of the
 // temporary file, then the chaining apart.
@@ -309,12 +311,12 @@ void importToDrawing(benchmark::State& state, const std::string& bytes) {
 void BM_DxfImportPolylines(benchmark::State& state) {
     importToDrawing(state, polylineFile());
 }
-BENCHMARK(BM_DxfImportPolylines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfImportPolylines)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
 
 void BM_DxfImportAmongUnknownEntities(benchmark::State& state) {
     importToDrawing(state, unknownEntitiesFile());
 }
-BENCHMARK(BM_DxfImportAmongUnknownEntities)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DxfImportAmongUnknownEntities)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
 
 } // namespace
 

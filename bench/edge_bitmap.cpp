@@ -8,6 +8,8 @@
 #include "threadtime.h"
 #include "trace/edgebitmap.h"
 #include "trace/scanform.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t width = 3000, height = 2000;
+const int32_t width = qmbench::sized(3000, 300), height = qmbench::sized(2000, 200);
 
 void paintShapes() {
     platform::Canvas& pic = render::Masterpicture;
@@ -65,7 +67,7 @@ template <void (*Pass)()> void timePass(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["pass_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 2);
 }
 
 void BM_EdgeBitmap(benchmark::State& state) {
@@ -80,8 +82,8 @@ void BM_Invert(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_EdgeBitmap)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_MakeThicker)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_EdgeBitmap)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(5));
+BENCHMARK(BM_MakeThicker)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(5));
+BENCHMARK(BM_Invert)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(5));
 
 BENCHMARK_MAIN();

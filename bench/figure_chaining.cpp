@@ -9,6 +9,7 @@
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
+#include "smallrun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@ namespace {
 
 using store::Row;
 
-constexpr int outlines = 8000;
+const int outlines = qmbench::sized(8000, 200);
 
 std::vector<Row> importedOutlines() {
     store::resetDrawingRows();

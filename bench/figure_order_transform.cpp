@@ -19,6 +19,8 @@
 
 #include "fulldrawing.h"
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,7 +92,7 @@ void BM_SizeEveryFigure(benchmark::State& state) {
     state.counters["figures"] = edit::aantalfiguren;
     state.counters["size_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 13);
 }
 
 void BM_FrontMove(benchmark::State& state) {
@@ -141,11 +143,11 @@ void BM_FrontMove(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["move_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 450);
 }
 
 } // namespace
 
-BENCHMARK(BM_SizeEveryFigure)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_FrontMove)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SizeEveryFigure)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
+BENCHMARK(BM_FrontMove)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(5));
 BENCHMARK_MAIN();

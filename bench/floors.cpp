@@ -31,6 +31,7 @@
 #include "fulldrawing.h"
 #include "plainfiles.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <QApplication>
 #include <QImage>
@@ -52,14 +53,19 @@ namespace {
 using Moves = std::vector<std::vector<platform::CanvasPoint>>;
 constexpr int32_t canvasW = 1920, canvasH = 1080;
 
-// Sums of work and floor seconds over the iterations, reported as milliseconds and a ratio.
+// Sums of work and floor seconds over the iterations, reported as milliseconds and a ratio,
+// beside its goal when it has one (a ratio that only shows a part of another has none).
 struct Pair {
     double work = 0, floor = 0;
-    void report(benchmark::State& state, const std::string& workName, const std::string& floorName) const {
+    void report(benchmark::State& state, const std::string& workName, const std::string& floorName,
+                double goal = 0) const {
         const auto n = static_cast<double>(state.iterations());
         state.counters[workName + "_ms"] = work / n * 1e3;
         state.counters[floorName + "_ms"] = floor / n * 1e3;
-        state.counters["x_" + floorName] = work / floor;
+        if (goal > 0)
+            qmbench::ratioWithGoal(state, "x_" + floorName, work / floor, goal);
+        else
+            state.counters["x_" + floorName] = work / floor;
     }
 };
 
@@ -155,7 +161,8 @@ void redraw(benchmark::State& state) {
         });
     }
     read.report(state, "redraw", "readFloor");
-    pixel.report(state, "redraw", "pixelFloor");
+    // Normal and colour view at most 2.5 times the pixel floor, the wire-frame's XOR pen 4 times.
+    pixel.report(state, "redraw", "pixelFloor", state.range(0) == 1 ? 4 : 2.5);
     state.counters["rows"] = store::MAXPOINTER;
 }
 
@@ -178,7 +185,7 @@ void redrawLineMoves(benchmark::State& state) {
             benchmark::DoNotOptimize(p.bits.data());
         });
     }
-    pair.report(state, "polyline", "bresenham");
+    pair.report(state, "polyline", "bresenham", 1);
     state.counters["moves"] = static_cast<double>(moves.size());
 }
 
@@ -241,7 +248,7 @@ void openDrawing(benchmark::State& state) {
     whole.report(state, "open", "read");
     const auto n = static_cast<double>(state.iterations());
     state.counters["openOwn_ms"] = own.work / n * 1e3;
-    state.counters["x_readOwn"] = own.work / own.floor;
+    qmbench::ratioWithGoal(state, "x_readOwn", own.work / own.floor, 15);
     state.counters["rows_ms"] = rows.work / n * 1e3;
     state.counters["x_readRows"] = rows.work / rows.floor;
     state.counters["bytes"] = static_cast<double>(buffer.size() - 1);
@@ -273,11 +280,11 @@ void saveDrawing(benchmark::State& state) {
         rest.work += save - chain;
         rest.floor += floor;
     }
-    pair.report(state, "save", "writeFsync");
+    pair.report(state, "save", "writeFsync", 35);
     const auto n = static_cast<double>(state.iterations());
     state.counters["chaining_ms"] = chaining / n * 1e3;
     state.counters["saveRest_ms"] = rest.work / n * 1e3;
-    state.counters["x_writeFsyncRest"] = rest.work / rest.floor;
+    qmbench::ratioWithGoal(state, "x_writeFsyncRest", rest.work / rest.floor, 18);
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
@@ -310,7 +317,7 @@ void canvasLines(benchmark::State& state) {
             benchmark::DoNotOptimize(p.bits.data());
         });
     }
-    pair.report(state, "lines", "bresenham");
+    pair.report(state, "lines", "bresenham", 1);
 }
 
 // What the ring copies of a state: both row tables and the canvas picture.
@@ -344,7 +351,7 @@ void undoRing(benchmark::State& state) {
             benchmark::DoNotOptimize(floorCopy.rows.data());
         });
     }
-    pair.report(state, undoing ? "undo" : "push", "memcpy");
+    pair.report(state, undoing ? "undo" : "push", "memcpy", undoing ? 1.5 : 100);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "freetypefloor.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,11 +52,11 @@ public:
 
 struct Pair {
     double work = 0, floor = 0;
-    void report(benchmark::State& state, const std::string& name) const {
+    void report(benchmark::State& state, const std::string& name, double goal) const {
         const auto n = static_cast<double>(state.iterations());
         state.counters[name + "_ms"] = work / n * 1e3;
         state.counters["floor_ms"] = floor / n * 1e3;
-        state.counters["x_floor"] = work / floor;
+        qmbench::ratioWithGoal(state, "x_floor", work / floor, goal);
     }
 };
 
@@ -86,10 +87,10 @@ void BM_FirstFetch(benchmark::State& state) {
         t.floor += timed([&] { benchmark::DoNotOptimize(cold->pass()); });
         warmFloor += timed([&] { benchmark::DoNotOptimize(warm.pass()); });
     }
-    t.report(state, "first");
+    t.report(state, "first", 3.5);
     const auto n = static_cast<double>(state.iterations());
     state.counters["warm_floor_ms"] = warmFloor / n * 1e3;
-    state.counters["x_warm_floor"] = t.work / warmFloor;
+    qmbench::ratioWithGoal(state, "x_warm_floor", t.work / warmFloor, 13);
 }
 BENCHMARK(BM_FirstFetch)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +106,7 @@ void BM_RepeatedFetch(benchmark::State& state) {
         t.work += timed([&] { benchmark::DoNotOptimize(fetchAll(font)); });
         t.floor += timed([&] { benchmark::DoNotOptimize(floor.pass()); });
     }
-    t.report(state, "repeated");
+    t.report(state, "repeated", 0.1);
 }
 BENCHMARK(BM_RepeatedFetch)->Unit(benchmark::kMillisecond);
 

@@ -19,6 +19,7 @@
 #include "plaincalls.h"
 #include "fortylines.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -113,9 +114,9 @@ void BM_DrawATextOf2000CharactersOnTheCanvas(benchmark::State& state) {
     state.counters["normal_ms"] = normal / n * 1e3;
     state.counters["wire_ms"] = wire / n * 1e3;
     state.counters["colour_ms"] = colour / n * 1e3;
-    state.counters["x_normal"] = normal / floorTime;
-    state.counters["x_wire"] = wire / floorTime;
-    state.counters["x_colour"] = colour / floorTime;
+    qmbench::ratioWithGoal(state, "x_normal", normal / floorTime, 3);
+    qmbench::ratioWithGoal(state, "x_wire", wire / floorTime, 3);
+    qmbench::ratioWithGoal(state, "x_colour", colour / floorTime, 9);
 }
 BENCHMARK(BM_DrawATextOf2000CharactersOnTheCanvas)->Unit(benchmark::kMillisecond);
 

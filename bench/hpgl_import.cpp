@@ -13,6 +13,8 @@
 #include "store/drawingrows.h"
 
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +32,7 @@
 
 namespace {
 
-constexpr int penDownMoves = 120000;
+const int penDownMoves = qmbench::sized(120000, 3000);
 constexpr int movesPerPath = 150;
 
 std::string plotFile() {
@@ -156,16 +158,16 @@ void BM_HpglImport(benchmark::State& state) {
     state.counters["import_ms"] = import / n * 1e3;
     state.counters["import_wall_ms"] = wall / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["import_x_floor"] = import / floor;
+    qmbench::ratioWithGoal(state, "import_x_floor", import / floor, 3);
     state.counters["reader_x_floor"] = reader / floor;
     if (hp2xxRan) {
         state.counters["hp2xx_ms"] = hp2xx / n * 1e3;
-        state.counters["import_x_hp2xx"] = import / hp2xx;
+        qmbench::ratioWithGoal(state, "import_x_hp2xx", import / hp2xx, 1);
     } else {
         state.SetLabel("hp2xx did not run (Debian package hp2xx)");
     }
 }
-BENCHMARK(BM_HpglImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HpglImport)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
 
 } // namespace
 

@@ -1,7 +1,10 @@
-// A generated Illustrator-style file of about 4 MB for the PostScript benchmarks: comments, a
-// prolog, a set-up with a gradient, then layers of filled and stroked paths of lines and curves
-// with their colours, a text now and then, and a trailer; lines end in the given line end.
+// A generated Illustrator-style file of about 4 MB (64 KB in the suite's run) for the PostScript
+// benchmarks: comments, a prolog, a set-up with a gradient, then layers of filled and stroked
+// paths of lines and curves with their colours, a text now and then, and a trailer; lines end in
+// the given line end.
 #pragma once
+
+#include "smallrun.h"
 
 #include <cstdio>
 #include <random>
@@ -9,7 +12,7 @@
 
 namespace qmbench {
 
-inline constexpr size_t illustratorFileSize = 4 * 1024 * 1024;
+inline const size_t illustratorFileSize = qmbench::sized<size_t>(4 * 1024 * 1024, 64 * 1024);
 
 inline std::string illustratorFile(const std::string& end) {
     std::mt19937 random(5);

@@ -12,6 +12,8 @@
 #include "shared/languagetexts.h"
 
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int fileCount = 20000;
+const int fileCount = qmbench::sized(20000, 500);
 const char* const extensions[] = {".dxf", ".PLT", ".eps", ".qlo", ".pl2", ".gif", ".txt", ".DXF"};
 
 // Case-insensitive "*" and "?" match, written plainly.
@@ -76,9 +78,9 @@ void BM_ImportDialogTypeChange(benchmark::State& state) {
     state.counters["floor_listed"] = static_cast<double>(floorListed) / n;
     state.counters["change_ms"] = work / n / 2 * 1e3;
     state.counters["floor_ms"] = floor / n / 2 * 1e3;
-    state.counters["change_x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "change_x_floor", work / floor, 1.5);
 }
-BENCHMARK(BM_ImportDialogTypeChange)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ImportDialogTypeChange)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(10));
 
 } // namespace
 

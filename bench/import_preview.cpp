@@ -28,6 +28,8 @@
 #include "fulldrawing.h"
 #include "plainfiles.h"
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,10 +74,10 @@ void BM_ImportPreviewOfAFullDrawing(benchmark::State& state) {
     state.counters["import_ms"] = import / n * 1e3;
     state.counters["open_dialog_ms"] = open / n * 1e3;
     state.counters["read_ms"] = floor / n * 1e3;
-    state.counters["import_x_open_dialog"] = import / open;
+    qmbench::ratioWithGoal(state, "import_x_open_dialog", import / open, 1.1);
     state.counters["import_x_read"] = import / floor;
 }
-BENCHMARK(BM_ImportPreviewOfAFullDrawing)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ImportPreviewOfAFullDrawing)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(20));
 
 class NoSink : public cad::HpglSink {
   public:
@@ -92,7 +94,8 @@ class NoSink : public cad::HpglSink {
 void BM_PlotPreviewOfA10MBPlot(benchmark::State& state) {
     platform::driveRoot = std::filesystem::current_path().string();
     std::string plot = "IN;SP1;PU0,0;PD";
-    for (int k = 0; plot.size() < 10'000'000; ++k)
+    const size_t plotBytes = qmbench::sized<size_t>(10'000'000, 100'000);
+    for (int k = 0; plot.size() < plotBytes; ++k)
         plot += std::to_string(k % 300) + "," + std::to_string((k * 7) % 300) + ",";
     plot += "0,0;PD5000,0;PU;";
     std::ofstream("big.plt", std::ios::binary) << plot;
@@ -116,18 +119,19 @@ void BM_PlotPreviewOfA10MBPlot(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(plot.size());
     state.counters["preview_ms"] = preview / n * 1e3;
     state.counters["reader_x4_ms"] = floor / n * 1e3;
-    state.counters["preview_x_reader"] = preview / floor;
+    qmbench::ratioWithGoal(state, "preview_x_reader", preview / floor, 1.5);
 }
-BENCHMARK(BM_PlotPreviewOfA10MBPlot)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlotPreviewOfA10MBPlot)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(5));
 
 void BM_DesignCadSketchOf100000Lines(benchmark::State& state) {
+    const int sketchLines = qmbench::sized(100000, 2000);
     platform::driveRoot = std::filesystem::current_path().string();
     std::string text = "0 0 1000 500\r\n1 1\r\n2 2\r\n";
-    for (int k = 0; k < 100000; ++k)
+    for (int k = 0; k < sketchLines; ++k)
         text += k % 20 == 0 ? "2 0 7 1\r\n" : std::to_string(k % 900 + 1) + " " + std::to_string((k * 3) % 450 + 1) + "\r\n";
     std::ofstream("big.dc2", std::ios::binary) << text;
     // The sketch pumps after every batch of 61 lines; the same number of bare pumps is timed too.
-    constexpr int pumps = (100000 + 60) / 61;
+    const int pumps = (sketchLines + 60) / 61;
     double sketch = 0, floor = 0, pumping = 0;
     size_t lines = 0;
     for (auto _ : state) {
@@ -153,9 +157,9 @@ void BM_DesignCadSketchOf100000Lines(benchmark::State& state) {
     state.counters["pumps_ms"] = pumping / n * 1e3;
     state.counters["pumps_x_line_read"] = pumping / floor;
     // The sketch's own work: what it takes beyond its pumps (goal: at most 1.5 times the line read).
-    state.counters["sketch_without_pumps_x_line_read"] = (sketch - pumping) / floor;
+    qmbench::ratioWithGoal(state, "sketch_without_pumps_x_line_read", (sketch - pumping) / floor, 1.5);
 }
-BENCHMARK(BM_DesignCadSketchOf100000Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_DesignCadSketchOf100000Lines)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(10));
 
 } // namespace
 

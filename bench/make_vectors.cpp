@@ -5,6 +5,7 @@
 // the counter x_potrace. All are processor time: ours the thread's, potrace's its own (user and
 // system).
 #include "benchhooks.h"
+#include "benchprogram.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
@@ -24,6 +25,8 @@
 #include "scanpicture.h"
 
 #include "guibenchmarkmain.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,10 +44,11 @@ void emptyDrawing() {
 }
 
 void BM_MakeVectors(benchmark::State& state) {
+    skipReadingPauses();
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
     emptyDrawing();
-    render::Masterpicture.takePicture(qmbench::shapesAndText());
+    render::Masterpicture.takePicture(qmbench::benchmarkScan());
     render::bitmapScale = 1;
     render::bitmapPath = "shapes.png";
     trace::scanform::resetScanform();
@@ -90,11 +94,11 @@ void BM_MakeVectors(benchmark::State& state) {
     state.counters["potrace_ms"] = other / n * 1e3;
     state.counters["vectors_wall_ms"] = wallWork / n * 1e3;
     state.counters["chaining_wall_ms"] = wallChaining / n * 1e3;
-    state.counters["x_potrace"] = other > 0 ? work / other : 0;
+    qmbench::ratioWithGoal(state, "x_potrace", other > 0 ? work / other : 0, 2);
 }
 
 } // namespace
 
-BENCHMARK(BM_MakeVectors)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MakeVectors)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(5));
 
 QM_GUI_BENCHMARK_MAIN()

@@ -12,6 +12,7 @@
 
 #include "benchprogram.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,7 +131,7 @@ void BM_OutlineOfConvertedText(benchmark::State& state) {
     state.counters["outline_rows"] = outlineRows;
     state.counters["outline_ms"] = outline / n * 1e3;
     state.counters["flatten_ms"] = floor / n * 1e3;
-    state.counters["x_flatten"] = outline / floor;
+    qmbench::ratioWithGoal(state, "x_flatten", outline / floor, 4);
 }
 
 } // namespace

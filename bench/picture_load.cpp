@@ -9,6 +9,8 @@
 
 #include "benchprogram.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
+#include "smallrun.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -22,7 +24,7 @@
 
 namespace {
 
-constexpr int width = 6000, height = 4000;
+const int width = qmbench::sized(6000, 300), height = qmbench::sized(4000, 200);
 
 // A picture with smooth shades and fine detail, as a scanned sign or photograph has.
 QImage scannedPicture() {
@@ -67,7 +69,7 @@ void loadBeside(benchmark::State& state, const char* format) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["load_ms"] = work / n * 1e3;
     state.counters["decode_ms"] = floor / n * 1e3;
-    state.counters["x_decode"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_decode", work / floor, 1.3);
 }
 
 void BM_OverlayFromJpeg6000x4000(benchmark::State& state) {

@@ -18,6 +18,8 @@
 #include "trace/pixelplotdialog.h"
 #include "trace/pixelplotengine.h"
 #include "trace/scanform.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +29,7 @@
 
 namespace {
 
-constexpr int32_t width = 3000, height = 2000;
+const int32_t width = qmbench::sized(3000, 300), height = qmbench::sized(2000, 200);
 namespace sf = trace::scanform;
 
 void paintPhotograph() {
@@ -82,7 +84,7 @@ void BM_GreyPreview(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["preview_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 2);
 }
 
 // The bands the engine wrote: figures that start at a band's lower tail.
@@ -158,7 +160,7 @@ void BM_MakeVectors(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["engine_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 2);
     state.counters["rows"] = rows;
     state.counters["bands"] = bands;
     state.counters["stopped"] = trace::vectoriseAbort;
@@ -166,7 +168,7 @@ void BM_MakeVectors(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_GreyPreview)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_MakeVectors)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_GreyPreview)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(20));
+BENCHMARK(BM_MakeVectors)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(10));
 
 BENCHMARK_MAIN();

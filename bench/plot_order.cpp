@@ -3,6 +3,7 @@
 // one end point per round, n(n+1)/2 distances, with nothing taken out of the list.
 #include "benchhooks.h"
 #include "plot/plotorder.h"
+#include "smallrun.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr size_t figureCount = 20000;
+const size_t figureCount = qmbench::sized<size_t>(20000, 500);
 
 struct Figures {
     std::vector<plot::OrderPoint> starts, ends;

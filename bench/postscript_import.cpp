@@ -15,6 +15,8 @@
 #include "store/drawingrows.h"
 
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,9 +69,9 @@ void BM_PostScriptImport(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.counters["import_ms"] = work / n * 1e3;
     state.counters["prescan_ms"] = floor / n * 1e3;
-    state.counters["import_x_prescan"] = work / floor;
+    qmbench::ratioWithGoal(state, "import_x_prescan", work / floor, 3);
 }
-BENCHMARK(BM_PostScriptImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostScriptImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
 
 } // namespace
 

@@ -14,6 +14,8 @@
 #include "shared/languagetexts.h"
 
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,9 +62,9 @@ void BM_PostScriptPreview(benchmark::State& state) {
     state.counters["refits"] = s.refits;
     state.counters["preview_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["preview_x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "preview_x_floor", work / floor, 20);
 }
-BENCHMARK(BM_PostScriptPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostScriptPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(5));
 
 } // namespace
 

@@ -13,6 +13,8 @@
 #include "shared/languagetexts.h"
 
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -104,10 +106,10 @@ void BM_PostScriptRead(benchmark::State& state) {
     state.counters["read_ms"] = read / n * 1e3;
     state.counters["prescan_ms"] = scan / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["read_x_floor"] = read / floor;
-    state.counters["prescan_x_floor"] = scan / floor;
+    qmbench::ratioWithGoal(state, "read_x_floor", read / floor, 2);
+    qmbench::ratioWithGoal(state, "prescan_x_floor", scan / floor, 13);
 }
-BENCHMARK(BM_PostScriptRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostScriptRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(5));
 
 } // namespace
 

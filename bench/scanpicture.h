@@ -3,6 +3,8 @@
 // drawn without smoothing.
 #pragma once
 
+#include "smallrun.h"
+
 #include <QFont>
 #include <QFontDatabase>
 #include <QImage>
@@ -68,6 +70,11 @@ inline QImage shapesAndText() {
             size = size * 4 / 5;
         }
     });
+}
+
+// The scan, or in the suite's run (smallrun.h) its top-left 600 x 400 corner.
+inline QImage benchmarkScan() {
+    return smallRun() ? shapesAndText().copy(0, 0, 600, 400) : shapesAndText();
 }
 
 } // namespace qmbench

@@ -13,6 +13,7 @@
 
 #include "benchprogram.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,8 +74,8 @@ void BM_WindowSelectAndShiftWindow(benchmark::State& state) {
     state.counters["select_ms"] = select / n * 1e3;
     state.counters["shift_ms"] = toggle / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["select_x_floor"] = select / floor;
-    state.counters["shift_x_floor"] = toggle / floor;
+    qmbench::ratioWithGoal(state, "select_x_floor", select / floor, 12);
+    qmbench::ratioWithGoal(state, "shift_x_floor", toggle / floor, 14);
 }
 
 void BM_DeleteSelection(benchmark::State& state) {
@@ -99,7 +100,7 @@ void BM_DeleteSelection(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["delete_ms"] = del / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = del / floor;
+    qmbench::ratioWithGoal(state, "x_floor", del / floor, 370);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include "benchprogram.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -82,7 +83,7 @@ void BM_AreaRedrawAfterOneChange(benchmark::State& state) {
     state.counters["area_ms"] = area / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
     state.counters["full_ms"] = full / n * 1e3;
-    state.counters["x_floor"] = area / floor;
+    qmbench::ratioWithGoal(state, "x_floor", area / floor, 100);
     state.counters["full_x_area"] = full / area;
 }
 
@@ -108,7 +109,7 @@ void BM_RecomputeSelectionTotals(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["totals_ms"] = totals / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = totals / floor;
+    qmbench::ratioWithGoal(state, "x_floor", totals / floor, 40);
 }
 
 } // namespace

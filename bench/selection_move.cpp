@@ -15,6 +15,7 @@
 
 #include "fullselection.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -69,7 +70,7 @@ void previewStep(benchmark::State& state, int32_t rows, bool asPixels) {
     state.counters["selected_rows"] = edit::selRowTotal;
     state.counters["step_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, asPixels ? 3 : 4);
 }
 
 void BM_PreviewStep1200Rows(benchmark::State& state) { previewStep(state, 1200, false); }
@@ -109,7 +110,7 @@ void BM_CopySelectionOf60000Rows(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["copy_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 28);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "fullselection.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,7 +59,7 @@ void BM_RotateFullDrawing(benchmark::State& state) {
     state.counters["selected_rows"] = edit::selRowTotal;
     state.counters["turn_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 115);
 }
 
 // The selected points turned by angle about (cx, cy), as canvas pixels.
@@ -104,7 +105,7 @@ void BM_TurnPreviewStep6000Rows(benchmark::State& state) {
     state.counters["selected_rows"] = static_cast<double>(rows.size());
     state.counters["step_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 6);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "benchprogram.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -97,7 +98,7 @@ void BM_StepAndRepeat200FiguresTenByTen(benchmark::State& state) {
     state.counters["copies"] = copies;
     state.counters["repeat_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 80);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "guibenchmarkmain.h"
+#include "ratiogoal.h"
 
 #include <cmath>
 #include <cstdint>
@@ -102,8 +103,8 @@ void BM_LayOutAStrokeTextOf2000Characters(benchmark::State& state) {
     state.counters["floor_ms"] = floorTime / n * 1e3;
     state.counters["measure_ms"] = measured / n * 1e3;
     state.counters["canvas_ms"] = drawn / n * 1e3;
-    state.counters["x_measure"] = measured / floorTime;
-    state.counters["x_canvas"] = drawn / floorTime;
+    qmbench::ratioWithGoal(state, "x_measure", measured / floorTime, 0.22);
+    qmbench::ratioWithGoal(state, "x_canvas", drawn / floorTime, 0.15);
     std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_LayOutAStrokeTextOf2000Characters)->Unit(benchmark::kMillisecond);

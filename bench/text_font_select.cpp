@@ -9,6 +9,7 @@
 
 #include "benchhooks.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +75,7 @@ void BM_SelectFontsOfStoredTexts(benchmark::State& state) {
     const auto n = static_cast<double>(state.iterations());
     state.counters["select_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 5);
 }
 BENCHMARK(BM_SelectFontsOfStoredTexts)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,7 @@
 #include "fortylines.h"
 #include "freetypefloor.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -108,10 +109,10 @@ void BM_LayOutATextOf2000Characters(benchmark::State& state) {
     state.counters["plot_ms"] = traced / n * 1e3;
     state.counters["arc_ms"] = bent / n * 1e3;
     state.counters["width_ms"] = widths / n * 1e3;
-    state.counters["x_measure"] = measured / floorTime;
-    state.counters["x_plot"] = traced / floorTime;
-    state.counters["x_arc"] = bent / floorTime;
-    state.counters["x_width"] = widths / floorTime;
+    qmbench::ratioWithGoal(state, "x_measure", measured / floorTime, 23);
+    qmbench::ratioWithGoal(state, "x_plot", traced / floorTime, 37);
+    qmbench::ratioWithGoal(state, "x_arc", bent / floorTime, 16);
+    qmbench::ratioWithGoal(state, "x_width", widths / floorTime, 0.2);
 }
 BENCHMARK(BM_LayOutATextOf2000Characters)->Unit(benchmark::kMillisecond);
 

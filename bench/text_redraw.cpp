@@ -19,6 +19,7 @@
 #include "benchprogram.h"
 #include "plaincalls.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -115,8 +116,8 @@ void BM_RedrawADrawingOf200Texts(benchmark::State& state) {
     state.counters["floor_ms"] = floorTime / n * 1e3;
     state.counters["normal_ms"] = normal / n * 1e3;
     state.counters["colour_ms"] = colour / n * 1e3;
-    state.counters["x_normal"] = normal / floorTime;
-    state.counters["x_colour"] = colour / floorTime;
+    qmbench::ratioWithGoal(state, "x_normal", normal / floorTime, 5);
+    qmbench::ratioWithGoal(state, "x_colour", colour / floorTime, 12);
 }
 BENCHMARK(BM_RedrawADrawingOf200Texts)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,8 @@
 
 #include "benchprogram.h"
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +27,7 @@
 
 namespace {
 
-constexpr int lines = 5000;
+const int lines = qmbench::sized(5000, 100);
 constexpr int32_t firstBlockRow = 7;
 constexpr int32_t blockRows = 6;
 
@@ -88,7 +90,7 @@ void BM_TableOf5000TextLinesOneWidthForAll(benchmark::State& state) {
     state.counters["list_ms"] = listing / n * 1e3;
     state.counters["ok_ms"] = ok / n * 1e3;
     state.counters["floor_ms"] = floorTime / n * 1e3;
-    state.counters["x_floor"] = (listing + ok) / floorTime;
+    qmbench::ratioWithGoal(state, "x_floor", (listing + ok) / floorTime, 1.6);
 }
 BENCHMARK(BM_TableOf5000TextLinesOneWidthForAll)->Unit(benchmark::kMillisecond);
 

@@ -14,6 +14,7 @@
 #include "benchprogram.h"
 #include "fulldrawing.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,8 +89,8 @@ template <class Command, class Floor> void measure(benchmark::State& state, Comm
     state.counters["command_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
     state.counters["redraw_ms"] = redraw / n * 1e3;
-    state.counters["x_floor"] = work / floor;
-    state.counters["x_floor_without_redraw"] = (work - redraw) / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 65);
+    qmbench::ratioWithGoal(state, "x_floor_without_redraw", (work - redraw) / floor, 6);
 }
 
 void BM_TurnDrawingClockwise(benchmark::State& state) {

@@ -12,6 +12,8 @@
 #include "benchprogram.h"
 #include "fulldrawing.h"
 #include "threadtime.h"
+#include "smallrun.h"
+#include "ratiogoal.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,10 +82,10 @@ void BM_WindowCutAcrossHatch(benchmark::State& state) {
     state.counters["crossings"] = crossings;
     state.counters["cut_ms"] = work / n * 1e3;
     state.counters["floor_ms"] = floor / n * 1e3;
-    state.counters["x_floor"] = work / floor;
+    qmbench::ratioWithGoal(state, "x_floor", work / floor, 27);
 }
 
 } // namespace
 
-BENCHMARK(BM_WindowCutAcrossHatch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WindowCutAcrossHatch)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
 BENCHMARK_MAIN();
