@@ -93,7 +93,9 @@ int countAsked(const std::string& text) {
 
 int importEpsProbe() {
     const ShippedProgramFolder folder;
-    constexpr int copies = 40;
+    // Enough copies for the import to run on well past the thousandth row, where Esc comes, and
+    // few enough that it ends within the wait for its end on a machine under load.
+    constexpr int copies = 8;
     if (!writeRepeatedLogo(platform::programFolder + "/logo.eps", copies)) return 3;
 
     commands::QuillomarkForm form;
