@@ -2,11 +2,14 @@
 // window manager and once under openbox: the table editor, which holds the main window, belongs
 // to it (WM_TRANSIENT_FOR); a click on the main window leaves the editor on top where it was, and
 // a click on its Cancel closes it; after the table editor's Cancel and after the text dialog's OK
-// a one-key command (P, the wire frame) works at once, without a click into the main window.
+// a one-key command (P, the wire frame) works at once, without a click into the main window; Esc
+// closes the dialogs of Open and add and Import and add.
 // Before Qt's headers, whose "slots" the segment buffer's member would meet.
 #include "store/segmentbuffer.h"
 
 #include "commands/commandrunner.h"
+#include "files/filehaalform.h"
+#include "import/cad/importformwindow.h"
 #include "platform/canvaswidget.h"
 #include "shared/mainwindowstate.h"
 #include "shared/view.h"
@@ -26,6 +29,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -44,7 +49,9 @@ class DialogOwnersOnX : public qmtest::QmTest {
         "the table editor belongs to the main window\n"
         "after a click on the main window and one in the editor: the editor on top, where it was\n"
         "Cancel: the editor closed, P works without a click\n"
-        "OK: the text dialog closed, P works without a click\n";
+        "OK: the text dialog closed, P works without a click\n"
+        "Open and add: Esc skips the placement, Esc closes the dialog\n"
+        "Import and add: Esc skips the placement, Esc closes the dialog\n";
 };
 
 TEST_F(DialogOwnersOnX, WithoutAWindowManager) {
@@ -210,6 +217,39 @@ int dialogOwnersProbe() {
     else
         std::printf("OK: shown %d, P did nothing (active window %s)\n", dialog->isVisible(),
                     QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle()) : "none");
+
+    // File > Open and add, File > Import and add: Esc skips the placement, Esc in the dialog
+    // closes it.
+    struct AddRoute {
+        const char* item;
+        QWidget* dialog;
+    };
+    for (const AddRoute& route : {AddRoute{"Open and add", files::filehaalformWindow()},
+                                  AddRoute{"Import and add", cad::importformWindow()}}) {
+        QAction* item = menuItemCaptioned(form.filemenuitem, route.item);
+        QWidget* add = route.dialog;
+        QMenuBar* bar = form.menuBar();
+        QAction* fileTitle = bar->actions().value(0);
+        QMenu* fileMenu = fileTitle == nullptr ? nullptr : fileTitle->menu();
+        if (item == nullptr || add == nullptr || fileMenu == nullptr) return 13;
+        // The placement is a loop of the command the item starts: the click on the item and the
+        // Esc that ends the placement are one run of xdotool.
+        if (!userDoesUntil(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) + QStringList{"click", "1"},
+                           [&] { return fileMenu->isVisible() && !fileMenu->actionGeometry(item).isEmpty(); }))
+            return 13;
+        userDoesUntil(mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(item).center())) +
+                          QStringList{"click", "1", "sleep", "0.5", "key", "Escape"},
+                      [&] { return add->isVisible() && add->isActiveWindow(); });
+        const bool shown = add->isVisible();
+        userDoesUntil({"sleep", "0.3", "key", "Escape"}, [&] { return !add->isVisible() && idle(); });
+        if (shown && !add->isVisible())
+            std::printf("%s: Esc skips the placement, Esc closes the dialog\n", route.item);
+        else
+            std::printf("%s: dialog shown %d, still shown after Esc %d (active window %s)\n", route.item, shown,
+                        add->isVisible(),
+                        QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle()) : "none");
+        if (add->isVisible()) return 14;
+    }
     std::fflush(stdout);
     return 0;
 }

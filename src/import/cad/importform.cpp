@@ -537,7 +537,8 @@ void Form_KeyDown(int16_t keyCode) {
     if (code == keyEnter) {
         OKbutton_Click();
     } else if (code == keyEsc) {
-        if (filelist.pattern != importDialogPattern)
+        // "*.qlo" and "*.QLO" list the same files: nothing to restore.
+        if (!sameIgnoringCase(filelist.pattern, importDialogPattern))
             restorePattern();
         else
             Anuleerbutton_Click();

@@ -227,6 +227,17 @@ TEST_F(ImportDialog, LettersNarrowTheListWhileItHasTheFocusAndEscRestoresThenCan
     EXPECT_EQ(typesRun.back(), 6);
 }
 
+TEST_F(ImportDialog, EscClosesTheDialogAtOnceOnTheFirstRun) {
+    // The first run lists the file list's own first pattern, "*.qlo": the type's pattern in
+    // another case, nothing for Esc to restore. As Import and add shows it:
+    showDialog(2);
+    ASSERT_EQ(dialog::filelist.pattern, "*.qlo");
+    dialog::Form_KeyDown(27);
+    EXPECT_FALSE(dialog::form.visible);
+    EXPECT_EQ(commandsRun, (Commands{{0, ""}}));
+    EXPECT_TRUE(commands::mainWindowEnabled);
+}
+
 TEST_F(ImportDialog, TheNameBoxShowsTheLengthAndPreviewsExistingFilesOnly) {
     fileIn("Quillomark/Exported", "big.qlo", 2500);
     fileIn("Quillomark/Exported", "empty.qlo", 0);
