@@ -24,7 +24,8 @@ bool canOwn(const QWidget* w) {
     if (w == nullptr || !w->isVisible() || w->windowHandle() == nullptr) return false;
     const Qt::WindowType type = w->windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
-           !w->testAttribute(Qt::WA_ShowWithoutActivating) && !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+           !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
+           !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
 }
 
 class DialogOwners : public QObject {
@@ -51,9 +52,10 @@ class DialogOwners : public QObject {
     }
 
   private:
-    // Before the window system sees the window: the window that opens it becomes its owner.
+    // Before the window system sees the window: the window that opens it becomes its owner. A
+    // tool window (the Info window) outlives the dialogs it shows beside: the main window owns it.
     void takeOwner(QWidget* dialog) {
-        QWidget* owner = QApplication::activeWindow();
+        QWidget* owner = dialog->windowType() == Qt::Tool ? mainWindow_.data() : QApplication::activeWindow();
         if (owner == dialog || !canOwn(owner)) owner = mainWindow_;
         if (owner == dialog || !canOwn(owner) || dialog->windowHandle() == nullptr) return;
         dialog->windowHandle()->setTransientParent(owner->windowHandle());

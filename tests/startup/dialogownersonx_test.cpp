@@ -144,8 +144,8 @@ int dialogOwnersProbe() {
     const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
     QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans);
     const text::TextLineRecord sign = signRecord("Open", 100, 100, 40);
-    const std::vector<store::Row> rows = {
-        {-20, 5}, {sign.x1, sign.y2}, {sign.x2, sign.y2}, {sign.x2, sign.y1}, {sign.x1, sign.y1}, {1, 1}};
+    const std::vector<store::Row> rows = {{-20, 5},           {sign.x1, sign.y2}, {sign.x2, sign.y2},
+                                          {sign.x2, sign.y1}, {sign.x1, sign.y1}, {1, 1}};
     commands::QuillomarkForm form;
     if (const int failed = userOpensDrawingOnStandardPlate(form, "sign.qlo", rows, {sign})) return failed;
     const auto idle = [] { return commands::commandRunning == 0; };
@@ -191,7 +191,8 @@ int dialogOwnersProbe() {
     // Cancel closes the editor only when the click reaches it: when the editor is on top.
     userDoesUntil(clickThen(cancel, {}), [&] { return !editor->isVisible() && idle(); });
     if (after == placed && !editor->isVisible())
-        std::printf("after a click on the main window and one in the editor: the editor on top, where it was\n");
+        std::printf(
+            "after a click on the main window and one in the editor: the editor on top, where it was\n");
     else
         std::printf("the editor went from %d,%d to %d,%d; closed by its Cancel: %d\n", placed.x(), placed.y(),
                     after.x(), after.y(), !editor->isVisible());
@@ -199,7 +200,8 @@ int dialogOwnersProbe() {
         std::printf("Cancel: the editor closed, P works without a click\n");
     else
         std::printf("Cancel: shown %d, P did nothing (active window %s)\n", editor->isVisible(),
-                    QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle()) : "none");
+                    QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle())
+                                                 : "none");
 
     // Edit > Select all, Text > Text settings, OK.
     if (!runFromMenu(form, {selectAll}, 111)) return 9;
@@ -216,7 +218,8 @@ int dialogOwnersProbe() {
         std::printf("OK: the text dialog closed, P works without a click\n");
     else
         std::printf("OK: shown %d, P did nothing (active window %s)\n", dialog->isVisible(),
-                    QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle()) : "none");
+                    QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle())
+                                                 : "none");
 
     // File > Open and add, File > Import and add: Esc skips the placement, Esc in the dialog
     // closes it.
@@ -234,8 +237,10 @@ int dialogOwnersProbe() {
         if (item == nullptr || add == nullptr || fileMenu == nullptr) return 13;
         // The placement is a loop of the command the item starts: the click on the item and the
         // Esc that ends the placement are one run of xdotool.
-        if (!userDoesUntil(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) + QStringList{"click", "1"},
-                           [&] { return fileMenu->isVisible() && !fileMenu->actionGeometry(item).isEmpty(); }))
+        if (!userDoesUntil(
+                mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) +
+                    QStringList{"click", "1"},
+                [&] { return fileMenu->isVisible() && !fileMenu->actionGeometry(item).isEmpty(); }))
             return 13;
         userDoesUntil(mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(item).center())) +
                           QStringList{"click", "1", "sleep", "0.5", "key", "Escape"},
@@ -245,9 +250,10 @@ int dialogOwnersProbe() {
         if (shown && !add->isVisible())
             std::printf("%s: Esc skips the placement, Esc closes the dialog\n", route.item);
         else
-            std::printf("%s: dialog shown %d, still shown after Esc %d (active window %s)\n", route.item, shown,
-                        add->isVisible(),
-                        QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle()) : "none");
+            std::printf("%s: dialog shown %d, still shown after Esc %d (active window %s)\n", route.item,
+                        shown, add->isVisible(),
+                        QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle())
+                                                     : "none");
         if (add->isVisible()) return 14;
     }
     std::fflush(stdout);

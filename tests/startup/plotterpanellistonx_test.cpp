@@ -67,10 +67,12 @@ int panelPortListProbe() {
     QListWidget* talen = menustart.talen;
     if (talen->count() < 1 ||
         !userInputDone(mouseTo(talen->viewport()->mapToGlobal(talen->visualItemRect(talen->item(0)).center()))
-                       << "click" << "1") ||
+                       << "click"
+                       << "1") ||
         !pumpUntil([] { return platform::fileExists("qlotext.ini"); }))
         return fail(4, "choosing a language copied none");
-    if (!clickWidget(menustart.startbutton) || !pumpUntil([&] { return menustart.Plotterframe->isVisible(); }))
+    if (!clickWidget(menustart.startbutton) ||
+        !pumpUntil([&] { return menustart.Plotterframe->isVisible(); }))
         return fail(5, "OK did not open the plotter panel");
     std::printf("plotter panel shown\n");
 
@@ -82,15 +84,18 @@ int panelPortListProbe() {
     if (!ports->isVisible() && panel.isVisible() && plot::Plotterframe.visible)
         std::printf("Esc in the open port list: the list closed, the panel open\n");
     else
-        std::printf("Esc in the open port list: list shown %d, panel shown %d\n", ports->isVisible(), panel.isVisible());
+        std::printf("Esc in the open port list: list shown %d, panel shown %d\n", ports->isVisible(),
+                    panel.isVisible());
 
     if (!panel.isVisible()) return 0;
     QAbstractItemView* plotters = panel.plotlist->view();
     if (!clickWidget(panel.plotlist) || !pumpUntil([&] { return plotters->isVisible(); }))
         return fail(7, "the plotter list did not open");
     const QRect first = plotters->visualRect(plotters->model()->index(0, 0));
-    userInputDone(mouseTo(plotters->viewport()->mapToGlobal(first.center())) << "click" << "1");
-    if (!pumpUntil([] { return plot::plotlist.listIndex == 0; })) return fail(7, "no plotter could be chosen");
+    userInputDone(mouseTo(plotters->viewport()->mapToGlobal(first.center())) << "click"
+                                                                             << "1");
+    if (!pumpUntil([] { return plot::plotlist.listIndex == 0; }))
+        return fail(7, "no plotter could be chosen");
     if (clickWidget(panel.plotOKbutton) && pumpUntil([] { return platform::fileExists("qlosetup.ini"); }))
         std::printf("a plotter chosen and OK: set-up written\n");
     std::fflush(stdout);

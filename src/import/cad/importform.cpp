@@ -32,7 +32,8 @@ constexpr int16_t firstPictureRow = 9;
 
 constexpr int16_t textOverlay = 56, textPreviewWarning = 760, textPreviewWarning2 = 800, textDelete = 572,
                   textCancel = 822, textDrive = 836, textFileName = 837, textFolder = 838,
-                  textImportCaption = 839, textAddCaption = 840, textDeleteQuestion = 852, textChooseFile = 866;
+                  textImportCaption = 839, textAddCaption = 840, textDeleteQuestion = 852,
+                  textChooseFile = 866;
 
 // The dialog stands this far right of and below the main window's top left corner.
 constexpr float placeRight = 1400, placeDown = 300;
@@ -681,7 +682,8 @@ void OKbutton_Click() {
     const std::string name = startup::withoutTrailingBlanks(filenaam.caption);
     if (name.empty() || name.find_first_of("*?") != std::string::npos) {
         std::string button1, button2;
-        startup::showUserMessage(startup::languageText(textChooseFile), startup::messageNote, "", button1, button2, 1);
+        startup::showUserMessage(startup::languageText(textChooseFile), startup::messageNote, "", button1, button2,
+                                 1);
         return;
     }
     rememberClose();
