@@ -1,7 +1,10 @@
 #include "platform/formwindows.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 #include <array>
 
@@ -16,7 +19,71 @@ QWidget* windowOf(int16_t formId) {
     return windows[static_cast<size_t>(formId)].data();
 }
 
+// A window that can own a dialog: on the screen, able to take the keyboard, not a menu or tip.
+bool canOwn(const QWidget* w) {
+    if (w == nullptr || !w->isVisible() || w->windowHandle() == nullptr) return false;
+    const Qt::WindowType type = w->windowType();
+    return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+           !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
+           !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+}
+
+class DialogOwners : public QObject {
+  public:
+    explicit DialogOwners(QWidget* mainWindow) : QObject(mainWindow), mainWindow_(mainWindow) {
+        qApp->installEventFilter(this);
+    }
+    ~DialogOwners() override { qApp->removeEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w != mainWindow_ && w->parentWidget() == nullptr &&
+                (w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool)) {
+                if (type == QEvent::Show)
+                    takeOwner(w);
+                else
+                    giveKeyboardBack(w);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    // Before the window system sees the window: the window that opens it becomes its owner. A
+    // tool window (the Info window) outlives the dialogs it shows beside: the main window owns it.
+    void takeOwner(QWidget* dialog) {
+        QWidget* owner = dialog->windowType() == Qt::Tool ? mainWindow_.data() : QApplication::activeWindow();
+        if (owner == dialog || !canOwn(owner)) owner = mainWindow_;
+        if (owner == dialog || !canOwn(owner) || dialog->windowHandle() == nullptr) return;
+        dialog->windowHandle()->setTransientParent(owner->windowHandle());
+    }
+
+    // A dialog that held the keyboard (or closes when no window has it) gives it to its owner.
+    static void giveKeyboardBack(QWidget* dialog) {
+        QWindow* handle = dialog->windowHandle();
+        QWindow* ownerHandle = handle ? handle->transientParent() : nullptr;
+        if (ownerHandle == nullptr) return;
+        const QWidget* active = QApplication::activeWindow();
+        if (active != nullptr && active != dialog) return;
+        for (QWidget* owner : QApplication::topLevelWidgets())
+            if (owner->windowHandle() == ownerHandle && canOwn(owner)) {
+                owner->activateWindow();
+                return;
+            }
+    }
+
+    QPointer<QWidget> mainWindow_;
+};
+
 } // namespace
+
+void keepDialogsWithTheirOwners(QWidget* mainWindow) {
+    if (mainWindow != nullptr && qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+        new DialogOwners(mainWindow);
+}
 
 void registerFormWindow(int16_t formId, QWidget* window) {
     if (formId < firstFormId || formId > lastFormId) return;

@@ -32,4 +32,11 @@ void refreshFormWindow(int16_t formId);
 // Closes the window as its close box would (its close handler runs) and forgets its number.
 void unloadFormWindow(int16_t formId);
 
+// From now on, while the main window lives, every dialog and tool window belongs to the window
+// that opens it: the active window when it is shown, else the main window once that is on the
+// screen. The window system keeps it above that window, so a click on the main window cannot
+// hide a dialog that holds it. A dialog that closes with the keyboard hands the keyboard back
+// to that window, so keys work again without a click.
+void keepDialogsWithTheirOwners(QWidget* mainWindow);
+
 } // namespace platform

@@ -13,10 +13,13 @@
 #include "startup/languagechoice.h"
 #include "startup/menustart.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -146,10 +149,12 @@ MenustartForm::MenustartForm()
     };
     connect(talen, &QListWidget::itemClicked, this, choose);
     connect(talen, &QListWidget::itemActivated, this, choose);
-    // The dialog sees Esc before its controls do.
+    // The dialog sees Esc before its controls do, except in an open drop-down list (the plotter
+    // panel's): eventFilter lets Esc close that list alone.
     auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     esc->setContext(Qt::WindowShortcut);
     connect(esc, &QShortcut::activated, this, [this] { afterEvent([] { menustart_KeyPress(27); }); });
+    qApp->installEventFilter(this);
 
     menustartHooks.showState = showStateHook;
     menustartHooks.loadMainWindow = loadMainWindowHook;
@@ -160,6 +165,7 @@ MenustartForm::MenustartForm()
 }
 
 MenustartForm::~MenustartForm() {
+    qApp->removeEventFilter(this);
     if (theForm == this) {
         theForm = nullptr;
         menustartHooks.showState = nullptr;
@@ -227,6 +233,18 @@ void MenustartForm::showState() {
 void MenustartForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !showing_) menustart_Activate();
+}
+
+bool MenustartForm::eventFilter(QObject* watched, QEvent* event) {
+    // Qt offers an Esc to the window's short-cuts before the open list sees it: the list takes it.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        if (QWidget* popup = QApplication::activePopupWidget())
+            if (auto* box = qobject_cast<QComboBox*>(popup->parentWidget()); box && box->window() == this) {
+                box->hidePopup();
+                event->accept();
+                return true;
+            }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MenustartForm::focusInEvent(QFocusEvent* event) {

@@ -42,6 +42,7 @@ class MenustartForm : public QWidget {
     plot::PlotterframeForm* Plotterframe;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -219,6 +219,7 @@ QuillomarkForm::QuillomarkForm() {
     // The message dialog disables the window and gives it back its enabled state and the focus
     // through the registry.
     platform::registerFormWindow(mainFormId, this);
+    platform::keepDialogsWithTheirOwners(this);
 }
 
 QuillomarkForm::~QuillomarkForm() {

@@ -54,6 +54,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {572, "Delete"}, {822, "Cancel"}, {836, "Drive"}, {837, "File name"}, {838, "Folder"},
                      {841, "Open drawing"}, {842, "Add drawing"}, {56, "Import bitmap as overlay"}, {839, "Import file"},
                      {840, "Import and add file"}, {852, "Delete this file?"},
+                     {866, "Choose a file to import."},
                      {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
                      {146, "Bitmap placement"},
                      {160, "Rotate"},

@@ -32,7 +32,8 @@ constexpr int16_t firstPictureRow = 9;
 
 constexpr int16_t textOverlay = 56, textPreviewWarning = 760, textPreviewWarning2 = 800, textDelete = 572,
                   textCancel = 822, textDrive = 836, textFileName = 837, textFolder = 838,
-                  textImportCaption = 839, textAddCaption = 840, textDeleteQuestion = 852;
+                  textImportCaption = 839, textAddCaption = 840, textDeleteQuestion = 852,
+                  textChooseFile = 866;
 
 // The dialog stands this far right of and below the main window's top left corner.
 constexpr float placeRight = 1400, placeDown = 300;
@@ -537,7 +538,8 @@ void Form_KeyDown(int16_t keyCode) {
     if (code == keyEnter) {
         OKbutton_Click();
     } else if (code == keyEsc) {
-        if (filelist.pattern != importDialogPattern)
+        // "*.qlo" and "*.QLO" list the same files: nothing to restore.
+        if (!sameIgnoringCase(filelist.pattern, importDialogPattern))
             restorePattern();
         else
             Anuleerbutton_Click();
@@ -676,6 +678,14 @@ void filenaam_Change() {
 }
 
 void OKbutton_Click() {
+    // No file in the name box (empty, or still a pattern): the user is told and the dialog stays.
+    const std::string name = startup::withoutTrailingBlanks(filenaam.caption);
+    if (name.empty() || name.find_first_of("*?") != std::string::npos) {
+        std::string button1, button2;
+        startup::showUserMessage(startup::languageText(textChooseFile), startup::messageNote, "", button1, button2,
+                                 1);
+        return;
+    }
     rememberClose();
     files::selectedFilePath = fullPath();
     importTypeIndex = selectedRow();

@@ -227,6 +227,17 @@ TEST_F(ImportDialog, LettersNarrowTheListWhileItHasTheFocusAndEscRestoresThenCan
     EXPECT_EQ(typesRun.back(), 6);
 }
 
+TEST_F(ImportDialog, EscClosesTheDialogAtOnceOnTheFirstRun) {
+    // The first run lists the file list's own first pattern, "*.qlo": the type's pattern in
+    // another case, nothing for Esc to restore. As Import and add shows it:
+    showDialog(2);
+    ASSERT_EQ(dialog::filelist.pattern, "*.qlo");
+    dialog::Form_KeyDown(27);
+    EXPECT_FALSE(dialog::form.visible);
+    EXPECT_EQ(commandsRun, (Commands{{0, ""}}));
+    EXPECT_TRUE(commands::mainWindowEnabled);
+}
+
 TEST_F(ImportDialog, TheNameBoxShowsTheLengthAndPreviewsExistingFilesOnly) {
     fileIn("Quillomark/Exported", "big.qlo", 2500);
     fileIn("Quillomark/Exported", "empty.qlo", 0);
@@ -275,23 +286,43 @@ TEST_F(ImportDialog, InADrivesRootThePathHasOneSeparator) {
     EXPECT_EQ(cad::importmap, "\\");
 }
 
-TEST_F(ImportDialog, OkWithoutAFileImportsNothingAndGivesTheWindowBack) {
+TEST_F(ImportDialog, OkOrEnterWithoutAFileAsksForOneAndTheDialogStays) {
     commands::dispatchFunction = &commands::dispatchCommand; // the real import command
+    fileIn("Quillomark/Exported", "door.dxf");
+    struct Case {
+        const char* nameBox;
+        int16_t key; // 0: the OK button
+    };
+    // The pattern as shown, the pattern narrowed by a letter, a name box emptied, each by OK and Enter.
+    const Case cases[] = {{"*.DXF", 0}, {"*.DXF", 13}, {"d*.DXF", 0}, {"", 0}, {"  ", 13}};
     showDialog();
     dialog::setTypelistboxIndex(6);
-    EXPECT_FALSE(commands::mainWindowEnabled);
     const int16_t slot = store::undoSlot, newest = store::undoNewest;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("name box '") + c.nameBox + "', key " + std::to_string(c.key));
+        startup::userMessageCalls.clear();
+        commands::lastCommand = 0;
+        dialog::setNameText(c.nameBox);
+        if (c.key == 0)
+            dialog::OKbutton_Click();
+        else
+            dialog::Form_KeyDown(c.key);
+        ASSERT_EQ(startup::userMessageCalls.size(), 1u);
+        EXPECT_EQ(startup::userMessageCalls[0].text, "Choose a file to import.");
+        EXPECT_TRUE(dialog::form.visible);
+        EXPECT_FALSE(commands::mainWindowEnabled);
+        EXPECT_EQ(commands::lastCommand, 0);
+        EXPECT_TRUE(qmtest::importReaderCalls().empty());
+        EXPECT_EQ(store::undoSlot, slot);
+        EXPECT_EQ(store::undoNewest, newest);
+    }
+    // A file chosen afterwards is imported as ever.
+    commands::dispatchFunction = recordCommand;
+    chooseFile("door.dxf");
     dialog::OKbutton_Click();
     EXPECT_FALSE(dialog::form.visible);
-    EXPECT_EQ(files::selectedFilePath, "");
-    EXPECT_EQ(cad::importTypeIndex, 6);
-    EXPECT_TRUE(qmtest::importReaderCalls().empty());
-    EXPECT_EQ(commands::lastCommand, 1002);
-    // The undo state pushed for the import is taken back.
-    EXPECT_EQ(store::undoSlot, slot);
-    EXPECT_EQ(store::undoNewest, newest);
+    EXPECT_EQ(commandsRun, (Commands{{1002, "c:\\Quillomark\\Exported\\door.dxf"}}));
     EXPECT_TRUE(commands::mainWindowEnabled);
-    EXPECT_EQ(dialog::filenaam.caption, "*.DXF");
 }
 
 TEST_F(ImportDialog, CancelAndTheCloseBoxRunTheEmptyCommandAndTitlesFollowTheLoadMode) {

@@ -1,0 +1,265 @@
+// Dialogs and the main window on a real X server (Xvfb started by the test), once without a
+// window manager and once under openbox: the table editor, which holds the main window, belongs
+// to it (WM_TRANSIENT_FOR); a click on the main window leaves the editor on top where it was, and
+// a click on its Cancel closes it; after the table editor's Cancel and after the text dialog's OK
+// a one-key command (P, the wire frame) works at once, without a click into the main window; Esc
+// closes the dialogs of Open and add and Import and add.
+// Before Qt's headers, whose "slots" the segment buffer's member would meet.
+#include "store/segmentbuffer.h"
+
+#include "commands/commandrunner.h"
+#include "files/filehaalform.h"
+#include "import/cad/importformwindow.h"
+#include "platform/canvaswidget.h"
+#include "shared/mainwindowstate.h"
+#include "shared/view.h"
+#include "startup/quillomarkform.h"
+#include "store/textlines.h"
+#include "support/childprobe.h"
+#include "support/fontconfiguration.h"
+#include "support/shippedfolder.h"
+#include "support/testenv.h"
+#include "support/userinput.h"
+#include "support/virtualdisplay.h"
+#include "text/fontviewform.h"
+#include "text/fontviewformwindow.h"
+#include "text/multilineform.h"
+#include "text/multilineformwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DialogOwnersOnX : public qmtest::QmTest {
+  protected:
+    // What the probe answers when every step went as a user expects.
+    static constexpr const char* everyStepRight =
+        "the table editor belongs to the main window\n"
+        "after a click on the main window and one in the editor: the editor on top, where it was\n"
+        "Cancel: the editor closed, P works without a click\n"
+        "OK: the text dialog closed, P works without a click\n"
+        "Open and add: Esc skips the placement, Esc closes the dialog\n"
+        "Import and add: Esc skips the placement, Esc closes the dialog\n";
+};
+
+TEST_F(DialogOwnersOnX, WithoutAWindowManager) {
+    qmtest::VirtualDisplay screen;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
+    const std::string answer = screen.runProbe("dialogowners");
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
+    EXPECT_EQ(answer, everyStepRight);
+}
+
+TEST_F(DialogOwnersOnX, UnderOpenbox) {
+    if (QStandardPaths::findExecutable("openbox").isEmpty()) GTEST_SKIP() << "openbox is not installed";
+    qmtest::VirtualDisplay screen;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
+    QProcess openbox;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", screen.display());
+    env.insert("HOME", QString::fromStdString(dir));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir + "/config"));
+    openbox.setProcessEnvironment(env);
+    openbox.start("openbox", {"--sm-disable"});
+    ASSERT_TRUE(openbox.waitForStarted(10000));
+    // The window manager is up once it names its check window on the root window.
+    QProcess xprop;
+    xprop.setProcessEnvironment(env);
+    const bool managing = qmtest::pumpUntil([&] {
+        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        xprop.waitForFinished(5000);
+        return xprop.readAllStandardOutput().contains("window id");
+    });
+    ASSERT_TRUE(managing) << "openbox did not take the screen";
+    const std::string answer = screen.runProbe("dialogowners");
+    openbox.terminate();
+    if (!openbox.waitForFinished(5000)) openbox.kill();
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
+    EXPECT_EQ(answer, everyStepRight);
+}
+
+} // namespace
+
+namespace qmtest {
+
+namespace {
+
+text::TextLineRecord signRecord(const std::string& body, float x, float y, float height) {
+    text::TextLineRecord r;
+    r.fontKind = 1;
+    text::stringToFaceName(r, "DejaVu Sans");
+    r.weight = 400;
+    r.text = body;
+    r.origin = r.baseStart = {x, y};
+    r.baseEnd = {x + 100, y};
+    r.topEnd = r.topEndSlanted = {x + 100, y + height};
+    r.x1 = x, r.y1 = y + height, r.x2 = x + 100, r.y2 = y;
+    r.height = height;
+    r.widthPercent = 100;
+    r.interline = 1.7f;
+    r.outputMode = 2;
+    r.colour = -1;
+    return r;
+}
+
+// The window WM_TRANSIENT_FOR of the window names, as xprop reads it (0 when it names none).
+unsigned long transientFor(WId window) {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window), "WM_TRANSIENT_FOR"});
+    if (!xprop.waitForFinished(10000)) return 0;
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    const qsizetype at = out.indexOf("# ");
+    return at < 0 ? 0 : out.mid(at + 2).trimmed().toULong(nullptr, 16);
+}
+
+// Moves the mouse off the main window and presses P (the wire frame's key) with no click before
+// it: true when the view mode changed. Where the keyboard goes depends on nothing but the focus.
+bool keyPWorks(const QWidget& mainWindow) {
+    const QRect screen = mainWindow.screen()->geometry();
+    const QPoint away(screen.right() - 2, screen.bottom() - 2);
+    if (mainWindow.frameGeometry().contains(away)) return false;
+    const int16_t before = render::viewMode;
+    userDoesUntil(mouseTo(away) + QStringList{"sleep", "0.3", "key", "p"},
+                  [&] { return render::viewMode != before && commands::commandRunning == 0; });
+    return render::viewMode != before;
+}
+
+} // namespace
+
+int dialogOwnersProbe() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const ShippedProgramFolder folder;
+    const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
+    QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans);
+    const text::TextLineRecord sign = signRecord("Open", 100, 100, 40);
+    const std::vector<store::Row> rows = {{-20, 5},           {sign.x1, sign.y2}, {sign.x2, sign.y2},
+                                          {sign.x2, sign.y1}, {sign.x1, sign.y1}, {1, 1}};
+    commands::QuillomarkForm form;
+    if (const int failed = userOpensDrawingOnStandardPlate(form, "sign.qlo", rows, {sign})) return failed;
+    const auto idle = [] { return commands::commandRunning == 0; };
+
+    // Text > Edit all text lines: the table editor holds the main window.
+    QAction* editAll = menuItemCaptioned(form.tekstmenuitem, "Edit all text lines");
+    QAction* settings = menuItemCaptioned(form.tekstmenuitem, "Text settings");
+    QAction* selectAll = menuItemCaptioned(form.figuurmenuItem, "Select all");
+    if (editAll == nullptr || settings == nullptr || selectAll == nullptr) {
+        std::printf("the menus lack their items\n");
+        return 5;
+    }
+    if (!runFromMenu(form, {editAll}, 131)) return 6;
+    QWidget* editor = text::multilineformWindow();
+    if (editor == nullptr || !pumpUntil([&] { return editor->isVisible() && editor->isActiveWindow(); })) {
+        std::printf("the editor did not show\n");
+        return 7;
+    }
+    const unsigned long owner = transientFor(editor->winId());
+    if (owner == form.winId())
+        std::printf("the table editor belongs to the main window\n");
+    else
+        std::printf("the table editor belongs to window %#lx, not to the main window %#lx\n", owner,
+                    static_cast<unsigned long>(form.winId()));
+
+    // A click on the main window where the editor does not cover it, then one on the editor's
+    // first row: the editor stays where it was, above the main window.
+    const QRect placed = editor->frameGeometry();
+    QPoint onMain;
+    for (const QPoint corner : {QPoint(10, 10), QPoint(780, 10), QPoint(10, 540), QPoint(780, 540)})
+        if (!placed.contains(form.tekening->mapToGlobal(corner))) onMain = form.tekening->mapToGlobal(corner);
+    auto* list = editor->findChild<QListWidget*>("Lijst");
+    auto* cancel = editor->findChild<QPushButton*>("anuleerbutton");
+    if (onMain.isNull() || list == nullptr || list->count() < 1 || cancel == nullptr) {
+        std::printf("no free place on the main window, or the editor lacks its controls\n");
+        return 8;
+    }
+    userInputDone(mouseTo(onMain) + QStringList{"click", "1", "sleep", "0.5"});
+    const QPoint firstRow = list->viewport()->mapToGlobal(list->visualItemRect(list->item(0)).center());
+    userInputDone(mouseTo(firstRow) + QStringList{"click", "1", "sleep", "0.5"});
+    pumpUntil([] { return false; }, 300);
+    const QRect after = editor->frameGeometry();
+    // Cancel closes the editor only when the click reaches it: when the editor is on top.
+    userDoesUntil(clickThen(cancel, {}), [&] { return !editor->isVisible() && idle(); });
+    if (after == placed && !editor->isVisible())
+        std::printf(
+            "after a click on the main window and one in the editor: the editor on top, where it was\n");
+    else
+        std::printf("the editor went from %d,%d to %d,%d; closed by its Cancel: %d\n", placed.x(), placed.y(),
+                    after.x(), after.y(), !editor->isVisible());
+    if (!editor->isVisible() && keyPWorks(form))
+        std::printf("Cancel: the editor closed, P works without a click\n");
+    else
+        std::printf("Cancel: shown %d, P did nothing (active window %s)\n", editor->isVisible(),
+                    QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle())
+                                                 : "none");
+
+    // Edit > Select all, Text > Text settings, OK.
+    if (!runFromMenu(form, {selectAll}, 111)) return 9;
+    if (!clickThroughMenus(form.menuBar(), {settings})) return 10;
+    QWidget* dialog = text::fontviewformWindow();
+    if (dialog == nullptr || !pumpUntil([&] { return dialog->isVisible() && dialog->isActiveWindow(); })) {
+        std::printf("the text dialog did not show\n");
+        return 11;
+    }
+    auto* ok = dialog->findChild<QPushButton*>("okbutton");
+    if (ok == nullptr) return 12;
+    userDoesUntil(clickThen(ok, {}), [&] { return !text::fontviewform::form.visible && idle(); });
+    if (!dialog->isVisible() && keyPWorks(form))
+        std::printf("OK: the text dialog closed, P works without a click\n");
+    else
+        std::printf("OK: shown %d, P did nothing (active window %s)\n", dialog->isVisible(),
+                    QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle())
+                                                 : "none");
+
+    // File > Open and add, File > Import and add: Esc skips the placement, Esc in the dialog
+    // closes it.
+    struct AddRoute {
+        const char* item;
+        QWidget* dialog;
+    };
+    for (const AddRoute& route : {AddRoute{"Open and add", files::filehaalformWindow()},
+                                  AddRoute{"Import and add", cad::importformWindow()}}) {
+        QAction* item = menuItemCaptioned(form.filemenuitem, route.item);
+        QWidget* add = route.dialog;
+        QMenuBar* bar = form.menuBar();
+        QAction* fileTitle = bar->actions().value(0);
+        QMenu* fileMenu = fileTitle == nullptr ? nullptr : fileTitle->menu();
+        if (item == nullptr || add == nullptr || fileMenu == nullptr) return 13;
+        // The placement is a loop of the command the item starts: the click on the item and the
+        // Esc that ends the placement are one run of xdotool.
+        if (!userDoesUntil(
+                mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) +
+                    QStringList{"click", "1"},
+                [&] { return fileMenu->isVisible() && !fileMenu->actionGeometry(item).isEmpty(); }))
+            return 13;
+        userDoesUntil(mouseTo(fileMenu->mapToGlobal(fileMenu->actionGeometry(item).center())) +
+                          QStringList{"click", "1", "sleep", "0.5", "key", "Escape"},
+                      [&] { return add->isVisible() && add->isActiveWindow(); });
+        const bool shown = add->isVisible();
+        userDoesUntil({"sleep", "0.3", "key", "Escape"}, [&] { return !add->isVisible() && idle(); });
+        if (shown && !add->isVisible())
+            std::printf("%s: Esc skips the placement, Esc closes the dialog\n", route.item);
+        else
+            std::printf("%s: dialog shown %d, still shown after Esc %d (active window %s)\n", route.item,
+                        shown, add->isVisible(),
+                        QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle())
+                                                     : "none");
+        if (add->isVisible()) return 14;
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("dialogowners", qmtest::dialogOwnersProbe);
