@@ -222,7 +222,8 @@ DrawingWriteResult writeDc2(const std::string& path) {
 
     const std::string time = timeTakenText(platform::monotonicSeconds() - started);
     const std::string done = startup::languageText(textFileWritten);
-    const DrawingWriteResult result = reportCadExport(errors, path, done + path, done + crlf + path + crlf + time);
+    const DrawingWriteResult result = reportCadExport(errors, path, done + platform::shownPath(path),
+                                                        done + crlf + platform::shownPath(path) + crlf + time);
     finishCadExport();
     return result;
 }

@@ -545,7 +545,7 @@ void okbutton_Click() {
         if (platform::fileExists(path) && platform::fileLength(path) == 0) platform::deleteFile(path);
         if (platform::fileExists(path)) {
             std::string button1, button2;
-            if (startup::showUserMessage(path + startup::crlf + startup::languageText(textOverwrite),
+            if (startup::showUserMessage(platform::shownPath(path) + startup::crlf + startup::languageText(textOverwrite),
                                          startup::messageYesNoSecondDefault, "Quillomark", button1, button2, 1) != 1)
                 return;
         }

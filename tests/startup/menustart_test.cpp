@@ -223,6 +223,8 @@ TEST_F(StartDialog, AFullStartLoadsTheMainWindowShowsItAndSizesTheInfoWindow) {
     EXPECT_FALSE(startup::programEnded);
 }
 
+// The sample opens from the user's Drawings folder, where the start copied it, so that Recent
+// files and a save find that one file; the program folder's copy only when the other is missing.
 TEST_F(StartDialog, TheSampleDrawingOpensOnceWhileItsMarkerIsThere) {
     shippedProgramFolder(true);
     platform::writeTextLines(program + "/copydemo.ini", {"marker"});
@@ -230,6 +232,14 @@ TEST_F(StartDialog, TheSampleDrawingOpensOnceWhileItsMarkerIsThere) {
     EXPECT_EQ(commandsRun, std::vector<int16_t>{1001});
     EXPECT_EQ(files::selectedFilePath, "demo.qlo");
     EXPECT_FALSE(inProgram("copydemo.ini"));
+
+    commandsRun.clear();
+    fs::create_directories(dir + "/Quillomark/Drawings");
+    fs::copy_file(program + "/demo.qlo", dir + "/Quillomark/Drawings/demo.qlo");
+    platform::writeTextLines(program + "/copydemo.ini", {"marker"});
+    restart("");
+    EXPECT_EQ(commandsRun, std::vector<int16_t>{1001});
+    EXPECT_EQ(files::selectedFilePath, "C:\\Quillomark\\Drawings\\demo.qlo");
 
     commandsRun.clear();
     restart("");

@@ -72,7 +72,8 @@ TEST_F(Scanform, TheDisplayBoxTakesThePictureAtMost245PixelsOnItsLargerSide) {
     for (const Case& c : cases) {
         startState();
         store::newDrawing(0);
-        qmtest::loadOverlay(c.w, c.h, patternColour);
+        // The picture's path as the drawing keeps it; the dialog shows it as the user finds it.
+        qmtest::loadOverlay(c.w, c.h, patternColour, "C:\\scans\\picture.png");
         qmtest::openVectoriseDialog();
         const std::string what = std::to_string(c.w) + " x " + std::to_string(c.h);
         ASSERT_TRUE(sf::visible) << what;
@@ -95,7 +96,7 @@ TEST_F(Scanform, TheDisplayBoxTakesThePictureAtMost245PixelsOnItsLargerSide) {
                 if (sf::displaybox.picture.getPixel(j, i) != expected) ++wrong;
             }
         EXPECT_EQ(wrong, 0) << what;
-        EXPECT_EQ(sf::filenaamlabel.caption, "picture.png  " + what + " pixels");
+        EXPECT_EQ(sf::filenaamlabel.caption, dir + "/scans/picture.png  " + what + " pixels");
         EXPECT_TRUE(sf::thickerbutton.enabled && sf::invertbutton.enabled && sf::vectorisebutton.enabled &&
                     sf::smoothframe.enabled && sf::straightframe.enabled)
             << what;
