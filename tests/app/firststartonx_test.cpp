@@ -4,9 +4,9 @@
 // dialog, the language list, the plotter panel (which closes once the plotter is saved), the main
 // window on most of the screen with the sample drawing, the plot dialog from the tool bar, its
 // output turned to a file, its captioned Plot button, the plot file's name and a plot file with
-// the plotter's commands; then, on a new drawing, the program's own stroke font chosen in the text
-// dialog (the first start put it where the dialog looks), a word typed in it and cut into a plot
-// file. A screenshot of every step is kept in the build's test-artefacts.
+// the plotter's commands; then, on a new drawing, a word typed, set in the program's own stroke
+// font in the text dialog (the first start put the font where the dialog looks) and cut into a
+// plot file. A screenshot of every step is kept in the build's test-artefacts.
 #include "commands/commandrunner.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -24,7 +24,6 @@
 #include "startup/plotterframeform.h"
 #include "startup/plotterpanel.h"
 #include "startup/quillomarkform.h"
-#include "store/defaulttextline.h"
 #include "store/drawingrows.h"
 #include "store/textlines.h"
 #include "support/childprobe.h"
@@ -71,9 +70,9 @@ const char* const firstStartSteps = "start dialog shown\n"
                                     "plot file name asked\n"
                                     "plot file written with the plotter's commands\n"
                                     "new drawing\n"
+                                    "typed: Sign\n"
                                     "text dialog offers the stroke fonts\n"
-                                    "stroke font chosen: c:\\qlofonts\\QMLINE.QLF\n"
-                                    "typed in it: Sign\n"
+                                    "the word set in the stroke font c:\\qlofonts\\QMLINE.QLF\n"
                                     "the word cut into the plot file\n";
 
 TEST_F(FirstStartOnX, ANewUserGoesFromTheStartDialogToAPlotIntoAFile) {
@@ -163,42 +162,18 @@ std::string plotIntoFile(commands::QuillomarkForm& form) {
     return path;
 }
 
-// On a new drawing, Text > Text settings with nothing selected: the font kind of the stroke
-// fonts, the program's single-line font and OK make it the font of the next text; the word typed
-// in it (Type text, key T) is cut into a plot file.
+// On a new drawing a word typed with Type text (key T; a typed text is in a system font), all
+// selected and, in Text > Text settings, set in the program's single-line stroke font (the font
+// kind of the stroke fonts, its row, OK); then cut into a plot file.
 int strokeFontWord(commands::QuillomarkForm& form) {
     const auto idle = [] { return commands::commandRunning == 0; };
     QAction* newDrawing = menuItemCaptioned(form.filemenuitem, "New");
     QAction* settings = menuItemCaptioned(form.tekstmenuitem, "Text settings");
-    if (newDrawing == nullptr || settings == nullptr) return fail(11, "the menus lack New or Text settings");
+    QAction* selectAll = menuItemCaptioned(form.figuurmenuItem, "Select all");
+    if (newDrawing == nullptr || settings == nullptr || selectAll == nullptr)
+        return fail(11, "the menus lack New, Text settings or Select all");
     if (!runFromMenu(form, {newDrawing}, 58) || store::drawingHasContent()) return fail(11, "no new drawing");
     std::printf("new drawing\n");
-
-    QWidget* dialog = text::fontviewformWindow();
-    if (dialog == nullptr || !clickThroughMenus(form.menuBar(), {settings}) || !pumpUntil([&] { return shown(dialog); }))
-        return fail(12, "the text dialog did not open");
-    auto* kind = dialog->findChild<QComboBox*>("soortfontbox");
-    auto* strokeFonts = dialog->findChild<QListWidget*>("qlofontslist");
-    auto* ok = dialog->findChild<QPushButton*>("okbutton");
-    if (kind == nullptr || strokeFonts == nullptr || ok == nullptr || !kind->isVisible() || kind->count() < 2)
-        return fail(12, "the text dialog offers no stroke fonts");
-    if (!chooseEntry(kind, 1) || !pumpUntil([&] { return strokeFonts->isVisible() && strokeFonts->count() > 0; }))
-        return fail(12, "the stroke-font list did not show");
-    std::printf("text dialog offers the stroke fonts\n");
-    keepScreenshot("stroke-fonts");
-    QListWidgetItem* shipped = nullptr;
-    for (int r = 0; r < strokeFonts->count(); ++r)
-        if (strokeFonts->item(r)->text().contains("QMLINE.QLF")) shipped = strokeFonts->item(r);
-    if (shipped == nullptr) return fail(13, "the shipped stroke font is not listed");
-    const QPoint at = strokeFonts->viewport()->mapToGlobal(strokeFonts->visualItemRect(shipped).center());
-    const auto chosen = [] {
-        return text::currentTextLine.fontKind == 0 && text::strokeFontPathOf(text::currentTextLine) == "c:\\qlofonts\\QMLINE.QLF";
-    };
-    if (!userInputDone(mouseTo(at) << "click" << "1") || !pumpUntil(chosen)) return fail(13, "the stroke font was not chosen");
-    if (!clickWidget(ok) || !pumpUntil([&] { return !text::fontviewform::form.visible && idle(); }))
-        return fail(13, "OK did not close the text dialog");
-    if (text::defaultTextLine.fontKind == 0)
-        std::printf("stroke font chosen: %s\n", text::strokeFontPathOf(text::defaultTextLine).c_str());
 
     const auto typed = [&] {
         int16_t index = 1;
@@ -209,8 +184,34 @@ int strokeFontWord(commands::QuillomarkForm& form) {
                       QStringList{"sleep", "0.3", "key", "t", "sleep", "0.5", "click", "1", "sleep", "0.5", "key",
                                   "--delay", "150", "shift+s", "i", "g", "n", "Escape"},
                   typed);
-    if (!typed()) return fail(14, "the word was not typed");
-    if (text::textLineAt(1).fontKind == 0) std::printf("typed in it: Sign\n");
+    if (!typed()) return fail(12, "the word was not typed");
+    std::printf("typed: Sign\n");
+    if (!runFromMenu(form, {selectAll}, 111)) return fail(12, "the word was not selected");
+
+    QWidget* dialog = text::fontviewformWindow();
+    if (dialog == nullptr || !clickThroughMenus(form.menuBar(), {settings}) || !pumpUntil([&] { return shown(dialog); }))
+        return fail(13, "the text dialog did not open");
+    auto* kind = dialog->findChild<QComboBox*>("soortfontbox");
+    auto* strokeFonts = dialog->findChild<QListWidget*>("qlofontslist");
+    auto* ok = dialog->findChild<QPushButton*>("okbutton");
+    if (kind == nullptr || strokeFonts == nullptr || ok == nullptr || !kind->isVisible() || kind->count() < 2)
+        return fail(13, "the text dialog offers no stroke fonts");
+    if (!chooseEntry(kind, 1) || !pumpUntil([&] { return strokeFonts->isVisible() && strokeFonts->count() > 0; }))
+        return fail(13, "the stroke-font list did not show");
+    std::printf("text dialog offers the stroke fonts\n");
+    keepScreenshot("stroke-fonts");
+    QListWidgetItem* shipped = nullptr;
+    for (int r = 0; r < strokeFonts->count(); ++r)
+        if (strokeFonts->item(r)->text().contains("QMLINE.QLF")) shipped = strokeFonts->item(r);
+    if (shipped == nullptr) return fail(14, "the shipped stroke font is not listed");
+    const QPoint at = strokeFonts->viewport()->mapToGlobal(strokeFonts->visualItemRect(shipped).center());
+    const auto chosen = [] { return text::currentTextLine.fontKind == 0; };
+    if (!userInputDone(mouseTo(at) << "click" << "1") || !pumpUntil(chosen)) return fail(14, "the stroke font was not chosen");
+    if (!clickWidget(ok) || !pumpUntil([&] { return !text::fontviewform::form.visible && idle(); }))
+        return fail(14, "OK did not close the text dialog");
+    const text::TextLineRecord& word = text::textLineAt(1);
+    if (word.fontKind == 0 && word.text == "Sign")
+        std::printf("the word set in the stroke font %s\n", text::strokeFontPathOf(word).c_str());
     keepScreenshot("stroke-font-word");
 
     const std::string path = plotIntoFile(form);

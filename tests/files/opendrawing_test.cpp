@@ -836,7 +836,7 @@ TEST_F(OpenDrawing, ABlockFlagThatIsNotANumberIsRefused) {
         platform::shownMessages.clear();
         load(build("flag.qlo", s));
         ASSERT_EQ(platform::shownMessages.size(), 1u) << flag;
-        EXPECT_EQ(lastMessage().rfind(" ERROR !!  52  ", 0), 0u) << lastMessage();
+        EXPECT_EQ(lastMessage(), platform::shownPath(dir + "/flag.qlo") + "\r\n" + files::notADrawingFile);
         EXPECT_EQ(files::drawingFileName, "Untitled.qlo");
     }
 }

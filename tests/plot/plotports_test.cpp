@@ -255,9 +255,12 @@ TEST_F(PlotPorts, AnOpenThatFailsAsksAndTriesAgainAsOftenAsTheUserAsks) {
 // user.
 TEST_F(PlotPorts, ADeviceTheUserMayNotOpenIsNamedWithTheGroupToJoin) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to open the devices as another user";
-    const group* dialout = ::getgrnam("dialout");
-    const group* lp = ::getgrnam("lp");
-    if (dialout == nullptr || lp == nullptr) GTEST_SKIP() << "no dialout or lp group";
+    const group* found = ::getgrnam("dialout");
+    if (found == nullptr) GTEST_SKIP() << "no dialout group";
+    const gid_t dialout = found->gr_gid;
+    found = ::getgrnam("lp");
+    if (found == nullptr) GTEST_SKIP() << "no lp group";
+    const gid_t lp = found->gr_gid;
     qmtest::SerialPeer peer(dir); // COM1: is the terminal, LPT1: the file lpt1
     const std::string lpt1 = dir + "/lpt1";
     writeFile("lpt1", "");
@@ -274,14 +277,14 @@ TEST_F(PlotPorts, ADeviceTheUserMayNotOpenIsNamedWithTheGroupToJoin) {
         std::string question;
     };
     const Case cases[] = {
-        {26, "COM1:9600,N,8,1", peer.device, dialout->gr_gid, 0660,
+        {26, "COM1:9600,N,8,1", peer.device, dialout, 0660,
          "You may not open the cutter's port " + peer.device +
              ".\r\nIt belongs to the group dialout: your user must be a member of that group." + advice + "dialout" +
              loginAgain},
-        {25, "LPT1:", lpt1, lp->gr_gid, 0660,
+        {25, "LPT1:", lpt1, lp, 0660,
          "You may not open the cutter's port " + lpt1 +
              ".\r\nIt belongs to the group lp: your user must be a member of that group." + advice + "lp" + loginAgain},
-        {25, "LPT1:", lpt1, lp->gr_gid, 0600,
+        {25, "LPT1:", lpt1, lp, 0600,
          "You may not open the cutter's port " + lpt1 + ".\r\nOnly its owner (root) may open it.\r\n<266>"},
     };
     for (const Case& c : cases) {

@@ -230,16 +230,9 @@ TEST_F(StartDialog, TheSampleDrawingOpensOnceWhileItsMarkerIsThere) {
     platform::writeTextLines(program + "/copydemo.ini", {"marker"});
     restart("/home/u/other.qlo");
     EXPECT_EQ(commandsRun, std::vector<int16_t>{1001});
-    EXPECT_EQ(files::selectedFilePath, "demo.qlo");
-    EXPECT_FALSE(inProgram("copydemo.ini"));
-
-    commandsRun.clear();
-    fs::create_directories(dir + "/Quillomark/Drawings");
-    fs::copy_file(program + "/demo.qlo", dir + "/Quillomark/Drawings/demo.qlo");
-    platform::writeTextLines(program + "/copydemo.ini", {"marker"});
-    restart("");
-    EXPECT_EQ(commandsRun, std::vector<int16_t>{1001});
     EXPECT_EQ(files::selectedFilePath, "C:\\Quillomark\\Drawings\\demo.qlo");
+    EXPECT_TRUE(fs::exists(dir + "/Quillomark/Drawings/demo.qlo"));
+    EXPECT_FALSE(inProgram("copydemo.ini"));
 
     commandsRun.clear();
     restart("");

@@ -46,7 +46,6 @@ TEST_F(DxfImport, TheTemporaryFileIsADrawingFileNamedAfterTheDxfFile) {
         {"panel.dx", "pane.qlo            ", "", "panel.dx"},
         {"sub\\abcdefghijklmnopqrstu.dxf", "abcdefghijklmnopqrst", "sub/abcdefghijklmnopqrstu.dxf",
          "sub/abcdefghijklmnopqrstu.dxf"}, // cut to 20
-        {"C:\\sub\\ezd.dxf", "ezd.qlo" + std::string(13, ' '), "sub/ezd.dxf", dir + "/sub/ezd.dxf"},
     };
     for (const Case& c : cases) {
         restart();

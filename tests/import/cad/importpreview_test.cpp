@@ -164,7 +164,7 @@ TEST_F(ImportPreview, PostScriptRowsHandTheAreaToThePostScriptPreviewWithTheWarn
         cad::showImportPreview(row, path);
         const postscript::PostScriptPreviewState& s = postscript::lastPostScriptPreview;
         EXPECT_EQ((std::array{s.areaRight, s.areaLeft, s.areaBottom, s.areaTop}), (std::array{141, 2, 109, 2}));
-        EXPECT_EQ(startup::infoText.rfind("PostScript file:  " + path, 0), 0u) << startup::infoText;
+        EXPECT_EQ(startup::infoText.rfind("PostScript file:  " + platform::shownPath(path), 0), 0u) << startup::infoText;
         EXPECT_TRUE(dialog::waarschlabel.visible);
     }
     ASSERT_FALSE(warningShown.empty());
@@ -414,7 +414,7 @@ TEST_F(ImportPreview, ChoosingAnotherFileWhileALargeDrawingIsDrawnLeavesOnlyTheS
     pumpsOfBig = platform::eventPumpCount - before;
 
     EXPECT_LT(pumpsOfBig, 128500 / 61 / 2) << "the drawing's preview went on";
-    EXPECT_TRUE(startup::infoText.starts_with("GIF file:  c:\\sign.gif" + crlf)) << startup::infoText;
+    EXPECT_TRUE(startup::infoText.starts_with("GIF file:  " + dir + "/sign.gif" + crlf)) << startup::infoText;
     EXPECT_TRUE(dialog::Imagebox.visible);
     EXPECT_TRUE(dialog::ImageboxHasPicture);
     EXPECT_FALSE(dialog::Picture1Box.visible);
