@@ -48,8 +48,8 @@ class SerialPort {
 
     // Opens "COM<commPort>:" of the table with the settings. Raises 8005 when already open,
     // 8002 for a port the table lacks or whose device does not exist, 70 (naming the device)
-    // when the user may not open it, 8010 when another program holds it, 8007/8008/8009 for settings it cannot take, 8015 when the device
-    // refuses them.
+    // when the user may not open it, 8010 when another program holds it, 8007/8008/8009 for
+    // settings it cannot take, 8015 when the device refuses them.
     void open();
     bool isOpen() const { return fd_ >= 0; }
     // Writes bytes from position `written` on and advances it past every byte that went out.
