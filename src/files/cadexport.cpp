@@ -198,7 +198,8 @@ DrawingWriteResult reportCadExport(const ExportErrors& errors, const std::string
     std::string noButton1, noButton2;
     if (errors.ended) {
         commands::showMessage(textOutputStopped, "");
-        startup::showUserMessage(startup::languageText(textOutputStopped) + crlf + platform::shownPath(path), startup::messageNote,
+        startup::showUserMessage(startup::languageText(textOutputStopped) + crlf + platform::shownPath(path),
+                                 startup::messageNote,
                                  commands::programTitle, noButton1, noButton2, escAllowed);
         return DrawingWriteResult::failed;
     }

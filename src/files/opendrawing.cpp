@@ -360,8 +360,8 @@ void getfile(const std::string& path) {
         if (load.readingHeader()) {
             text = platform::shownPath(path) + crlf + notADrawingFile;
         } else {
-            text = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() + " in getfile " + crlf +
-                   e.description();
+            text = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() + " in getfile " +
+                   crlf + e.description();
             if (e.number() == platform::errBadFileName) text += crlf + "File does not exist ?";
         }
         commands::showMessage(-1, text);

@@ -34,8 +34,9 @@ void loadRecentFiles();
 
 // Puts path with its import type (0 the program's own drawing) at the top of recent.ini; an
 // entry naming the same file (its path in another form or letter case) gives up its place. The
-// file is rewritten as exactly ten lines and the menu is rebuilt. A list that cannot be read or written is reported once and
-// left as it is: the open, save or import that adds to it has done its work all the same.
+// file is rewritten as exactly ten lines and the menu is rebuilt. A list that cannot be read or
+// written is reported once and left as it is: the open, save or import that adds to it has done
+// its work all the same.
 void addRecentFile(const std::string& path, int16_t type);
 
 // The answer to "may the current drawing go?": 1 go on without asking when the drawing holds

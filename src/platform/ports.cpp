@@ -165,8 +165,8 @@ std::string deviceAccessDeniedText(const std::string& device) {
     if (group.empty()) group = std::to_string(st.st_gid);
     std::string user = userName(::geteuid());
     if (user.empty()) user = "USER";
-    return text + crlf + "It belongs to the group " + group + ": your user must be a member of that group." + crlf +
-           "As root, run: adduser " + user + " " + group + crlf + "then log out and in again.";
+    return text + crlf + "It belongs to the group " + group + ": your user must be a member of that group." +
+           crlf + "As root, run: adduser " + user + " " + group + crlf + "then log out and in again.";
 }
 
 SerialPort::~SerialPort() { close(); }

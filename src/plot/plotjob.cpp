@@ -432,7 +432,8 @@ void runPlotJob(std::string path) {
 
     hidePanelLabels();
     // A plot file shows as the user finds it; a port by its name.
-    const std::string p = DISKPLOT == 25 || DISKPLOT == 26 ? path : DISKPLOT > 0 ? platform::shownPath(path) : "  ";
+    const bool port = DISKPLOT == 25 || DISKPLOT == 26;
+    const std::string p = port ? path : DISKPLOT > 0 ? platform::shownPath(path) : "  ";
     std::string message;
     if (finished) {
         message = finishedMessage(p, platform::monotonicSeconds() - t0);

@@ -542,7 +542,8 @@ void loadBitmapPreview() {
     const int32_t w = pic.width(), h = pic.height();
     const bool pixelplot = pixelplotMode == 1;
     commlabel.caption = languageText(textPreview);
-    filenaamlabel.caption = platform::shownPath(render::bitmapPath) + "  " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    filenaamlabel.caption = platform::shownPath(render::bitmapPath) + "  " + std::to_string(w) + " x " +
+                            std::to_string(h) + " pixels";
     if (pixelplot) reloadbutton.enabled = false;
     scanbox.top = displaybox.top;
     scanbox.visible = pixelplot;

@@ -178,7 +178,8 @@ bool PreviewRun::showFileFacts() {
         file_.close();
         return false;
     }
-    sizeLine_ = "PostScript file:  " + platform::shownPath(path_) + crlf + files::groupedNumber(length) + " Bytes" + "...." +
+    sizeLine_ = "PostScript file:  " + platform::shownPath(path_) + crlf + files::groupedNumber(length) +
+                " Bytes" + "...." +
                 files::fileModifiedText(path_) + crlf;
     showInfo(sizeLine_ + startup::languageText(textNoKnownProgram) + crlf + startup::languageText(textMayGoWrong));
     return true;
