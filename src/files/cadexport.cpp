@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/vbrules.h"
+#include "platform/files.h"
 #include "render/materialframe.h"
 #include "render/segmentrenderer.h"
 #include "render/redraw.h"
@@ -189,7 +190,7 @@ std::string timeTakenText(double seconds) {
         shown = vb::roundHalfEven(seconds);
     else if (seconds > 0.0)
         shown = vb::roundHalfEven(seconds * 100.0) / 100.0;
-    return vb::strDouble(shown) + " sec.";
+    return vb::shownNumber(shown) + " sec.";
 }
 
 DrawingWriteResult reportCadExport(const ExportErrors& errors, const std::string& path, const std::string& doneLabel,
@@ -197,7 +198,8 @@ DrawingWriteResult reportCadExport(const ExportErrors& errors, const std::string
     std::string noButton1, noButton2;
     if (errors.ended) {
         commands::showMessage(textOutputStopped, "");
-        startup::showUserMessage(startup::languageText(textOutputStopped) + crlf + path, startup::messageNote,
+        startup::showUserMessage(startup::languageText(textOutputStopped) + crlf + platform::shownPath(path),
+                                 startup::messageNote,
                                  commands::programTitle, noButton1, noButton2, escAllowed);
         return DrawingWriteResult::failed;
     }

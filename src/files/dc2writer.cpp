@@ -222,7 +222,9 @@ DrawingWriteResult writeDc2(const std::string& path) {
 
     const std::string time = timeTakenText(platform::monotonicSeconds() - started);
     const std::string done = startup::languageText(textFileWritten);
-    const DrawingWriteResult result = reportCadExport(errors, path, done + path, done + crlf + path + crlf + time);
+    const std::string shown = platform::shownPath(path);
+    const DrawingWriteResult result =
+        reportCadExport(errors, path, done + shown, done + crlf + shown + crlf + time);
     finishCadExport();
     return result;
 }

@@ -114,6 +114,9 @@ class DrawingLoad {
   public:
     explicit DrawingLoad(const std::string& path) : path_(path) {}
     void run(bool& redrawn);
+    // True while the file's header is read and checked: a failure there means that the file is
+    // not a drawing file at all (empty, a text, a picture), not a damaged drawing.
+    bool readingHeader() const { return readingHeader_; }
 
   private:
     void readVariableHeader(platform::LittleEndianReader& in, const DrawingFileHeader& h);
@@ -128,6 +131,7 @@ class DrawingLoad {
     bool mayRename_ = true;
     int64_t dataStart_ = defaultDataStart;
     int16_t existingTextLines_ = 0;
+    bool readingHeader_ = false;
 };
 
 void DrawingLoad::run(bool& redrawn) {
@@ -155,6 +159,7 @@ void DrawingLoad::run(bool& redrawn) {
 
     if (!platform::fileExists(path_)) unreadableDrawingFile("no such drawing file");
     const std::string bytes = platform::readWholeFile(path_);
+    readingHeader_ = true;
     if (bytes.size() < shortestReadableFile) unreadableDrawingFile("the drawing file is too short");
     platform::LittleEndianReader in(bytes);
     const DrawingFileHeader h = readDrawingFileHeader(in);
@@ -179,6 +184,7 @@ void DrawingLoad::run(bool& redrawn) {
         dataStart_ - 1 +
         static_cast<int64_t>(rowBytes) * (static_cast<int64_t>(h.rowCount) + h.overlayRowCount);
     if (rowsEnd > static_cast<int64_t>(bytes.size())) platform::raiseError(platform::errInputPastEnd);
+    readingHeader_ = false;
 
     // The scale: a new drawing fits the standard work area with lengths kept true; an
     // addition takes the placed length, the placed width or the file's true size.
@@ -345,19 +351,25 @@ void getfile(const std::string& path) {
     // The one report of the load. What was read until then stays, but not under the file's
     // name: a quick save would otherwise write the partial drawing over the damaged file
     // without asking.
+    DrawingLoad load(path);
     auto report = [&](const platform::RuntimeError& e) {
         if (reported) return;
         reported = true;
         platform::beep();
-        std::string text = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() + " in getfile " +
-                           crlf + e.description();
-        if (e.number() == platform::errBadFileName) text += crlf + "File does not exist ?";
+        std::string text;
+        if (load.readingHeader()) {
+            text = platform::shownPath(path) + crlf + notADrawingFile;
+        } else {
+            text = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() + " in getfile " +
+                   crlf + e.description();
+            if (e.number() == platform::errBadFileName) text += crlf + "File does not exist ?";
+        }
         commands::showMessage(-1, text);
         drawingFileName = untitled;
         drawingFilePath.clear();
     };
     try {
-        DrawingLoad(path).run(redrawn);
+        load.run(redrawn);
         // A drawing file opened whole as the drawing is where the quick save writes; a backup
         // is not, nor the DXF import's temporary file, which the next DXF import overwrites.
         const bool backup = path.size() >= 4 && startup::upperCaseText(path.substr(path.size() - 4)) == ".BAC";

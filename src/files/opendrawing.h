@@ -28,8 +28,11 @@ void openDrawingCommand(int16_t& result);
 // (a backup) always becomes the new drawing. Any error of the load, up to and including the
 // redraw it ends with, is reported in one message box and ends the load; none reaches the
 // caller. What was read until then stays, but the drawing loses its name, so it is never saved
-// over the damaged file without the save dialog. Text blocks whose text line is empty are left
+// over the damaged file without the save dialog. A file whose header is not a drawing's (an
+// empty file, a text) is reported as the file, as the user reads its path, and
+// notADrawingFile. Text blocks whose text line is empty are left
 // out with one message.
 void getfile(const std::string& path);
+inline const std::string notADrawingFile = "This is not a drawing file.";
 
 } // namespace files

@@ -11,6 +11,7 @@
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 
+#include <filesystem>
 #include <vector>
 
 namespace files {
@@ -64,19 +65,26 @@ bool cutLeadingFolder(std::string& path, const std::string& folder) {
     return true;
 }
 
-// A path in the data folder's Drawings folder, written as the program writes it
-// ("C:\Quillomark\Drawings\...") or as its path on this machine, shows without that folder,
-// and a client's folder right below it as ".."; any other path shows whole. Only the start of
-// the path counts, so a folder of that name elsewhere is never cut out.
+// A path as the user reads it (platform::shownPath): one in the data folder's Drawings folder,
+// whichever form the list holds it in ("C:\Quillomark\Drawings\..." or its path on this
+// machine), shows without that folder, and a client's folder right below it as ".."; any other
+// path shows whole. Only the start of the path counts, so a folder of that name elsewhere is
+// never cut out.
 std::string menuCaption(const std::string& line) {
-    std::string path = pathOf(line);
-    const std::string drawings = startup::programDrive + startup::programFolder + "\\Drawings\\";
-    if (cutLeadingFolder(path, drawings)) {
-        if (cutLeadingFolder(path, "Clients\\")) path = ".." + path;
-    } else if (cutLeadingFolder(path, platform::mapWindowsPath(drawings))) {
-        if (cutLeadingFolder(path, "Clients/")) path = ".." + path;
-    }
+    std::string path = platform::shownPath(pathOf(line));
+    const std::string drawings =
+        platform::shownPath(startup::programDrive + startup::programFolder + "\\Drawings") + "/";
+    if (cutLeadingFolder(path, drawings) && cutLeadingFolder(path, "Clients/")) path = ".." + path;
     return lowerCase(path);
+}
+
+// The file a path of the list names on this machine, for comparing entries: mapped, made
+// absolute from the current folder, without "." and ".." steps, letter case aside.
+std::string fileOfPath(const std::string& path) {
+    std::string mapped = platform::mapWindowsPath(path);
+    if (mapped.empty()) return mapped;
+    if (mapped[0] != '/') mapped = platform::currentFolder() + "/" + mapped;
+    return lowerCase(std::filesystem::path(mapped).lexically_normal().string());
 }
 
 // The menu's entries and their lines from the list's lines.
@@ -104,25 +112,17 @@ void loadListLines() {
 
 void addToList(const std::string& path, int16_t type) {
     makeSureListExists();
-    // Slot 0 takes the new line; slots 1..10 hold the list as it stands.
-    std::array<std::string, recentFileSlots + 1> slots;
     const std::vector<std::string> stored = platform::readTextLines(recentFileName);
     const std::vector<std::string> lines = listLines(stored);
-    size_t match = 0;
-    const std::string wanted = lowerCase(path);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        slots[i + 1] = lines[i];
-        if (lowerCase(pathOf(lines[i])) == wanted) match = i + 1;
-    }
-    // The entry moves up from its slot (the slots below it stay); a new entry pushes the list
-    // down and the last line drops out.
-    const size_t shiftFrom = match == 0 ? recentFileSlots : match;
-    for (size_t k = shiftFrom; k > 1; --k)
-        slots[k] = slots[k - 1];
-    slots[1] = path + "'" + vb::strDouble(type);
+    // The new line heads the list; an entry naming the same file, in whichever form of its path,
+    // leaves its place (the lines below it stay), and otherwise the last line drops out.
+    const std::string wanted = fileOfPath(path);
+    std::vector<std::string> list = {path + "'" + vb::strDouble(type)};
+    for (const std::string& line : lines)
+        if (wanted.empty() || fileOfPath(pathOf(line)) != wanted) list.push_back(line);
+    list.resize(recentFileSlots);
     // The drawing that already heads the list, opened again, leaves the file as it is: no
     // write and flush to disk for every reopening.
-    const std::vector<std::string> list(slots.begin() + 1, slots.end());
     if (list != stored) {
         platform::writeTextLines(recentFileName, list);
         loadListLines();

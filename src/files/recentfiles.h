@@ -26,15 +26,17 @@ void resetRecentFiles();
 void splitRecentFileLine(const std::string& line, std::string& path, std::string& type);
 
 // Makes sure recent.ini exists, reads its first ten lines into recentFileLines and captions the
-// recent-files menu items from them: the path in lower case, the data folder's Drawings folder
-// cut off and a client folder shown as "..". A list that cannot be made or read (a folder of
-// that name, no read permission) is reported once and the menu stays as it was.
+// recent-files menu items from them: the path as the user reads it (platform::shownPath) in
+// lower case, the data folder's Drawings folder cut off and a client folder shown as "..". A
+// list that cannot be made or read (a folder of that name, no read permission) is reported once
+// and the menu stays as it was.
 void loadRecentFiles();
 
-// Puts path with its import type (0 the program's own drawing) at the top of recent.ini; the
-// same path in any letter case moves up from where it stood. The file is rewritten as exactly
-// ten lines and the menu is rebuilt. A list that cannot be read or written is reported once and
-// left as it is: the open, save or import that adds to it has done its work all the same.
+// Puts path with its import type (0 the program's own drawing) at the top of recent.ini; an
+// entry naming the same file (its path in another form or letter case) gives up its place. The
+// file is rewritten as exactly ten lines and the menu is rebuilt. A list that cannot be read or
+// written is reported once and left as it is: the open, save or import that adds to it has done
+// its work all the same.
 void addRecentFile(const std::string& path, int16_t type);
 
 // The answer to "may the current drawing go?": 1 go on without asking when the drawing holds

@@ -9,10 +9,13 @@
 #include <cctype>
 #include <cerrno>
 #include <fcntl.h>
+#include <grp.h>
 #include <map>
+#include <pwd.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -128,6 +131,44 @@ std::string portNameOfDevice(const std::string& device) {
     return {};
 }
 
+namespace {
+
+// The name of a group or user from the system's tables; "" when it has none.
+std::string groupName(gid_t gid) {
+    std::vector<char> buffer(16384);
+    group entry{};
+    group* found = nullptr;
+    if (::getgrgid_r(gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+    return found->gr_name;
+}
+
+std::string userName(uid_t uid) {
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+    return found->pw_name;
+}
+
+} // namespace
+
+std::string deviceAccessDeniedText(const std::string& device) {
+    const std::string crlf = "\r\n";
+    std::string text = "You may not open the cutter's port " + device + ".";
+    struct stat st {};
+    if (::stat(device.c_str(), &st) != 0) return text;
+    if ((st.st_mode & S_IWGRP) == 0) {
+        const std::string owner = userName(st.st_uid);
+        return text + crlf + "Only its owner" + (owner.empty() ? "" : " (" + owner + ")") + " may open it.";
+    }
+    std::string group = groupName(st.st_gid);
+    if (group.empty()) group = std::to_string(st.st_gid);
+    std::string user = userName(::geteuid());
+    if (user.empty()) user = "USER";
+    return text + crlf + "It belongs to the group " + group + ": your user must be a member of that group." +
+           crlf + "As root, run: adduser " + user + " " + group + crlf + "then log out and in again.";
+}
+
 SerialPort::~SerialPort() { close(); }
 
 void SerialPort::open() {
@@ -141,6 +182,7 @@ void SerialPort::open() {
     if (fd < 0) {
         const int err = errno;
         if (err == EBUSY) raiseError(errPortInUse, name);
+        if (err == EACCES || err == EPERM) raiseError(errPermissionDenied, device);
         raiseError(errInvalidPortNumber, name + " " + device);
     }
     // Exclusive: a lock other programs see, and the terminal's own exclusive mode.

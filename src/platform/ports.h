@@ -23,6 +23,11 @@ void resetPorts();
 // The port name ("LPT1:") whose device the table gives as device; empty when none does.
 std::string portNameOfDevice(const std::string& device);
 
+// What a user who may not open a port's device reads: the device, the group that owns it (read
+// from the device) and that the user must belong to it, and how to join it; for a device its
+// group may not write, that only its owner may open it.
+std::string deviceAccessDeniedText(const std::string& device);
+
 // Handshaking modes of the serial port.
 enum Handshaking : int16_t { handshakeNone = 0, handshakeXonXoff = 1, handshakeRtsCts = 2, handshakeBoth = 3 };
 
@@ -42,9 +47,9 @@ class SerialPort {
     ~SerialPort();
 
     // Opens "COM<commPort>:" of the table with the settings. Raises 8005 when already open,
-    // 8002 for a port the table lacks or whose device does not exist, 8010 when another
-    // program holds it, 8007/8008/8009 for settings it cannot take, 8015 when the device
-    // refuses them.
+    // 8002 for a port the table lacks or whose device does not exist, 70 (naming the device)
+    // when the user may not open it, 8010 when another program holds it, 8007/8008/8009 for
+    // settings it cannot take, 8015 when the device refuses them.
     void open();
     bool isOpen() const { return fd_ >= 0; }
     // Writes bytes from position `written` on and advances it past every byte that went out.

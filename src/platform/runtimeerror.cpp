@@ -71,7 +71,7 @@ RuntimeError::RuntimeError(int number)
 
 RuntimeError::RuntimeError(int number, const std::string& detail)
     : std::runtime_error(errorDescription(number) + ": " + detail), number_(number),
-      description_(errorDescription(number)) {}
+      description_(errorDescription(number)), detail_(detail) {}
 
 void raiseError(int number) { throw RuntimeError(number); }
 void raiseError(int number, const std::string& detail) { throw RuntimeError(number, detail); }

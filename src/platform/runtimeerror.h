@@ -56,10 +56,13 @@ public:
     RuntimeError(int number, const std::string& detail);
     int number() const { return number_; }
     const std::string& description() const { return description_; }
+    // What the raiser named with the error (a file, a device); "" when nothing.
+    const std::string& detail() const { return detail_; }
 
 private:
     int number_;
     std::string description_;
+    std::string detail_;
 };
 
 [[noreturn]] void raiseError(int number);

@@ -115,6 +115,14 @@ std::string numberText(double v, int maxDigits, bool asFloat) {
 } // namespace
 
 std::string strSingle(float v) { return numberText(static_cast<double>(v), 7, true); }
+std::string shownNumber(double v) {
+    std::string text = strDouble(v);
+    if (!text.empty() && text[0] == ' ') text.erase(0, 1);
+    const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() > digits && text[digits] == '.') text.insert(digits, "0");
+    return text;
+}
+
 std::string strDouble(double v) {
     // A whole number below 10^15 reads as its digits: no need to search for its shortest form.
     if (std::fabs(v) < 1e15 && v == std::trunc(v) && v != 0) {

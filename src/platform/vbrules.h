@@ -64,6 +64,9 @@ int32_t mod(double a, double b);
 // too small for that in plain form get a mantissa, "E", the exponent's sign and two digits.
 std::string strSingle(float v);
 std::string strDouble(double v);
+// A number as the user reads it on screen: the digits of strDouble without the leading blank
+// and with a "0" before a leading point ("0.94", "-0.5", "12.5").
+std::string shownNumber(double v);
 
 // The numeric value of a text's leading number: leading blanks skipped, an optional sign,
 // digits with an optional point and exponent; a text that does not begin with a number gives 0.

@@ -545,8 +545,10 @@ void okbutton_Click() {
         if (platform::fileExists(path) && platform::fileLength(path) == 0) platform::deleteFile(path);
         if (platform::fileExists(path)) {
             std::string button1, button2;
-            if (startup::showUserMessage(path + startup::crlf + startup::languageText(textOverwrite),
-                                         startup::messageYesNoSecondDefault, "Quillomark", button1, button2, 1) != 1)
+            const std::string question =
+                platform::shownPath(path) + startup::crlf + startup::languageText(textOverwrite);
+            if (startup::showUserMessage(question, startup::messageYesNoSecondDefault, "Quillomark", button1,
+                                         button2, 1) != 1)
                 return;
         }
         outFilePath = path;

@@ -119,6 +119,8 @@ void leespanelmatensub() {
         plotSerialPort.close();
         platform::beep();
         append(crlf + " ERROR, port " + THISPLOTDEVICE + ": " + e.description());
+        if (e.number() == platform::errPermissionDenied && !e.detail().empty())
+            append(crlf + platform::deviceAccessDeniedText(e.detail()));
         commands::pause(20);
     }
 }

@@ -19,6 +19,7 @@
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
+#include "platform/files.h"
 #include "plot/commandwriter.h"
 #include "plot/cutpathfilter.h"
 #include "plot/epsoutput.h"
@@ -250,7 +251,7 @@ void exchangeViews() {
 std::string plotDurationText(double seconds) {
     double shown = seconds > 2 ? vb::roundHalfEven(seconds) : vb::roundHalfEven(seconds * 100) / 100;
     if (shown < 0) shown = 0;
-    return vb::strSingle(static_cast<float>(shown)) + " sec.";
+    return vb::shownNumber(shown) + " sec.";
 }
 
 void startPlotCommand() {
@@ -430,7 +431,9 @@ void runPlotJob(std::string path) {
     }
 
     hidePanelLabels();
-    const std::string p = DISKPLOT > 0 ? path : "  ";
+    // A plot file shows as the user finds it; a port by its name.
+    const bool port = DISKPLOT == 25 || DISKPLOT == 26;
+    const std::string p = port ? path : DISKPLOT > 0 ? platform::shownPath(path) : "  ";
     std::string message;
     if (finished) {
         message = finishedMessage(p, platform::monotonicSeconds() - t0);

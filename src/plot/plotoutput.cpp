@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/ports.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "plot/commandwriter.h"
@@ -63,7 +64,9 @@ bool throughSpoolerOrPort() { return DISKPLOT == 0 || DISKPLOT == 25 || DISKPLOT
 std::string openFailureText(const platform::RuntimeError& e) {
     const int n = e.number();
     std::string text;
-    if (n == platform::errFileNotFound || n == platform::errBadFileNameOrPort) {
+    if (n == platform::errPermissionDenied && (DISKPLOT == 25 || DISKPLOT == 26) && !e.detail().empty()) {
+        text = platform::deviceAccessDeniedText(e.detail());
+    } else if (n == platform::errFileNotFound || n == platform::errBadFileNameOrPort) {
         platform::beep();
         text = outputDeviceName + "  " + startup::languageText(175);
     } else if (n >= 8000 && n <= 8021) {

@@ -9,6 +9,7 @@
 #include "shared/selection.h"
 #include "platform/canvas.h"
 #include "platform/vbrules.h"
+#include "platform/files.h"
 #include "render/bitmapoverlay.h"
 #include "shared/view.h"
 #include "shared/systemvariables.h"
@@ -121,7 +122,7 @@ void refreshMenuState() {
     enable(filemenuitem, {6, 7, 8, 9}, content);
 
     // Bitmap overlay.
-    bitmapmenuitem.at(0).caption = "File=" + render::bitmapPath;
+    bitmapmenuitem.at(0).caption = "File=" + platform::shownPath(render::bitmapPath);
     bitmapmenuitem.at(0).enabled = false;
     if (!render::bitmapPath.empty()) {
         tekenmenuitem.at(2).enabled = true;

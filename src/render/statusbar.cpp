@@ -113,7 +113,7 @@ std::string plateLengthText(float drawingUnitsTimesUnitCm) {
     const float hundredths = drawingUnitsTimesUnitCm * 100.0f;
     const double inDisplayUnit =
         static_cast<double>(hundredths) / static_cast<double>(startup::displayUnitFactor);
-    return numberText(vb::roundHalfEven(inDisplayUnit) / 100.0);
+    return vb::shownNumber(vb::roundHalfEven(inDisplayUnit) / 100.0);
 }
 
 struct ToolPrompt {
@@ -182,13 +182,14 @@ void updateStatusBar() {
 
     // 2-4: zoom, points in use, capacity.
     zoomlabel.caption =
-        "zoom " + numberText(vb::roundHalfEven(static_cast<double>(render::zoom) * 100.0) / 100.0);
+        "zoom " + vb::shownNumber(vb::roundHalfEven(static_cast<double>(render::zoom) * 100.0) / 100.0);
     // Counted in the rows: the used end with its margin of five, less the rows blanked since the
     // last compaction, drifts from the drawing (each point editor run counts a blanked row
     // whether it blanked one or not, and rows appended at the used end leave its margin free).
     totpointslabel.caption = numberText(static_cast<double>(store::rowsInUse())) + " " + textNo(48);
-    compilelabel.caption =
-        "max." + numberText(vb::CLng((static_cast<double>(store::MAXPUNT) - 500.0) / 1000.0)) + ".000 pnts.";
+    compilelabel.caption = "max. " +
+                           vb::shownNumber(vb::CLng((static_cast<double>(store::MAXPUNT) - 500.0) / 1000.0)) +
+                           ",000 pnts.";
 
     // 5-6: the line or selection description by tool.
     linename.foreColour = 0;
@@ -226,7 +227,7 @@ void updateStatusBar() {
 
     // 7-8: file name and plate size.
     filenamebox.caption = "file: " + shortenedFileName(files::drawingFileName);
-    filesizebox.caption = textNo(5) + plateLengthText(store::unitCm * store::workAreaLength) + " x" +
+    filesizebox.caption = textNo(5) + " " + plateLengthText(store::unitCm * store::workAreaLength) + " x " +
                           plateLengthText(store::workAreaWidth * store::unitCm) + " " + startup::unitName;
 
     // 9: the tool's prompt and pointer.

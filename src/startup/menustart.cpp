@@ -148,7 +148,10 @@ void runStartSteps() {
     attempt(107, [&] { drawingName = commandLine; });
     attempt(107, [&] {
         if (!platform::fileExists(copyDemoMarker)) return;
-        drawingName = sampleDrawingName;
+        // The user's copy in the Drawings folder, where saving it keeps it and where Recent
+        // files finds it again; the program folder's own copy only when that is missing.
+        const std::string copy = programDrive + programFolder + "\\Drawings\\" + sampleDrawingName;
+        drawingName = platform::fileExists(copy) ? copy : sampleDrawingName;
         platform::deleteFile(copyDemoMarker);
     });
     std::string path;

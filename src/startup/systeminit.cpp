@@ -9,6 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/files.h"
+#include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
 #include "plot/epsoutput.h"
 #include "plot/plottersetup.h"
@@ -26,15 +27,20 @@
 #include "store/textlines.h"
 #include "store/workarea.h"
 #include "text/fontsubstituteform.h"
+#include "text/strokefonts.h"
 #include "text/textengine.h"
 
 #include <string>
+#include <vector>
 
 namespace startup {
 
 namespace {
 
 // ---- The data folders
+
+// The program's own stroke fonts, in the program folder.
+const std::string shippedStrokeFonts = "qlofonts";
 
 // Makes the folder (a path with drive) when it is missing; true when it was made.
 bool makeMissingFolder(const std::string& folder) {
@@ -69,6 +75,21 @@ void makeDrawingFolders() {
         makeMissingFolder(clients + "\\Bclient");
     }
     makeMissingFolder(dataFolder() + "\\Exported");
+}
+
+// The stroke-font folder (c:\qlofonts\, beside the drawings' folder), made with the program's own
+// stroke fonts from the program folder's "qlofonts" when it does not exist yet: the text dialog
+// and the renderer read fonts only from there. A folder the user has is left as it is; one that
+// cannot be made leaves the program without stroke fonts.
+void makeStrokeFontFolder() {
+    const std::vector<std::string> shipped = platform::listFolder(shippedStrokeFonts, "*");
+    if (shipped.empty() || platform::folderExists(text::qloFontsFolder)) return;
+    try {
+        platform::makeFolder(text::qloFontsFolder);
+        for (const std::string& name : shipped)
+            platform::copyFile(shippedStrokeFonts + "\\" + name, text::qloFontsFolder + name);
+    } catch (const platform::RuntimeError&) {
+    }
 }
 
 // ---- Start values
@@ -146,6 +167,7 @@ void initSystemVariables() {
     makeMissingFolder(dataFolder());
     progress(3);
     makeDrawingFolders();
+    makeStrokeFontFolder();
     progress(4);
     if (platform::fileExists("copydemo.ini"))
         copySamples(dataFolder() + "\\Drawings", platform::fileExists(sampleDrawingName));

@@ -6,6 +6,7 @@
 #include "platform/picturefile.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
+#include "platform/files.h"
 #include "pointedit/figurechaining.h"
 #include "render/bitmapoverlay.h"
 #include "render/menustate.h"
@@ -541,7 +542,8 @@ void loadBitmapPreview() {
     const int32_t w = pic.width(), h = pic.height();
     const bool pixelplot = pixelplotMode == 1;
     commlabel.caption = languageText(textPreview);
-    filenaamlabel.caption = render::bitmapPath + "  " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+    filenaamlabel.caption = platform::shownPath(render::bitmapPath) + "  " + std::to_string(w) + " x " +
+                            std::to_string(h) + " pixels";
     if (pixelplot) reloadbutton.enabled = false;
     scanbox.top = displaybox.top;
     scanbox.visible = pixelplot;

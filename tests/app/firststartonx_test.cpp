@@ -4,7 +4,9 @@
 // dialog, the language list, the plotter panel (which closes once the plotter is saved), the main
 // window on most of the screen with the sample drawing, the plot dialog from the tool bar, its
 // output turned to a file, its captioned Plot button, the plot file's name and a plot file with
-// the plotter's commands. A screenshot of every step is kept in the build's test-artefacts.
+// the plotter's commands; then, on a new drawing, a word typed, set in the program's own stroke
+// font in the text dialog (the first start put the font where the dialog looks) and cut into a
+// plot file. A screenshot of every step is kept in the build's test-artefacts.
 #include "commands/commandrunner.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -22,6 +24,8 @@
 #include "startup/plotterframeform.h"
 #include "startup/plotterpanel.h"
 #include "startup/quillomarkform.h"
+#include "store/drawingrows.h"
+#include "store/textlines.h"
 #include "support/childprobe.h"
 #include "support/controlfit.h"
 #include "support/decimalcomma.h"
@@ -29,6 +33,10 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "text/fontviewform.h"
+#include "text/fontviewformwindow.h"
+#include "text/textengine.h"
+#include "text/textfigures.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -60,7 +68,12 @@ const char* const firstStartSteps = "start dialog shown\n"
                                     "output: file\n"
                                     "Plot button: Plot    (F1)\n"
                                     "plot file name asked\n"
-                                    "plot file written with the plotter's commands\n";
+                                    "plot file written with the plotter's commands\n"
+                                    "new drawing\n"
+                                    "typed: Sign\n"
+                                    "text dialog offers the stroke fonts\n"
+                                    "the word set in the stroke font c:\\qlofonts\\QMLINE.QLF\n"
+                                    "the word cut into the plot file\n";
 
 TEST_F(FirstStartOnX, ANewUserGoesFromTheStartDialogToAPlotIntoAFile) {
     qmtest::VirtualDisplay screen;
@@ -114,6 +127,103 @@ bool shown(const QWidget* w) {
 int fail(int code, const char* what) {
     std::fprintf(stderr, "%s\n", what);
     return code;
+}
+
+// The pen-down moves of a plot file.
+int penDownMoves(const std::string& plotted) {
+    int n = 0;
+    for (size_t at = plotted.find(plot::penDownCommand); at != std::string::npos;
+         at = plotted.find(plot::penDownCommand, at + 1))
+        ++n;
+    return n;
+}
+
+// The Plot button of the tool bar, the output into a file and the plot file's name taken with
+// Enter: the plot file's path, or "" when the plot did not come about.
+std::string plotIntoFile(commands::QuillomarkForm& form) {
+    if (!clickWidget(form.controlWidget("Picture4")) || !pumpUntil([] { return shown(plot::plotformWindow()); }))
+        return "";
+    QWidget* dialog = plot::plotformWindow();
+    auto* outport = dialog->findChild<QComboBox*>("outport");
+    const int fileEntry = outport == nullptr ? -1 : outport->count() - 1;
+    if (fileEntry < 0) return "";
+    if (plot::outport.listIndex != fileEntry &&
+        (!chooseEntry(outport, fileEntry) || !pumpUntil([&] { return plot::outport.listIndex == fileEntry; })))
+        return "";
+    auto* plotbutton = dialog->findChild<QPushButton*>("plotbutton");
+    files::outFilePath.clear();
+    if (plotbutton == nullptr || !clickWidget(plotbutton) || !pumpUntil([] { return shown(files::outfileformWindow()); }))
+        return "";
+    if (!userInputDone({"key", "Return"}) ||
+        !pumpUntil([] { return !files::outFilePath.empty() && commands::commandRunning == 0; }, 60000))
+        return "";
+    const std::string path = platform::mapWindowsPath(files::outFilePath);
+    pumpUntil([&] { return platform::fileExists(path); }, 20000);
+    return path;
+}
+
+// On a new drawing a word typed with Type text (key T; a typed text is in a system font), all
+// selected and, in Text > Text settings, set in the program's single-line stroke font (the font
+// kind of the stroke fonts, its row, OK); then cut into a plot file.
+int strokeFontWord(commands::QuillomarkForm& form) {
+    const auto idle = [] { return commands::commandRunning == 0; };
+    QAction* newDrawing = menuItemCaptioned(form.filemenuitem, "New");
+    QAction* settings = menuItemCaptioned(form.tekstmenuitem, "Text settings");
+    QAction* selectAll = menuItemCaptioned(form.figuurmenuItem, "Select all");
+    if (newDrawing == nullptr || settings == nullptr || selectAll == nullptr)
+        return fail(11, "the menus lack New, Text settings or Select all");
+    if (!runFromMenu(form, {newDrawing}, 58) || store::drawingHasContent()) return fail(11, "no new drawing");
+    std::printf("new drawing\n");
+
+    const auto typed = [&] {
+        int16_t index = 1;
+        text::findTextFigure(index);
+        return idle() && index != -1 && text::textLineAt(1).text == "Sign";
+    };
+    userDoesUntil(mouseTo(drawingPointOnScreen(form, 150, 150)) +
+                      QStringList{"sleep", "0.3", "key", "t", "sleep", "0.5", "click", "1", "sleep", "0.5", "key",
+                                  "--delay", "150", "shift+s", "i", "g", "n", "Escape"},
+                  typed);
+    if (!typed()) return fail(12, "the word was not typed");
+    std::printf("typed: Sign\n");
+    if (!runFromMenu(form, {selectAll}, 111)) return fail(12, "the word was not selected");
+
+    QWidget* dialog = text::fontviewformWindow();
+    if (dialog == nullptr || !clickThroughMenus(form.menuBar(), {settings}) || !pumpUntil([&] { return shown(dialog); }))
+        return fail(13, "the text dialog did not open");
+    auto* kind = dialog->findChild<QComboBox*>("soortfontbox");
+    auto* strokeFonts = dialog->findChild<QListWidget*>("qlofontslist");
+    auto* ok = dialog->findChild<QPushButton*>("okbutton");
+    if (kind == nullptr || strokeFonts == nullptr || ok == nullptr || !kind->isVisible() || kind->count() < 2)
+        return fail(13, "the text dialog offers no stroke fonts");
+    if (!chooseEntry(kind, 1) || !pumpUntil([&] { return strokeFonts->isVisible() && strokeFonts->count() > 0; }))
+        return fail(13, "the stroke-font list did not show");
+    std::printf("text dialog offers the stroke fonts\n");
+    keepScreenshot("stroke-fonts");
+    QListWidgetItem* shipped = nullptr;
+    for (int r = 0; r < strokeFonts->count(); ++r)
+        if (strokeFonts->item(r)->text().contains("QMLINE.QLF")) shipped = strokeFonts->item(r);
+    if (shipped == nullptr) return fail(14, "the shipped stroke font is not listed");
+    const QPoint at = strokeFonts->viewport()->mapToGlobal(strokeFonts->visualItemRect(shipped).center());
+    const auto chosen = [] { return text::currentTextLine.fontKind == 0; };
+    if (!userInputDone(mouseTo(at) << "click" << "1") || !pumpUntil(chosen)) return fail(14, "the stroke font was not chosen");
+    if (!clickWidget(ok) || !pumpUntil([&] { return !text::fontviewform::form.visible && idle(); }))
+        return fail(14, "OK did not close the text dialog");
+    const text::TextLineRecord& word = text::textLineAt(1);
+    if (word.fontKind == 0 && word.text == "Sign")
+        std::printf("the word set in the stroke font %s\n", text::strokeFontPathOf(word).c_str());
+    keepScreenshot("stroke-font-word");
+
+    const std::string path = plotIntoFile(form);
+    if (path.empty()) return fail(15, "the word was not plotted into a file");
+    keepScreenshot("stroke-font-plotted");
+    // The plate's outline alone is a few pen-down moves; the word's strokes are many more.
+    const int moves = penDownMoves(platform::readWholeFile(path));
+    if (moves > 20)
+        std::printf("the word cut into the plot file\n");
+    else
+        std::fprintf(stderr, "the plot file %s holds %d pen-down moves\n", path.c_str(), moves);
+    return 0;
 }
 
 } // namespace
@@ -212,7 +322,9 @@ int firstStartProbe() {
     else
         std::fprintf(stderr, "the plot file %s holds %zu bytes\n", files::outFilePath.c_str(), plotted.size());
     std::fflush(stdout);
-    return 0;
+    const int word = strokeFontWord(form);
+    std::fflush(stdout);
+    return word;
 }
 
 } // namespace qmtest

@@ -58,8 +58,8 @@ TEST_F(CadExport, TheTimeTakenIsRoundedToHundredthsUpToTwoSecondsThenToWholeSeco
     const struct {
         double seconds;
         const char* text;
-    } cases[] = {{1.234, " 1.23 sec."}, {3.6, " 4 sec."}, {7.6, " 8 sec."}, {2.5, " 2 sec."}, {0.005, " 0 sec."},
-                 {-0.5, " 0 sec."}};
+    } cases[] = {{1.234, "1.23 sec."}, {0.03, "0.03 sec."}, {3.6, "4 sec."}, {7.6, "8 sec."},
+                 {2.5, "2 sec."},     {0.005, "0 sec."},     {-0.5, "0 sec."}};
     for (const auto& c : cases) EXPECT_EQ(files::timeTakenText(c.seconds), c.text) << c.seconds;
 }
 

@@ -158,7 +158,8 @@ TEST_F(Dc2Writer, TextsAndBoxRecordsAreNotExported) {
 TEST_F(Dc2Writer, TheTimeTakenAndThePathEndTheExportAndAnUnnamedDrawingIsNamed) {
     layFrame();
     files::drawingFileName.clear();
-    const std::string path = dir + "/named.dc2";
+    // The path as the program keeps it; the messages show the file as the user finds it.
+    const std::string path = "C:\\named.dc2", shown = dir + "/named.dc2";
     ASSERT_EQ(files::writeDc2(path), DrawingWriteResult::written);
 
     EXPECT_EQ(files::drawingFileName, "untiteld.qlo");
@@ -166,10 +167,10 @@ TEST_F(Dc2Writer, TheTimeTakenAndThePathEndTheExportAndAnUnnamedDrawingIsNamed) 
     const startup::UserMessageCall& note = startup::userMessageCalls[0];
     EXPECT_EQ(note.mode, 1);
     EXPECT_EQ(note.caption, "Quillomark");
-    const std::string head = "File written \r\n" + path + "\r\n";
+    const std::string head = "File written \r\n" + shown + "\r\n";
     EXPECT_EQ(note.text.substr(0, head.size()), head);
     EXPECT_EQ(note.text.substr(note.text.size() - 5), " sec.");
-    EXPECT_EQ(std::count(commands::commandTexts.begin(), commands::commandTexts.end(), "File written " + path), 1);
+    EXPECT_EQ(std::count(commands::commandTexts.begin(), commands::commandTexts.end(), "File written " + shown), 1);
 }
 
 // ---- The element structure, read back

@@ -572,17 +572,19 @@ TEST_F(OpenDrawing, AMissingOrEmptyPathEndsTheCommandCancelled) {
     EXPECT_FALSE(startup::infoVisible);
 }
 
-TEST_F(OpenDrawing, AnEmptyOrShortFileIsReportedAsUnreadableOverAnEmptyDrawing) {
-    for (size_t size : {size_t{0}, size_t{39}}) {
+// An empty file, a short one and a text named ".qlo" exist: the report says what they are not,
+// never that the file does not exist.
+TEST_F(OpenDrawing, AnEmptyShortOrTextFileIsReportedAsNoDrawingFileOverAnEmptyDrawing) {
+    const std::string notes = "Call Smith about the shop sign on Monday.\r\nRed letters, 40 cm high.\r\n";
+    for (const std::string& bytes : {std::string(), std::string(39, 'a'), notes}) {
+        SCOPED_TRACE(bytes.size());
         layDrawingOf500Rows();
         files::drawingFileName = "mine.qlo";
         platform::shownMessages.clear();
-        const std::string path = writeFile("short.qlo", std::string(size, 'a'));
+        const std::string path = writeFile("short.qlo", bytes);
         load(path);
         ASSERT_EQ(platform::shownMessages.size(), 1u);
-        EXPECT_EQ(lastMessage(),
-                  " ERROR !!  52  Bad file name or number in getfile \r\nBad file name or number"
-                  "\r\nFile does not exist ?");
+        EXPECT_EQ(lastMessage(), platform::shownPath(path) + "\r\n" + files::notADrawingFile);
         EXPECT_EQ(store::MAXPOINTER, 11); // an empty new drawing
         EXPECT_TRUE(sameRow(store::drawingRows[7], Row{}));
         EXPECT_EQ(files::drawingFileName, "Untitled.qlo");
@@ -642,24 +644,25 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
     const std::string good = qmtest::buildDrawingFile(base);
     const size_t rowsAt = good.size() - 8 * (base.foreground.size() + base.overlay.size());
 
+    constexpr int notDrawing = 0;
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;
-        int error;
+        int error; // notDrawing: a header no drawing file has
     };
     const Case cases[] = {
-        {"no work-area length", [](std::string& b) { patchSingle(b, offWidth, 0); }, 52},
-        {"negative work-area width", [](std::string& b) { patchSingle(b, offHeight, -5); }, 52},
-        {"unit ratio not a number", [](std::string& b) { patchSingle(b, offUnitRatio, nan); }, 52},
-        {"unit ratio 0", [](std::string& b) { patchSingle(b, offUnitRatio, 0); }, 52},
-        {"infinite work area", [](std::string& b) { patchSingle(b, offWidth, INFINITY); }, 52},
-        {"negative row count", [](std::string& b) { patchInt16(b, offRowCount, -1); }, 52},
-        {"rows beyond the file", [](std::string& b) { patchInt16(b, offRowCount, 30000); }, 62},
-        {"overlay rows beyond the file", [](std::string& b) { patchInt16(b, offOverlayCount, 9000); }, 62},
-        {"data start beyond the file", [](std::string& b) { patchSingle(b, offDataStart, 1e9f); }, 62},
-        {"data start in the header", [](std::string& b) { patchSingle(b, offDataStart, 10); }, 52},
-        {"data start not a number", [](std::string& b) { patchSingle(b, offDataStart, nan); }, 52},
-        {"data start too large for a Long", [](std::string& b) { patchSingle(b, offDataStart, 1e12f); }, 6},
+        {"no work-area length", [](std::string& b) { patchSingle(b, offWidth, 0); }, notDrawing},
+        {"negative work-area width", [](std::string& b) { patchSingle(b, offHeight, -5); }, notDrawing},
+        {"unit ratio not a number", [](std::string& b) { patchSingle(b, offUnitRatio, nan); }, notDrawing},
+        {"unit ratio 0", [](std::string& b) { patchSingle(b, offUnitRatio, 0); }, notDrawing},
+        {"infinite work area", [](std::string& b) { patchSingle(b, offWidth, INFINITY); }, notDrawing},
+        {"negative row count", [](std::string& b) { patchInt16(b, offRowCount, -1); }, notDrawing},
+        {"rows beyond the file", [](std::string& b) { patchInt16(b, offRowCount, 30000); }, notDrawing},
+        {"overlay rows beyond the file", [](std::string& b) { patchInt16(b, offOverlayCount, 9000); }, notDrawing},
+        {"data start beyond the file", [](std::string& b) { patchSingle(b, offDataStart, 1e9f); }, notDrawing},
+        {"data start in the header", [](std::string& b) { patchSingle(b, offDataStart, 10); }, notDrawing},
+        {"data start not a number", [](std::string& b) { patchSingle(b, offDataStart, nan); }, notDrawing},
+        {"data start too large for a Long", [](std::string& b) { patchSingle(b, offDataStart, 1e12f); }, notDrawing},
         {"comment longer than the file", [](std::string& b) { patchSingle(b, offCommentLength, 1e8f); }, 62},
         {"negative point count", [](std::string& b) { patchInt16(b, offPointCount, -4); }, 52},
         {"point table beyond the file", [](std::string& b) { patchInt16(b, offPointCount, 32000); }, 62},
@@ -689,9 +692,13 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
         load(writeFile("damaged.qlo", bytes));
         ASSERT_EQ(platform::shownMessages.size(), 1u) << c.what << ": " << platform::shownMessages.back().text;
         const std::string report = lastMessage();
-        EXPECT_EQ(report.rfind(" ERROR !!  " + std::to_string(c.error) + "  ", 0), 0u)
-            << c.what << ": " << report;
-        EXPECT_EQ(report.find("File does not exist ?") != std::string::npos, c.error == 52) << c.what;
+        if (c.error == notDrawing) {
+            EXPECT_EQ(report, platform::shownPath(dir + "/damaged.qlo") + "\r\n" + files::notADrawingFile) << c.what;
+        } else {
+            EXPECT_EQ(report.rfind(" ERROR !!  " + std::to_string(c.error) + "  ", 0), 0u)
+                << c.what << ": " << report;
+            EXPECT_EQ(report.find("File does not exist ?") != std::string::npos, c.error == 52) << c.what;
+        }
         // The partly read drawing is never saved over the damaged file without the dialog.
         EXPECT_EQ(files::drawingFileName, "Untitled.qlo") << c.what;
         EXPECT_TRUE(recentPaths().empty()) << c.what;
@@ -775,7 +782,7 @@ DrawingFileParts smallDrawing() {
 size_t reportsOfTheOpen() {
     size_t n = 0;
     for (const platform::ShownMessage& m : platform::shownMessages)
-        n += m.text.rfind(" ERROR !!  ", 0) == 0;
+        n += m.text.rfind(" ERROR !!  ", 0) == 0 || m.text.find(files::notADrawingFile) != std::string::npos;
     return n;
 }
 
@@ -829,7 +836,7 @@ TEST_F(OpenDrawing, ABlockFlagThatIsNotANumberIsRefused) {
         platform::shownMessages.clear();
         load(build("flag.qlo", s));
         ASSERT_EQ(platform::shownMessages.size(), 1u) << flag;
-        EXPECT_EQ(lastMessage().rfind(" ERROR !!  52  ", 0), 0u) << lastMessage();
+        EXPECT_EQ(lastMessage(), platform::shownPath(dir + "/flag.qlo") + "\r\n" + files::notADrawingFile);
         EXPECT_EQ(files::drawingFileName, "Untitled.qlo");
     }
 }

@@ -5,6 +5,7 @@
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
+#include "support/scopedenv.h"
 #include "support/testenv.h"
 
 #include <filesystem>
@@ -19,6 +20,11 @@ using files::addRecentFile;
 
 class RecentFiles : public qmtest::QmTest {
   protected:
+    void SetUp() override {
+        QmTest::SetUp();
+        home.set("HOME", dir); // the drive root: its paths show as "~/..."
+    }
+    qmtest::ScopedEnv home;
     // recent.ini as ten CR LF lines: the given ones, then empty ones.
     static std::string listBytes(std::vector<std::string> lines) {
         lines.resize(10);
@@ -80,8 +86,8 @@ TEST_F(RecentFiles, MenuCaptionsShortenTheDrawingsFolderAndShowClientsAsDots) {
                                        "c:\\QUILLOMARK\\drawings\\Clients\\Baker\\Shop Front.qlo' 0",
                                        "D:\\Work\\Logo.DXF' 6", "", "x.qlo"}));
     files::loadRecentFiles();
-    const std::vector<std::string> captions = {"sign.qlo", "..baker\\shop front.qlo", "d:\\work\\logo.dxf",
-                                               "", "x.qlo"};
+    const std::vector<std::string> captions = {"sign.qlo", "..baker/shop front.qlo", "~/work/logo.dxf", "",
+                                               "x.qlo"};
     for (size_t i = 0; i < captions.size(); ++i)
         EXPECT_EQ(commands::recentfileitem[i].caption, captions[i]) << i;
     // The stored lines keep their case and type.
@@ -93,7 +99,7 @@ TEST_F(RecentFiles, APathWithAnApostropheStaysWhole) {
     writeFile("recent.ini", listBytes({"C:\\Quillomark\\Drawings\\O'Neil.qlo' 0", "D:\\Jo's\\Art's.eps' 1"}));
     files::loadRecentFiles();
     EXPECT_EQ(commands::recentfileitem[0].caption, "o'neil.qlo");
-    EXPECT_EQ(commands::recentfileitem[1].caption, "d:\\jo's\\art's.eps");
+    EXPECT_EQ(commands::recentfileitem[1].caption, "~/jo's/art's.eps");
     // The same path added again moves up instead of standing twice; stored lines stay as they are.
     addRecentFile("D:\\Jo's\\Art's.eps", 1);
     EXPECT_EQ(listOnDisk(), listBytes({"D:\\Jo's\\Art's.eps' 1", "C:\\Quillomark\\Drawings\\O'Neil.qlo' 0"}));
@@ -121,12 +127,30 @@ TEST_F(RecentFiles, OnlyPathsBeginningWithTheDrawingsFolderAreShortened) {
     files::loadRecentFiles();
     const std::vector<std::string> captions = {"sign.qlo",
                                                "..aclient/x.qlo",
-                                               "d:\\work\\clients\\x.qlo",
+                                               "/home/u/work/clients/x.qlo",
                                                "/srv/backup/home/u/quillomark/drawings/old.qlo",
-                                               "shop\\clients\\y.qlo",
+                                               "shop/clients/y.qlo",
                                                "shop/clients/z.qlo"};
     for (size_t i = 0; i < captions.size(); ++i)
         EXPECT_EQ(commands::recentfileitem[i].caption, captions[i]) << i;
+}
+
+// One file is one entry, whether the list holds its path as the program writes it, as its path on
+// this machine or relative to the program folder; the newest form heads the list. Paths show as
+// the user finds them.
+TEST_F(RecentFiles, OneFileIsOneEntryWhicheverFormItsPathTakes) {
+    writeFile("recent.ini", listBytes({"C:\\Quillomark\\Drawings\\demo.qlo' 0", "demo.qlo' 0", "C:\\trial1.qlo' 0",
+                                       "C:\\Quillomark\\Drawings\\demo.qlo' 0"}));
+    files::loadRecentFiles();
+    EXPECT_EQ(commands::recentfileitem[2].caption, "~/trial1.qlo");
+
+    addRecentFile(dir + "/Quillomark/Drawings/demo.qlo", 0);
+    EXPECT_EQ(listOnDisk(), listBytes({dir + "/Quillomark/Drawings/demo.qlo' 0", "demo.qlo' 0", "C:\\trial1.qlo' 0"}));
+    EXPECT_EQ(commands::recentfileitem[0].caption, "demo.qlo");
+    addRecentFile("c:\\DEMO.qlo", 0); // the program folder's demo.qlo
+    EXPECT_EQ(listOnDisk(), listBytes({"c:\\DEMO.qlo' 0", dir + "/Quillomark/Drawings/demo.qlo' 0",
+                                       "C:\\trial1.qlo' 0"}));
+    EXPECT_EQ(commands::recentfileitem[0].caption, "~/demo.qlo");
 }
 
 TEST_F(RecentFiles, ALongerListCountsWithItsFirstTenLines) {

@@ -109,6 +109,15 @@ TEST(VbRules, NumberTexts) {
     }
 }
 
+// Numbers on screen read as a user writes them: no leading blank, a "0" before the point.
+TEST(VbRules, ShownNumbers) {
+    struct Case { double in; const char* out; };
+    for (Case c : {Case{0.94, "0.94"}, {-0.5, "-0.5"}, {0, "0"}, {12.5, "12.5"}, {3200, "3200"}, {-3, "-3"},
+                   {1e-5, "1E-05"}}) {
+        EXPECT_EQ(vb::shownNumber(c.in), c.out) << c.in;
+    }
+}
+
 // A desktop with a decimal comma: Qt sets LC_NUMERIC from it, and the texts and values stay the
 // C locale's (the C library's printf and strtod would write " 1.,5" and read "1.5" as 1).
 TEST(VbRules, NumberTextsAndValuesAreTheSameUnderADecimalComma) {

@@ -182,7 +182,8 @@ TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {
     dialog::okbutton_Click();
     ASSERT_FALSE(startup::userMessageCalls.empty());
     EXPECT_EQ(startup::userMessageCalls.back().mode, 514);
-    EXPECT_EQ(startup::userMessageCalls.back().text, "C:\\root.qlo" + startup::crlf + startup::languageText(209));
+    // The file as the user finds it on this machine.
+    EXPECT_EQ(startup::userMessageCalls.back().text, dir + "/root.qlo" + startup::crlf + startup::languageText(209));
     EXPECT_TRUE(dialog::form.visible);
     EXPECT_EQ(dialog::outnaambox.caption, "root.qlo");
     EXPECT_EQ(fs::file_size(dir + "/root.qlo"), before);

@@ -10,6 +10,7 @@
 #include "commands/windowinput.h"
 #include "shared/drawingname.h"
 #include "plot/exportbytype.h"
+#include "platform/files.h"
 #include "platform/outputfile.h"
 #include "platform/vbrules.h"
 #include "shared/choicelist.h"
@@ -102,8 +103,11 @@ TEST_F(PlotJob, APlainPlotFileEqualsTheGoldenFileAndHp2xxDrawsTheFigures) {
     EXPECT_EQ(plot::panelWindow.yEnd, 6001);
     EXPECT_FALSE(plot::panelplotform.visible);
     ASSERT_FALSE(userMessageCalls.empty());
-    EXPECT_THAT(userMessageCalls.back().text, ::testing::StartsWith("<486>\r\nC:\\out.plt\r\n"));
-    EXPECT_THAT(commands::commandTexts, ::testing::Contains("<486>C:\\out.plt"));
+    // The plot file as the user finds it on this machine.
+    const std::string shown = platform::shownPath("C:\\out.plt");
+    EXPECT_EQ(shown, dir + "/out.plt");
+    EXPECT_THAT(userMessageCalls.back().text, ::testing::StartsWith("<486>\r\n" + shown + "\r\n"));
+    EXPECT_THAT(commands::commandTexts, ::testing::Contains("<486>" + shown));
 
     const QImage picture = renderedByHp2xx(dir + "/out.plt");
     if (picture.isNull()) GTEST_SKIP() << "hp2xx does not start";
@@ -365,8 +369,8 @@ TEST_F(PlotJob, EscDuringTheWalkGoesOnOrStopsTheJob) {
             EXPECT_EQ(platform::readWholeFile(dir + "/out.plt"),
                       platform::readWholeFile(goldenPath("plain.plt")));
             // A minute and the plot's own time, in whole seconds.
-            EXPECT_THAT(userMessageCalls[1].text, ::testing::StartsWith("<486>\r\nout.plt\r\n 6"));
-            EXPECT_THAT(userMessageCalls[1].text, ::testing::ContainsRegex("\n 6[0-9] sec\\.$"));
+            EXPECT_THAT(userMessageCalls[1].text, ::testing::StartsWith("<486>\r\nout.plt\r\n6"));
+            EXPECT_THAT(userMessageCalls[1].text, ::testing::ContainsRegex("\n6[0-9] sec\\.$"));
         } else {
             EXPECT_EQ(lines(), Lines{"IN;"}); // stopped before the first figure: no end sequence
             EXPECT_EQ(userMessageCalls[1].text, "<858>\r\n");
@@ -560,8 +564,8 @@ TEST(PlotDuration, WholeSecondsAboveTwoElseHundredths) {
         double seconds;
         const char* text;
     };
-    for (const Case c : {Case{1.234, " 1.23 sec."}, Case{2.5, " 2 sec."}, Case{3.5, " 4 sec."},
-                         Case{0.005, " 0 sec."}, Case{-3, " 0 sec."}})
+    for (const Case c : {Case{1.234, "1.23 sec."}, Case{0.03, "0.03 sec."}, Case{2.5, "2 sec."},
+                         Case{3.5, "4 sec."}, Case{0.005, "0 sec."}, Case{-3, "0 sec."}})
         EXPECT_EQ(plot::plotDurationText(c.seconds), c.text) << c.seconds;
 }
 

@@ -10,11 +10,14 @@
 #include "plotjobfixture.h"
 #include "serialpeer.h"
 #include "shared/usermessage.h"
+#include "support/timelimit.h"
 
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -242,6 +245,68 @@ TEST_F(PlotPorts, AnOpenThatFailsAsksAndTriesAgainAsOftenAsTheUserAsks) {
     EXPECT_EQ(plot::plottingActive, 0);
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
     EXPECT_EQ(startup::userMessageCalls[0].text.rfind("error 8010  The port is held by another program COM port problem ?\r\n", 0), 0u);
+    EXPECT_EQ(peer.received(), "");
+}
+
+// A cutter's device the user may not open (a real pseudo-terminal, and a file standing for the
+// parallel port), opened in a copy of the test process that runs as "nobody": the question names
+// the device and the group that owns it, and tells how to join it; a device its group may not
+// write only its owner may open. Root is never refused, so the test needs root to become another
+// user.
+TEST_F(PlotPorts, ADeviceTheUserMayNotOpenIsNamedWithTheGroupToJoin) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to open the devices as another user";
+    const group* found = ::getgrnam("dialout");
+    if (found == nullptr) GTEST_SKIP() << "no dialout group";
+    const gid_t dialout = found->gr_gid;
+    found = ::getgrnam("lp");
+    if (found == nullptr) GTEST_SKIP() << "no lp group";
+    const gid_t lp = found->gr_gid;
+    qmtest::SerialPeer peer(dir); // COM1: is the terminal, LPT1: the file lpt1
+    const std::string lpt1 = dir + "/lpt1";
+    writeFile("lpt1", "");
+    ::chmod(dir.c_str(), 0755);
+    ::chmod((dir + "/ports.ini").c_str(), 0644);
+    const std::string advice = "\r\nAs root, run: adduser nobody ";
+    const std::string loginAgain = "\r\nthen log out and in again.\r\n<266>";
+    struct Case {
+        int16_t mode;
+        const char* port;
+        std::string device;
+        gid_t group;
+        mode_t access;
+        std::string question;
+    };
+    const Case cases[] = {
+        {26, "COM1:9600,N,8,1", peer.device, dialout, 0660,
+         "You may not open the cutter's port " + peer.device +
+             ".\r\nIt belongs to the group dialout: your user must be a member of that group." + advice + "dialout" +
+             loginAgain},
+        {25, "LPT1:", lpt1, lp, 0660,
+         "You may not open the cutter's port " + lpt1 +
+             ".\r\nIt belongs to the group lp: your user must be a member of that group." + advice + "lp" + loginAgain},
+        {25, "LPT1:", lpt1, lp, 0600,
+         "You may not open the cutter's port " + lpt1 + ".\r\nOnly its owner (root) may open it.\r\n<266>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device + " " + std::to_string(c.access));
+        ASSERT_EQ(::chown(c.device.c_str(), 0, c.group), 0);
+        ASSERT_EQ(::chmod(c.device.c_str(), c.access), 0);
+        const qmtest::TimedResult r = qmtest::runWithTimeLimit(20, [&](std::string& report) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return 2;
+            answer(2); // stop
+            plot::DISKPLOT = c.mode;
+            plot::THISPLOTDEVICE = plot::plotterPort = c.port;
+            plot::plottingActive = 1;
+            std::string path;
+            plot::openPlotOutput(path);
+            if (startup::userMessageCalls.size() != 1) return 3;
+            report = startup::userMessageCalls[0].text;
+            return plot::plottingActive == 0 && !plot::plotSerialPort.isOpen() ? 0 : 4;
+        });
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.exitCode, 0) << r.report;
+        EXPECT_EQ(r.report, c.question);
+    }
     EXPECT_EQ(peer.received(), "");
 }
 

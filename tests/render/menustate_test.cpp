@@ -14,6 +14,7 @@
 #include "store/drawingrows.h"
 #include "render/bitmapoverlay.h"
 #include "store/rowhelpers.h"
+#include "support/scopedenv.h"
 #include "support/testenv.h"
 #include "store/defaulttextline.h"
 #include "store/textlines.h"
@@ -155,9 +156,13 @@ TEST_F(MenuState, SaveAndOutputNeedMoreThanTheOutline) {
 TEST_F(MenuState, BitmapOverlayLocksRotateAndMirror) {
     auto& teken = commands::tekenmenuitem;
     auto& bitmap = commands::bitmapmenuitem;
-    render::bitmapPath = "scan.tif";
+    // The picture as the user finds it on this machine; the drawing keeps the path as it is.
+    qmtest::ScopedEnv home;
+    home.set("HOME", dir);
+    render::bitmapPath = "C:\\scans\\scan.tif";
     commands::refreshMenuState();
-    EXPECT_EQ(bitmap[0].caption, "File=scan.tif");
+    EXPECT_EQ(bitmap[0].caption, "File=~/scans/scan.tif");
+    EXPECT_EQ(render::bitmapPath, "C:\\scans\\scan.tif");
     EXPECT_FALSE(bitmap[0].enabled);
     EXPECT_TRUE(teken[2].enabled);
     for (size_t i : {5, 6, 7})

@@ -72,9 +72,9 @@ TEST_F(StatusBar, ZoomShowsTwoDecimalsHalvesToEven) {
         float zoom;
         const char* label;
     };
-    const Case cases[] = {{1.0f, "zoom  1"},      {0.125f, "zoom  .12"}, {0.375f, "zoom  .38"},
-                          {1.625f, "zoom  1.62"}, {12.5f, "zoom  12.5"}, {0.05f, "zoom  .05"},
-                          {3200.0f, "zoom  3200"}};
+    const Case cases[] = {{1.0f, "zoom 1"},      {0.125f, "zoom 0.12"}, {0.375f, "zoom 0.38"},
+                          {1.625f, "zoom 1.62"}, {12.5f, "zoom 12.5"},  {0.05f, "zoom 0.05"},
+                          {0.94f, "zoom 0.94"},  {3200.0f, "zoom 3200"}};
     for (const Case& c : cases) {
         render::zoom = c.zoom;
         commands::updateStatusBar();
@@ -104,7 +104,7 @@ TEST_F(StatusBar, CapacityInThousandsRoundsHalfToEven) {
         const char* label;
     };
     const Case cases[] = {
-        {128500, "max. 128.000 pnts."}, {3000, "max. 2.000 pnts."}, {4000, "max. 4.000 pnts."}};
+        {128500, "max. 128,000 pnts."}, {3000, "max. 2,000 pnts."}, {4000, "max. 4,000 pnts."}};
     for (const Case& c : cases) {
         store::MAXPUNT = c.maxPunt;
         commands::updateStatusBar();
@@ -139,7 +139,8 @@ TEST_F(StatusBar, PlateSizeInTheDisplayUnitWithTwoDecimals) {
         {0.1f, 786, 563, 2.54f, "inch", " 30.94 x 22.17 inch"},
         {0.1f, 786, 563, 0.1f, "mm.", " 786 x 563 mm."},
         // 7862.5 and 12.5 hundredths: halves go to the even neighbour.
-        {1.0f, 78.625f, 0.125f, 1.0f, "cm.", " 78.62 x .12 cm."},
+        {1.0f, 78.625f, 0.125f, 1.0f, "cm.", " 78.62 x 0.12 cm."},
+        {1.0f, 0.95f, 1.44f, 1.0f, "cm.", " 0.95 x 1.44 cm."},
     };
     for (const Case& c : cases) {
         store::unitCm = c.unitCm;

@@ -223,12 +223,15 @@ TEST_F(StartDialog, AFullStartLoadsTheMainWindowShowsItAndSizesTheInfoWindow) {
     EXPECT_FALSE(startup::programEnded);
 }
 
+// The sample opens from the user's Drawings folder, where the start copied it, so that Recent
+// files and a save find that one file; the program folder's copy only when the other is missing.
 TEST_F(StartDialog, TheSampleDrawingOpensOnceWhileItsMarkerIsThere) {
     shippedProgramFolder(true);
     platform::writeTextLines(program + "/copydemo.ini", {"marker"});
     restart("/home/u/other.qlo");
     EXPECT_EQ(commandsRun, std::vector<int16_t>{1001});
-    EXPECT_EQ(files::selectedFilePath, "demo.qlo");
+    EXPECT_EQ(files::selectedFilePath, "C:\\Quillomark\\Drawings\\demo.qlo");
+    EXPECT_TRUE(fs::exists(dir + "/Quillomark/Drawings/demo.qlo"));
     EXPECT_FALSE(inProgram("copydemo.ini"));
 
     commandsRun.clear();

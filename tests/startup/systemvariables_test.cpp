@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/userfolders.h"
 #include "platform/runtimeerror.h"
 #include "plot/plottersetup.h"
 #include "shared/view.h"
@@ -32,6 +33,7 @@
 #include "support/testenv.h"
 #include "text/fontsubstituteform.h"
 #include "text/fontviewform.h"
+#include "text/strokefonts.h"
 #include "text/textengine.h"
 #include "store/textlines.h"
 
@@ -104,6 +106,31 @@ TEST_F(SystemVariables, TheFirstStartMakesTheDataFoldersWithTheSamplesAndTheLate
     EXPECT_EQ(contentOf("Quillomark/Drawings/demo1.gif"), "changed by the user");
     EXPECT_FALSE(isFolder("Quillomark/Drawings/Clients/Bclient"));
     EXPECT_EQ(cad::importPaths[cad::importTypeGif], "\\Pictures");
+}
+
+// The first start of a user whose home (the drive root) is not the program folder: the program
+// folder's stroke fonts come into the stroke-font folder "c:\\qlofonts\\", the only one the text
+// dialog and the renderer read, and the text dialog offers them. A later start leaves that folder
+// as the user keeps it.
+TEST_F(SystemVariables, TheFirstStartPutsTheShippedStrokeFontWhereTheTextDialogFindsIt) {
+    const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
+    fs::create_directories(home);
+    platform::copyFolderTree(std::string(QM_SOURCE_ROOT) + "/data", program);
+    platform::driveRoot = home;
+    platform::programFolder = program;
+    platform::setCurrentFolder(program);
+    startup::initSystemVariables();
+    EXPECT_EQ(platform::readWholeFile(home + "/qlofonts/QMLINE.QLF"),
+              platform::readWholeFile(program + "/qlofonts/QMLINE.QLF"));
+    EXPECT_NE(text::strokeFontFile("c:\\qlofonts\\QMLINE.QLF"), "");
+    text::fontviewform::Form_Load();
+    ASSERT_EQ(text::fontviewform::qlofontslist.items.size(), 1u);
+    EXPECT_EQ(text::fontviewform::qlofontslist.items[0].substr(41), "c:\\qlofonts\\QMLINE.QLF");
+    EXPECT_TRUE(text::fontviewform::soortfontbox.visible);
+
+    fs::remove(home + "/qlofonts/QMLINE.QLF");
+    startup::initSystemVariables();
+    EXPECT_FALSE(fs::exists(home + "/qlofonts/QMLINE.QLF"));
 }
 
 TEST_F(SystemVariables, AClientsFolderHoldingOnlyAFileGetsNoClientFolders) {

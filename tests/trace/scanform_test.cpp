@@ -19,6 +19,8 @@
 #include "store/drawingrows.h"
 #include "store/segmentbuffer.h"
 #include "support/picturefiles.h"
+#include "platform/files.h"
+#include "support/scopedenv.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
 #include "contourhelpers.h"
@@ -69,10 +71,14 @@ TEST_F(Scanform, TheDisplayBoxTakesThePictureAtMost245PixelsOnItsLargerSide) {
         {246, 245, 245, 244, 246.0f / 245},  // just landscape
         {245, 246, 244, 245, 246.0f / 245},  // just portrait
     };
+    qmtest::ScopedEnv home;
+    home.set("HOME", dir);
     for (const Case& c : cases) {
         startState();
         store::newDrawing(0);
-        qmtest::loadOverlay(c.w, c.h, patternColour);
+        // The picture's path as the drawing keeps it; the dialog shows it as the user finds it.
+        platform::driveRoot = dir;
+        qmtest::loadOverlay(c.w, c.h, patternColour, "C:\\scans\\picture.png");
         qmtest::openVectoriseDialog();
         const std::string what = std::to_string(c.w) + " x " + std::to_string(c.h);
         ASSERT_TRUE(sf::visible) << what;
@@ -95,7 +101,7 @@ TEST_F(Scanform, TheDisplayBoxTakesThePictureAtMost245PixelsOnItsLargerSide) {
                 if (sf::displaybox.picture.getPixel(j, i) != expected) ++wrong;
             }
         EXPECT_EQ(wrong, 0) << what;
-        EXPECT_EQ(sf::filenaamlabel.caption, "picture.png  " + what + " pixels");
+        EXPECT_EQ(sf::filenaamlabel.caption, "~/scans/picture.png  " + what + " pixels");
         EXPECT_TRUE(sf::thickerbutton.enabled && sf::invertbutton.enabled && sf::vectorisebutton.enabled &&
                     sf::smoothframe.enabled && sf::straightframe.enabled)
             << what;

@@ -329,7 +329,8 @@ void importDxf(const std::string& path) {
     commands::pause(dxfPauseTenths * startup::releaseMode);
     const std::string& closing = startup::languageText(stopped ? textStopped : textFinished);
     std::string text =
-        startup::languageText(textReading) + " " + path + (closing.starts_with(' ') ? "" : " ") + closing;
+        startup::languageText(textReading) + " " + platform::shownPath(path) +
+        (closing.starts_with(' ') ? "" : " ") + closing;
     // A file read to its end without the group 0 "EOF" was cut off as well.
     if (endedEarly || (!stopped && d.sectionFound && !d.endFound))
         text += crlf + "The file ended early, before its EOF line.";

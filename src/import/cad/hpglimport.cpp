@@ -9,6 +9,7 @@
 #include "platform/inputfile.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
+#include "platform/files.h"
 #include "render/pens.h"
 #include "render/redraw.h"
 #include "render/workareafit.h"
@@ -201,7 +202,7 @@ bool HpglImport::writeSegment() {
 
 void HpglImport::run() {
     placement_ = files::addToDrawing != 0;
-    commands::showMessage(0, startup::languageText(textReading) + path_);
+    commands::showMessage(0, startup::languageText(textReading) + platform::shownPath(path_));
     platform::PositionedInputFile file;
     int64_t length = 0;
     try {

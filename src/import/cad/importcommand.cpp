@@ -66,7 +66,8 @@ constexpr size_t bitmapOnOffItem = 1;
 
 void showProgress(const ImportType* type, const std::string& path) {
     startup::infoText =
-        startup::languageText(textReading) + std::string(type ? type->listText : "") + crlf + path + crlf;
+        startup::languageText(textReading) + std::string(type ? type->listText : "") + crlf +
+        platform::shownPath(path) + crlf;
     commands::cursorOp(10);
     if (edit::selektet > 0) {
         edit::drawSelectionFrame(0);

@@ -58,7 +58,7 @@ void showInfo(const std::string& text) {
 }
 
 std::string headingAndSize(const std::string& heading, const std::string& path) {
-    return heading + path + crlf + files::fileSizeLine(path, lengthOf(path));
+    return heading + platform::shownPath(path) + crlf + files::fileSizeLine(path, lengthOf(path));
 }
 
 // ---- Set-up

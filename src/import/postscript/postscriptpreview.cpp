@@ -11,6 +11,7 @@
 #include "platform/runtimeerror.h"
 #include "platform/systemcolours.h"
 #include "platform/vbrules.h"
+#include "platform/files.h"
 #include "shared/infowindow.h"
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
@@ -177,7 +178,8 @@ bool PreviewRun::showFileFacts() {
         file_.close();
         return false;
     }
-    sizeLine_ = "PostScript file:  " + path_ + crlf + files::groupedNumber(length) + " Bytes" + "...." +
+    sizeLine_ = "PostScript file:  " + platform::shownPath(path_) + crlf + files::groupedNumber(length) +
+                " Bytes" + "...." +
                 files::fileModifiedText(path_) + crlf;
     showInfo(sizeLine_ + startup::languageText(textNoKnownProgram) + crlf + startup::languageText(textMayGoWrong));
     return true;

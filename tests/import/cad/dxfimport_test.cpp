@@ -39,11 +39,13 @@ TEST_F(DxfImport, TheTemporaryFileIsADrawingFileNamedAfterTheDxfFile) {
         std::string path;
         std::string name;
         std::string file;
+        std::string shown; // in the closing message: the file as the user finds it
     };
     const Case cases[] = {
-        {"logo.dxf", "logo.qlo" + std::string(12, ' '), ""},
-        {"panel.dx", "pane.qlo            ", ""},
-        {"sub\\abcdefghijklmnopqrstu.dxf", "abcdefghijklmnopqrst", "sub/abcdefghijklmnopqrstu.dxf"}, // cut to 20
+        {"logo.dxf", "logo.qlo" + std::string(12, ' '), "", "logo.dxf"},
+        {"panel.dx", "pane.qlo            ", "", "panel.dx"},
+        {"sub\\abcdefghijklmnopqrstu.dxf", "abcdefghijklmnopqrst", "sub/abcdefghijklmnopqrstu.dxf",
+         "sub/abcdefghijklmnopqrstu.dxf"}, // cut to 20
     };
     for (const Case& c : cases) {
         restart();
@@ -55,7 +57,7 @@ TEST_F(DxfImport, TheTemporaryFileIsADrawingFileNamedAfterTheDxfFile) {
         EXPECT_EQ(f.rowCountCopy, 7) << c.path;
         EXPECT_EQ(f.width, 2500.0f) << c.path;
         EXPECT_EQ(f.height, 2500.0f) << c.path;
-        EXPECT_EQ(closingMessage(), startup::languageText(180) + " " + c.path + " " + startup::languageText(725));
+        EXPECT_EQ(closingMessage(), startup::languageText(180) + " " + c.shown + " " + startup::languageText(725));
     }
 
     restart();

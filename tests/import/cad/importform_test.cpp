@@ -279,7 +279,7 @@ TEST_F(ImportDialog, InADrivesRootThePathHasOneSeparator) {
     ASSERT_EQ(dialog::filelist.path, "d:\\");
     chooseFile("plate.dxf");
     EXPECT_EQ(dialog::fullPath(), "d:\\plate.dxf");
-    EXPECT_TRUE(startup::infoText.starts_with("DXF file:  d:\\plate.dxf\r\n1 Bytes")) << startup::infoText;
+    EXPECT_TRUE(startup::infoText.starts_with("DXF file:  " + dir + "/d/plate.dxf\r\n1 Bytes")) << startup::infoText;
     dialog::OKbutton_Click();
     EXPECT_EQ(commandsRun, (Commands{{1002, "d:\\plate.dxf"}}));
     EXPECT_EQ(cad::importdrive, "d:");

@@ -164,7 +164,7 @@ TEST_F(ImportPreview, PostScriptRowsHandTheAreaToThePostScriptPreviewWithTheWarn
         cad::showImportPreview(row, path);
         const postscript::PostScriptPreviewState& s = postscript::lastPostScriptPreview;
         EXPECT_EQ((std::array{s.areaRight, s.areaLeft, s.areaBottom, s.areaTop}), (std::array{141, 2, 109, 2}));
-        EXPECT_EQ(startup::infoText.rfind("PostScript file:  " + path, 0), 0u) << startup::infoText;
+        EXPECT_EQ(startup::infoText.rfind("PostScript file:  " + platform::shownPath(path), 0), 0u) << startup::infoText;
         EXPECT_TRUE(dialog::waarschlabel.visible);
     }
     ASSERT_FALSE(warningShown.empty());
@@ -176,7 +176,8 @@ TEST_F(ImportPreview, DxfFilesShowTheirSizeAndAreNeverOpened) {
     for (const size_t length : {2500u, 0u}) {
         const std::string bytes(length, '0');
         const std::string info = preview(6, "plate.dxf", bytes);
-        EXPECT_EQ(info, "DXF file:  c:\\plate.dxf" + crlf + sizeLine(bytes) + "preview not possible");
+        // The file as the user finds it on this machine, not as the program keeps its path.
+        EXPECT_EQ(info, "DXF file:  " + dir + "/plate.dxf" + crlf + sizeLine(bytes) + "preview not possible");
         EXPECT_EQ(pixelsOtherThanBack(), 0);
         EXPECT_TRUE(startup::infoVisible);
     }
@@ -189,15 +190,15 @@ TEST_F(ImportPreview, DxfFilesShowTheirSizeAndAreNeverOpened) {
         return 0;
     });
     EXPECT_TRUE(r.finished);
-    EXPECT_TRUE(r.report.starts_with("DXF file:  c:\\pipe.dxf")) << r.report;
+    EXPECT_TRUE(r.report.starts_with("DXF file:  " + dir + "/pipe.dxf")) << r.report;
 }
 
 TEST_F(ImportPreview, DesignCadAndPlotFilesShowTheirHeadingAndSizeAnEmptyPlotFileNothing) {
     const std::string bytes = "0 0 100 50\n";
-    EXPECT_EQ(preview(4, "sign.dc2", bytes), "DC / VinylCAD file:  c:\\sign.dc2" + crlf + sizeLine(bytes));
-    EXPECT_EQ(preview(5, "sign.drw", bytes), "DC / VinylCAD file:  c:\\sign.drw" + crlf + sizeLine(bytes));
-    EXPECT_EQ(preview(7, "sign.plt", "IN;PU0,0;"), "HPGL file:  c:\\sign.plt" + crlf + sizeLine("IN;PU0,0;"));
-    EXPECT_EQ(preview(8, "sign.hpg", "IN;"), "HPGL file:  c:\\sign.hpg" + crlf + sizeLine("IN;"));
+    EXPECT_EQ(preview(4, "sign.dc2", bytes), "DC / VinylCAD file:  " + dir + "/sign.dc2" + crlf + sizeLine(bytes));
+    EXPECT_EQ(preview(5, "sign.drw", bytes), "DC / VinylCAD file:  " + dir + "/sign.drw" + crlf + sizeLine(bytes));
+    EXPECT_EQ(preview(7, "sign.plt", "IN;PU0,0;"), "HPGL file:  " + dir + "/sign.plt" + crlf + sizeLine("IN;PU0,0;"));
+    EXPECT_EQ(preview(8, "sign.hpg", "IN;"), "HPGL file:  " + dir + "/sign.hpg" + crlf + sizeLine("IN;"));
     EXPECT_EQ(preview(7, "empty.plt", ""), "");
 }
 
@@ -413,7 +414,7 @@ TEST_F(ImportPreview, ChoosingAnotherFileWhileALargeDrawingIsDrawnLeavesOnlyTheS
     pumpsOfBig = platform::eventPumpCount - before;
 
     EXPECT_LT(pumpsOfBig, 128500 / 61 / 2) << "the drawing's preview went on";
-    EXPECT_TRUE(startup::infoText.starts_with("GIF file:  c:\\sign.gif" + crlf)) << startup::infoText;
+    EXPECT_TRUE(startup::infoText.starts_with("GIF file:  " + dir + "/sign.gif" + crlf)) << startup::infoText;
     EXPECT_TRUE(dialog::Imagebox.visible);
     EXPECT_TRUE(dialog::ImageboxHasPicture);
     EXPECT_FALSE(dialog::Picture1Box.visible);
@@ -557,7 +558,7 @@ TEST_F(SketchPreview, TheHeaderSetsTheOriginAndTheScaleOfTheSketch) {
         SCOPED_TRACE(c.header);
         const std::string info = preview(4, "sign.dc2", designCad(c.header, {"10 20"}));
         EXPECT_EQ(cad::importPreviewArea().right, 137);
-        EXPECT_TRUE(info.starts_with("DC / VinylCAD file:  c:\\sign.dc2" + crlf)) << info;
+        EXPECT_TRUE(info.starts_with("DC / VinylCAD file:  " + dir + "/sign.dc2" + crlf)) << info;
         EXPECT_EQ(differences(scaledReference(c.scale).dot(10 - c.originX, 20 - c.originY).picture), 0);
     }
     // The first case's point by hand: 11 x 1.2825 right of left, 21 x 1.2825 above bottom.
