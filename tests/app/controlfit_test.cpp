@@ -11,6 +11,7 @@
 #include "commands/debugbox.h"
 #include "commands/kleurform.h"
 #include "commands/mainwindowlayout.h"
+#include "files/mergeplacement.h"
 #include "files/opendialog.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
@@ -23,6 +24,7 @@
 #include "plot/plotdialog.h"
 #include "plot/testplot.h"
 #include "render/statusbar.h"
+#include "shared/drawingname.h"
 #include "shared/infowindow.h"
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"
@@ -41,8 +43,15 @@
 #include "support/newuser.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "text/fontviewform.h"
+#include "text/fontviewformwindow.h"
+#include "text/multilineform.h"
+#include "text/multilineformwindow.h"
+#include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
+#include "import/cad/importcommand.h"
+#include "support/picturefiles.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -78,7 +87,15 @@ const char* const windowsChecked[] = {
     "question: the drawing will be lost",
     "open dialog",
     "import dialog",
+    "import dialog, pictures",
     "vectorise dialog",
+    "message: HPGL import",
+    "main window, picture imported",
+    "vectorise dialog, pixelplot",
+    "main window, pixelplotted",
+    "About box",
+    "text dialog",
+    "table editor",
     "save dialog",
     "export dialog, eps",
     "export dialog, ai",
@@ -232,14 +249,22 @@ void checkMainWindow(const std::string& window) {
             report.push_back(window + ": " + c.name + ": no text");
         checkDrawnCaption(window, mainForm->controlWidget(c.name), c.control->caption, true, report);
     }
+    // The selection's size stands beside the selection only while there is one.
+    if (edit::selektet == 0)
+        for (const char* name : {"selXlabel", "selYlabel"}) {
+            const QWidget* w = mainForm->controlWidget(name);
+            const commands::ControlState& c = name[3] == 'X' ? commands::selXlabel : commands::selYlabel;
+            if (w != nullptr && w->isVisible() && !c.caption.empty())
+                report.push_back(window + ": " + name + ": shows '" + c.caption + "' with nothing selected");
+        }
     announce(window);
 }
 
-// The prompts a command shows in the command label while it waits, each as the label shows it.
+// The prompts a command shows in the command label while it waits, each as the label shows it:
+// a waiting command pumps the window's events without laying the window out again.
 void checkPrompts(std::vector<std::string>& prompts) {
     for (const std::string& p : prompts) {
         commands::setCommandText(p);
-        mainForm->showState();
         pumpAWhile(5);
         checkDrawnCaption("tool prompts", mainForm->controlWidget("commandbox"), p, false, report);
     }
@@ -272,6 +297,14 @@ void checkNextMessage(const std::string& window, startup::ScriptedUserAnswer ans
 
 void selectEverything() {
     runCommand(111);
+}
+
+// A file in the root of drive C: imported as a new drawing, as the import dialog's OK imports it.
+void importFile(const std::string& name, int16_t type) {
+    files::selectedFilePath = "c:\\" + name;
+    cad::importTypeIndex = type;
+    files::addToDrawing = 0;
+    runCommand(1002);
 }
 
 void onePass(startup::MenustartForm& menustart) {
@@ -319,10 +352,40 @@ void onePass(startup::MenustartForm& menustart) {
     startup::scriptedUserAnswers.push_back(startup::userClicks(1));
     runCommand(3);
     check("import dialog", cad::importformWindow());
+    // The picture rows show that a picture becomes the overlay.
+    cad::importform::setTypelistboxIndex(9);
+    check("import dialog, pictures", cad::importformWindow());
+    cad::importform::setTypelistboxIndex(0);
     cad::importform::Anuleerbutton_Click();
     runCommand(7008);
     check("vectorise dialog", trace::scanformWindow());
     trace::scanform::annuleerbutton_Click();
+
+    // A plot file, then a picture as the overlay (the selection goes with the drawing it was in),
+    // pixelplotted into the drawing.
+    checkNextMessage("message: HPGL import", startup::userClicks(1));
+    importFile("square.plt", 7);
+    selectEverything();
+    importFile("scan.bmp", 10);
+    checkMainWindow("main window, picture imported");
+    runCommand(7008);
+    trace::scanform::pixbutton_Click();
+    check("vectorise dialog, pixelplot", trace::scanformWindow());
+    trace::scanform::doepixbutton_Click();
+    checkMainWindow("main window, pixelplotted");
+
+    platform::messageBoxShown = [](QWidget* box) { check("About box", box); };
+    runCommand(194);
+    platform::messageBoxShown = nullptr;
+
+    // The text dialog with a sample of tall letters, and the table editor.
+    text::fontviewform::show();
+    text::fontviewform::typeSampleText("lkj Quillomark");
+    check("text dialog", text::fontviewformWindow());
+    text::fontviewform::anuleerbutton_Click();
+    text::multilineform::show();
+    check("table editor", text::multilineformWindow());
+    text::multilineform::anuleerbutton_Click();
 
     // Saving and every export type.
     runCommand(8);
@@ -378,6 +441,11 @@ int controlFitProbe() {
     startup::menustartPauseTenths = 0;
     startup::MenustartForm menustart;
     unitShown = "cm.";
+    // The files the passes import: a closed square in HPGL and a scanned picture.
+    platform::writeFileAtomically(platform::driveRoot + "/square.plt",
+                                  "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP0;");
+    writeTestPicture(platform::driveRoot + "/scan.bmp", 150, 100, "BMP",
+                     [](int x, int y) { return (x / 10 + y / 10) % 2 == 0 ? QColor(Qt::black) : QColor(Qt::white); });
 
     startup::menustart_Load();
     check("start dialog", &menustart);

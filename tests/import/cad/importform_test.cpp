@@ -113,7 +113,10 @@ TEST_F(ImportDialog, TheFirstRunOpensTheExportFolderElseTheDrawingsFolder) {
     // Loaded by the main window without startup.ini: row 0, the file list's own first pattern.
     EXPECT_TRUE(dialog::loaded);
     EXPECT_EQ(dialog::typelistbox.items.size(), 16u);
+    // The first row names the program's own files as its preview does.
+    EXPECT_EQ(dialog::typelistbox.items[0], "Drawing file           *.QLO");
     EXPECT_EQ(dialog::typelistbox.items[6], "AutoCAD file         *.DXF");
+    EXPECT_EQ(dialog::typelistbox.items[12], "enhanced metafile *.EMF");
     EXPECT_EQ(dialog::typelistbox.listIndex, 0);
     EXPECT_EQ(dialog::filelist.pattern, "*.qlo");
     EXPECT_EQ(dialog::filenaam.caption, "*.qlo");
