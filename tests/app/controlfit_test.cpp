@@ -13,8 +13,11 @@
 #include "commands/mainwindowlayout.h"
 #include "files/mergeplacement.h"
 #include "files/opendialog.h"
+#include "import/cad/importcommand.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
+#include "import/postscript/impcommentform.h"
+#include "import/postscript/importlog.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -41,6 +44,7 @@
 #include "support/childprobe.h"
 #include "support/controlfit.h"
 #include "support/newuser.h"
+#include "support/picturefiles.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 #include "text/fontviewform.h"
@@ -50,8 +54,6 @@
 #include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
-#include "import/cad/importcommand.h"
-#include "support/picturefiles.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -96,6 +98,7 @@ const char* const windowsChecked[] = {
     "About box",
     "text dialog",
     "table editor",
+    "import log",
     "save dialog",
     "export dialog, eps",
     "export dialog, ai",
@@ -386,6 +389,13 @@ void onePass(startup::MenustartForm& menustart) {
     text::multilineform::show();
     check("table editor", text::multilineformWindow());
     text::multilineform::anuleerbutton_Click();
+
+    // The PostScript import's log with a remark wider than the window.
+    postscript::prepareImportLog("c:\\imports\\logo.eps");
+    postscript::appendImportComment("unknown operator: setdistillerparams, skipped with its operands");
+    postscript::showImportLog();
+    check("import log", postscript::impcommentWindow());
+    postscript::hideImportLog();
 
     // Saving and every export type.
     runCommand(8);

@@ -229,20 +229,24 @@ class Checker {
     }
 
     // A list or text box lies whole inside what holds it (its scroll bars with it), and a list's
-    // rows fit its width unless its horizontal scroll bar can bring them in.
+    // rows fit its width: the words before a wide gap (a backup's date and time before its file
+    // name) always, the rest unless the horizontal scroll bar can bring it in.
     void checkScrollArea(const QAbstractScrollArea* a) {
         checkInsideHolders(a, a->rect());
         const auto* list = qobject_cast<const QListWidget*>(a);
-        if (list == nullptr || list->horizontalScrollBar()->maximum() > 0) return;
+        if (list == nullptr) return;
         const QFontMetrics fm(list->font());
         const int room = list->viewport()->width();
+        const bool scrolls = list->horizontalScrollBar()->maximum() > 0;
         for (int row = 0; row < list->count(); ++row) {
             const QString shown = list->item(row)->text();
+            const qsizetype gap = shown.indexOf("   ");
+            const QString lead = gap < 0 ? shown : shown.left(gap);
             // The style sets a row's text a few pixels in from either side.
-            const int needed = fm.horizontalAdvance(shown) + 6;
+            const int needed = fm.horizontalAdvance(scrolls ? lead : shown) + 6;
             if (needed > room) {
-                fault(a, "row '" + text(shown) + "' needs " + std::to_string(needed) + " wide, has " +
-                             std::to_string(room) + " and no way to scroll");
+                fault(a, "row '" + text(scrolls ? lead : shown) + "' needs " + std::to_string(needed) +
+                             " wide, has " + std::to_string(room) + (scrolls ? "" : " and no way to scroll"));
                 return;
             }
         }
