@@ -61,6 +61,11 @@ int messageBox(const std::string& text, const std::string& title, int buttons, i
     QMessageBox box;
     box.setText(toQString(text));
     box.setWindowTitle(toQString(title));
+    // The box sizes itself to its text and buttons: a short text under a long title would leave
+    // the title bar too narrow for the title.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     using B = QMessageBox::StandardButton;
     struct Pair { B button; int answer; };
     std::vector<Pair> pairs;

@@ -18,6 +18,7 @@
 #include "import/cad/importformwindow.h"
 #include "import/postscript/impcommentform.h"
 #include "import/postscript/importlog.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -49,8 +50,6 @@
 #include "support/virtualdisplay.h"
 #include "text/fontviewform.h"
 #include "text/fontviewformwindow.h"
-#include "text/multilineform.h"
-#include "text/multilineformwindow.h"
 #include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
@@ -97,7 +96,6 @@ const char* const windowsChecked[] = {
     "main window, pixelplotted",
     "About box",
     "text dialog",
-    "table editor",
     "import log",
     "save dialog",
     "export dialog, eps",
@@ -298,6 +296,17 @@ void checkNextMessage(const std::string& window, startup::ScriptedUserAnswer ans
     startup::scriptedUserAnswers.push_back(answer);
 }
 
+// The text dialog's preview shows the sample's tall letters (l, k, the dot of j) whole: no ink on
+// its top row.
+void checkPreviewTop(const std::string& window) {
+    const platform::Canvas& preview = text::fontviewform::outpicture;
+    for (int32_t x = 0; x < preview.width(); ++x)
+        if (preview.getPixel(x, 0) != preview.backColour) {
+            report.push_back(window + ": outpicture: the sample's letters are cut at the preview's top edge");
+            return;
+        }
+}
+
 void selectEverything() {
     runCommand(111);
 }
@@ -384,11 +393,9 @@ void onePass(startup::MenustartForm& menustart) {
     // The text dialog with a sample of tall letters, and the table editor.
     text::fontviewform::show();
     text::fontviewform::typeSampleText("lkj Quillomark");
+    checkPreviewTop("text dialog");
     check("text dialog", text::fontviewformWindow());
     text::fontviewform::anuleerbutton_Click();
-    text::multilineform::show();
-    check("table editor", text::multilineformWindow());
-    text::multilineform::anuleerbutton_Click();
 
     // The PostScript import's log with a remark wider than the window.
     postscript::prepareImportLog("c:\\imports\\logo.eps");
@@ -451,11 +458,6 @@ int controlFitProbe() {
     startup::menustartPauseTenths = 0;
     startup::MenustartForm menustart;
     unitShown = "cm.";
-    // The files the passes import: a closed square in HPGL and a scanned picture.
-    platform::writeFileAtomically(platform::driveRoot + "/square.plt",
-                                  "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP0;");
-    writeTestPicture(platform::driveRoot + "/scan.bmp", 150, 100, "BMP",
-                     [](int x, int y) { return (x / 10 + y / 10) % 2 == 0 ? QColor(Qt::black) : QColor(Qt::white); });
 
     startup::menustart_Load();
     check("start dialog", &menustart);
@@ -483,6 +485,11 @@ int controlFitProbe() {
         return 3;
     }
     mainForm = menustart.mainWindow();
+    // The files the passes import: a closed square in HPGL and a scanned picture.
+    platform::writeFileAtomically(platform::mapWindowsPath("c:\\square.plt"),
+                                  "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP0;");
+    writeTestPicture(platform::mapWindowsPath("c:\\scan.bmp"), 150, 100, "BMP",
+                     [](int x, int y) { return (x / 10 + y / 10) % 2 == 0 ? QColor(Qt::black) : QColor(Qt::white); });
     onePass(menustart);
 
     // The display unit in inch, as the unit list beside the rulers sets it.

@@ -25,6 +25,7 @@ namespace {
 
 std::string text(const QString& s) {
     QString one = s;
+    one.remove('\r');
     one.replace('\n', "|");
     return one.toStdString();
 }
@@ -282,7 +283,7 @@ std::string controlName(const QWidget* w) {
     if (const auto* l = qobject_cast<const QLabel*>(w)) shown = l->text().toStdString();
     if (const auto* b = qobject_cast<const QAbstractButton*>(w)) shown = b->text().toStdString();
     if (const auto* g = qobject_cast<const QGroupBox*>(w)) shown = g->title().toStdString();
-    return std::string(w->metaObject()->className()) + " '" + shown + "'";
+    return std::string(w->metaObject()->className()) + " '" + text(QString::fromStdString(shown)) + "'";
 }
 
 void checkControlFit(const std::string& windowName, const QWidget* window, const ControlFitRules& rules,

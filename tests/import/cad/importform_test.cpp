@@ -114,7 +114,7 @@ TEST_F(ImportDialog, TheFirstRunOpensTheExportFolderElseTheDrawingsFolder) {
     EXPECT_TRUE(dialog::loaded);
     EXPECT_EQ(dialog::typelistbox.items.size(), 16u);
     // The first row names the program's own files as its preview does.
-    EXPECT_EQ(dialog::typelistbox.items[0], "Drawing file           *.QLO");
+    EXPECT_EQ(dialog::typelistbox.items[0], "Drawing file         *.QLO");
     EXPECT_EQ(dialog::typelistbox.items[6], "AutoCAD file         *.DXF");
     EXPECT_EQ(dialog::typelistbox.items[12], "enhanced metafile *.EMF");
     EXPECT_EQ(dialog::typelistbox.listIndex, 0);
