@@ -2,11 +2,12 @@
 // the test program started as a new user starts the program (a fresh process, so every module
 // holds the values it starts with, offscreen) goes from the start dialog through the language
 // list, the plotter panel and its details to the main window, opens every dialog and every
-// layout of the message dialog the program uses, shows the prompts of the tools, and checks each
-// visible label, button, check box, frame title and drop-down list: a text where the design
-// gives one, and the text's width and height in the control's font within the control, within
-// everything that holds it and clear of the controls beside it. Then it turns the display unit
-// to inch and checks the main window and every dialog again.
+// layout of the message dialog the program uses, shows the prompts of the tools as a waiting tool
+// shows them, imports a plot file and a picture, pixelplots it, and checks each window's title and
+// each visible label, button, check box, frame title, drop-down list and list row: a text where
+// the design gives one, and the text's width and height in the control's font within the
+// control, within everything that holds it and clear of the controls beside it. Then it turns
+// the display unit to inch and checks the main window and every dialog again.
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
 #include "commands/kleurform.h"
