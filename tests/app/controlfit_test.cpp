@@ -367,6 +367,7 @@ void onePass(startup::MenustartForm& menustart) {
     check("import dialog", cad::importformWindow());
     // The picture rows show that a picture becomes the overlay.
     cad::importform::setTypelistboxIndex(9);
+    cad::importform::Form_Resize(); // the window shows the dialog's state, as after a user's choice
     check("import dialog, pictures", cad::importformWindow());
     cad::importform::setTypelistboxIndex(0);
     cad::importform::Anuleerbutton_Click();

@@ -322,6 +322,14 @@ TEST_F(ImportDialog, CancelAndTheCloseBoxRunTheEmptyCommandAndTitlesFollowTheLoa
     EXPECT_EQ(commandsRun.size(), 2u);
 }
 
+// The drive list's own label names the drive: no second "Drive" shows below the folder list.
+TEST_F(ImportDialog, TheDriveIsNamedOnce) {
+    showDialog();
+    EXPECT_TRUE(dialog::Label2.visible);
+    EXPECT_EQ(dialog::Label2.caption, dialog::dirlistlabel.caption);
+    EXPECT_FALSE(dialog::dirlistlabel.visible);
+}
+
 TEST_F(ImportDialog, TheOverlayLabelShowsForPictureRowsOnly) {
     showDialog();
     for (int16_t row = 0; row < 16; ++row) {
