@@ -73,7 +73,8 @@ DebugboxForm::DebugboxForm(QWidget* owner) : QWidget(owner, Qt::Tool) {
     Label5 = place(new QLabel("Fily2( )", this), 7860, 240, 735, 240);
     Pic1 = place(new DebugPage(this), 120, 480, 9735, 9135);
     Pic1->setFont(fixed);
-    Label4 = place(new QLabel(this), 120, 9720, 8415, 495);
+    // The counters' line reaches to the colour boxes: five-digit row counts fit.
+    Label4 = place(new QLabel(this), 120, 9720, 8940, 495);
     Label4->setFont(fixed);
     menulist = place(new QComboBox(this), 360, 10320, 4155, 315);
     figarrlist = place(new QComboBox(this), 4920, 10320, 3855, 315);

@@ -107,7 +107,8 @@ std::vector<NamedControl> buildControls() {
     add(place("zoomlabel", zoomlabel, K::label, "modezoomframe", 1320, 120, 975, 195));
     add(place("cursorlabelx", cursorlabelx, K::label, "modezoomframe", 2520, 120, 1095, 195));
     add(place("cursorlabely", cursorlabely, K::label, "modezoomframe", 3480, 120, 1095, 195));
-    add(place("totpointslabel", totpointslabel, K::label, "modezoomframe", 4680, 120, 1095, 195));
+    // Wide enough for a five-digit count and its word ("15440 points"), to the frame's edge.
+    add(place("totpointslabel", totpointslabel, K::label, "modezoomframe", 4680, 120, 1200, 195));
     add(place("selectionframe", selectionframe, K::frame, "", 6780, -120, 1575, 375));
     add(place("Label33", Label33, K::label, "selectionframe", 30, 120, 435, 225));
     add(place("selXlabel", selXlabel, K::label, "selectionframe", 160, 120, 530, 225));

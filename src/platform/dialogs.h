@@ -4,8 +4,11 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
+
+class QWidget;
 
 namespace platform {
 
@@ -29,7 +32,15 @@ extern std::vector<ShownMessage> shownMessages;
 extern std::deque<int> scriptedAnswers;
 extern int beepCount;
 
+// Set by a test that looks at the boxes themselves: a headless box is then made and shown as on a
+// screen, handed to it once laid out, closed, and answered from the script all the same.
+extern std::function<void(QWidget*)> messageBoxShown;
+
 void resetDialogs();
+
+// The width in pixels a window needs for the window manager's title bar to show its title whole
+// (a bold 8 point title between the window's icon and three buttons).
+int titleBarWidth(const std::string& title);
 
 // Shows a modal message box (text and title in Windows-1252) and returns the answer.
 // defaultAnswer names the button that has the focus (answerNo for No); 0: the first button.

@@ -191,6 +191,12 @@ void updateStatusBar() {
                            vb::shownNumber(vb::CLng((static_cast<double>(store::MAXPUNT) - 500.0) / 1000.0)) +
                            ",000 pnts.";
 
+    // A selection's size goes with the selection, whichever command let it go.
+    if (edit::selektet == 0) {
+        selXlabel.caption.clear();
+        selYlabel.caption.clear();
+    }
+
     // 5-6: the line or selection description by tool.
     linename.foreColour = 0;
     linename.caption = textNo(846);

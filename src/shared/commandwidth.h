@@ -16,4 +16,8 @@ class CommandWidthLater {
 };
 void settleCommandWidth();
 
+// Set by the main window: shows the label at the width of its new text at once, since a command
+// that waits pumps the window's events without laying the window out again.
+extern void (*placeCommandLabel)();
+
 } // namespace commands

@@ -36,6 +36,7 @@ ControlState commandbox = [] {
 }();
 
 std::vector<std::string> commandTexts;
+void (*placeCommandLabel)() = nullptr;
 
 void resetMessages() {
     commandTexts.clear();
@@ -69,6 +70,7 @@ void setCommandText(const std::string& text) {
         commandbox.width = labelWidthFor(text);
     }
     commandbox.caption = text;
+    if (!widthPending && placeCommandLabel) placeCommandLabel();
     // The oldest half goes at twice the kept number, so each text is moved about once.
     if (commandTexts.size() >= 2 * commandTextsKept) {
         const auto kept = static_cast<std::ptrdiff_t>(commandTextsKept - 1);
@@ -90,6 +92,7 @@ void settleCommandWidth() {
     if (!widthPending) return;
     widthPending = false;
     commandbox.width = labelWidthFor(pendingText);
+    if (placeCommandLabel) placeCommandLabel();
 }
 
 } // namespace commands

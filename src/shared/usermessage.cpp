@@ -46,6 +46,11 @@ constexpr size_t longestLine = 44;
 // Texts of fewer laid-out characters (a line break counts two) are centred.
 constexpr size_t centredBelow = 141;
 constexpr float plainFormWidth = 3420, threeButtonFormWidth = 4700;
+// The backup list and its frame, wider than designed so that a backup's date and time show whole
+// in the window font beside the numbers.
+constexpr float backupListWidth = 2460, backupFrameWidth = 2820;
+// The window's left and right borders, which the form's width holds.
+constexpr float bordersWidth = 90;
 constexpr size_t shortCaption = 11;
 constexpr float shortButtonHeight = 350, tallButtonHeight = 480;
 constexpr int32_t greyText = 0x7F7F7F;
@@ -186,7 +191,8 @@ void fillDefaults(std::string& button1, std::string& button2, const std::string&
 void setUpListLayout(bool backups) {
     UsermsgControls& f = usermsg;
     f.backupframe.left = 0;
-    f.backlistboxControl.width = backups ? 1875 : 500;
+    f.backlistboxControl.width = backups ? backupListWidth : 500;
+    f.backupframe.width = backups ? backupFrameWidth : UsermsgControls{}.backupframe.width;
     f.Label4.visible = backups;
     if (backups) {
         f.Picture1.left = f.backupframe.left + f.backupframe.width;
@@ -316,15 +322,18 @@ void keepTextClearOfWarningSign() {
 void layOutWidth(bool tooLong) {
     UsermsgControls& f = usermsg;
     f.label1Centred = f.Label1.caption.size() < centredBelow;
+    // The title bar shows the caption whole ("Import HPGL format" over a one-line answer).
+    const float titled =
+        static_cast<float>(platform::titleBarWidth(f.form.caption)) * commands::twipsPerPixel + bordersWidth;
     if (tooLong) {
-        f.form.width = f.Label1.width + 200;
+        f.form.width = std::max(f.Label1.width + 200, titled);
         f.Label1.left = 50;
     } else {
         // A text wider than the plain form widens it rather than being cut at both edges.
-        f.form.width = std::max(plainFormWidth, f.Label1.width + 200);
+        f.form.width = std::max({plainFormWidth, f.Label1.width + 200, titled});
         f.Label1.left = f.form.width / 2 - f.Label1.width / 2;
     }
-    if (f.Picture1.enabled) f.form.width = f.Picture1.width + f.backupframe.width + 200;
+    if (f.Picture1.enabled) f.form.width = std::max(f.Picture1.width + f.backupframe.width + 200, titled);
     if (f.button3.enabled && f.form.width < threeButtonFormWidth) f.form.width = threeButtonFormWidth;
     if (f.warningframe.visible) keepTextClearOfWarningSign();
 }

@@ -6,6 +6,7 @@
 #include "commands/mainwindowlayout.h"
 #include "startup/mainwindowload.h"
 #include "commands/menuitems.h"
+#include "shared/commandwidth.h"
 #include "shared/messages.h"
 #include "commands/paletteclicks.h"
 #include "shared/palette.h"
@@ -205,6 +206,12 @@ QuillomarkForm::QuillomarkForm() {
     mainWindowHooks.applySize = [] {
         if (theForm) theForm->applySize();
     };
+    placeCommandLabel = [] {
+        if (theForm == nullptr) return;
+        const ControlState& s = commands::commandbox;
+        const QRect r(s.left, s.top, s.width, s.height);
+        if (theForm->commandbox->geometry() != r) theForm->commandbox->setGeometry(r);
+    };
     mainWindowHooks.applyState = [] {
         if (theForm) theForm->applyState();
     };
@@ -225,6 +232,7 @@ QuillomarkForm::QuillomarkForm() {
 QuillomarkForm::~QuillomarkForm() {
     qApp->removeEventFilter(this);
     mainWindowHooks = MainWindowHooks{};
+    placeCommandLabel = nullptr;
     showDebugboxWindow = nullptr;
     if (theForm == this) theForm = nullptr;
 }

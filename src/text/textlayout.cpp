@@ -11,6 +11,7 @@
 #include "text/textarc.h"
 #include "text/textengine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -220,7 +221,10 @@ void layoutCurrentText(double& x, double& y) {
         pitch = t.interline * t.height;
     } else {
         x = 10;
-        y = vb::CLng(glyphScale * 1280.0) + 200;
+        // The baseline lies the font's ascent (in its 2048-unit em) below the top guide, so that
+        // tall letters and accents stay inside the preview; never higher than it always lay.
+        const double ascent = std::max(1280, fontviewform::outpictureFont.info().ascent);
+        y = vb::CLng(glyphScale * ascent) + 200;
         fontviewform::outpictureLine(0, y, 20000, y, guideColour);
         fontviewform::outpictureLine(0, 200, 20000, 200, guideColour);
         rotationSin = 0.0f;

@@ -66,7 +66,7 @@ ControlState placed(const char* caption, float x, float y, float w, float h) {
 
 void placeCheck(sf::CheckControl& c, const char* caption, float y) {
     c = {};
-    static_cast<ControlState&>(c) = placed(caption, 60, y, 1335, 255);
+    static_cast<ControlState&>(c) = placed(caption, 45, y, 1470, 255);
 }
 
 ScrollBarControl scrollBar(float x, float y, int32_t min, int32_t max, int32_t value) {
@@ -176,12 +176,12 @@ void designPixelplotControls() {
     smallScroll = scrollBar(60, 900, 3, 30, 4);
     smallbox = placed("", 375, 990, 600, 300);
     smallbox.borderStyle = 1;
-    mmlabel1 = placed("mm.", 1020, 1020, 375, 240);
+    mmlabel1 = placed("mm.", 1020, 1020, 450, 240);
     diklijnlabel = placed("Thickest lines", 60, 1440, 1335, 240);
     thickScroll = scrollBar(60, 1680, 14, 60, 20);
     thickbox = placed("", 375, 1770, 600, 300);
     thickbox.borderStyle = 1;
-    mmlabel2 = placed("mm.", 1020, 1800, 375, 240);
+    mmlabel2 = placed("mm.", 1020, 1800, 450, 240);
     nrlineslabel = placed("", 60, 2220, 1335, 240);
     placeCheck(mirrorhorcheck, "mirror horiz.", 2500);
     placeCheck(mirrorvertcheck, "mirror vert.", 2760);

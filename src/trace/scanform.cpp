@@ -72,7 +72,10 @@ constexpr std::array<int16_t, 4> textSmoothOptions = {139, 145, 140, 141};
 constexpr int16_t textPreview = 21, textTracing = 118, textGreyRange = 170;
 
 // The design: the form's size, and where the controls lie (twips).
-constexpr float formHeight = 5400, vectoriseWidth = 5430, pixelplotWidth = 9280;
+// The right column is wide enough for its buttons' and check boxes' texts and still ends left of
+// the pixelplot's preview.
+constexpr float formHeight = 5400, vectoriseWidth = 5520, pixelplotWidth = 9280;
+constexpr float rightColumnWidth = 1545;
 constexpr float belowMainWindow = 500;
 constexpr float rightColumn = 3840;
 // The display box at its design size, and the largest side of the picture it shows.
@@ -121,10 +124,10 @@ void designControls() {
     commlabel = placedControl("", 60, 4740, 5250, 240);
     filenaamlabel = placedControl("", 60, 4440, 5250, 240);
     reloadbutton = placedControl("reload bitmap", 60, 4140, 1455, 255);
-    pixbutton = placedControl("go to Pixelplot", rightColumn, 0, 1455, 495);
-    vecbutton = placedControl("go to Vectorise", rightColumn, 0, 1455, 495);
+    pixbutton = placedControl("go to Pixelplot", rightColumn, 0, rightColumnWidth, 495);
+    vecbutton = placedControl("go to Vectorise", rightColumn, 0, rightColumnWidth, 495);
     vecbutton.visible = false;
-    vectorframe = placedControl("Vectorising", rightColumn, 480, 1455, 4455);
+    vectorframe = placedControl("Vectorising", rightColumn, 480, rightColumnWidth, 4455);
     annuleerbutton = placedControl("cancel", 60, 240, 1335, 375);
     thickerbutton = placedControl("make thicker", 60, 675, 1335, 375);
     invertbutton = placedControl("Invert", 60, 1110, 1335, 375);
@@ -134,7 +137,7 @@ void designControls() {
     scanstraightOption = optionSet({"few", "more", "normal", "many"}, 2);
     smoothOption = optionSet({"less", "normal", "more", "strong"}, 1);
     Line1 = {0, 4680, static_cast<int32_t>(rightColumn), 4680, 0, true};
-    pixplotframe = placedControl("Pixelplot", 9000, 480, 1455, 4455);
+    pixplotframe = placedControl("Pixelplot", 9000, 480, rightColumnWidth, 4455);
     pixplotframe.visible = false;
     annuleerbutton2 = placedControl("Cancel", 60, 240, 1335, 375);
     intentlabel = placedControl("..", 1000, 3465, 400, 255);

@@ -2,18 +2,24 @@
 // the test program started as a new user starts the program (a fresh process, so every module
 // holds the values it starts with, offscreen) goes from the start dialog through the language
 // list, the plotter panel and its details to the main window, opens every dialog and every
-// layout of the message dialog the program uses, shows the prompts of the tools, and checks each
-// visible label, button, check box, frame title and drop-down list: a text where the design
-// gives one, and the text's width and height in the control's font within the control, within
-// everything that holds it and clear of the controls beside it. Then it turns the display unit
-// to inch and checks the main window and every dialog again.
+// layout of the message dialog the program uses, shows the prompts of the tools as a waiting tool
+// shows them, imports a plot file and a picture, pixelplots it, and checks each window's title and
+// each visible label, button, check box, frame title, drop-down list and list row: a text where
+// the design gives one, and the text's width and height in the control's font within the
+// control, within everything that holds it and clear of the controls beside it. Then it turns
+// the display unit to inch and checks the main window and every dialog again.
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
 #include "commands/kleurform.h"
 #include "commands/mainwindowlayout.h"
+#include "files/mergeplacement.h"
 #include "files/opendialog.h"
+#include "import/cad/importcommand.h"
 #include "import/cad/importform.h"
 #include "import/cad/importformwindow.h"
+#include "import/postscript/impcommentform.h"
+#include "import/postscript/importlog.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
@@ -23,6 +29,7 @@
 #include "plot/plotdialog.h"
 #include "plot/testplot.h"
 #include "render/statusbar.h"
+#include "shared/drawingname.h"
 #include "shared/infowindow.h"
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"
@@ -39,8 +46,12 @@
 #include "support/childprobe.h"
 #include "support/controlfit.h"
 #include "support/newuser.h"
+#include "support/picturefiles.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "text/fontviewform.h"
+#include "text/fontviewformwindow.h"
+#include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
 
@@ -78,7 +89,15 @@ const char* const windowsChecked[] = {
     "question: the drawing will be lost",
     "open dialog",
     "import dialog",
+    "import dialog, pictures",
     "vectorise dialog",
+    "message: HPGL import",
+    "main window, picture imported",
+    "vectorise dialog, pixelplot",
+    "main window, pixelplotted",
+    "About box",
+    "text dialog",
+    "import log",
     "save dialog",
     "export dialog, eps",
     "export dialog, ai",
@@ -232,14 +251,22 @@ void checkMainWindow(const std::string& window) {
             report.push_back(window + ": " + c.name + ": no text");
         checkDrawnCaption(window, mainForm->controlWidget(c.name), c.control->caption, true, report);
     }
+    // The selection's size stands beside the selection only while there is one.
+    if (edit::selektet == 0)
+        for (const char* name : {"selXlabel", "selYlabel"}) {
+            const QWidget* w = mainForm->controlWidget(name);
+            const commands::ControlState& c = name[3] == 'X' ? commands::selXlabel : commands::selYlabel;
+            if (w != nullptr && w->isVisible() && !c.caption.empty())
+                report.push_back(window + ": " + name + ": shows '" + c.caption + "' with nothing selected");
+        }
     announce(window);
 }
 
-// The prompts a command shows in the command label while it waits, each as the label shows it.
+// The prompts a command shows in the command label while it waits, each as the label shows it:
+// a waiting command pumps the window's events without laying the window out again.
 void checkPrompts(std::vector<std::string>& prompts) {
     for (const std::string& p : prompts) {
         commands::setCommandText(p);
-        mainForm->showState();
         pumpAWhile(5);
         checkDrawnCaption("tool prompts", mainForm->controlWidget("commandbox"), p, false, report);
     }
@@ -270,8 +297,27 @@ void checkNextMessage(const std::string& window, startup::ScriptedUserAnswer ans
     startup::scriptedUserAnswers.push_back(answer);
 }
 
+// The text dialog's preview shows the sample's tall letters (l, k, the dot of j) whole: no ink on
+// its top row.
+void checkPreviewTop(const std::string& window) {
+    const platform::Canvas& preview = text::fontviewform::outpicture;
+    for (int32_t x = 0; x < preview.width(); ++x)
+        if (preview.getPixel(x, 0) != preview.backColour) {
+            report.push_back(window + ": outpicture: the sample's letters are cut at the preview's top edge");
+            return;
+        }
+}
+
 void selectEverything() {
     runCommand(111);
+}
+
+// A file in the root of drive C: imported as a new drawing, as the import dialog's OK imports it.
+void importFile(const std::string& name, int16_t type) {
+    files::selectedFilePath = "c:\\" + name;
+    cad::importTypeIndex = type;
+    files::addToDrawing = 0;
+    runCommand(1002);
 }
 
 void onePass(startup::MenustartForm& menustart) {
@@ -319,10 +365,46 @@ void onePass(startup::MenustartForm& menustart) {
     startup::scriptedUserAnswers.push_back(startup::userClicks(1));
     runCommand(3);
     check("import dialog", cad::importformWindow());
+    // The picture rows show that a picture becomes the overlay.
+    cad::importform::setTypelistboxIndex(9);
+    cad::importform::Form_Resize(); // the window shows the dialog's state, as after a user's choice
+    check("import dialog, pictures", cad::importformWindow());
+    cad::importform::setTypelistboxIndex(0);
     cad::importform::Anuleerbutton_Click();
     runCommand(7008);
     check("vectorise dialog", trace::scanformWindow());
     trace::scanform::annuleerbutton_Click();
+
+    // A plot file, then a picture as the overlay (the selection goes with the drawing it was in),
+    // pixelplotted into the drawing.
+    checkNextMessage("message: HPGL import", startup::userClicks(1));
+    importFile("square.plt", 7);
+    selectEverything();
+    importFile("scan.bmp", 10);
+    checkMainWindow("main window, picture imported");
+    runCommand(7008);
+    trace::scanform::pixbutton_Click();
+    check("vectorise dialog, pixelplot", trace::scanformWindow());
+    trace::scanform::doepixbutton_Click();
+    checkMainWindow("main window, pixelplotted");
+
+    platform::messageBoxShown = [](QWidget* box) { check("About box", box); };
+    runCommand(194);
+    platform::messageBoxShown = nullptr;
+
+    // The text dialog with a sample of tall letters, and the table editor.
+    text::fontviewform::show();
+    text::fontviewform::typeSampleText("lkj Quillomark");
+    checkPreviewTop("text dialog");
+    check("text dialog", text::fontviewformWindow());
+    text::fontviewform::anuleerbutton_Click();
+
+    // The PostScript import's log with a remark wider than the window.
+    postscript::prepareImportLog("c:\\imports\\logo.eps");
+    postscript::appendImportComment("unknown operator: setdistillerparams, skipped with its operands");
+    postscript::showImportLog();
+    check("import log", postscript::impcommentWindow());
+    postscript::hideImportLog();
 
     // Saving and every export type.
     runCommand(8);
@@ -405,6 +487,11 @@ int controlFitProbe() {
         return 3;
     }
     mainForm = menustart.mainWindow();
+    // The files the passes import: a closed square in HPGL and a scanned picture.
+    platform::writeFileAtomically(platform::mapWindowsPath("c:\\square.plt"),
+                                  "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP0;");
+    writeTestPicture(platform::mapWindowsPath("c:\\scan.bmp"), 150, 100, "BMP",
+                     [](int x, int y) { return (x / 10 + y / 10) % 2 == 0 ? QColor(Qt::black) : QColor(Qt::white); });
     onePass(menustart);
 
     // The display unit in inch, as the unit list beside the rulers sets it.

@@ -82,6 +82,21 @@ TEST_F(StatusBar, ZoomShowsTwoDecimalsHalvesToEven) {
     }
 }
 
+// The selection's size stands beside it while it lasts: a command that lets the selection go (an
+// import, a pixelplot, a new drawing) leaves no size behind.
+TEST_F(StatusBar, TheSelectionSizeGoesWithTheSelection) {
+    commands::selXlabel.caption = "12.5";
+    commands::selYlabel.caption = "3.25";
+    edit::selektet = 1;
+    commands::updateStatusBar();
+    EXPECT_EQ(commands::selXlabel.caption, "12.5");
+    EXPECT_EQ(commands::selYlabel.caption, "3.25");
+    edit::selektet = 0;
+    commands::updateStatusBar();
+    EXPECT_EQ(commands::selXlabel.caption, "");
+    EXPECT_EQ(commands::selYlabel.caption, "");
+}
+
 TEST_F(StatusBar, PointCountIsTheRowsInUseAfterTheOutline) {
     // Free rows between figures, the used end's margin and the rows blanked since the last
     // compaction count for nothing; markers and block rows count.

@@ -326,11 +326,11 @@ TEST_F(UserMessage, AListHandsBackTheChosenEntry) {
     startup::backlistbox = {"a backup line"};
     EXPECT_EQ(ask("Restore", startup::messageList, "11111"), startup::answerFirstButton);
     EXPECT_EQ(button1, "");
-    EXPECT_EQ(shown().backlistboxControl.width, 1875);
+    EXPECT_EQ(shown().backlistboxControl.width, 2460);
     EXPECT_TRUE(shown().Label4.visible);
     EXPECT_TRUE(shown().Picture1.enabled);
     EXPECT_EQ(shown().Picture1.left, shown().backupframe.width);
-    EXPECT_EQ(shown().form.width, 1815 + 2235 + 200);
+    EXPECT_EQ(shown().form.width, 1815 + 2820 + 200);
 }
 
 // ---- The windows around the dialog

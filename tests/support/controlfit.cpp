@@ -1,13 +1,17 @@
 #include "support/controlfit.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -21,6 +25,7 @@ namespace {
 
 std::string text(const QString& s) {
     QString one = s;
+    one.remove('\r');
     one.replace('\n', "|");
     return one.toStdString();
 }
@@ -65,8 +70,10 @@ QRect inkOf(const QFontMetrics& fm, const QString& shown, const QRect& textRect)
     return fm.tightBoundingRect(letters).translated(textRect.left() + before, textRect.top() + fm.ascent());
 }
 
-// A control that holds visible controls of its own (a frame, a tool bar) is their background.
+// A control that holds visible controls of its own (a frame, a tool bar) is their background; a
+// list or text box paints its whole box, though its scroll bars are controls of its own.
 bool holdsControls(const QWidget* w) {
+    if (qobject_cast<const QAbstractScrollArea*>(w)) return false;
     for (const QObject* o : w->children())
         if (const auto* child = qobject_cast<const QWidget*>(o); child && child->isVisibleTo(w)) return true;
     return false;
@@ -222,11 +229,51 @@ class Checker {
                          std::to_string(room.width()));
     }
 
+    // A list or text box lies whole inside what holds it (its scroll bars with it), and a list's
+    // rows fit its width: the words before a wide gap (a backup's date and time before its file
+    // name) always, the rest unless the horizontal scroll bar can bring it in.
+    void checkScrollArea(const QAbstractScrollArea* a) {
+        checkInsideHolders(a, a->rect());
+        const auto* list = qobject_cast<const QListWidget*>(a);
+        if (list == nullptr) return;
+        const QFontMetrics fm(list->font());
+        const int room = list->viewport()->width();
+        const bool scrolls = list->horizontalScrollBar()->maximum() > 0;
+        for (int row = 0; row < list->count(); ++row) {
+            const QString shown = list->item(row)->text();
+            const qsizetype gap = shown.indexOf("   ");
+            const QString lead = gap < 0 ? shown : shown.left(gap);
+            // The style sets a row's text a few pixels in from either side.
+            const int needed = fm.horizontalAdvance(scrolls ? lead : shown) + 6;
+            if (needed > room) {
+                fault(a, "row '" + text(scrolls ? lead : shown) + "' needs " + std::to_string(needed) +
+                             " wide, has " + std::to_string(room) + (scrolls ? "" : " and no way to scroll"));
+                return;
+            }
+        }
+    }
+
   private:
     std::string windowName_;
     const QWidget* window_;
     std::vector<std::string>& report_;
 };
+
+// The title bar of the desktop's window manager as a new user's desktop draws it (openbox's
+// own theme): the title in bold 8 point sans between the window's icon at the left and three
+// buttons at the right, each a square about a line high with a few pixels between them.
+void checkTitle(const std::string& windowName, const QWidget* window, std::vector<std::string>& report) {
+    const QString title = window->windowTitle();
+    if (!window->isWindow() || title.isEmpty()) return;
+    QFont font = QApplication::font();
+    font.setPointSizeF(8);
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    const int needed = fm.horizontalAdvance(title) + 4 * (fm.height() + 6) + 12;
+    if (needed > window->width())
+        report.push_back(windowName + ": title '" + text(title) + "' needs a window " + std::to_string(needed) +
+                         " wide, has " + std::to_string(window->width()));
+}
 
 } // namespace
 
@@ -236,11 +283,12 @@ std::string controlName(const QWidget* w) {
     if (const auto* l = qobject_cast<const QLabel*>(w)) shown = l->text().toStdString();
     if (const auto* b = qobject_cast<const QAbstractButton*>(w)) shown = b->text().toStdString();
     if (const auto* g = qobject_cast<const QGroupBox*>(w)) shown = g->title().toStdString();
-    return std::string(w->metaObject()->className()) + " '" + shown + "'";
+    return std::string(w->metaObject()->className()) + " '" + text(QString::fromStdString(shown)) + "'";
 }
 
 void checkControlFit(const std::string& windowName, const QWidget* window, const ControlFitRules& rules,
                      std::vector<std::string>& report) {
+    checkTitle(windowName, window, report);
     Checker checker(windowName, window, report);
     for (const QWidget* w : window->findChildren<const QWidget*>()) {
         if (!w->isVisibleTo(window) || w->window() != window || !partlySeen(w, window)) continue;
@@ -254,6 +302,8 @@ void checkControlFit(const std::string& windowName, const QWidget* window, const
             checker.checkFrameTitle(g, textless);
         else if (const auto* c = qobject_cast<const QComboBox*>(w))
             checker.checkDropDown(c);
+        else if (const auto* a = qobject_cast<const QAbstractScrollArea*>(w))
+            checker.checkScrollArea(a);
     }
 }
 

@@ -1,8 +1,9 @@
-// Whether a window shows its texts whole: every visible label, button, check box, frame title and
-// drop-down list of a window (and the main window's captioned boxes), measured with the font the
-// control draws in: a text where one is due, the text within the control and within what holds
-// it, and no control beside it covering it or showing through it. A report line names the
-// window, the control and what is wrong with it.
+// Whether a window shows its texts whole: its title in the window manager's title bar, every
+// visible label, button, check box, frame title, drop-down list and list row of a window (and
+// the main window's captioned boxes), measured with the font the control draws in: a text where
+// one is due, the text within the control and within what holds it, and no control beside it
+// covering it or showing through it; a list or text box lies whole inside its window. A report
+// line names the window, the control and what is wrong with it.
 #pragma once
 
 #include <set>

@@ -442,19 +442,21 @@ TEST_F(TextLayout, ThePreviewStartsAtItsPenWithGuideLinesAndDrawsArcsStraight) {
     const double s = text::glyphScale;
     EXPECT_NEAR(s, 0.7446, 1e-4);
     EXPECT_NEAR(pen.x, 10 + 1401 * s, 1e-3);
-    EXPECT_EQ(pen.y, 1153);
+    // The baseline lies the face's ascent (1900 of its 2048-unit em) below the top guide, so that
+    // tall letters and accents stay inside the preview.
+    EXPECT_EQ(pen.y, 1615);
     const platform::Canvas& picture = dialog::outpicture;
     const int32_t guide = platform::rgb(155, 165, 155);
     for (const int32_t x : {150, 300, 599}) {
-        EXPECT_EQ(picture.getPixel(x, 77), guide) << x; // 1153 twips
+        EXPECT_EQ(picture.getPixel(x, 108), guide) << x; // 1615 twips
         EXPECT_EQ(picture.getPixel(x, 13), guide) << x; // 200 twips
         EXPECT_EQ(picture.getPixel(x, 40), picture.backColour) << x;
     }
-    EXPECT_NE(picture.getPixel(1, 72), picture.backColour); // the glyph's mark at its start
+    EXPECT_NE(picture.getPixel(1, 103), picture.backColour); // the glyph's mark at its start
 
     pen = preview("A\r\nA", 0);
     EXPECT_NEAR(pen.x, 10 + 1401 * s, 1e-3);
-    EXPECT_EQ(pen.y, 1153 + 1500); // pitch -1500 in the picture's y downward
+    EXPECT_EQ(pen.y, 1615 + 1500); // pitch -1500 in the picture's y downward
 
     preview("AVA", 0);
     const std::vector<int32_t> straight = qmtest::canvasPicture(picture);

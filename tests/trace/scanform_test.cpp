@@ -163,7 +163,7 @@ TEST_F(Scanform, TheLayoutButtonsSwitchBetweenVectoriseAndPixelplot) {
 
     sf::vecbutton_Click();
     EXPECT_EQ(trace::pixelplotMode, 0);
-    EXPECT_FLOAT_EQ(sf::width, 5430);
+    EXPECT_FLOAT_EQ(sf::width, 5520);
     EXPECT_EQ(sf::eigenschaplabel.caption, startup::languageText(163));
     EXPECT_TRUE(sf::vectorframe.visible && !sf::pixplotframe.visible && !sf::scanbox.visible);
 
@@ -173,7 +173,7 @@ TEST_F(Scanform, TheLayoutButtonsSwitchBetweenVectoriseAndPixelplot) {
     EXPECT_EQ(trace::pixelplotMode, 0);
     qmtest::openVectoriseDialog();
     EXPECT_EQ(trace::pixelplotMode, 0);
-    EXPECT_FLOAT_EQ(sf::width, 5430);
+    EXPECT_FLOAT_EQ(sf::width, 5520);
     EXPECT_TRUE(sf::vectorframe.visible);
 }
 

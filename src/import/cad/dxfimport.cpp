@@ -75,6 +75,19 @@ struct DxfImport {
 };
 DxfImport* running = nullptr;
 
+// The Info window carries the import's title while it runs; the imports and loaders after it show
+// their progress under the title it had before.
+class InfoTitleKept {
+  public:
+    InfoTitleKept() : before_(startup::infoCaption) {}
+    ~InfoTitleKept() { startup::infoCaption = before_; }
+    InfoTitleKept(const InfoTitleKept&) = delete;
+    InfoTitleKept& operator=(const InfoTitleKept&) = delete;
+
+  private:
+    std::string before_;
+};
+
 void showInfo(const std::string& text, bool titled) {
     if (titled) startup::infoCaption = caption;
     startup::infoText = text;
@@ -283,6 +296,7 @@ std::string_view importDxfEntity(DxfLines& in, std::string_view line) {
 }
 
 void importDxf(const std::string& path) {
+    const InfoTitleKept title;
     const bool adding = files::addToDrawing != 0;
     if (!adding) store::newDrawing(1);
     resetDxfImportState();

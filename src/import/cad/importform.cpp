@@ -315,8 +315,11 @@ void setDesignState() {
     Label4 = {"Directory :", true, true, 2640, 720, 1095, 255};
     dirlabel = {"", true, true, 2640, 960, 3855, 255};
     dirlistbox = {{"", true, true, 2640, 1200, 1695, 2340}, "", {}, -1};
-    dirlistlabel = {"Station :", true, true, 2760, 3120, 1095, 255};
-    overlaylabel = {"Import bitmap as overlay", false, true, 3240, 0, 1875, 255};
+    // Designed to lie under the folder list, which no longer reaches it: hidden, so that the drive
+    // is named once, by the drive list's label.
+    dirlistlabel = {"Station :", false, true, 2760, 3120, 1095, 255};
+    // As wide as the room left of the Max button, for its text in the window font.
+    overlaylabel = {"Import bitmap as overlay", false, true, 3240, 0, 2880, 255};
     OKbutton = {"OK", true, true, 5040, 240, 1455, 375};
     Anuleerbutton = {"Annuleren", true, true, 5040, 720, 1455, 255};
     maxbutton = {"Max", true, true, 6180, 0, 495, 240};

@@ -31,7 +31,7 @@ struct ImportType {
 };
 
 inline constexpr std::array<ImportType, importTypeCount> importTypes = {{
-    {"Korvan file            *.QLO", "*.QLO", ImportReader::drawing, 0, 0},
+    {"Drawing file         *.QLO", "*.QLO", ImportReader::drawing, 0, 0},
     {"PostScript file       *.EPS", "*.EPS", ImportReader::postScript, 2, 1},
     {"PostScript Adobe *.AI", "*.AI", ImportReader::postScript, 2, 2},
     {"PostScript file       *.*", "*.*", ImportReader::postScript, 2, 3},
@@ -43,7 +43,7 @@ inline constexpr std::array<ImportType, importTypeCount> importTypes = {{
     {"GIF bitmap file       *.GIF", "*.GIF", ImportReader::picture, 9, 9},
     {"Windows bitmap   *.BMP", "*.BMP", ImportReader::picture, 10, 10},
     {"Windows metafile *.WMF", "*.WMF", ImportReader::picture, 11, 11},
-    {"edhanced metafile*.EMF", "*.EMF", ImportReader::picture, 12, 12},
+    {"enhanced metafile *.EMF", "*.EMF", ImportReader::picture, 12, 12},
     {"JPEG bitmap         *.JPG", "*.JPG", ImportReader::picture, 13, 13},
     {"Icon bitmap           *.ICO", "*.ICO", ImportReader::picture, 14, 14},
     {"Cursor bitmap        *.CUR", "*.CUR", ImportReader::picture, 15, 15},

@@ -33,7 +33,9 @@ struct ImpcommentControls {
     commands::ControlState Label2 = placedControl(120, 240, 4455, 255); // progress marks
     commands::ControlState Label3 = placedControl(120, 480, 4455, 255); // "size " and the extents
     // The log: each remark followed by CR LF. A multi-line box with both scroll bars.
-    commands::ControlState Text1 = placedControl(60, 840, 4575, 5355);
+    // Inside the window's client area (the form's size less 90 x 375 of borders and title bar),
+    // so that both scroll bars show.
+    commands::ControlState Text1 = placedControl(60, 840, 4470, 4950);
 };
 extern ImpcommentControls impcommentform;
 extern bool impcommentLoaded;

@@ -279,6 +279,14 @@ TEST_F(DxfImport, TextsAreShownInTheInfoWindowAndOnlyTheFirstBeeps) {
     EXPECT_TRUE(near(figs[1][2].x, 0.7 * static_cast<double>(text.size())));
 }
 
+// The Info window is titled for the DXF import only while it runs: the imports after it (EPS,
+// HPGL, DesignCAD) show their progress under the title it had before.
+TEST_F(DxfImport, TheInfoWindowGetsItsTitleBackAtTheEnd) {
+    startup::infoCaption = "Info";
+    import(entities(line(1, 1, 2, 2)));
+    EXPECT_EQ(startup::infoCaption, "Info");
+}
+
 // Unknown entities and DIMENSION are read to their next group 0: a value "LINE" inside one is no
 // LINE. Each unknown type is named once.
 TEST_F(DxfImport, UnknownEntitiesAreSkippedWholeAndNamedOnce) {

@@ -113,7 +113,10 @@ TEST_F(ImportDialog, TheFirstRunOpensTheExportFolderElseTheDrawingsFolder) {
     // Loaded by the main window without startup.ini: row 0, the file list's own first pattern.
     EXPECT_TRUE(dialog::loaded);
     EXPECT_EQ(dialog::typelistbox.items.size(), 16u);
+    // The first row names the program's own files as its preview does.
+    EXPECT_EQ(dialog::typelistbox.items[0], "Drawing file         *.QLO");
     EXPECT_EQ(dialog::typelistbox.items[6], "AutoCAD file         *.DXF");
+    EXPECT_EQ(dialog::typelistbox.items[12], "enhanced metafile *.EMF");
     EXPECT_EQ(dialog::typelistbox.listIndex, 0);
     EXPECT_EQ(dialog::filelist.pattern, "*.qlo");
     EXPECT_EQ(dialog::filenaam.caption, "*.qlo");
@@ -348,6 +351,14 @@ TEST_F(ImportDialog, CancelAndTheCloseBoxRunTheEmptyCommandAndTitlesFollowTheLoa
     commands::activeFormId = 1000;
     EXPECT_TRUE(dialog::Form_Unload());
     EXPECT_EQ(commandsRun.size(), 2u);
+}
+
+// The drive list's own label names the drive: no second "Drive" shows below the folder list.
+TEST_F(ImportDialog, TheDriveIsNamedOnce) {
+    showDialog();
+    EXPECT_TRUE(dialog::Label2.visible);
+    EXPECT_EQ(dialog::Label2.caption, dialog::dirlistlabel.caption);
+    EXPECT_FALSE(dialog::dirlistlabel.visible);
 }
 
 TEST_F(ImportDialog, TheOverlayLabelShowsForPictureRowsOnly) {
