@@ -6,6 +6,7 @@
 #include "import/cad/hpglimport.h"
 
 #include "import/cad/hp2xxfiles.h"
+#include "import/cad/importoverdrawing.h"
 #include "files/mergeplacement.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
@@ -171,6 +172,30 @@ TEST_F(HpglFiles, Hp2xxReadsOurPlotsAsWeDo) {
     EXPECT_GE(compared, 1);
 }
 
+// hp2xx's iw.hp sets the plot size, window and scaling one command to a line without ";", then
+// draws a rectangle with "PDPA5200 -3800" and the like: the rectangle is imported, and the
+// closing message names the scaling as left out.
+TEST_F(HpglFiles, APlotOfOneCommandALineWithoutSemicolonsDraws) {
+    const std::string iw = std::string(hpTestsFolder) + "/iw.hp";
+    if (!QFile::exists(QString::fromStdString(iw))) GTEST_SKIP() << "hp2xx's test plots are not installed";
+    files::addToDrawing = 0;
+    cad::importHpgl(iw);
+    const Moves moves = importedMoves();
+    ASSERT_GE(moves.size(), 4u);
+    // From (-5200, -3800) round to itself, in drawing units (plotter units / 40 + 1).
+    const double corners[5][2] = {{-129, -94}, {131, -94}, {131, 96}, {-129, 96}, {-129, -94}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(moves[i].x1, corners[i][0], 1e-3) << i;
+        EXPECT_NEAR(moves[i].y1, corners[i][1], 1e-3) << i;
+        EXPECT_NEAR(moves[i].x2, corners[i + 1][0], 1e-3) << i;
+        EXPECT_NEAR(moves[i].y2, corners[i + 1][1], 1e-3) << i;
+    }
+    std::string closing;
+    for (const startup::UserMessageCall& c : startup::userMessageCalls)
+        if (c.caption == "Import HPGL format") closing = c.text;
+    EXPECT_NE(closing.find("1 SC commands (scaling, not applied)"), std::string::npos) << closing;
+}
+
 // Structured damage to real plots and our own: each file imports in a copy under the time limit
 // and leaves only finite rows.
 TEST_F(HpglFiles, DamagedFilesEndWithAMessageOrACleanImport) {
@@ -218,6 +243,36 @@ TEST_F(HpglFiles, DamagedFilesEndWithAMessageOrACleanImport) {
         const qmtest::TimedResult run = importInACopy(writeFile("damaged.plt", bytes));
         EXPECT_TRUE(run.finished && run.exitCode == 0)
             << name << ": " << run.report << " (exit " << run.exitCode << ", " << run.cpuSeconds << " s)";
+    }
+}
+
+// Huge finite numbers in every coordinate place of a plot, imported through the import command
+// as a new drawing and added to a drawing: each import ends with its closing message, raises
+// nothing out of the command, leaves finite rows and, added, keeps the drawing's line.
+TEST_F(HpglFiles, HugeNumbersEndInAReportAndKeepTheDrawing) {
+    const std::string base = "IN;SP1;PU100,100;PD4000,100,4000,4000;PR;PD100,200;PA;PU;PD 300 400 500 600;";
+    std::vector<std::pair<std::string, std::string>> cases; // name, bytes
+    const char* const huge[] = {"99999999999999999999", "-99999999999999999999", "1e20", "-1e38", "3.4e38",
+                                "340282346638528859811704183484516925440"};
+    for (const char* value : huge)
+        for (const char* place : {"100", "4000", "200", "300", "600"})
+            for (size_t at = base.find(place); at != std::string::npos; at = base.find(place, at + 1)) {
+                std::string s = base;
+                s.replace(at, std::string(place).size(), value);
+                cases.push_back({std::string(value) + " for the " + place + " at " + std::to_string(at), s});
+            }
+    cases.push_back({"far pen moves only", "PU99999999999999999999,1;PU-1e38,1e20;"});
+    cases.push_back({"a far square", "PU1e20,1e20;PD1.00001e20,1e20,1.00001e20,1.00001e20,1e20,1e20;"});
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = writeFile("huge.plt", bytes);
+        for (const bool adding : {false, true}) {
+            const qmtest::TimedResult run = qmtest::runWithTimeLimit(10, [&](std::string& report) {
+                report = qmtest::importOverADrawing(path, 7, adding, "Import HPGL format");
+                return report.empty() ? 0 : 1;
+            });
+            EXPECT_TRUE(run.finished && run.exitCode == 0)
+                << name << (adding ? " added" : "") << ": " << run.report << " (exit " << run.exitCode << ")";
+        }
     }
 }
 
