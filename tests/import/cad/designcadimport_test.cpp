@@ -161,7 +161,7 @@ TEST_F(DesignCadImport, EachCodeIsStoredOrReadPast) {
         {"n lines", "18 2\r\na\r\nb\r\n19 1\r\na\r\n24 1\r\na\r\n70 1\r\na\r\n72 1\r\na\r\n73 0\r\n40 1\r\n1 2\r\n"
                     "41 2\r\n1 2\r\nx\r\n" + line2, read2, "",
          code(18) + code(19) + code(24) + code(70) + code(72) + code(73)},
-        {"up to a star", "20 5\r\na\r\nb, *c\r\n *d\r\n" + line2, read2},
+        {"up to a star", "20 5\r\na\r\nb, *c\r\n *d\r\n" + line2, read2, "", "  1 lines that are no element\r\n"},
         {"nothing", "21 7\r\n" + line2, read2},
         {"names", "23 3\r\nlist\r\nfirst\r\nsecond\r\n" + line2, read2, "second"},
         {"skipped quietly", "0 2\r\na\r\nb\r\n0\r\n" + line2, read2, "", "  2 elements of code 0 (not read)\r\n"},
@@ -201,7 +201,8 @@ TEST_F(DesignCadImport, UnknownElementsAreAskedAbout) {
     const Case cases[] = {
         {"99, OK", "99 3\r\na\r\nb\r\nc\r\n" + line2, false, "<181>  :99 3\r\n<182>", read2, leftOut("<725>", 99)},
         {"99, Esc", "99 3\r\na\r\nb\r\nc\r\n" + line2, true, "<181>  :99 3\r\n<182>", "", leftOut("", 99)},
-        {"code 5", "5\t2\r\na\r\nb\r\n" + line2, false, "<181>  :52\r\n<182>", read2, leftOut("<725>", 5)},
+        {"code 5", "5\t2\r\na\r\nb\r\n" + line2, false, "<181>  :52\r\n<182>", read2,
+         leftOut("<725>", 5) + "  2 lines that are no element\r\n"},
         {"250 points", "1 250 0 0 0 2\r\n" + lines250 + line2, false, "<181>  :1 250\r\n<182>", read2,
          leftOut("<725>", 1)},
         {"one point", "4 1 0\r\n1 1\r\n" + line2, false, "<181>  :4 1 0\r\n<182>", read2, leftOut("<725>", 4)},
@@ -649,7 +650,7 @@ TEST_F(DesignCadJoins, MarkerTexts) {
         std::string elements;
         float type;
         std::vector<store::Row> points; // of the last segment
-        const char* closing;
+        std::string closing;
     };
     const Case cases[] = {
         {"equal points: a four-point arc", arc + marker(q1, q1, "."), -3, {s, m, q1, e}, "import <859>"},
@@ -667,7 +668,7 @@ TEST_F(DesignCadJoins, MarkerTexts) {
          {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
         {"! then an unknown element, then a curve",
          marker({1, 1}, {2, 2}, "!") + "99 1\r\nx\r\n" + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
-         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+         {{1, 1}, {5, 5}, {9, 1}}, "import <725>\r\nwas imported without:\r\n  1 elements of code 99 (not read)\r\n"},
     };
     for (const Case& c : cases) {
         restart();
@@ -685,14 +686,16 @@ TEST_F(DesignCadJoins, MarkerTexts) {
         const char* what;
         std::string elements;
         std::string segments;
+        std::string closing = "import <859>";
     };
     const Stop stops[] = {
         {"after a polyline", line2 + marker(q1, q2, "."), read2},
-        {"first", marker(q1, q2, ".") + line2, ""},
+        {"first", marker(q1, q2, ".") + line2, "", "<853>"}, // nothing imported
         {"twice", arc + marker(q1, q1, ".") + marker(q1, q2, ".") + line2, ""},
         {"after a Bezier element", element(11, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}) + marker(q1, q2, "."),
          "-3:1,1 2,1 2,2 2,2 1,2"},
-        {"a count of 201", arc + "3 201\r\n" + line2, ""},
+        {"a count of 201", arc + "3 201\r\n" + line2, "",
+         "import <859>\r\nwas imported without:\r\n  1 elements of code 3 (not read)\r\n"},
     };
     for (const Stop& c : stops) {
         restart();
@@ -701,7 +704,7 @@ TEST_F(DesignCadJoins, MarkerTexts) {
         if (std::string(c.what) != "twice" && std::string(c.what) != "a count of 201") {
             EXPECT_EQ(got, c.segments) << c.what;
         }
-        EXPECT_EQ(closingText(), "import <859>") << c.what;
+        EXPECT_EQ(closingText(), c.closing) << c.what;
         EXPECT_GE(platform::beepCount - beeps, 1) << c.what;
         EXPECT_TRUE(drawingChecks()) << c.what;
     }

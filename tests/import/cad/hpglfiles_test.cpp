@@ -182,13 +182,15 @@ TEST_F(HpglFiles, APlotOfOneCommandALineWithoutSemicolonsDraws) {
     cad::importHpgl(iw);
     const Moves moves = importedMoves();
     ASSERT_GE(moves.size(), 4u);
-    // From (-5200, -3800) round to itself, in drawing units (plotter units / 40 + 1).
-    const double corners[5][2] = {{-129, -94}, {131, -94}, {131, 96}, {-129, 96}, {-129, -94}};
+    // From (-5200, -3800) round to itself: 260 by 190 drawing units (40 plotter units each),
+    // wherever the plate's fit has put it.
+    const double corners[5][2] = {{0, 0}, {260, 0}, {260, 190}, {0, 190}, {0, 0}};
+    const double x0 = moves[0].x1, y0 = moves[0].y1;
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(moves[i].x1, corners[i][0], 1e-3) << i;
-        EXPECT_NEAR(moves[i].y1, corners[i][1], 1e-3) << i;
-        EXPECT_NEAR(moves[i].x2, corners[i + 1][0], 1e-3) << i;
-        EXPECT_NEAR(moves[i].y2, corners[i + 1][1], 1e-3) << i;
+        EXPECT_NEAR(moves[i].x1 - x0, corners[i][0], 1e-3) << i;
+        EXPECT_NEAR(moves[i].y1 - y0, corners[i][1], 1e-3) << i;
+        EXPECT_NEAR(moves[i].x2 - x0, corners[i + 1][0], 1e-3) << i;
+        EXPECT_NEAR(moves[i].y2 - y0, corners[i + 1][1], 1e-3) << i;
     }
     std::string closing;
     for (const startup::UserMessageCall& c : startup::userMessageCalls)
@@ -248,7 +250,9 @@ TEST_F(HpglFiles, DamagedFilesEndWithAMessageOrACleanImport) {
 
 // Huge finite numbers in every coordinate place of a plot, imported through the import command
 // as a new drawing and added to a drawing: each import ends with its closing message, raises
-// nothing out of the command, leaves finite rows and, added, keeps the drawing's line.
+// nothing out of the command, leaves finite rows and, added, keeps the drawing's line (unless the
+// plot reaches far below or left of the plate: the plate's fit then moves the whole drawing up
+// or right by that much).
 TEST_F(HpglFiles, HugeNumbersEndInAReportAndKeepTheDrawing) {
     const std::string base = "IN;SP1;PU100,100;PD4000,100,4000,4000;PR;PD100,200;PA;PU;PD 300 400 500 600;";
     std::vector<std::pair<std::string, std::string>> cases; // name, bytes
@@ -261,13 +265,13 @@ TEST_F(HpglFiles, HugeNumbersEndInAReportAndKeepTheDrawing) {
                 s.replace(at, std::string(place).size(), value);
                 cases.push_back({std::string(value) + " for the " + place + " at " + std::to_string(at), s});
             }
-    cases.push_back({"far pen moves only", "PU99999999999999999999,1;PU-1e38,1e20;"});
+    cases.push_back({"far pen moves only", "PU99999999999999999999,1;PU1e38,1e20;"});
     cases.push_back({"a far square", "PU1e20,1e20;PD1.00001e20,1e20,1.00001e20,1.00001e20,1e20,1e20;"});
     for (const auto& [name, bytes] : cases) {
         const std::string path = writeFile("huge.plt", bytes);
         for (const bool adding : {false, true}) {
             const qmtest::TimedResult run = qmtest::runWithTimeLimit(10, [&](std::string& report) {
-                report = qmtest::importOverADrawing(path, 7, adding, "Import HPGL format");
+                report = qmtest::importOverADrawing(path, 7, adding, "Import HPGL format", name[0] != '-');
                 return report.empty() ? 0 : 1;
             });
             EXPECT_TRUE(run.finished && run.exitCode == 0)

@@ -155,6 +155,7 @@ TEST_F(HpglImport, PenDownPathsBecomePolylinesFromRowSeven) {
         const char* what;
         std::string file;
         Paths want;
+        std::string leftOut = ""; // the closing message's lines
     };
     const Case cases[] = {
         {"a rectangle", "IN;PU0,0;PD4000,0,4000,4000;PU;", {{{1, 1}, {101, 1}, {101, 101}}}},
@@ -190,14 +191,16 @@ TEST_F(HpglImport, PenDownPathsBecomePolylinesFromRowSeven) {
         {"long decimals", "PU0,0;PD1385.640646,2400.00000009;", {plotted({{0, 0}, {1385.640646f, 2400.0f}})}},
         {"a point as separator", "PU0,0;PD10.20;", {plotted({{0, 0}, {10, 20}})}},
         // Label text is never read as commands.
-        {"a label", "PU0,0;PD40,0;LBSAY IN;PU\x03;PD80,0;", {plotted({{0, 0}, {40, 0}, {80, 0}})}},
+        {"a label", "PU0,0;PD40,0;LBSAY IN;PU\x03;PD80,0;", {plotted({{0, 0}, {40, 0}, {80, 0}})},
+         "  1 LB commands (labels)\r\n"},
         {"a label ended as DT set", "DT#;PU0,0;PD40,0;LBIN;PU;SP1#;PD80,0;DT;LBIN\x03;PD120,0;",
-         {plotted({{0, 0}, {40, 0}, {80, 0}, {120, 0}})}},
+         {plotted({{0, 0}, {40, 0}, {80, 0}, {120, 0}})}, "  2 LB commands (labels)\r\n"},
     };
     for (const Case& c : cases) {
         restart();
         EXPECT_EQ(importNew(c.file), c.want) << c.what;
-        EXPECT_EQ(closingText(), "import <725>") << c.what;
+        EXPECT_EQ(closingText(), "import <725>" + (c.leftOut.empty() ? "" : "\r\nwas imported without:\r\n" + c.leftOut))
+            << c.what;
         EXPECT_TRUE(errorTexts().empty()) << c.what;
     }
 }
@@ -338,7 +341,7 @@ TEST_F(HpglImport, TheRowCapacityEndsTheImport) {
 // numbers separated by blanks are numbers: a plot that sets its size and scaling first, one
 // command to a line without ";", draws its rectangle (the scaling is named as left out).
 TEST_F(HpglImport, CommandsEndWhereTheNextOnesLettersBegin) {
-    const Path rectangle = plotted({{-5200, -3800}, {5200, -3800}, {5200, 3800}, {-5200, 3800}, {-5200, -3800}});
+    const Path rectangle = plotted({{400, 300}, {10800, 300}, {10800, 7900}, {400, 7900}, {400, 300}});
     const std::string scaled = "import <725>\r\nwas imported without:\r\n  1 SC commands (scaling, not applied)\r\n";
     struct Case {
         const char* what;
@@ -348,11 +351,11 @@ TEST_F(HpglImport, CommandsEndWhereTheNextOnesLettersBegin) {
     };
     const Case cases[] = {
         {"set-up lines without ;",
-         "PS 11840 8100\nIP 0 0 11440 7700\nIW\nSC -5720 5720 -3850 3850\nSP3\nLT\nPUPA0 0\n"
-         "PUPA-5200 -3800\nPDPA5200 -3800\nPDPA5200 3800 \nPDPA-5200 3800 \nPDPA-5200 -3800\nSP0\n",
+         "PS 11840 8100\nIP 0 0 11440 7700\nIW\nSC 0 11440 0 7700\nSP3\nLT\nPUPA0 0\n"
+         "PUPA400 300\nPDPA10800 300\nPDPA10800 7900 \nPDPA400 7900 \nPDPA400 300\nSP0\n",
          {rectangle},
          scaled},
-        {"one line", "PS 11840 8100 PUPA-5200 -3800 PDPA5200 -3800 5200 3800 -5200 3800 -5200 -3800", {rectangle}},
+        {"one line", "PS 11840 8100 PUPA400 300 PDPA10800 300 10800 7900 400 7900 400 300", {rectangle}},
         {"a pen width between moves", "PU0,0;PD40,0PW0.35PD80,0;", {plotted({{0, 0}, {40, 0}, {80, 0}})}},
         {"a line type then a pen", "PU0,0PD40,0LTSP2PD80,0", {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
         {"encoded coordinates are skipped", "PU0,0;PD40,0;PE<=>ABCPDPU;PD80,0;",

@@ -20,9 +20,11 @@
 namespace qmtest {
 
 // "" when all is well, else what went wrong. closingCaption: the caption of the reader's closing
-// message ("" for a reader that shows none).
+// message ("" for a reader that shows none). lineChecked false: the line is not looked for (an
+// import far below or left of the plate moves the whole drawing that far up or right, where a
+// Single no longer holds the line's own length).
 inline std::string importOverADrawing(const std::string& path, int16_t type, bool adding,
-                                      const std::string& closingCaption) {
+                                      const std::string& closingCaption, bool lineChecked = true) {
     store::newDrawing(0);
     putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
     store::recountUsedRows();
@@ -53,7 +55,7 @@ inline std::string importOverADrawing(const std::string& path, int16_t type, boo
             if ((is(before, 5, 6) && is(r, 15, 6)) || (is(before, 15, 6) && is(r, 5, 6))) lineKept = true;
         }
     }
-    if (adding && !lineKept) return "the drawing's line was lost";
+    if (adding && lineChecked && !lineKept) return "the drawing's line was lost";
     return "";
 }
 
