@@ -47,7 +47,8 @@ std::vector<uint64_t> stressValues(size_t bytes) {
     const uint64_t top = 1ull << (8 * bytes - 1);
     std::vector<uint64_t> v = {0, ones, top - 1, top};
     if (bytes == 4)
-        for (const float f : {std::numeric_limits<float>::quiet_NaN(), 1e20f, -1e38f, std::numeric_limits<float>::max()})
+        for (const float f :
+             {std::numeric_limits<float>::quiet_NaN(), 1e20f, -1e38f, std::numeric_limits<float>::max()})
             v.push_back(std::bit_cast<uint32_t>(f));
     return v;
 }
@@ -129,7 +130,11 @@ std::vector<Fixture> fixtures() {
     }
     const auto iconColour = [](int, int x, int y) { return qmtest::testPictureColour(x, y); };
     for (const auto& [name, type] : {std::pair<const char*, int>{"two.ico", 1}, {"arrow.cur", 2}}) {
-        Fixture f{name, static_cast<int16_t>(type == 1 ? 14 : 15), qmtest::iconBytes(type, {8, 16}, iconColour), {{2, 2}, {4, 2}}, {6}};
+        Fixture f{name,
+                  static_cast<int16_t>(type == 1 ? 14 : 15),
+                  qmtest::iconBytes(type, {8, 16}, iconColour),
+                  {{2, 2}, {4, 2}},
+                  {6}};
         for (size_t entry = 0; entry < 2; ++entry) {
             const size_t e = 6 + 16 * entry;
             f.fields.insert(f.fields.end(), {{e, 1}, {e + 1, 1}, {e + 4, 2}, {e + 6, 2}, {e + 8, 4}, {e + 12, 4}});
@@ -187,7 +192,8 @@ TEST_F(PictureFuzz, DamagedPicturesOfEveryFormatAreRefusedOrReadSafely) {
                 const bool read = platform::readPictureFile(f.name, picture, why);
                 if (read && !platform::pictureSizeTaken(picture.width(), picture.height())) return 1;
                 report = why;
-                if (!read && !(picture.width() == 2 && picture.getPixel(1, 1) == platform::rgb(1, 2, 3) && !why.empty()))
+                if (!read && !(picture.width() == 2 && picture.getPixel(1, 1) == platform::rgb(1, 2, 3) &&
+                               !why.empty()))
                     return 2;
                 report = qmtest::importOverADrawing(f.name, f.type, true, "");
                 if (!report.empty()) return 3;

@@ -238,13 +238,15 @@ void DesignCadImport::elementLoop() {
 // a number is no element at all.
 void DesignCadImport::leaveOut(const std::string& header) {
     const size_t from = header.find_first_not_of(" \t");
-    const std::string code = from == std::string::npos ? "" : header.substr(from, header.find_first_of(" \t", from) - from);
-    const bool number = !code.empty() && (std::isdigit(static_cast<unsigned char>(code[0])) || code[0] == '-' ||
-                                          code[0] == '+' || code[0] == '.');
+    const std::string code =
+        from == std::string::npos ? "" : header.substr(from, header.find_first_of(" \t", from) - from);
+    const bool number = !code.empty() && (std::isdigit(static_cast<unsigned char>(code[0])) ||
+                                          code[0] == '-' || code[0] == '+' || code[0] == '.');
     if (!number)
         imports::countLeftOut(leftOut_, "lines that are no element");
     else
-        imports::countLeftOut(leftOut_, "elements of code " + shownFileText(code.substr(0, 8)) + " (not read)");
+        imports::countLeftOut(leftOut_,
+                              "elements of code " + shownFileText(code.substr(0, 8)) + " (not read)");
 }
 
 // Step 9: the canvas and the point count shown again every 500 rows.

@@ -119,8 +119,9 @@ void importDxfDrawing(const std::string& path) {
 // ...), and no overlay left naming the file.
 void pictureFailed(const std::string& why) {
     std::string button1, button2;
-    startup::showUserMessage("error in import" + (why.empty() ? "" : crlf + "The picture cannot be loaded: " + why), 1,
-                             "", button1, button2, 1);
+    startup::showUserMessage("error in import" +
+                                 (why.empty() ? "" : crlf + "The picture cannot be loaded: " + why),
+                             1, "", button1, button2, 1);
     render::bitmapPath.clear();
     commands::refreshMenuState();
     startup::hideInfoWindow();

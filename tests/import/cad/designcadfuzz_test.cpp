@@ -288,10 +288,11 @@ TEST_F(DesignCadFuzz, DamagedFilesEndWithAMessageAndWholeFiniteElements) {
 // moves the whole drawing up or right by that much).
 TEST_F(DesignCadFuzz, HugeNumbersEndInAReportAndKeepTheDrawing) {
     const Lines lines = splitLines(handMade);
-    const Lines huge = {"99999999999999999999 1", "1e20 1e20", "-1e38 -1e38", "3.4e38 1", "1 -99999999999999999999"};
+    const Lines huge = {"99999999999999999999 1", "1e20 1e20", "-1e38 -1e38", "3.4e38 1",
+                        "1 -99999999999999999999"};
     std::vector<std::pair<std::string, std::string>> cases; // name, bytes
-    for (const char* sheet : {"0 0 1e20 1e20", "-1e20 -1e20 400 300", "99999999999999999999 0 400 300",
-                              "0 0 3.4e38 3.4e38"}) {
+    for (const char* sheet :
+         {"0 0 1e20 1e20", "-1e20 -1e20 400 300", "99999999999999999999 0 400 300", "0 0 3.4e38 3.4e38"}) {
         Lines l = lines;
         l[0] = sheet;
         cases.push_back({std::string("sheet ") + sheet, joinLines(l)});
@@ -309,9 +310,12 @@ TEST_F(DesignCadFuzz, HugeNumbersEndInAReportAndKeepTheDrawing) {
         cases.push_back({"line " + std::to_string(i + 1) + " " + l[i], joinLines(l)});
     }
     const std::string line = " 1 2 0 0 0 2\r\n120 120\r\n150 130\r\n";
-    cases.push_back({"far arc", "0 0 400 300\r\n16 3\r\n1e20 1e20\r\n1.00001e20 1e20\r\n1e20 1.00001e20\r\n" + line});
-    cases.push_back({"far Bezier", "0 0 400 300\r\n11 4\r\n1e20 1\r\n1 1e20\r\n-1e20 1\r\n1e20 -1e20\r\n" + line});
-    cases.push_back({"far curve", "0 0 400 300\r\n4 3\r\n99999999999999999999 1\r\n1 1\r\n1 99999999999999999999\r\n"});
+    cases.push_back(
+        {"far arc", "0 0 400 300\r\n16 3\r\n1e20 1e20\r\n1.00001e20 1e20\r\n1e20 1.00001e20\r\n" + line});
+    cases.push_back(
+        {"far Bezier", "0 0 400 300\r\n11 4\r\n1e20 1\r\n1 1e20\r\n-1e20 1\r\n1e20 -1e20\r\n" + line});
+    cases.push_back(
+        {"far curve", "0 0 400 300\r\n4 3\r\n99999999999999999999 1\r\n1 1\r\n1 99999999999999999999\r\n"});
     EXPECT_GT(cases.size(), 20u);
     for (const auto& [name, bytes] : cases) {
         const std::string path = writeFile("huge.dc2", bytes);

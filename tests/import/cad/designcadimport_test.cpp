@@ -157,21 +157,28 @@ TEST_F(DesignCadImport, EachCodeIsStoredOrReadPast) {
          "-3:2,3 4,5 6,7 6,7 8,9 | " + std::string(read2)},
         {"marker text with a comma", "3 4 0\r\n1 1\r\n2 2\r\n1 1\r\n2 2\r\nsome, text\r\n" + line2, read2, "",
          "  1 text elements\r\n"},
-        {"15 and 17: n + 1", "15 2\r\na\r\nb\r\nc\r\n17 1\r\na\r\nb\r\n" + line2, read2, "", code(15) + code(17)},
-        {"n lines", "18 2\r\na\r\nb\r\n19 1\r\na\r\n24 1\r\na\r\n70 1\r\na\r\n72 1\r\na\r\n73 0\r\n40 1\r\n1 2\r\n"
-                    "41 2\r\n1 2\r\nx\r\n" + line2, read2, "",
-         code(18) + code(19) + code(24) + code(70) + code(72) + code(73)},
-        {"up to a star", "20 5\r\na\r\nb, *c\r\n *d\r\n" + line2, read2, "", "  1 lines that are no element\r\n"},
+        {"15 and 17: n + 1", "15 2\r\na\r\nb\r\nc\r\n17 1\r\na\r\nb\r\n" + line2, read2, "",
+         code(15) + code(17)},
+        {"n lines",
+         "18 2\r\na\r\nb\r\n19 1\r\na\r\n24 1\r\na\r\n70 1\r\na\r\n72 1\r\na\r\n73 0\r\n40 1\r\n1 2\r\n"
+         "41 2\r\n1 2\r\nx\r\n" +
+             line2,
+         read2, "", code(18) + code(19) + code(24) + code(70) + code(72) + code(73)},
+        {"up to a star", "20 5\r\na\r\nb, *c\r\n *d\r\n" + line2, read2, "",
+         "  1 lines that are no element\r\n"},
         {"nothing", "21 7\r\n" + line2, read2},
         {"names", "23 3\r\nlist\r\nfirst\r\nsecond\r\n" + line2, read2, "second"},
-        {"skipped quietly", "0 2\r\na\r\nb\r\n0\r\n" + line2, read2, "", "  2 elements of code 0 (not read)\r\n"},
-        {"lines that are no element", "\r\nhello\r\n" + line2, read2, "", "  2 lines that are no element\r\n"},
+        {"skipped quietly", "0 2\r\na\r\nb\r\n0\r\n" + line2, read2, "",
+         "  2 elements of code 0 (not read)\r\n"},
+        {"lines that are no element", "\r\nhello\r\n" + line2, read2, "",
+         "  2 lines that are no element\r\n"},
         {"a last header is not read", line2 + "1 2", read2},
     };
     for (const Case& c : cases) {
         restart();
         EXPECT_EQ(importAdded(c.elements), c.segments) << c.what;
-        EXPECT_EQ(closingText(), "import <725>" + (c.leftOut.empty() ? "" : "\r\nwas imported without:\r\n" + c.leftOut))
+        EXPECT_EQ(closingText(),
+                  "import <725>" + (c.leftOut.empty() ? "" : "\r\nwas imported without:\r\n" + c.leftOut))
             << c.what;
         EXPECT_TRUE(errorTexts().empty()) << c.what;
         EXPECT_EQ(store::drawingComment[0], c.comment) << c.what;
@@ -199,13 +206,15 @@ TEST_F(DesignCadImport, UnknownElementsAreAskedAbout) {
     std::string lines250;
     for (int i = 0; i < 250; ++i) lines250 += "1 1\r\n";
     const Case cases[] = {
-        {"99, OK", "99 3\r\na\r\nb\r\nc\r\n" + line2, false, "<181>  :99 3\r\n<182>", read2, leftOut("<725>", 99)},
+        {"99, OK", "99 3\r\na\r\nb\r\nc\r\n" + line2, false, "<181>  :99 3\r\n<182>", read2,
+         leftOut("<725>", 99)},
         {"99, Esc", "99 3\r\na\r\nb\r\nc\r\n" + line2, true, "<181>  :99 3\r\n<182>", "", leftOut("", 99)},
         {"code 5", "5\t2\r\na\r\nb\r\n" + line2, false, "<181>  :52\r\n<182>", read2,
          leftOut("<725>", 5) + "  2 lines that are no element\r\n"},
         {"250 points", "1 250 0 0 0 2\r\n" + lines250 + line2, false, "<181>  :1 250\r\n<182>", read2,
          leftOut("<725>", 1)},
-        {"one point", "4 1 0\r\n1 1\r\n" + line2, false, "<181>  :4 1 0\r\n<182>", read2, leftOut("<725>", 4)},
+        {"one point", "4 1 0\r\n1 1\r\n" + line2, false, "<181>  :4 1 0\r\n<182>", read2,
+         leftOut("<725>", 4)},
         {"Bezier of 3", "11 3\r\n0 0\r\n1 0\r\n1 1\r\n" + line2, false, "<181>  :11 3\r\n<182>", read2,
          leftOut("<725>", 11)},
         {"Bezier of 5, Esc", "11 5\r\n0 0\r\n1 0\r\n1 1\r\n0 1\r\n2 2\r\n" + line2, true,
@@ -276,14 +285,26 @@ TEST_F(DesignCadImport, RunTimeErrors) {
     const std::string e6 = "<177>6  Overflow";
     const Case cases[] = {
         {"ends inside points", line2 + "1 5\r\n1 1\r\n2 2\r\n", read2, {e62}, "import <859>"},
-        {"ends inside a skip", line2 + "18 5\r\na\r\n", read2, {e62},
+        {"ends inside a skip",
+         line2 + "18 5\r\na\r\n",
+         read2,
+         {e62},
          "import <859>" + without + "elements of code 18 (not read)\r\n"},
-        {"a line over 64 KiB", line2 + "18 1\r\n" + std::string(64 * 1024 + 1, 'x') + "\r\n" + line2, read2, {e62},
+        {"a line over 64 KiB",
+         line2 + "18 1\r\n" + std::string(64 * 1024 + 1, 'x') + "\r\n" + line2,
+         read2,
+         {e62},
          "import <859>" + without + "elements of code 18 (not read)\r\n"},
         {"ends before a star", line2 + "20 1\r\na\r\n", read2, {e62}, "import <859>"},
-        {"a value beyond a Single", polyline({{1, 1}, {2, 2}}) + "1 2\r\n1e39 0\r\n1 1\r\n" + line2,
-         "-2:1,1 2,2 | " + std::string(read2), {e6}, "import <725>" + without + "elements that could not be read\r\n"},
-        {"ends in a skip of an unknown element", line2 + "0 3\r\na\r\nb\r\n", read2, {},
+        {"a value beyond a Single",
+         polyline({{1, 1}, {2, 2}}) + "1 2\r\n1e39 0\r\n1 1\r\n" + line2,
+         "-2:1,1 2,2 | " + std::string(read2),
+         {e6},
+         "import <725>" + without + "elements that could not be read\r\n"},
+        {"ends in a skip of an unknown element",
+         line2 + "0 3\r\na\r\nb\r\n",
+         read2,
+         {},
          "import <859>" + without + "elements of code 0 (not read)\r\n"},
     };
     for (const Case& c : cases) {
@@ -654,21 +675,42 @@ TEST_F(DesignCadJoins, MarkerTexts) {
     };
     const Case cases[] = {
         {"equal points: a four-point arc", arc + marker(q1, q1, "."), -3, {s, m, q1, e}, "import <859>"},
-        {"a Bezier", arc + marker(q1, q2, ".") + line2, -3, {s, q1, bezierMiddle(s, q1, q2, e), q2, e}, "import <725>"},
-        {"a Bezier of two marker points", arc + marker(q1, q2, ".", 2) + line2, -3,
-         {s, q1, bezierMiddle(s, q1, q2, e), q2, e}, "import <725>"},
-        {"a Bezier after a reversed arc", element(16, {{100, 100}, {110, 100}, {100, 110}}) + marker(q1, q2, "."), -3,
-         {e, q2, bezierMiddle(e, q2, q1, s), q1, s}, "import <859>"},
-        {"! then a curve", marker({1, 1}, {2, 2}, "!") + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
-         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
-        {"! five points, then a curve", marker({1, 1}, {2, 2}, "!", 5) + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
-         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+        {"a Bezier",
+         arc + marker(q1, q2, ".") + line2,
+         -3,
+         {s, q1, bezierMiddle(s, q1, q2, e), q2, e},
+         "import <725>"},
+        {"a Bezier of two marker points",
+         arc + marker(q1, q2, ".", 2) + line2,
+         -3,
+         {s, q1, bezierMiddle(s, q1, q2, e), q2, e},
+         "import <725>"},
+        {"a Bezier after a reversed arc",
+         element(16, {{100, 100}, {110, 100}, {100, 110}}) + marker(q1, q2, "."),
+         -3,
+         {e, q2, bezierMiddle(e, q2, q1, s), q1, s},
+         "import <859>"},
+        {"! then a curve",
+         marker({1, 1}, {2, 2}, "!") + element(4, {{1, 1}, {5, 5}, {9, 1}}),
+         -4,
+         {{1, 1}, {5, 5}, {9, 1}},
+         "import <725>"},
+        {"! five points, then a curve",
+         marker({1, 1}, {2, 2}, "!", 5) + element(4, {{1, 1}, {5, 5}, {9, 1}}),
+         -4,
+         {{1, 1}, {5, 5}, {9, 1}},
+         "import <725>"},
         {"!, a line, a curve",
-         marker({1, 1}, {2, 2}, "!") + element(1, {{30, 30}, {40, 40}}) + element(4, {{1, 1}, {5, 5}, {9, 1}}), -1,
-         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+         marker({1, 1}, {2, 2}, "!") + element(1, {{30, 30}, {40, 40}}) +
+             element(4, {{1, 1}, {5, 5}, {9, 1}}),
+         -1,
+         {{1, 1}, {5, 5}, {9, 1}},
+         "import <725>"},
         {"! then an unknown element, then a curve",
-         marker({1, 1}, {2, 2}, "!") + "99 1\r\nx\r\n" + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
-         {{1, 1}, {5, 5}, {9, 1}}, "import <725>\r\nwas imported without:\r\n  1 elements of code 99 (not read)\r\n"},
+         marker({1, 1}, {2, 2}, "!") + "99 1\r\nx\r\n" + element(4, {{1, 1}, {5, 5}, {9, 1}}),
+         -4,
+         {{1, 1}, {5, 5}, {9, 1}},
+         "import <725>\r\nwas imported without:\r\n  1 elements of code 99 (not read)\r\n"},
     };
     for (const Case& c : cases) {
         restart();

@@ -5,9 +5,9 @@
 // message or a clean import, never a crash, a hang or a row that is not a finite number.
 #include "import/cad/hpglimport.h"
 
+#include "files/mergeplacement.h"
 #include "import/cad/hp2xxfiles.h"
 #include "import/cad/importoverdrawing.h"
-#include "files/mergeplacement.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "support/testenv.h"
@@ -256,7 +256,11 @@ TEST_F(HpglFiles, DamagedFilesEndWithAMessageOrACleanImport) {
 TEST_F(HpglFiles, HugeNumbersEndInAReportAndKeepTheDrawing) {
     const std::string base = "IN;SP1;PU100,100;PD4000,100,4000,4000;PR;PD100,200;PA;PU;PD 300 400 500 600;";
     std::vector<std::pair<std::string, std::string>> cases; // name, bytes
-    const char* const huge[] = {"99999999999999999999", "-99999999999999999999", "1e20", "-1e38", "3.4e38",
+    const char* const huge[] = {"99999999999999999999",
+                                "-99999999999999999999",
+                                "1e20",
+                                "-1e38",
+                                "3.4e38",
                                 "340282346638528859811704183484516925440"};
     for (const char* value : huge)
         for (const char* place : {"100", "4000", "200", "300", "600"})

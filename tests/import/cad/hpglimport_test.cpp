@@ -164,9 +164,14 @@ TEST_F(HpglImport, PenDownPathsBecomePolylinesFromRowSeven) {
         {"300 pairs in one command, then more", "PU0,0;PD" + pairs(300, 10) + ";PU0,0;PD0,4000;", three300},
         {"no end after PD", "PU0,0;PD400,400", {plotted({{0, 0}, {400, 400}})}},
         {"PD; only lowers the pen", "PU100,100;PD;PD200,100;", {plotted({{100, 100}, {200, 100}})}},
-        {"PU; stores the path", "PU0,0;PD40,0;PU;PD80,0;", {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
-        {"SP1 ends the path", "PU0,0;PD40,0;SP1;PD80,0;", {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
-        {"relative, then absolute", "PU40,40;PR;PD40,0,0,40;PA;PD0,0;",
+        {"PU; stores the path",
+         "PU0,0;PD40,0;PU;PD80,0;",
+         {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
+        {"SP1 ends the path",
+         "PU0,0;PD40,0;SP1;PD80,0;",
+         {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
+        {"relative, then absolute",
+         "PU40,40;PR;PD40,0,0,40;PA;PD0,0;",
          {plotted({{40, 40}, {80, 40}, {80, 80}, {0, 0}})}},
         {"IN in relative mode", "PU40,40;PR;IN;PD40,0;", {plotted({{0, 0}, {40, 0}})}},
         {"! in relative mode", "PU40,40;PR;!;PD40,0;", {plotted({{40, 40}, {80, 40}})}},
@@ -180,7 +185,8 @@ TEST_F(HpglImport, PenDownPathsBecomePolylinesFromRowSeven) {
                  a.push_back(plotted({{10.0f * i, i % 2 ? 40.0f : 0.0f}})[0]);
              return Paths{a, plotted({{0, 0}, {0, 400}})};
          }()},
-        {"a short file without ;", "IN\r\nSP1\r\nPU0,0\r\nPD40,0\r\nIP0,0,400,400\r\nPD40,40\r\n",
+        {"a short file without ;",
+         "IN\r\nSP1\r\nPU0,0\r\nPD40,0\r\nIP0,0,400,400\r\nPD40,40\r\n",
          {plotted({{0, 0}, {40, 0}, {40, 40}})}},
         {"lower case is skipped", "PU0,0;pd100,100;PD40,0;", {plotted({{0, 0}, {40, 0}})}},
         {"a single number is dropped", "PU0,0;PD10,20,30;", {plotted({{0, 0}, {10, 20}})}},
@@ -191,15 +197,20 @@ TEST_F(HpglImport, PenDownPathsBecomePolylinesFromRowSeven) {
         {"long decimals", "PU0,0;PD1385.640646,2400.00000009;", {plotted({{0, 0}, {1385.640646f, 2400.0f}})}},
         {"a point as separator", "PU0,0;PD10.20;", {plotted({{0, 0}, {10, 20}})}},
         // Label text is never read as commands.
-        {"a label", "PU0,0;PD40,0;LBSAY IN;PU\x03;PD80,0;", {plotted({{0, 0}, {40, 0}, {80, 0}})},
+        {"a label",
+         "PU0,0;PD40,0;LBSAY IN;PU\x03;PD80,0;",
+         {plotted({{0, 0}, {40, 0}, {80, 0}})},
          "  1 LB commands (labels)\r\n"},
-        {"a label ended as DT set", "DT#;PU0,0;PD40,0;LBIN;PU;SP1#;PD80,0;DT;LBIN\x03;PD120,0;",
-         {plotted({{0, 0}, {40, 0}, {80, 0}, {120, 0}})}, "  2 LB commands (labels)\r\n"},
+        {"a label ended as DT set",
+         "DT#;PU0,0;PD40,0;LBIN;PU;SP1#;PD80,0;DT;LBIN\x03;PD120,0;",
+         {plotted({{0, 0}, {40, 0}, {80, 0}, {120, 0}})},
+         "  2 LB commands (labels)\r\n"},
     };
     for (const Case& c : cases) {
         restart();
         EXPECT_EQ(importNew(c.file), c.want) << c.what;
-        EXPECT_EQ(closingText(), "import <725>" + (c.leftOut.empty() ? "" : "\r\nwas imported without:\r\n" + c.leftOut))
+        EXPECT_EQ(closingText(),
+                  "import <725>" + (c.leftOut.empty() ? "" : "\r\nwas imported without:\r\n" + c.leftOut))
             << c.what;
         EXPECT_TRUE(errorTexts().empty()) << c.what;
     }
@@ -342,7 +353,8 @@ TEST_F(HpglImport, TheRowCapacityEndsTheImport) {
 // command to a line without ";", draws its rectangle (the scaling is named as left out).
 TEST_F(HpglImport, CommandsEndWhereTheNextOnesLettersBegin) {
     const Path rectangle = plotted({{400, 300}, {10800, 300}, {10800, 7900}, {400, 7900}, {400, 300}});
-    const std::string scaled = "import <725>\r\nwas imported without:\r\n  1 SC commands (scaling, not applied)\r\n";
+    const std::string scaled =
+        "import <725>\r\nwas imported without:\r\n  1 SC commands (scaling, not applied)\r\n";
     struct Case {
         const char* what;
         std::string file;
@@ -357,8 +369,11 @@ TEST_F(HpglImport, CommandsEndWhereTheNextOnesLettersBegin) {
          scaled},
         {"one line", "PS 11840 8100 PUPA400 300 PDPA10800 300 10800 7900 400 7900 400 300", {rectangle}},
         {"a pen width between moves", "PU0,0;PD40,0PW0.35PD80,0;", {plotted({{0, 0}, {40, 0}, {80, 0}})}},
-        {"a line type then a pen", "PU0,0PD40,0LTSP2PD80,0", {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
-        {"encoded coordinates are skipped", "PU0,0;PD40,0;PE<=>ABCPDPU;PD80,0;",
+        {"a line type then a pen",
+         "PU0,0PD40,0LTSP2PD80,0",
+         {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
+        {"encoded coordinates are skipped",
+         "PU0,0;PD40,0;PE<=>ABCPDPU;PD80,0;",
          {plotted({{0, 0}, {40, 0}, {80, 0}})},
          "import <725>\r\nwas imported without:\r\n  1 PE commands (encoded polylines)\r\n"},
     };
@@ -383,7 +398,8 @@ TEST_F(HpglImport, TheClosingMessageCountsWhatWasLeftOut) {
          "import <725>\r\nwas imported without:\r\n  2 CI commands (circles)\r\n  1 AA commands (arcs)\r\n"
          "  1 AR commands (arcs)\r\n  1 EA commands (rectangles)\r\n  1 EW commands (wedges)\r\n"
          "  1 WG commands (filled wedges)\r\n  1 LB commands (labels)\r\n"},
-        {"only circles", "IN;SP1;PU500,500;CI50;CI100;", "<853>\r\nLeft out:\r\n  2 CI commands (circles)\r\n"},
+        {"only circles", "IN;SP1;PU500,500;CI50;CI100;",
+         "<853>\r\nLeft out:\r\n  2 CI commands (circles)\r\n"},
         {"a letter named .plt", "Dear reader,\r\nthis is no plot at all, 12 lines of text.\r\n", "<853>"},
         {"pen moves only up", "IN;PU0,0;PU4000,4000;", "<853>"},
         {"an empty file", "", "<853>"},

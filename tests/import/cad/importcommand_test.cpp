@@ -235,7 +235,8 @@ TEST_F(ImportCommand, APictureThatFailsIsReportedAndOneUndoBringsTheDrawingBack)
         startup::scriptedUserAnswers.push_back(startup::userPressesEsc());
         commands::runCommand(1002);
         ASSERT_EQ(startup::userMessageCalls.size(), 1u) << c.name;
-        EXPECT_EQ(startup::userMessageCalls[0].text, "error in import\r\nThe picture cannot be loaded: " + std::string(c.why))
+        EXPECT_EQ(startup::userMessageCalls[0].text,
+                  "error in import\r\nThe picture cannot be loaded: " + std::string(c.why))
             << c.name;
         EXPECT_EQ(startup::userMessageCalls[0].mode, 1) << c.name;
         EXPECT_EQ(startup::userMessageCalls[0].escAllowed, 1) << c.name;

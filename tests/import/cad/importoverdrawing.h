@@ -42,13 +42,15 @@ inline std::string importOverADrawing(const std::string& path, int16_t type, boo
     }
     if (!closingCaption.empty()) {
         int closing = 0;
-        for (const startup::UserMessageCall& m : startup::userMessageCalls) closing += m.caption == closingCaption;
+        for (const startup::UserMessageCall& m : startup::userMessageCalls)
+            closing += m.caption == closingCaption;
         if (closing != 1) return std::to_string(closing) + " closing messages";
     }
     bool lineKept = false;
     for (int32_t row = 0; row <= store::MAXPUNT; ++row) {
         const store::Row& r = store::drawingRows[static_cast<size_t>(row)];
-        if (!std::isfinite(r.x) || !std::isfinite(r.y)) return "row " + std::to_string(row) + " is not finite";
+        if (!std::isfinite(r.x) || !std::isfinite(r.y))
+            return "row " + std::to_string(row) + " is not finite";
         if (row > 0) {
             const store::Row& before = store::drawingRows[static_cast<size_t>(row - 1)];
             const auto is = [](const store::Row& p, float x, float y) { return p.x == x && p.y == y; };
