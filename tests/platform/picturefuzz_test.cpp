@@ -184,8 +184,9 @@ TEST_F(PictureFuzz, DamagedPicturesOfEveryFormatAreRefusedOrReadSafely) {
             if (cut < f.bytes.size()) damaged.push_back(f.bytes.substr(0, cut));
         for (size_t k = 0; k < damaged.size(); ++k) {
             writeFile(f.name, damaged[k]);
-            // A damaged frame may ask for a legitimate picture of millions of pixels.
-            const qmtest::TimedResult r = qmtest::runWithTimeLimit(10, [&](std::string& report) {
+            // A damaged frame may ask for a legitimate picture of millions of pixels, decoded twice
+            // (read, then imported) under the sanitizers.
+            const qmtest::TimedResult r = qmtest::runWithTimeLimit(30, [&](std::string& report) {
                 platform::Canvas picture(2, 3);
                 picture.setPixel(1, 1, platform::rgb(1, 2, 3));
                 std::string why;
