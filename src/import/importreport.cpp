@@ -26,6 +26,10 @@ std::string leftOutReport(const LeftOutTally& tally) {
     return tally.empty() ? "" : "was imported without:\r\n" + leftOutText(tally);
 }
 
+std::string leftOutOnlyReport(const LeftOutTally& tally) {
+    return tally.empty() ? "" : "Left out:\r\n" + leftOutText(tally);
+}
+
 void showLeftOut(const std::string& path, const LeftOutTally& tally) {
     if (tally.empty()) return;
     platform::messageBox(platform::shownPath(path) + "\r\n" + leftOutReport(tally), "Quillomark", platform::buttonsOk);

@@ -27,6 +27,10 @@ std::string leftOutText(const LeftOutTally& tally);
 // import's own closing message adds.
 std::string leftOutReport(const LeftOutTally& tally);
 
+// "" for an empty tally; else "Left out:", CR LF and the tally's lines: what the message of an
+// import that brought in nothing adds.
+std::string leftOutOnlyReport(const LeftOutTally& tally);
+
 // The box at an import's end: the file as the user knows it, then "was imported without:" and
 // the tally's lines. Shows nothing for an empty tally.
 void showLeftOut(const std::string& path, const LeftOutTally& tally);

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <fstream>
+#include <iterator>
 
 namespace platform {
 
@@ -53,6 +54,33 @@ bool bmpRowsFit(const std::string& file, int64_t fileBytes) {
     const int64_t rowBytes = (width * bits + 31) / 32 * 4;
     if (width <= 0 || bits <= 0 || rowBytes <= 0 || height > largestPicturePixels) return true; // left to the reader
     return static_cast<int64_t>(offset) <= fileBytes && rowBytes * height <= fileBytes - static_cast<int64_t>(offset);
+}
+
+// A JPEG's coded data ends with its end marker (FF D9). One cut short has none after the start of
+// its first scan, and its decoder would fill the missing rows with grey: it is damaged. The
+// segments before the scan are passed over by their lengths, so a thumbnail's own end marker in
+// them does not count. A layout not understood here is left to the decoder.
+bool jpegEnds(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto byte = [&b](size_t at) { return static_cast<uint8_t>(b[at]); };
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (byte(at) != 0xFF) return true;
+        const uint8_t marker = byte(at + 1);
+        if (marker == 0xFF) { // a fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { // markers without a length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9) return true; // the end before any scan: the decoder refuses it
+        at += 2 + ((static_cast<size_t>(byte(at + 2)) << 8) | byte(at + 3));
+        if (marker == 0xDA) return at < b.size() && b.find("\xFF\xD9", at) != std::string::npos;
+    }
+    return false; // cut before its first scan
 }
 
 std::string firstBytes(const std::string& file, size_t n) {
@@ -109,6 +137,10 @@ bool readPictureFile(const std::string& path, Canvas& picture, std::string& why)
     }
     if (reader.format() == "bmp" && !bmpRowsFit(file, fileLength(file))) {
         why = "the picture's file is shorter than its pixels";
+        return false;
+    }
+    if (reader.format() == "jpeg" && !jpegEnds(file)) {
+        why = "the picture is damaged: its file ends before the picture does";
         return false;
     }
     QImage decoded;

@@ -5,9 +5,10 @@
 
 namespace render {
 
-bool loadMasterPicture(const std::string& path) {
-    std::string why;
-    if (platform::readPictureFile(path, Masterpicture, why)) return true;
+bool loadMasterPicture(const std::string& path, std::string* why) {
+    std::string reason;
+    if (platform::readPictureFile(path, Masterpicture, reason)) return true;
+    if (why) *why = reason;
     Masterpicture.reset(0, 0);
     return false;
 }

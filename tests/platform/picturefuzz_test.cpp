@@ -1,7 +1,9 @@
 // Damaged pictures of every format a user imports: each fixture with its header fields set to
 // huge, zero, negative and all-ones values and cut at every record boundary, loaded in a copy of
 // the test process under the sanitizers with a time limit. A load may refuse the file or give a
-// picture within the size limit; it never crashes, hangs or reads outside its buffers.
+// picture within the size limit; it never crashes, hangs or reads outside its buffers. Imported
+// through the import command beside a drawing, each ends as the overlay or with a message, raises
+// nothing out of the command and keeps the drawing.
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/picturefile.h"
@@ -9,13 +11,18 @@
 #include "support/testenv.h"
 #include "support/timelimit.h"
 
+#include "import/cad/importoverdrawing.h"
+#include "render/bitmapoverlay.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QImage>
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,18 +34,22 @@ struct Field {
 
 struct Fixture {
     std::string name; // with the extension a user's file would have
+    int16_t type;     // its import type
     std::string bytes;
     std::vector<Field> fields;
     std::vector<size_t> cuts; // record boundaries
 };
 
 // Little-endian values that stress a field: zero, all ones (-1), the largest, the most negative,
-// and a float NaN's bits.
+// and in four bytes a float NaN's bits and huge finite floats (1e20, -1e38, the largest).
 std::vector<uint64_t> stressValues(size_t bytes) {
     const uint64_t ones = bytes >= 8 ? ~0ull : (1ull << (8 * bytes)) - 1;
     const uint64_t top = 1ull << (8 * bytes - 1);
     std::vector<uint64_t> v = {0, ones, top - 1, top};
-    if (bytes == 4) v.push_back(0x7FC00000);
+    if (bytes == 4)
+        for (const float f :
+             {std::numeric_limits<float>::quiet_NaN(), 1e20f, -1e38f, std::numeric_limits<float>::max()})
+            v.push_back(std::bit_cast<uint32_t>(f));
     return v;
 }
 
@@ -91,7 +102,7 @@ std::vector<Fixture> fixtures() {
     std::vector<Fixture> all;
     const std::array<QColor, 4> palette = {QColor(0, 0, 0), QColor(200, 0, 0), QColor(0, 90, 0), QColor(10, 20, 30)};
     {
-        Fixture f{"t.gif", qmtest::transparentGifBytes(3, 2, palette, {0, 1, 2, 3, 0, 1}, 0), {}, {}};
+        Fixture f{"t.gif", 9, qmtest::transparentGifBytes(3, 2, palette, {0, 1, 2, 3, 0, 1}, 0), {}, {}};
         // screen size, the control block's size, the picture's place and size, the code size
         f.fields = {{6, 2}, {8, 2}, {27, 1}, {34, 2}, {36, 2}, {38, 2}, {40, 2}, {43, 1}};
         f.cuts = {6, 13, 25, 33, 43, 44};
@@ -100,26 +111,30 @@ std::vector<Fixture> fixtures() {
     const std::vector<Field> bmpFields = {{2, 4}, {10, 4}, {14, 4}, {18, 4}, {22, 4}, {26, 2},
                                           {28, 2}, {30, 4}, {34, 4}, {46, 4}};
     {
-        Fixture f{"p24.bmp", bmpBytes(), bmpFields, {14, 54}};
+        Fixture f{"p24.bmp", 10, bmpBytes(), bmpFields, {14, 54}};
         for (size_t row = 1; row < 4; ++row)
             f.cuts.push_back(54 + row * 28);
         all.push_back(f);
     }
     {
         const auto index = [](int x, int y) { return (x / 3 + y) % 4; };
-        Fixture f{"rle.bmp", qmtest::bmpRle8Bytes(10, 3, palette, index), bmpFields, {14, 54, 70}};
+        Fixture f{"rle.bmp", 10, qmtest::bmpRle8Bytes(10, 3, palette, index), bmpFields, {14, 54, 70}};
         for (size_t at = 72; at < f.bytes.size(); at += 2)
             f.cuts.push_back(at);
         all.push_back(f);
     }
     {
-        Fixture f{"p.jpg", jpegBytes(), {}, {}};
+        Fixture f{"p.jpg", 13, jpegBytes(), {}, {}};
         jpegLayout(f.bytes, f);
         all.push_back(f);
     }
     const auto iconColour = [](int, int x, int y) { return qmtest::testPictureColour(x, y); };
     for (const auto& [name, type] : {std::pair<const char*, int>{"two.ico", 1}, {"arrow.cur", 2}}) {
-        Fixture f{name, qmtest::iconBytes(type, {8, 16}, iconColour), {{2, 2}, {4, 2}}, {6}};
+        Fixture f{name,
+                  static_cast<int16_t>(type == 1 ? 14 : 15),
+                  qmtest::iconBytes(type, {8, 16}, iconColour),
+                  {{2, 2}, {4, 2}},
+                  {6}};
         for (size_t entry = 0; entry < 2; ++entry) {
             const size_t e = 6 + 16 * entry;
             f.fields.insert(f.fields.end(), {{e, 1}, {e + 1, 1}, {e + 4, 2}, {e + 6, 2}, {e + 8, 4}, {e + 12, 4}});
@@ -134,7 +149,7 @@ std::vector<Fixture> fixtures() {
     }
     {
         std::vector<size_t> starts;
-        Fixture f{"diamond.wmf", qmtest::placeableWmfBytes(&starts), {}, {22, 40}};
+        Fixture f{"diamond.wmf", 11, qmtest::placeableWmfBytes(&starts), {}, {22, 40}};
         f.fields = {{6, 2}, {8, 2}, {10, 2}, {12, 2}, {14, 2}, {22, 2}, {24, 2}, {28, 4}, {32, 2}, {34, 4}};
         for (size_t s : starts) {
             f.fields.insert(f.fields.end(), {{s, 4}, {s + 6, 2}}); // length, first word
@@ -144,7 +159,7 @@ std::vector<Fixture> fixtures() {
     }
     {
         std::vector<size_t> starts;
-        Fixture f{"diamond.emf", qmtest::emfBytes(&starts), {}, {}};
+        Fixture f{"diamond.emf", 12, qmtest::emfBytes(&starts), {}, {}};
         for (size_t at = 4; at < 88; at += 4)
             f.fields.push_back({at, 4});
         for (size_t s : starts) {
@@ -169,15 +184,27 @@ TEST_F(PictureFuzz, DamagedPicturesOfEveryFormatAreRefusedOrReadSafely) {
             if (cut < f.bytes.size()) damaged.push_back(f.bytes.substr(0, cut));
         for (size_t k = 0; k < damaged.size(); ++k) {
             writeFile(f.name, damaged[k]);
-            // A damaged frame may ask for a legitimate picture of millions of pixels.
-            const qmtest::TimedResult r = qmtest::runWithTimeLimit(10, [&](std::string& report) {
+            // A damaged frame may ask for a legitimate picture of millions of pixels, decoded twice
+            // (read, then imported) under the sanitizers.
+            const qmtest::TimedResult r = qmtest::runWithTimeLimit(30, [&](std::string& report) {
                 platform::Canvas picture(2, 3);
                 picture.setPixel(1, 1, platform::rgb(1, 2, 3));
                 std::string why;
-                if (platform::readPictureFile(f.name, picture, why))
-                    return platform::pictureSizeTaken(picture.width(), picture.height()) ? 0 : 1;
+                const bool read = platform::readPictureFile(f.name, picture, why);
+                if (read && !platform::pictureSizeTaken(picture.width(), picture.height())) return 1;
                 report = why;
-                return picture.width() == 2 && picture.getPixel(1, 1) == platform::rgb(1, 2, 3) && !why.empty() ? 0 : 2;
+                if (!read && !(picture.width() == 2 && picture.getPixel(1, 1) == platform::rgb(1, 2, 3) &&
+                               !why.empty()))
+                    return 2;
+                report = qmtest::importOverADrawing(f.name, f.type, true, "");
+                if (!report.empty()) return 3;
+                const bool told = !startup::userMessageCalls.empty() &&
+                                  startup::userMessageCalls[0].text.starts_with("error in import");
+                if (render::bitmapPath.empty() != told || told == read) {
+                    report = "read " + std::to_string(read) + ", imported as " + render::bitmapPath;
+                    return 4;
+                }
+                return 0;
             });
             EXPECT_TRUE(r.finished) << f.name << " case " << k;
             EXPECT_EQ(r.exitCode, 0) << f.name << " case " << k << ": " << r.report;

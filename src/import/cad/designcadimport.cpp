@@ -7,6 +7,7 @@
 #include "import/cad/designcadheader.h"
 #include "import/cad/designcadjoins.h"
 #include "import/cad/importmessages.h"
+#include "import/importreport.h"
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -33,6 +34,7 @@
 #include "store/workarea.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <span>
 #include <string>
@@ -45,8 +47,6 @@ constexpr int textReading = 180;
 constexpr int textUnknownElement = 181;
 constexpr int textSkipOrStop = 182;
 constexpr int textPoints = 48;
-constexpr int textDone = 725;
-constexpr int textStopped = 859;
 constexpr int16_t recentTypeDesignCad = 4;
 constexpr int16_t nothingPicked = 27;
 constexpr int16_t keyEsc = 27;
@@ -101,6 +101,7 @@ class DesignCadImport {
     void report(int number);
     void step(const std::function<void()>& f);
     void finish();
+    void leaveOut(const std::string& header);
 
     std::string path_;
     DesignCadInput in_;
@@ -111,6 +112,8 @@ class DesignCadImport {
     double lastPoll_ = -1.0;
     float offsetX_ = 0, offsetY_ = 0;
     DesignCadChain chain_;
+    imports::LeftOutTally leftOut_;
+    int64_t elementsStored_ = 0; // elements of the drawing stored, the file's sheet frame not counted
 };
 
 void DesignCadImport::report(int number) {
@@ -224,10 +227,26 @@ void DesignCadImport::elementLoop() {
                 importStopped_ = true;
                 return;
             }
+            imports::countLeftOut(leftOut_, "elements that could not be read");
             next = Next::progress;
         }
         if (next == Next::end) return;
     }
+}
+
+// An element skipped, counted by its code as the header gives it; a line that does not begin with
+// a number is no element at all.
+void DesignCadImport::leaveOut(const std::string& header) {
+    const size_t from = header.find_first_not_of(" \t");
+    const std::string code =
+        from == std::string::npos ? "" : header.substr(from, header.find_first_of(" \t", from) - from);
+    const bool number = !code.empty() && (std::isdigit(static_cast<unsigned char>(code[0])) ||
+                                          code[0] == '-' || code[0] == '+' || code[0] == '.');
+    if (!number)
+        imports::countLeftOut(leftOut_, "lines that are no element");
+    else
+        imports::countLeftOut(leftOut_,
+                              "elements of code " + shownFileText(code.substr(0, 8)) + " (not read)");
 }
 
 // Step 9: the canvas and the point count shown again every 500 rows.
@@ -271,6 +290,7 @@ Next DesignCadImport::element(const std::string& header, float code, float count
     if (code == bezierElement) {
         // The Bezier form takes exactly four points: another count is a count not read.
         if (vb::roundHalfEven(count) != bezierElementPoints) {
+            leaveOut(header);
             if (!askAboutElement(header)) return Next::end;
             return skipElement(header, count);
         }
@@ -292,9 +312,16 @@ Next DesignCadImport::element(const std::string& header, float code, float count
         }
         return Next::poll;
     }
-    if (code == 15 || code == 17) return lines(1);
-    if (code == 18 || code == 19 || code == 24 || code == 70 || code == 72 || code == 73 || code == 40 || code == 41)
+    if (code == 15 || code == 17) {
+        leaveOut(header);
+        return lines(1);
+    }
+    if (code == 18 || code == 19 || code == 24 || code == 70 || code == 72 || code == 73) {
+        leaveOut(header);
         return lines(0);
+    }
+    if (code == 40 || code == 41) return lines(0);
+    leaveOut(header);
     if (code == 0) return skipElement(header, count);
     if (!askAboutElement(header)) return Next::end;
     return skipElement(header, count);
@@ -307,9 +334,11 @@ Next DesignCadImport::storeElement(const std::string& header, float code, float 
     int16_t rejected = 0;
     const bool pairs = readDesignCadElement(in_, line, rejected, std::span(store::drawingRows), offsetX_, offsetY_);
     if (rejected) {
+        leaveOut(header);
         if (!askAboutElement(header)) return Next::end;
         return skipElement(header, count);
     }
+    if (marker != 1 || adding_) ++elementsStored_;
     // The file's own sheet frame is the outline: a point on the sheet's edge at 0 would make
     // its row look free, and the compaction would take it away.
     if (marker == 1 && !adding_) {
@@ -344,7 +373,11 @@ Next DesignCadImport::storeArc(const std::string& header) {
     int16_t rejected = 0;
     const std::span rows(store::drawingRows);
     readDesignCadElement(in_, line, rejected, rows, offsetX_, offsetY_);
-    if (rejected || !completeDesignCadArc(rows, chain_, first)) return stop();
+    if (rejected || !completeDesignCadArc(rows, chain_, first)) {
+        leaveOut(header);
+        return stop();
+    }
+    ++elementsStored_;
     return in_.atEnd() ? Next::end : Next::progress;
 }
 
@@ -357,7 +390,10 @@ Next DesignCadImport::storeMark(const std::string& header) {
     int16_t rejected = 0;
     const std::span rows(store::drawingRows);
     readDesignCadElement(in_, line, rejected, rows, offsetX_, offsetY_);
-    if (rejected) return stop();
+    if (rejected) {
+        leaveOut(header);
+        return stop();
+    }
     const int32_t count = store::curRow - c - 1;
     store::curType = type;
     store::curCount = lastIndex;
@@ -365,6 +401,7 @@ Next DesignCadImport::storeMark(const std::string& header) {
     chain_.drawError = 0;
     const DesignCadMark mark = applyDesignCadMark(rows, chain_, c, count, text);
     if (chain_.drawError != 0) report(chain_.drawError);
+    if (mark == DesignCadMark::text) imports::countLeftOut(leftOut_, "text elements");
     if (mark == DesignCadMark::notAfterArc) return stop();
     if (!in_.atEnd()) return Next::progress;
     importStopped_ = true;
@@ -411,7 +448,7 @@ void DesignCadImport::finish() {
     store::MAXZOEK = std::min(store::MAXPOINTER + searchAhead, store::MAXPUNT - 1);
     importErrorSeen_ = false;
     in_.close();
-    const std::string text = "import " + startup::languageText(importStopped_ ? textStopped : textDone);
+    const std::string text = importClosingText(importStopped_, elementsStored_ == 0, leftOut_);
     std::string button1, button2;
     startup::showUserMessage(text, 1, "Import DesignCAD format", button1, button2, importStopped_ ? 0 : 1);
     startup::hideInfoWindow();

@@ -5,6 +5,7 @@
 #include "files/recentfiles.h"
 #include "import/cad/hpglreader.h"
 #include "import/cad/importmessages.h"
+#include "import/importreport.h"
 #include "platform/dialogs.h"
 #include "platform/inputfile.h"
 #include "platform/runtimeerror.h"
@@ -37,8 +38,6 @@ namespace {
 constexpr int textReading = 629;
 constexpr int textMeasuring = 630;
 constexpr int textRescaling = 631;
-constexpr int textDone = 725;
-constexpr int textStopped = 859;
 constexpr int16_t recentTypeHpgl = 7;
 constexpr int16_t kindBlack = 7;
 constexpr int16_t nothingPicked = 27;
@@ -84,6 +83,7 @@ class HpglImport final : public HpglSink {
     void run();
     bool move(bool penDown, float fromX, float fromY, float toX, float toY) override;
     bool error(int number) override { return report(number); }
+    void leftOut(const char* kind) override { imports::countLeftOut(leftOut_, kind); }
 
   private:
     bool report(int number);
@@ -112,6 +112,7 @@ class HpglImport final : public HpglSink {
     int32_t writeRow_ = 0;
     bool aborted_ = false;
     int errors_ = 0;
+    imports::LeftOutTally leftOut_;
 };
 
 // Shows a run-time error; false when it ends the import (53, 9 or the twelfth).
@@ -271,7 +272,9 @@ void HpglImport::endSequence(bool readSomething) {
     store::curType = nothingPicked;
     commands::showMessage(textMeasuring, "");
     if (readSomething && placement_ && requested_ != 0.0f) rescale();
-    const std::string text = "import " + startup::languageText(aborted_ ? textStopped : textDone);
+    // The closing message says what the file drew that was left out, and says so when nothing
+    // came in (a file of circles only, a text file that is no plot).
+    const std::string text = importClosingText(aborted_, writeRow_ == startRow_, leftOut_);
     std::string button1, button2;
     startup::showUserMessage(text, 1, "Import HPGL format", button1, button2, aborted_ ? 0 : 1);
     startup::hideInfoWindow();

@@ -172,8 +172,8 @@ bool HpglReader::read(const char* bytes, size_t n) {
         }
         // A run of characters goes into the buffer at once, as far as piecewise mode would let
         // the buffer grow before it processes. It stops before a ";", a line end, and the second
-        // letter of "LB" or "DT", which take() handles.
-        if (!inLabel_ && !terminatorNext_ && left() < piecewiseStart) {
+        // letter of "LB", "DT" or "PE", which take() handles.
+        if (!inLabel_ && !terminatorNext_ && !inEncoded_ && left() < piecewiseStart) {
             size_t end = i;
             const size_t limit = std::min(n, i + (piecewiseStart - left()));
             while (end < limit) {
@@ -186,7 +186,8 @@ bool HpglReader::read(const char* bytes, size_t n) {
                 if (inRun[static_cast<unsigned char>(c)] == InRun::ends) break;
                 if (letterRun_ % 2 == 0)
                     firstLetter_ = c;
-                else if ((firstLetter_ == 'L' && c == 'B') || (firstLetter_ == 'D' && c == 'T'))
+                else if ((firstLetter_ == 'L' && c == 'B') || (firstLetter_ == 'D' && c == 'T') ||
+                         (firstLetter_ == 'P' && c == 'E'))
                     break;
                 ++letterRun_;
                 ++end;
@@ -223,6 +224,11 @@ void HpglReader::take(char c) {
         return;
     }
     if (c == '\r' || c == '\n') return;
+    if (inEncoded_) {
+        // Encoded coordinates use letters too: none of them is a command.
+        if (c != ';') return;
+        inEncoded_ = false;
+    }
     if (terminatorNext_) {
         terminatorNext_ = false;
         if (c != ';') {
@@ -245,6 +251,8 @@ void HpglReader::take(char c) {
             inLabel_ = true;
         else if (firstLetter_ == 'D' && c == 'T')
             terminatorNext_ = true;
+        else if (firstLetter_ == 'P' && c == 'E')
+            inEncoded_ = true;
         ++letterRun_;
     } else {
         letterRun_ = 0;
@@ -287,7 +295,12 @@ void HpglReader::process() {
         if (c == 'P') {
             const char k = at(1);
             at_ += 2;
-            if (k != 'U' && k != 'D' && k != 'A' && k != 'R') return; // its text stays pending
+            if (k != 'U' && k != 'D' && k != 'A' && k != 'R') {
+                // Another P command ("PS", "PW", "PE", ...): its parameters are no coordinates.
+                tellLeftOut(c, k);
+                dropCommand(0);
+                continue;
+            }
             if (k == 'U') {
                 penDown_ = false;
                 if (left() == 0) {
@@ -302,6 +315,7 @@ void HpglReader::process() {
             next = pairs();
         } else if (c == 'I') {
             const bool initialise = at(1) == 'N';
+            tellLeftOut(c, at(1));
             dropCommand(2);
             if (!initialise) continue;
             relative_ = false;
@@ -312,10 +326,16 @@ void HpglReader::process() {
             penDown_ = false;
             point(0.0, 0.0);
         } else if (c == 'S') {
+            tellLeftOut(c, at(1));
             dropCommand(2);
             liftPen();
         } else if (c == ',' || c == ';') {
             ++at_;
+            continue;
+        } else if (c >= 'A' && c <= 'Z') {
+            // Any other command is dropped with its parameters, up to the next command.
+            tellLeftOut(c, at(1));
+            dropCommand(2);
             continue;
         } else {
             bool separated = false;
@@ -438,6 +458,40 @@ void HpglReader::dropCommand(size_t letters) {
     at_ = std::min(at_ + letters, buffer_.size());
     while (at_ < buffer_.size() && !(buffer_[at_] >= 'A' && buffer_[at_] <= 'Z') && buffer_[at_] != '!')
         ++at_;
+}
+
+// Commands that draw what the import does not, or change where everything lands.
+struct LeftOutCommand {
+    char first, second;
+    const char* kind;
+};
+constexpr LeftOutCommand leftOutCommands[] = {
+    {'A', 'A', "AA commands (arcs)"},
+    {'A', 'R', "AR commands (arcs)"},
+    {'A', 'T', "AT commands (arcs)"},
+    {'R', 'T', "RT commands (arcs)"},
+    {'C', 'I', "CI commands (circles)"},
+    {'E', 'A', "EA commands (rectangles)"},
+    {'E', 'R', "ER commands (rectangles)"},
+    {'R', 'A', "RA commands (filled rectangles)"},
+    {'R', 'R', "RR commands (filled rectangles)"},
+    {'E', 'W', "EW commands (wedges)"},
+    {'W', 'G', "WG commands (filled wedges)"},
+    {'E', 'P', "EP commands (polygons)"},
+    {'F', 'P', "FP commands (filled polygons)"},
+    {'P', 'E', "PE commands (encoded polylines)"},
+    {'B', 'Z', "BZ commands (Bezier curves)"},
+    {'B', 'R', "BR commands (Bezier curves)"},
+    {'L', 'B', "LB commands (labels)"},
+    {'U', 'C', "UC commands (drawn characters)"},
+    {'S', 'M', "SM commands (symbols)"},
+    {'S', 'C', "SC commands (scaling, not applied)"},
+    {'R', 'O', "RO commands (rotation, not applied)"},
+};
+
+void HpglReader::tellLeftOut(char first, char second) {
+    for (const LeftOutCommand& l : leftOutCommands)
+        if (l.first == first && l.second == second) return sink_.leftOut(l.kind);
 }
 
 // The buffer cut so that it begins at its next "P"; emptied without one.

@@ -9,7 +9,9 @@
 // "PA10.5,20.5" is (10.5, 20.5) while a set-up writing "PA10.20" still gives (10, 20). Label
 // text ("LB" up to its terminator: ETX, or the one "DT" set) is skipped, never read as commands.
 // "IN", "!", pen select and other commands without coordinates drop their own parameter text
-// only, so the commands that follow them in the buffer are still read.
+// only, so the commands that follow them in the buffer are still read: a command ends where the
+// next one's two letters begin, with or without ";" or a line end ("PS 11840 8100" then
+// "PDPA5200 -3800" on the next line draws). Encoded polylines ("PE" up to ";") are skipped.
 // The text gathered since the last processing stays in one buffer read by position; once it
 // passes 1000 characters the reader goes piecewise and processes it while at least 60 remain.
 #pragma once
@@ -30,6 +32,9 @@ class HpglSink {
     // A run-time error met while reading (6 for a number beyond a Single, whose pair is
     // skipped). Answers false to stop the reading.
     virtual bool error(int number) = 0;
+    // A command read but not drawn or applied ("CI", "SC", ...), by the kind the user knows it
+    // as ("CI commands (circles)"). Commands that only set up the plotter are not told.
+    virtual void leftOut(const char* kind) { (void)kind; }
 };
 
 class HpglReader {
@@ -63,6 +68,7 @@ class HpglReader {
     bool plainPair();
     Next cutToNextCommand();
     void dropCommand(size_t letters);
+    void tellLeftOut(char first, char second);
     bool point(double px, double py);
     size_t left() const { return buffer_.size() - at_; }
     char at(size_t i) const { return buffer_[at_ + i]; }
@@ -87,6 +93,7 @@ class HpglReader {
     char firstLetter_ = 0;
     bool inLabel_ = false;
     bool terminatorNext_ = false; // "DT" read: the next character is the label terminator
+    bool inEncoded_ = false;      // inside the parameters of "PE", up to its ";"
     char labelTerminator_ = '\x03';
 };
 

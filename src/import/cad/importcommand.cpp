@@ -121,10 +121,13 @@ void importDxfDrawing(const std::string& path) {
     dxfTempFileWritten = false;
 }
 
-// A picture that cannot be loaded: the message, and no overlay left naming the file.
-void pictureFailed() {
+// A picture that cannot be loaded: the message with the reason (a damaged file, one too large,
+// ...), and no overlay left naming the file.
+void pictureFailed(const std::string& why) {
     std::string button1, button2;
-    startup::showUserMessage("error in import", 1, "", button1, button2, 1);
+    startup::showUserMessage("error in import" +
+                                 (why.empty() ? "" : crlf + "The picture cannot be loaded: " + why),
+                             1, "", button1, button2, 1);
     render::bitmapPath.clear();
     commands::refreshMenuState();
     startup::hideInfoWindow();
@@ -144,7 +147,8 @@ void loadBitmapOverlay(const ImportType& type, const std::string& path) {
     render::bitmapPath = path;
     trace::pixelWhite = trace::pixelBlack = 0;
     commands::refreshMenuState();
-    if (!render::loadMasterPicture(render::bitmapPath)) return pictureFailed();
+    std::string why;
+    if (!render::loadMasterPicture(render::bitmapPath, &why)) return pictureFailed(why);
     trace::bitmapEdited = 0;
     commands::bitmapmenuitem.at(bitmapOnOffItem).checked = true;
     if (adding) {

@@ -17,6 +17,8 @@
 #include "support/testenv.h"
 #include "support/timelimit.h"
 
+#include "import/cad/importoverdrawing.h"
+
 #include "files/cadexporthelpers.h"
 #include "files/cadexportshapes.h"
 
@@ -277,6 +279,57 @@ TEST_F(DesignCadFuzz, DamagedFilesEndWithAMessageAndWholeFiniteElements) {
         for (size_t i = first; i < last; ++i) EXPECT_TRUE(run(i, i + 1).finished) << cases[i].what << " did not end";
     }
     EXPECT_GT(cases.size(), 100u);
+}
+
+// Huge finite numbers in the sheet and in every point line of the hand-made file, imported
+// through the import command as a new drawing and added to a drawing: each import ends with its
+// closing message, raises nothing out of the command, leaves finite rows and, added, keeps the
+// drawing's line (unless the file reaches far below or left of the plate: the plate's fit then
+// moves the whole drawing up or right by that much).
+TEST_F(DesignCadFuzz, HugeNumbersEndInAReportAndKeepTheDrawing) {
+    const Lines lines = splitLines(handMade);
+    const Lines huge = {"99999999999999999999 1", "1e20 1e20", "-1e38 -1e38", "3.4e38 1",
+                        "1 -99999999999999999999"};
+    std::vector<std::pair<std::string, std::string>> cases; // name, bytes
+    for (const char* sheet :
+         {"0 0 1e20 1e20", "-1e20 -1e20 400 300", "99999999999999999999 0 400 300", "0 0 3.4e38 3.4e38"}) {
+        Lines l = lines;
+        l[0] = sheet;
+        cases.push_back({std::string("sheet ") + sheet, joinLines(l)});
+    }
+    int k = 0;
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::istringstream in(lines[i]);
+        double x, y;
+        std::string more;
+        int code = 0;
+        // A point line: two numbers and nothing else, not an element head.
+        if (isHead(lines[i], code) || !(in >> x >> y) || (in >> more)) continue;
+        Lines l = lines;
+        l[i] = huge[static_cast<size_t>(k++) % huge.size()];
+        cases.push_back({"line " + std::to_string(i + 1) + " " + l[i], joinLines(l)});
+    }
+    const std::string line = " 1 2 0 0 0 2\r\n120 120\r\n150 130\r\n";
+    cases.push_back(
+        {"far arc", "0 0 400 300\r\n16 3\r\n1e20 1e20\r\n1.00001e20 1e20\r\n1e20 1.00001e20\r\n" + line});
+    cases.push_back(
+        {"far Bezier", "0 0 400 300\r\n11 4\r\n1e20 1\r\n1 1e20\r\n-1e20 1\r\n1e20 -1e20\r\n" + line});
+    cases.push_back(
+        {"far curve", "0 0 400 300\r\n4 3\r\n99999999999999999999 1\r\n1 1\r\n1 99999999999999999999\r\n"});
+    EXPECT_GT(cases.size(), 20u);
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = writeFile("huge.dc2", bytes);
+        for (const bool adding : {false, true}) {
+            const qmtest::TimedResult run = qmtest::runWithTimeLimit(10, [&](std::string& report) {
+                report = qmtest::importOverADrawing(path, 4, adding, "Import DesignCAD format",
+                                                    bytes.find("-1e") == std::string::npos &&
+                                                        bytes.find("-9999") == std::string::npos);
+                return report.empty() ? 0 : 1;
+            });
+            EXPECT_TRUE(run.finished && run.exitCode == 0)
+                << name << (adding ? " added" : "") << ": " << run.report << " (exit " << run.exitCode << ")";
+        }
+    }
 }
 
 } // namespace

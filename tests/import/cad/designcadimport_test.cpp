@@ -87,7 +87,7 @@ class DesignCadImport : public qmtest::QmTest {
     }
     static void restart() {
         startState();
-        for (int n : {48, 175, 177, 178, 180, 192, 181, 182, 198, 199, 200, 201, 725, 859})
+        for (int n : {48, 175, 177, 178, 180, 192, 181, 182, 198, 199, 200, 201, 725, 853, 859})
             startup::languageTexts.at(static_cast<size_t>(n)) = "<" + std::to_string(n) + ">";
         store::newDrawing(0);
     }
@@ -139,7 +139,9 @@ TEST_F(DesignCadImport, EachCodeIsStoredOrReadPast) {
         std::string elements;
         std::string segments;
         const char* comment = "";
+        std::string leftOut = ""; // the closing message's lines
     };
+    const auto code = [](int c) { return "  1 elements of code " + std::to_string(c) + " (not read)\r\n"; };
     const Case cases[] = {
         {"line and curve", polyline({{1, 2}, {3, 4}, {5, 6}}) + polyline({{7, 8}, {9, 1}}, 4),
          "-2:1,2 3,4 5,6 | -1:7,8 9,1"},
@@ -153,20 +155,31 @@ TEST_F(DesignCadImport, EachCodeIsStoredOrReadPast) {
          "-3:1,1 2,1 2,2 2,2 1,2 | " + std::string(read2)},
         {"Bezier, writer's head", " 11 4 0 0 0 4\r\n 2  3\r\n 4  5\r\n 6  7\r\n 8  9\r\n" + line2,
          "-3:2,3 4,5 6,7 6,7 8,9 | " + std::string(read2)},
-        {"marker text with a comma", "3 4 0\r\n1 1\r\n2 2\r\n1 1\r\n2 2\r\nsome, text\r\n" + line2, read2},
-        {"15 and 17: n + 1", "15 2\r\na\r\nb\r\nc\r\n17 1\r\na\r\nb\r\n" + line2, read2},
-        {"n lines", "18 2\r\na\r\nb\r\n19 1\r\na\r\n24 1\r\na\r\n70 1\r\na\r\n72 1\r\na\r\n73 0\r\n40 1\r\n1 2\r\n"
-                    "41 2\r\n1 2\r\nx\r\n" + line2, read2},
-        {"up to a star", "20 5\r\na\r\nb, *c\r\n *d\r\n" + line2, read2},
+        {"marker text with a comma", "3 4 0\r\n1 1\r\n2 2\r\n1 1\r\n2 2\r\nsome, text\r\n" + line2, read2, "",
+         "  1 text elements\r\n"},
+        {"15 and 17: n + 1", "15 2\r\na\r\nb\r\nc\r\n17 1\r\na\r\nb\r\n" + line2, read2, "",
+         code(15) + code(17)},
+        {"n lines",
+         "18 2\r\na\r\nb\r\n19 1\r\na\r\n24 1\r\na\r\n70 1\r\na\r\n72 1\r\na\r\n73 0\r\n40 1\r\n1 2\r\n"
+         "41 2\r\n1 2\r\nx\r\n" +
+             line2,
+         read2, "", code(18) + code(19) + code(24) + code(70) + code(72) + code(73)},
+        {"up to a star", "20 5\r\na\r\nb, *c\r\n *d\r\n" + line2, read2, "",
+         "  1 lines that are no element\r\n"},
         {"nothing", "21 7\r\n" + line2, read2},
         {"names", "23 3\r\nlist\r\nfirst\r\nsecond\r\n" + line2, read2, "second"},
-        {"skipped quietly", "0 2\r\na\r\nb\r\n0\r\n" + line2, read2},
+        {"skipped quietly", "0 2\r\na\r\nb\r\n0\r\n" + line2, read2, "",
+         "  2 elements of code 0 (not read)\r\n"},
+        {"lines that are no element", "\r\nhello\r\n" + line2, read2, "",
+         "  2 lines that are no element\r\n"},
         {"a last header is not read", line2 + "1 2", read2},
     };
     for (const Case& c : cases) {
         restart();
         EXPECT_EQ(importAdded(c.elements), c.segments) << c.what;
-        EXPECT_EQ(closingText(), "import <725>") << c.what;
+        EXPECT_EQ(closingText(),
+                  "import <725>" + (c.leftOut.empty() ? "" : "\r\nwas imported without:\r\n" + c.leftOut))
+            << c.what;
         EXPECT_TRUE(errorTexts().empty()) << c.what;
         EXPECT_EQ(store::drawingComment[0], c.comment) << c.what;
     }
@@ -183,21 +196,29 @@ TEST_F(DesignCadImport, UnknownElementsAreAskedAbout) {
         bool esc;
         std::string question;
         std::string segments;
-        const char* closing;
+        std::string closing;
+    };
+    const auto leftOut = [](const char* end, int code) {
+        const std::string line = "  1 elements of code " + std::to_string(code) + " (not read)\r\n";
+        if (std::string(end).empty()) return "<853>\r\nLeft out:\r\n" + line; // nothing imported
+        return std::string("import ") + end + "\r\nwas imported without:\r\n" + line;
     };
     std::string lines250;
     for (int i = 0; i < 250; ++i) lines250 += "1 1\r\n";
     const Case cases[] = {
-        {"99, OK", "99 3\r\na\r\nb\r\nc\r\n" + line2, false, "<181>  :99 3\r\n<182>", read2, "import <725>"},
-        {"99, Esc", "99 3\r\na\r\nb\r\nc\r\n" + line2, true, "<181>  :99 3\r\n<182>", "", "import <859>"},
-        {"code 5", "5\t2\r\na\r\nb\r\n" + line2, false, "<181>  :52\r\n<182>", read2, "import <725>"},
+        {"99, OK", "99 3\r\na\r\nb\r\nc\r\n" + line2, false, "<181>  :99 3\r\n<182>", read2,
+         leftOut("<725>", 99)},
+        {"99, Esc", "99 3\r\na\r\nb\r\nc\r\n" + line2, true, "<181>  :99 3\r\n<182>", "", leftOut("", 99)},
+        {"code 5", "5\t2\r\na\r\nb\r\n" + line2, false, "<181>  :52\r\n<182>", read2,
+         leftOut("<725>", 5) + "  2 lines that are no element\r\n"},
         {"250 points", "1 250 0 0 0 2\r\n" + lines250 + line2, false, "<181>  :1 250\r\n<182>", read2,
-         "import <725>"},
-        {"one point", "4 1 0\r\n1 1\r\n" + line2, false, "<181>  :4 1 0\r\n<182>", read2, "import <725>"},
+         leftOut("<725>", 1)},
+        {"one point", "4 1 0\r\n1 1\r\n" + line2, false, "<181>  :4 1 0\r\n<182>", read2,
+         leftOut("<725>", 4)},
         {"Bezier of 3", "11 3\r\n0 0\r\n1 0\r\n1 1\r\n" + line2, false, "<181>  :11 3\r\n<182>", read2,
-         "import <725>"},
+         leftOut("<725>", 11)},
         {"Bezier of 5, Esc", "11 5\r\n0 0\r\n1 0\r\n1 1\r\n0 1\r\n2 2\r\n" + line2, true,
-         "<181>  :11 5\r\n<182>", "", "import <859>"},
+         "<181>  :11 5\r\n<182>", "", leftOut("", 11)},
     };
     for (const Case& c : cases) {
         restart();
@@ -257,19 +278,34 @@ TEST_F(DesignCadImport, RunTimeErrors) {
         std::string elements;
         std::string segments;
         std::vector<std::string> errors;
-        const char* closing;
+        std::string closing;
     };
+    const std::string without = "\r\nwas imported without:\r\n  1 ";
     const std::string e62 = "<177>62  Input past end of file";
     const std::string e6 = "<177>6  Overflow";
     const Case cases[] = {
         {"ends inside points", line2 + "1 5\r\n1 1\r\n2 2\r\n", read2, {e62}, "import <859>"},
-        {"ends inside a skip", line2 + "18 5\r\na\r\n", read2, {e62}, "import <859>"},
-        {"a line over 64 KiB", line2 + "18 1\r\n" + std::string(64 * 1024 + 1, 'x') + "\r\n" + line2, read2, {e62},
-         "import <859>"},
+        {"ends inside a skip",
+         line2 + "18 5\r\na\r\n",
+         read2,
+         {e62},
+         "import <859>" + without + "elements of code 18 (not read)\r\n"},
+        {"a line over 64 KiB",
+         line2 + "18 1\r\n" + std::string(64 * 1024 + 1, 'x') + "\r\n" + line2,
+         read2,
+         {e62},
+         "import <859>" + without + "elements of code 18 (not read)\r\n"},
         {"ends before a star", line2 + "20 1\r\na\r\n", read2, {e62}, "import <859>"},
-        {"a value beyond a Single", polyline({{1, 1}, {2, 2}}) + "1 2\r\n1e39 0\r\n1 1\r\n" + line2,
-         "-2:1,1 2,2 | " + std::string(read2), {e6}, "import <725>"},
-        {"ends in a skip of an unknown element", line2 + "0 3\r\na\r\nb\r\n", read2, {}, "import <859>"},
+        {"a value beyond a Single",
+         polyline({{1, 1}, {2, 2}}) + "1 2\r\n1e39 0\r\n1 1\r\n" + line2,
+         "-2:1,1 2,2 | " + std::string(read2),
+         {e6},
+         "import <725>" + without + "elements that could not be read\r\n"},
+        {"ends in a skip of an unknown element",
+         line2 + "0 3\r\na\r\nb\r\n",
+         read2,
+         {},
+         "import <859>" + without + "elements of code 0 (not read)\r\n"},
     };
     for (const Case& c : cases) {
         restart();
@@ -385,10 +421,11 @@ TEST_F(DesignCadImport, FilesThatGiveNothing) {
         const char* closing;
     };
     const Case cases[] = {
-        {"empty", "", {}, "import <859>"},
-        {"no length", "0 0 0 300\r\n" + line2, {"<177>11  Division by zero"}, "import <859>"},
-        {"negative width", "0 0 400 -3\r\n" + line2, {"<177>11  Division by zero"}, "import <859>"},
-        {"a header only", "0 0 400 300\r\n", {}, "import <725>"},
+        {"empty", "", {}, "<853>"},
+        {"no length", "0 0 0 300\r\n" + line2, {"<177>11  Division by zero"}, "<853>"},
+        {"negative width", "0 0 400 -3\r\n" + line2, {"<177>11  Division by zero"}, "<853>"},
+        {"a header only", "0 0 400 300\r\n", {}, "<853>"},
+        {"a letter", "Dear reader,\r\nno drawing here.\r\n", {"<177>11  Division by zero"}, "<853>"},
     };
     for (const Case& c : cases) {
         restart();
@@ -408,7 +445,7 @@ TEST_F(DesignCadImport, FilesThatGiveNothing) {
     std::filesystem::create_directories(folder);
     cad::importDesignCad(folder);
     EXPECT_EQ(errorTexts(), std::vector<std::string>{"<192>" + folder});
-    EXPECT_EQ(closingText(), "import <859>");
+    EXPECT_EQ(closingText(), "<853>");
     EXPECT_EQ(files::recentFileLines[0], folder + "' 4");
 }
 
@@ -594,11 +631,12 @@ TEST_F(DesignCadJoins, ArcsByCentre) {
         const char* what;
         std::string elements;
         std::string segments;
-        const char* closing;
+        std::string closing;
     };
+    const std::string arcLeftOut = "<853>\r\nLeft out:\r\n  1 elements of code 16 (not read)\r\n";
     const Count counts[] = {
-        {"two points", element(16, {{100, 100}, {110, 100}}) + line2, "", "import <859>"},
-        {"one point", element(16, {{100, 100}}) + line2, "", "import <859>"},
+        {"two points", element(16, {{100, 100}, {110, 100}}) + line2, "", arcLeftOut},
+        {"one point", element(16, {{100, 100}}) + line2, "", arcLeftOut},
         {"five points", element(16, {{100, 100}, {110, 100}, {100, 110}, {7, 7}, {8, 8}}) + line2,
          "-3:100,110 107.071,107.071 110,100 | " + std::string(read2), "import <725>"},
     };
@@ -633,25 +671,46 @@ TEST_F(DesignCadJoins, MarkerTexts) {
         std::string elements;
         float type;
         std::vector<store::Row> points; // of the last segment
-        const char* closing;
+        std::string closing;
     };
     const Case cases[] = {
         {"equal points: a four-point arc", arc + marker(q1, q1, "."), -3, {s, m, q1, e}, "import <859>"},
-        {"a Bezier", arc + marker(q1, q2, ".") + line2, -3, {s, q1, bezierMiddle(s, q1, q2, e), q2, e}, "import <725>"},
-        {"a Bezier of two marker points", arc + marker(q1, q2, ".", 2) + line2, -3,
-         {s, q1, bezierMiddle(s, q1, q2, e), q2, e}, "import <725>"},
-        {"a Bezier after a reversed arc", element(16, {{100, 100}, {110, 100}, {100, 110}}) + marker(q1, q2, "."), -3,
-         {e, q2, bezierMiddle(e, q2, q1, s), q1, s}, "import <859>"},
-        {"! then a curve", marker({1, 1}, {2, 2}, "!") + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
-         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
-        {"! five points, then a curve", marker({1, 1}, {2, 2}, "!", 5) + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
-         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+        {"a Bezier",
+         arc + marker(q1, q2, ".") + line2,
+         -3,
+         {s, q1, bezierMiddle(s, q1, q2, e), q2, e},
+         "import <725>"},
+        {"a Bezier of two marker points",
+         arc + marker(q1, q2, ".", 2) + line2,
+         -3,
+         {s, q1, bezierMiddle(s, q1, q2, e), q2, e},
+         "import <725>"},
+        {"a Bezier after a reversed arc",
+         element(16, {{100, 100}, {110, 100}, {100, 110}}) + marker(q1, q2, "."),
+         -3,
+         {e, q2, bezierMiddle(e, q2, q1, s), q1, s},
+         "import <859>"},
+        {"! then a curve",
+         marker({1, 1}, {2, 2}, "!") + element(4, {{1, 1}, {5, 5}, {9, 1}}),
+         -4,
+         {{1, 1}, {5, 5}, {9, 1}},
+         "import <725>"},
+        {"! five points, then a curve",
+         marker({1, 1}, {2, 2}, "!", 5) + element(4, {{1, 1}, {5, 5}, {9, 1}}),
+         -4,
+         {{1, 1}, {5, 5}, {9, 1}},
+         "import <725>"},
         {"!, a line, a curve",
-         marker({1, 1}, {2, 2}, "!") + element(1, {{30, 30}, {40, 40}}) + element(4, {{1, 1}, {5, 5}, {9, 1}}), -1,
-         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+         marker({1, 1}, {2, 2}, "!") + element(1, {{30, 30}, {40, 40}}) +
+             element(4, {{1, 1}, {5, 5}, {9, 1}}),
+         -1,
+         {{1, 1}, {5, 5}, {9, 1}},
+         "import <725>"},
         {"! then an unknown element, then a curve",
-         marker({1, 1}, {2, 2}, "!") + "99 1\r\nx\r\n" + element(4, {{1, 1}, {5, 5}, {9, 1}}), -4,
-         {{1, 1}, {5, 5}, {9, 1}}, "import <725>"},
+         marker({1, 1}, {2, 2}, "!") + "99 1\r\nx\r\n" + element(4, {{1, 1}, {5, 5}, {9, 1}}),
+         -4,
+         {{1, 1}, {5, 5}, {9, 1}},
+         "import <725>\r\nwas imported without:\r\n  1 elements of code 99 (not read)\r\n"},
     };
     for (const Case& c : cases) {
         restart();
@@ -669,14 +728,16 @@ TEST_F(DesignCadJoins, MarkerTexts) {
         const char* what;
         std::string elements;
         std::string segments;
+        std::string closing = "import <859>";
     };
     const Stop stops[] = {
         {"after a polyline", line2 + marker(q1, q2, "."), read2},
-        {"first", marker(q1, q2, ".") + line2, ""},
+        {"first", marker(q1, q2, ".") + line2, "", "<853>"}, // nothing imported
         {"twice", arc + marker(q1, q1, ".") + marker(q1, q2, ".") + line2, ""},
         {"after a Bezier element", element(11, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}) + marker(q1, q2, "."),
          "-3:1,1 2,1 2,2 2,2 1,2"},
-        {"a count of 201", arc + "3 201\r\n" + line2, ""},
+        {"a count of 201", arc + "3 201\r\n" + line2, "",
+         "import <859>\r\nwas imported without:\r\n  1 elements of code 3 (not read)\r\n"},
     };
     for (const Stop& c : stops) {
         restart();
@@ -685,7 +746,7 @@ TEST_F(DesignCadJoins, MarkerTexts) {
         if (std::string(c.what) != "twice" && std::string(c.what) != "a count of 201") {
             EXPECT_EQ(got, c.segments) << c.what;
         }
-        EXPECT_EQ(closingText(), "import <859>") << c.what;
+        EXPECT_EQ(closingText(), c.closing) << c.what;
         EXPECT_GE(platform::beepCount - beeps, 1) << c.what;
         EXPECT_TRUE(drawingChecks()) << c.what;
     }

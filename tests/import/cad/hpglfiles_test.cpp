@@ -5,8 +5,9 @@
 // message or a clean import, never a crash, a hang or a row that is not a finite number.
 #include "import/cad/hpglimport.h"
 
-#include "import/cad/hp2xxfiles.h"
 #include "files/mergeplacement.h"
+#include "import/cad/hp2xxfiles.h"
+#include "import/cad/importoverdrawing.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "support/testenv.h"
@@ -171,6 +172,32 @@ TEST_F(HpglFiles, Hp2xxReadsOurPlotsAsWeDo) {
     EXPECT_GE(compared, 1);
 }
 
+// hp2xx's iw.hp sets the plot size, window and scaling one command to a line without ";", then
+// draws a rectangle with "PDPA5200 -3800" and the like: the rectangle is imported, and the
+// closing message names the scaling as left out.
+TEST_F(HpglFiles, APlotOfOneCommandALineWithoutSemicolonsDraws) {
+    const std::string iw = std::string(hpTestsFolder) + "/iw.hp";
+    if (!QFile::exists(QString::fromStdString(iw))) GTEST_SKIP() << "hp2xx's test plots are not installed";
+    files::addToDrawing = 0;
+    cad::importHpgl(iw);
+    const Moves moves = importedMoves();
+    ASSERT_GE(moves.size(), 4u);
+    // From (-5200, -3800) round to itself: 260 by 190 drawing units (40 plotter units each),
+    // wherever the plate's fit has put it.
+    const double corners[5][2] = {{0, 0}, {260, 0}, {260, 190}, {0, 190}, {0, 0}};
+    const double x0 = moves[0].x1, y0 = moves[0].y1;
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(moves[i].x1 - x0, corners[i][0], 1e-3) << i;
+        EXPECT_NEAR(moves[i].y1 - y0, corners[i][1], 1e-3) << i;
+        EXPECT_NEAR(moves[i].x2 - x0, corners[i + 1][0], 1e-3) << i;
+        EXPECT_NEAR(moves[i].y2 - y0, corners[i + 1][1], 1e-3) << i;
+    }
+    std::string closing;
+    for (const startup::UserMessageCall& c : startup::userMessageCalls)
+        if (c.caption == "Import HPGL format") closing = c.text;
+    EXPECT_NE(closing.find("1 SC commands (scaling, not applied)"), std::string::npos) << closing;
+}
+
 // Structured damage to real plots and our own: each file imports in a copy under the time limit
 // and leaves only finite rows.
 TEST_F(HpglFiles, DamagedFilesEndWithAMessageOrACleanImport) {
@@ -218,6 +245,42 @@ TEST_F(HpglFiles, DamagedFilesEndWithAMessageOrACleanImport) {
         const qmtest::TimedResult run = importInACopy(writeFile("damaged.plt", bytes));
         EXPECT_TRUE(run.finished && run.exitCode == 0)
             << name << ": " << run.report << " (exit " << run.exitCode << ", " << run.cpuSeconds << " s)";
+    }
+}
+
+// Huge finite numbers in every coordinate place of a plot, imported through the import command
+// as a new drawing and added to a drawing: each import ends with its closing message, raises
+// nothing out of the command, leaves finite rows and, added, keeps the drawing's line (unless the
+// plot reaches far below or left of the plate: the plate's fit then moves the whole drawing up
+// or right by that much).
+TEST_F(HpglFiles, HugeNumbersEndInAReportAndKeepTheDrawing) {
+    const std::string base = "IN;SP1;PU100,100;PD4000,100,4000,4000;PR;PD100,200;PA;PU;PD 300 400 500 600;";
+    std::vector<std::pair<std::string, std::string>> cases; // name, bytes
+    const char* const huge[] = {"99999999999999999999",
+                                "-99999999999999999999",
+                                "1e20",
+                                "-1e38",
+                                "3.4e38",
+                                "340282346638528859811704183484516925440"};
+    for (const char* value : huge)
+        for (const char* place : {"100", "4000", "200", "300", "600"})
+            for (size_t at = base.find(place); at != std::string::npos; at = base.find(place, at + 1)) {
+                std::string s = base;
+                s.replace(at, std::string(place).size(), value);
+                cases.push_back({std::string(value) + " for the " + place + " at " + std::to_string(at), s});
+            }
+    cases.push_back({"far pen moves only", "PU99999999999999999999,1;PU1e38,1e20;"});
+    cases.push_back({"a far square", "PU1e20,1e20;PD1.00001e20,1e20,1.00001e20,1.00001e20,1e20,1e20;"});
+    for (const auto& [name, bytes] : cases) {
+        const std::string path = writeFile("huge.plt", bytes);
+        for (const bool adding : {false, true}) {
+            const qmtest::TimedResult run = qmtest::runWithTimeLimit(10, [&](std::string& report) {
+                report = qmtest::importOverADrawing(path, 7, adding, "Import HPGL format", name[0] != '-');
+                return report.empty() ? 0 : 1;
+            });
+            EXPECT_TRUE(run.finished && run.exitCode == 0)
+                << name << (adding ? " added" : "") << ": " << run.report << " (exit " << run.exitCode << ")";
+        }
     }
 }
 

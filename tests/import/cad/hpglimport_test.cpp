@@ -103,7 +103,7 @@ class HpglImport : public qmtest::QmTest {
     // The start state, with the texts the import shows marked by their numbers.
     static void restart() {
         startState();
-        for (int n : {175, 177, 192, 629, 630, 631, 725, 859})
+        for (int n : {175, 177, 192, 629, 630, 631, 725, 853, 859})
             startup::languageTexts.at(static_cast<size_t>(n)) = "<" + std::to_string(n) + ">";
     }
     // Imports the text as a new drawing.
@@ -155,6 +155,7 @@ TEST_F(HpglImport, PenDownPathsBecomePolylinesFromRowSeven) {
         const char* what;
         std::string file;
         Paths want;
+        std::string leftOut = ""; // the closing message's lines
     };
     const Case cases[] = {
         {"a rectangle", "IN;PU0,0;PD4000,0,4000,4000;PU;", {{{1, 1}, {101, 1}, {101, 101}}}},
@@ -163,9 +164,14 @@ TEST_F(HpglImport, PenDownPathsBecomePolylinesFromRowSeven) {
         {"300 pairs in one command, then more", "PU0,0;PD" + pairs(300, 10) + ";PU0,0;PD0,4000;", three300},
         {"no end after PD", "PU0,0;PD400,400", {plotted({{0, 0}, {400, 400}})}},
         {"PD; only lowers the pen", "PU100,100;PD;PD200,100;", {plotted({{100, 100}, {200, 100}})}},
-        {"PU; stores the path", "PU0,0;PD40,0;PU;PD80,0;", {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
-        {"SP1 ends the path", "PU0,0;PD40,0;SP1;PD80,0;", {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
-        {"relative, then absolute", "PU40,40;PR;PD40,0,0,40;PA;PD0,0;",
+        {"PU; stores the path",
+         "PU0,0;PD40,0;PU;PD80,0;",
+         {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
+        {"SP1 ends the path",
+         "PU0,0;PD40,0;SP1;PD80,0;",
+         {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
+        {"relative, then absolute",
+         "PU40,40;PR;PD40,0,0,40;PA;PD0,0;",
          {plotted({{40, 40}, {80, 40}, {80, 80}, {0, 0}})}},
         {"IN in relative mode", "PU40,40;PR;IN;PD40,0;", {plotted({{0, 0}, {40, 0}})}},
         {"! in relative mode", "PU40,40;PR;!;PD40,0;", {plotted({{40, 40}, {80, 40}})}},
@@ -179,25 +185,33 @@ TEST_F(HpglImport, PenDownPathsBecomePolylinesFromRowSeven) {
                  a.push_back(plotted({{10.0f * i, i % 2 ? 40.0f : 0.0f}})[0]);
              return Paths{a, plotted({{0, 0}, {0, 400}})};
          }()},
-        {"a short file without ;", "IN\r\nSP1\r\nPU0,0\r\nPD40,0\r\nIP0,0,400,400\r\nPD40,40\r\n",
+        {"a short file without ;",
+         "IN\r\nSP1\r\nPU0,0\r\nPD40,0\r\nIP0,0,400,400\r\nPD40,40\r\n",
          {plotted({{0, 0}, {40, 0}, {40, 40}})}},
         {"lower case is skipped", "PU0,0;pd100,100;PD40,0;", {plotted({{0, 0}, {40, 0}})}},
         {"a single number is dropped", "PU0,0;PD10,20,30;", {plotted({{0, 0}, {10, 20}})}},
         {"two blanks end the first number", "PU0,0;PD;PA10  ,20;", {plotted({{0, 0}, {10, 0}})}},
-        {"an unknown P command's numbers", "PT0.3;PD100,100;", {plotted({{0, 3}, {100, 100}})}},
+        {"an unknown P command's numbers", "PT0.3;PD100,100;", {plotted({{0, 0}, {100, 100}})}},
         // "." is a decimal point beside a comma, a separator without one.
         {"decimal coordinates", "PU0,0;PD10.5,20.5;", {plotted({{0, 0}, {10.5f, 20.5f}})}},
         {"long decimals", "PU0,0;PD1385.640646,2400.00000009;", {plotted({{0, 0}, {1385.640646f, 2400.0f}})}},
         {"a point as separator", "PU0,0;PD10.20;", {plotted({{0, 0}, {10, 20}})}},
         // Label text is never read as commands.
-        {"a label", "PU0,0;PD40,0;LBSAY IN;PU\x03;PD80,0;", {plotted({{0, 0}, {40, 0}, {80, 0}})}},
-        {"a label ended as DT set", "DT#;PU0,0;PD40,0;LBIN;PU;SP1#;PD80,0;DT;LBIN\x03;PD120,0;",
-         {plotted({{0, 0}, {40, 0}, {80, 0}, {120, 0}})}},
+        {"a label",
+         "PU0,0;PD40,0;LBSAY IN;PU\x03;PD80,0;",
+         {plotted({{0, 0}, {40, 0}, {80, 0}})},
+         "  1 LB commands (labels)\r\n"},
+        {"a label ended as DT set",
+         "DT#;PU0,0;PD40,0;LBIN;PU;SP1#;PD80,0;DT;LBIN\x03;PD120,0;",
+         {plotted({{0, 0}, {40, 0}, {80, 0}, {120, 0}})},
+         "  2 LB commands (labels)\r\n"},
     };
     for (const Case& c : cases) {
         restart();
         EXPECT_EQ(importNew(c.file), c.want) << c.what;
-        EXPECT_EQ(closingText(), "import <725>") << c.what;
+        EXPECT_EQ(closingText(),
+                  "import <725>" + (c.leftOut.empty() ? "" : "\r\nwas imported without:\r\n" + c.leftOut))
+            << c.what;
         EXPECT_TRUE(errorTexts().empty()) << c.what;
     }
 }
@@ -330,7 +344,70 @@ TEST_F(HpglImport, TheRowCapacityEndsTheImport) {
         EXPECT_LE(store::MAXZOEK, 1399);
         EXPECT_TRUE(std::any_of(startup::pointLimitWarnings.begin(), startup::pointLimitWarnings.end(),
                                 [](const startup::PointLimitWarning& w) { return w.context == 10 && w.count == 800; }));
-        EXPECT_EQ(closingText(), "import <859>");
+        EXPECT_EQ(closingText(), small ? "import <859>" : "<853>");
+    }
+}
+
+// A command ends where the next one's two letters begin, with or without ";" or a line end, and
+// numbers separated by blanks are numbers: a plot that sets its size and scaling first, one
+// command to a line without ";", draws its rectangle (the scaling is named as left out).
+TEST_F(HpglImport, CommandsEndWhereTheNextOnesLettersBegin) {
+    const Path rectangle = plotted({{400, 300}, {10800, 300}, {10800, 7900}, {400, 7900}, {400, 300}});
+    const std::string scaled =
+        "import <725>\r\nwas imported without:\r\n  1 SC commands (scaling, not applied)\r\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        Paths want;
+        std::string closing = "import <725>";
+    };
+    const Case cases[] = {
+        {"set-up lines without ;",
+         "PS 11840 8100\nIP 0 0 11440 7700\nIW\nSC 0 11440 0 7700\nSP3\nLT\nPUPA0 0\n"
+         "PUPA400 300\nPDPA10800 300\nPDPA10800 7900 \nPDPA400 7900 \nPDPA400 300\nSP0\n",
+         {rectangle},
+         scaled},
+        {"one line", "PS 11840 8100 PUPA400 300 PDPA10800 300 10800 7900 400 7900 400 300", {rectangle}},
+        {"a pen width between moves", "PU0,0;PD40,0PW0.35PD80,0;", {plotted({{0, 0}, {40, 0}, {80, 0}})}},
+        {"a line type then a pen",
+         "PU0,0PD40,0LTSP2PD80,0",
+         {plotted({{0, 0}, {40, 0}}), plotted({{40, 0}, {80, 0}})}},
+        {"encoded coordinates are skipped",
+         "PU0,0;PD40,0;PE<=>ABCPDPU;PD80,0;",
+         {plotted({{0, 0}, {40, 0}, {80, 0}})},
+         "import <725>\r\nwas imported without:\r\n  1 PE commands (encoded polylines)\r\n"},
+    };
+    for (const Case& c : cases) {
+        restart();
+        EXPECT_EQ(importNew(c.file), c.want) << c.what;
+        EXPECT_EQ(closingText(), c.closing) << c.what;
+    }
+}
+
+// The closing message counts the commands that draw what the import does not draw, and says
+// "Nothing was imported." for a file that draws nothing.
+TEST_F(HpglImport, TheClosingMessageCountsWhatWasLeftOut) {
+    const struct {
+        const char* what;
+        std::string file;
+        std::string closing;
+    } cases[] = {
+        {"circles, arcs, wedges and a label beside a line",
+         "IN;SP1;PU0,0;PD40,0;CI50;PU100,100;CI100,5;AA100,100,90;AR10,10,45;EA200,200;EW100,0,90;"
+         "WG10,0,90;LBHELLO\x03;PU;",
+         "import <725>\r\nwas imported without:\r\n  2 CI commands (circles)\r\n  1 AA commands (arcs)\r\n"
+         "  1 AR commands (arcs)\r\n  1 EA commands (rectangles)\r\n  1 EW commands (wedges)\r\n"
+         "  1 WG commands (filled wedges)\r\n  1 LB commands (labels)\r\n"},
+        {"only circles", "IN;SP1;PU500,500;CI50;CI100;",
+         "<853>\r\nLeft out:\r\n  2 CI commands (circles)\r\n"},
+        {"a letter named .plt", "Dear reader,\r\nthis is no plot at all, 12 lines of text.\r\n", "<853>"},
+        {"pen moves only up", "IN;PU0,0;PU4000,4000;", "<853>"},
+        {"an empty file", "", "<853>"},
+    };
+    for (const auto& c : cases) {
+        restart();
+        importNew(c.file);
+        EXPECT_EQ(closingText(), c.closing) << c.what;
     }
 }
 
@@ -342,7 +419,7 @@ TEST_F(HpglImport, AnEmptyFileLeavesTheDrawingAsItWas) {
     importNew("");
     EXPECT_EQ(store::drawingRows[7], (store::Row{-2, 2}));
     EXPECT_EQ(store::MAXPOINTER, used);
-    EXPECT_EQ(closingText(), "import <725>");
+    EXPECT_EQ(closingText(), "<853>");
     EXPECT_EQ(files::recentFileLines[0], lastPath + "' 7");
 }
 
@@ -365,7 +442,7 @@ TEST_F(HpglImport, ErrorsAreShownSkippedAndTheTwelfthEndsTheImport) {
     files::addToDrawing = 0;
     cad::importHpgl(dir + "/gone.plt");
     EXPECT_EQ(errorTexts(), std::vector<std::string>{"<192>" + dir + "/gone.plt"});
-    EXPECT_EQ(closingText(), "import <859>");
+    EXPECT_EQ(closingText(), "<853>");
 }
 
 // Huge coordinates that a Single still holds are imported: the end's fit grows the plate to them

@@ -201,12 +201,16 @@ TEST_F(ImportCommand, APictureBecomesTheOverlayFittedOrPlacedByTheFrame) {
     }
 }
 
-// A picture that cannot be loaded leaves no overlay naming it, whatever its type; the command
-// keeps its undo state, so one undo brings the drawing before it back.
+// A picture that cannot be loaded is reported with the reason and leaves no overlay naming it,
+// whatever its type; the command keeps its undo state, so one undo brings the drawing before it
+// back. A JPEG cut short (which its decoder would fill with grey below the cut) is damaged.
 TEST_F(ImportCommand, APictureThatFailsIsReportedAndOneUndoBringsTheDrawingBack) {
     qmtest::writeTestPicture(dir + "/good.bmp", 40, 30, "BMP");
     const std::string bmp = platform::readWholeFile("good.bmp");
     writeFile("cut.bmp", bmp.substr(0, bmp.size() / 2));
+    qmtest::writeTestPicture(dir + "/good.jpg", 40, 30, "JPEG");
+    const std::string jpeg = platform::readWholeFile("good.jpg");
+    writeFile("cut.jpg", jpeg.substr(0, jpeg.size() * 3 / 4));
     writeFile("empty.jpg", "");
     writeFile("huge.gif", std::string("GIF89a\xff\xff\xff\xff\x80\x00\x00", 13) + std::string(30, '\0'));
     std::string wmf = qmtest::placeableWmfBytes();
@@ -215,7 +219,12 @@ TEST_F(ImportCommand, APictureThatFailsIsReportedAndOneUndoBringsTheDrawingBack)
     const struct {
         const char* name;
         int16_t type;
-    } cases[] = {{"cut.bmp", 10}, {"empty.jpg", 13}, {"huge.gif", 9}, {"huge.wmf", 11}};
+        const char* why;
+    } cases[] = {{"cut.bmp", 10, "the picture's file is shorter than its pixels"},
+                 {"cut.jpg", 13, "the picture is damaged: its file ends before the picture does"},
+                 {"empty.jpg", 13, "not a picture the program reads"},
+                 {"huge.gif", 9, "the picture cannot be read: Unable to read image data"},
+                 {"huge.wmf", 11, "the metafile's frame has no size or is too large"}};
     for (const auto& c : cases) {
         startState();
         qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
@@ -226,7 +235,9 @@ TEST_F(ImportCommand, APictureThatFailsIsReportedAndOneUndoBringsTheDrawingBack)
         startup::scriptedUserAnswers.push_back(startup::userPressesEsc());
         commands::runCommand(1002);
         ASSERT_EQ(startup::userMessageCalls.size(), 1u) << c.name;
-        EXPECT_EQ(startup::userMessageCalls[0].text, "error in import") << c.name;
+        EXPECT_EQ(startup::userMessageCalls[0].text,
+                  "error in import\r\nThe picture cannot be loaded: " + std::string(c.why))
+            << c.name;
         EXPECT_EQ(startup::userMessageCalls[0].mode, 1) << c.name;
         EXPECT_EQ(startup::userMessageCalls[0].escAllowed, 1) << c.name;
         EXPECT_TRUE(render::bitmapPath.empty()) << c.name;

@@ -1,0 +1,64 @@
+// A damaged file imported through the import command over a drawing that holds one line, for the
+// structured-damage tests of the readers: the command ends with the reader's closing message and
+// raises nothing, every row it leaves is a finite number, and when the file is added the line
+// is still there.
+#pragma once
+
+#include "files/mergeplacement.h"
+#include "files/newdrawing.h"
+#include "import/cad/importcommand.h"
+#include "platform/runtimeerror.h"
+#include "shared/drawingname.h"
+#include "shared/usermessage.h"
+#include "store/drawingrows.h"
+#include "store/rowhelpers.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace qmtest {
+
+// "" when all is well, else what went wrong. closingCaption: the caption of the reader's closing
+// message ("" for a reader that shows none). lineChecked false: the line is not looked for (an
+// import far below or left of the plate moves the whole drawing that far up or right, where a
+// Single no longer holds the line's own length).
+inline std::string importOverADrawing(const std::string& path, int16_t type, bool adding,
+                                      const std::string& closingCaption, bool lineChecked = true) {
+    store::newDrawing(0);
+    putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+    store::recountUsedRows();
+    files::selectedFilePath = path;
+    cad::importTypeIndex = type;
+    files::addToDrawing = adding ? 1 : 0;
+    files::importScale = adding ? 300.0f : 0.0f;
+    files::importOffsetX = files::importOffsetY = -10.0f;
+    startup::userMessageCalls.clear();
+    try {
+        int16_t result = 1;
+        cad::importFileCommand(result);
+    } catch (const platform::RuntimeError& e) {
+        return "error " + std::to_string(e.number()) + " escaped the import command";
+    }
+    if (!closingCaption.empty()) {
+        int closing = 0;
+        for (const startup::UserMessageCall& m : startup::userMessageCalls)
+            closing += m.caption == closingCaption;
+        if (closing != 1) return std::to_string(closing) + " closing messages";
+    }
+    bool lineKept = false;
+    for (int32_t row = 0; row <= store::MAXPUNT; ++row) {
+        const store::Row& r = store::drawingRows[static_cast<size_t>(row)];
+        if (!std::isfinite(r.x) || !std::isfinite(r.y))
+            return "row " + std::to_string(row) + " is not finite";
+        if (row > 0) {
+            const store::Row& before = store::drawingRows[static_cast<size_t>(row - 1)];
+            const auto is = [](const store::Row& p, float x, float y) { return p.x == x && p.y == y; };
+            if ((is(before, 5, 6) && is(r, 15, 6)) || (is(before, 15, 6) && is(r, 5, 6))) lineKept = true;
+        }
+    }
+    if (adding && lineChecked && !lineKept) return "the drawing's line was lost";
+    return "";
+}
+
+} // namespace qmtest
