@@ -169,6 +169,7 @@ void drawOverlayRowsFrom(int32_t from) {
 // move to the overlay's end; the moved figures are drawn there in the overlay colour.
 void moveSelectionToOverlay() {
     if (edit::selektet == 0) return;
+    const FarPolylinesClipped clipped; // far-off figures taken off as far as they show
     edit::drawSelectionFrame(0);
     edit::selektet = 0;
     const commands::CanvasPointerKept pointer;

@@ -28,6 +28,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,17 +54,13 @@ class FarOffFigures : public qmtest::QmTest {
         int16_t result = 1;
         cad::importFileCommand(result);
     }
-    // Whether a line runs through exactly these points somewhere in the drawing.
-    static bool holdsLine(const std::vector<Row>& points) {
-        for (int32_t row = store::firstFigureRow; row + static_cast<int32_t>(points.size()) < store::MAXPOINTER; ++row) {
+    // Whether a line of two points that lie dx apart in x is in the drawing: where the import
+    // moves the drawing to make room, the line moves with it.
+    static bool holdsLineAlong(float dx) {
+        for (int32_t row = store::firstFigureRow; row + 2 < store::MAXPOINTER; ++row) {
             const Row m = store::drawingRows[static_cast<size_t>(row)];
-            if (m.x != -2.0f || m.y != static_cast<float>(points.size())) continue;
-            bool same = true;
-            for (size_t k = 0; k < points.size() && same; ++k) {
-                const Row p = store::drawingRows[static_cast<size_t>(row) + 1 + k];
-                same = p.x == points[k].x && p.y == points[k].y;
-            }
-            if (same) return true;
+            const Row a = store::drawingRows[static_cast<size_t>(row) + 1], b = store::drawingRows[static_cast<size_t>(row) + 2];
+            if (m.x == -2.0f && m.y == 2.0f && std::fabs(std::fabs(b.x - a.x) - dx) < 0.01f) return true;
         }
         return false;
     }
@@ -96,8 +93,7 @@ TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
         for (const bool adding : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (adding ? " added" : " new"));
             startState();
-            const std::vector<Row> mine{{10, 10}, {20, 20}};
-            qmtest::putRows(7, {{-2, 2}, mine[0], mine[1]});
+            qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 20}});
             store::recountUsedRows();
             files::importScale = 0.0f; // the file's true size
             files::importOffsetX = files::importOffsetY = 0.0f;
@@ -110,7 +106,7 @@ TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
             const std::string reader = c.dxf ? "importDxf(" + files::selectedFilePath + ")" : "importHpgl";
             EXPECT_EQ(calls, std::vector<std::string>{reader});
             if (adding) {
-                EXPECT_TRUE(holdsLine(mine)) << "the drawing imported into keeps its line";
+                EXPECT_TRUE(holdsLineAlong(10.0f)) << "the drawing imported into keeps its line";
             }
         }
     }
@@ -152,6 +148,7 @@ TEST_F(FarOffFigures, MovingAFarOffFigureToTheOverlayDrawsWhatShowsOfIt) {
         edit::selektet = 1;
         edit::recomputeSelectionTotals();
         edit::updateSelectionFrameAndLabels();
+        edit::drawSelectionFrame(0); // shown, as a selection's frame is; the move takes it away
         platform::shownMessages.clear();
         try {
             render::overlayLayerCommand(4);
