@@ -359,7 +359,7 @@ void LineEndIndex::Cells::add(uint64_t cell, float x, float y, const EndRef& end
             held = end;
             return;
         }
-        if (!p.more) p.more = std::make_unique<MoreEnds>();
+        if (!p.more) p.more = std::make_unique<MoreEnds>(ByRow{owner});
         p.more->insert(end);
         return;
     }
@@ -678,7 +678,7 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
     const auto isDeferred = [&](const EndRef& e) { return e.node == deferred_.node && e.last == deferred_.last; };
     const auto orderOf = [&](const EndRef& e) {
         const bool triedSecond = (mode == 1) != e.last;
-        return 2 * static_cast<int64_t>(rowOf(e.node)) + (triedSecond ? 1 : 0);
+        return 2 * static_cast<int64_t>(rowNow(e.node)) + (triedSecond ? 1 : 0);
     };
     // The end of the place the scan meets first: of its two held ends and the first of the
     // others by row (with the same line's other end, which may be tried first). The deferred

@@ -21,7 +21,7 @@ constexpr store::Row parkedPlace{32000.0f, 32000.0f};
 
 class LineEndIndex {
   public:
-    LineEndIndex() = default;
+    LineEndIndex() { cells_.owner = this; }
     ~LineEndIndex();
     LineEndIndex(const LineEndIndex&) = delete;
     LineEndIndex& operator=(const LineEndIndex&) = delete;
@@ -111,6 +111,8 @@ class LineEndIndex {
     void removeEnd(Node* n, const store::Row& at, bool last);
 
     static int32_t rowOf(const Node* n);
+    // rowOf, at once while every node holds its own row.
+    int32_t rowNow(const Node* n) const { return rowsExact_ ? n->row : rowOf(n); }
     static void push(Node* n);
     static void shift(Node* n, int32_t by);
     static void attach(Node* parent, Node*& slot, Node* child);
@@ -184,12 +186,13 @@ class LineEndIndex {
     // among each other however their rows move.
     struct ByRow {
         using is_transparent = void;
+        const LineEndIndex* index = nullptr;
         bool operator()(const EndRef& a, const EndRef& b) const {
-            const int32_t ra = rowOf(a.node), rb = rowOf(b.node);
+            const int32_t ra = index->rowNow(a.node), rb = index->rowNow(b.node);
             return ra != rb ? ra < rb : (!a.last && b.last);
         }
-        bool operator()(const EndRef& a, int32_t row) const { return rowOf(a.node) < row; }
-        bool operator()(int32_t row, const EndRef& b) const { return row < rowOf(b.node); }
+        bool operator()(const EndRef& a, int32_t row) const { return index->rowNow(a.node) < row; }
+        bool operator()(int32_t row, const EndRef& b) const { return row < index->rowNow(b.node); }
     };
     using MoreEnds = std::set<EndRef, ByRow>;
     class Cells {
@@ -214,6 +217,7 @@ class LineEndIndex {
 
         Cells() = default;
         Cells(const Cells&) = delete;
+        const LineEndIndex* owner = nullptr; // whose rows order the ends of a place
         Cells& operator=(const Cells&) = delete;
         ~Cells();
         void clear();
