@@ -6,14 +6,14 @@
 // the same run as 20,000 strokes that lie apart: coincident_x_distinct is the ratio of the two
 // times (goal at most 3).
 #include "benchhooks.h"
-#include "threadtime.h"
-#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
 #include "shared/languagetexts.h"
+#include "shared/messages.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
+#include "threadtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,9 +101,11 @@ std::vector<Row> strokeRows(bool coincident) {
     store::writeOutlineRows(786, 563, 0);
     int32_t r = store::firstFigureRow;
     for (int k = 0; k < strokes; ++k) {
-        const float x = 2.0f + static_cast<float>(k % 150) * 5.0f, y = 2.0f + static_cast<float>(k / 150) * 4.0f;
+        const float x = 2.0f + static_cast<float>(k % 150) * 5.0f,
+                    y = 2.0f + static_cast<float>(k / 150) * 4.0f;
         const Row from = coincident ? Row{9, 6} : Row{x, y}, to = coincident ? Row{1, 9} : Row{x + 2, y + 1};
-        for (const Row& row : {Row{-2, 2}, from, to}) store::drawingRows[static_cast<size_t>(r++)] = row;
+        for (const Row& row : {Row{-2, 2}, from, to})
+            store::drawingRows[static_cast<size_t>(r++)] = row;
     }
     store::MAXPOINTER = 0;
     store::recountUsedRows();

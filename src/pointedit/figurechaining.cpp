@@ -572,7 +572,8 @@ void Chainer::chainOpenFigure(int32_t first, int32_t figStart, int32_t figEnd) {
     // The figures before this one have had their turn: chaining them again would take closed
     // figures apart where more than two ends meet, and a stroke drawn over and over would pull
     // every figure chained before it into its own.
-    firstLine_ = std::max(store::firstFigureRow, figStart >= store::firstFigureRow ? std::min(first, figStart) : first);
+    firstLine_ = std::max(store::firstFigureRow,
+                          figStart >= store::firstFigureRow ? std::min(first, figStart) : first);
     if (index_) index_->searchLinesFrom(firstLine_);
     if (chainingWritesNothing(first, figStart, figEnd))
         passOver();
@@ -748,7 +749,8 @@ namespace {
 // The scan of findLineEndNear over the lines whose markers lie from `from` to `to`: the nearest
 // end's distance (searchStart when none is nearer), its marker in bestRow and its point in
 // curPoint. The end in row deferredRow (0: none) is taken only when no other end is near.
-float scanLineEnds(int16_t mode, float x, float y, int32_t from, int32_t to, int32_t deferredRow, int32_t& bestRow) {
+float scanLineEnds(int16_t mode, float x, float y, int32_t from, int32_t to, int32_t deferredRow,
+                   int32_t& bestRow) {
     using namespace store;
     float best = searchStart;
     bool near = false;
@@ -814,7 +816,8 @@ void findLineEndDeferring(int16_t mode, float x, float y, int32_t firstLine, int
     using namespace store;
     int32_t bestRow = 1;
     const int32_t from = std::max(firstLine, firstFigureRow);
-    if (!(scanLineEnds(mode, x, y, from, MAXZOEK, deferredRow, bestRow) < searchStart) && from > firstFigureRow) {
+    if (!(scanLineEnds(mode, x, y, from, MAXZOEK, deferredRow, bestRow) < searchStart) &&
+        from > firstFigureRow) {
         // An end before the searched lines nearer than 32000 is not taken, and nothing beeps.
         const int16_t keptPoint = curPoint;
         int32_t before = 1;

@@ -287,7 +287,8 @@ LineEndIndex::Cells::Storage& LineEndIndex::Cells::spare() {
 LineEndIndex::Cells::~Cells() {
     Storage& s = spare();
     if (slots_.capacity() > s.slots.capacity()) s.slots.swap(slots_);
-    for (Place& p : places_) p.more.reset();
+    for (Place& p : places_)
+        p.more.reset();
     if (places_.capacity() > s.places.capacity()) s.places.swap(places_);
 }
 
@@ -674,8 +675,12 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
         int64_t order = 0;
     };
     Candidate firstNear, nearest;
-    const auto isParked = [&](const EndRef& e) { return e.node == parked.node && (e.last ? parked.last : parked.first); };
-    const auto isDeferred = [&](const EndRef& e) { return e.node == deferred_.node && e.last == deferred_.last; };
+    const auto isParked = [&](const EndRef& e) {
+        return e.node == parked.node && (e.last ? parked.last : parked.first);
+    };
+    const auto isDeferred = [&](const EndRef& e) {
+        return e.node == deferred_.node && e.last == deferred_.last;
+    };
     const auto orderOf = [&](const EndRef& e) {
         const bool triedSecond = (mode == 1) != e.last;
         return 2 * static_cast<int64_t>(rowNow(e.node)) + (triedSecond ? 1 : 0);
@@ -691,7 +696,8 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
             if (order < 2 * static_cast<int64_t>(searchFrom_)) return;
             if (!c.node || order < c.order) c = {e.node, e.last, 0, order};
         };
-        for (const EndRef& e : p.held) consider(e);
+        for (const EndRef& e : p.held)
+            consider(e);
         if (p.more) {
             int taken = 0;
             for (auto it = p.more->lower_bound(searchFrom_); it != p.more->end() && taken < 2; ++it) {
@@ -727,9 +733,11 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
                     if (!c.node) continue;
                     c.d = d;
                     if (d < chainDistance) {
-                        Candidate& near = c.node == deferred_.node && c.last == deferred_.last ? deferredNear : firstNear;
+                        Candidate& near =
+                            c.node == deferred_.node && c.last == deferred_.last ? deferredNear : firstNear;
                         if (!near.node || c.order < near.order) near = c;
-                    } else if (!nearest.node || d < nearest.d || (d == nearest.d && c.order < nearest.order)) {
+                    } else if (!nearest.node || d < nearest.d ||
+                               (d == nearest.d && c.order < nearest.order)) {
                         nearest = c;
                     }
                 }
@@ -738,7 +746,8 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
         }
     }
     if (!firstNear.node && deferredNear.node) firstNear = deferredNear;
-    const Candidate* found = firstNear.node ? &firstNear : (nearest.node && nearest.d < surelyNearest ? &nearest : nullptr);
+    const Candidate* found =
+        firstNear.node ? &firstNear : (nearest.node && nearest.d < surelyNearest ? &nearest : nullptr);
     Node* line = found ? found->node : nullptr;
     bool last = found && found->last;
     if (!line) {

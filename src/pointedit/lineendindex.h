@@ -201,7 +201,7 @@ class LineEndIndex {
         struct Place {
             float x = 0, y = 0;
             int32_t next = -1;
-            std::array<EndRef, 2> held{}; // node nullptr: unused
+            std::array<EndRef, 2> held{};   // node nullptr: unused
             std::unique_ptr<MoreEnds> more; // the ends beyond two, when there are any
             bool empty() const { return !held[0].node && !held[1].node && (!more || more->empty()); }
             // Calls f with each end until f answers true; whether it did.
@@ -234,7 +234,8 @@ class LineEndIndex {
         template <class F> bool anyPlace(uint64_t cell, F&& f) const {
             const int64_t slot = find(cell);
             if (slot < 0) return false;
-            for (int32_t k = slots_[static_cast<size_t>(slot)].head; k >= 0; k = places_[static_cast<size_t>(k)].next)
+            for (int32_t k = slots_[static_cast<size_t>(slot)].head; k >= 0;
+                 k = places_[static_cast<size_t>(k)].next)
                 if (f(places_[static_cast<size_t>(k)])) return true;
             return false;
         }

@@ -1,9 +1,9 @@
 #include "render/pens.h"
 
-#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
 #include "platform/canvaspixel.h"
 #include "platform/vbrules.h"
+#include "shared/smallhelpers.h"
 #include "shared/view.h"
 #include "store/segmentbuffer.h"
 

@@ -59,7 +59,8 @@ class FarOffFigures : public qmtest::QmTest {
     static bool holdsLineAlong(float dx) {
         for (int32_t row = store::firstFigureRow; row + 2 < store::MAXPOINTER; ++row) {
             const Row m = store::drawingRows[static_cast<size_t>(row)];
-            const Row a = store::drawingRows[static_cast<size_t>(row) + 1], b = store::drawingRows[static_cast<size_t>(row) + 2];
+            const Row a = store::drawingRows[static_cast<size_t>(row) + 1],
+                      b = store::drawingRows[static_cast<size_t>(row) + 2];
             if (m.x == -2.0f && m.y == 2.0f && std::fabs(std::fabs(b.x - a.x) - dx) < 0.01f) return true;
         }
         return false;
@@ -156,7 +157,8 @@ TEST_F(FarOffFigures, MovingAFarOffFigureToTheOverlayDrawsWhatShowsOfIt) {
             ADD_FAILURE() << file << ": error " << e.number() << " left the move";
         }
         EXPECT_EQ(store::overlayRows[1].x, -2.0f) << file;
-        for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
+        for (const platform::ShownMessage& m : platform::shownMessages)
+            ADD_FAILURE() << file << ": " << m.text;
         return platform::tekening.image().copy();
     };
     const QImage far = picture("PU0,0;PD1e30,1e30;");

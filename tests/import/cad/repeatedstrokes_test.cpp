@@ -48,7 +48,8 @@ class RepeatedStrokes : public qmtest::QmTest {
                 continue;
             }
             const auto n = static_cast<int32_t>(r.y);
-            found.emplace_back(store::drawingRows.begin() + row + 1, store::drawingRows.begin() + row + n + 1);
+            found.emplace_back(store::drawingRows.begin() + row + 1,
+                               store::drawingRows.begin() + row + n + 1);
             row += n + 1;
         }
         return found;
