@@ -188,10 +188,8 @@ void DesignCadImport::start() {
     chain_.firstRow = startRow + 1;
 }
 
-// Steps 9 to 16. An element far off the canvas is drawn as far as it shows, as the redraw
-// draws it, and kept.
+// Steps 9 to 16.
 void DesignCadImport::elementLoop() {
-    const render::FarPolylinesClipped clipped;
     Next next = Next::progress;
     for (;;) {
         if (next == Next::progress) {
