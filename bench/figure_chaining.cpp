@@ -1,15 +1,20 @@
 // Chaining every figure as after an import: about 100,000 rows of 8,000 closed outlines cut into
 // polylines and smooth curves, the lines shuffled over the rows and each running either way, all
 // chained quietly (mode 1). The floor is one plain copy of the same rows.
+//
+// Beside it, 20,000 copies of one stroke, as plot files draw a line over and over, chained in
+// the same run as 20,000 strokes that lie apart: coincident_x_distinct is the ratio of the two
+// times (goal at most 3).
 #include "benchhooks.h"
-#include "shared/messages.h"
 #include "platform/dialogs.h"
 #include "pointedit/figurechaining.h"
 #include "shared/languagetexts.h"
+#include "shared/messages.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
 #include "smallrun.h"
+#include "threadtime.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +93,53 @@ void BM_FloorCopyRows(benchmark::State& state) {
     state.counters["rows"] = store::MAXPOINTER;
 }
 BENCHMARK(BM_FloorCopyRows)->Unit(benchmark::kMillisecond);
+
+constexpr int strokes = 20000;
+
+// The strokes from row 7: all from (9, 6) to (1, 9), or each on a place of its own.
+std::vector<Row> strokeRows(bool coincident) {
+    store::resetDrawingRows();
+    store::writeOutlineRows(786, 563, 0);
+    int32_t r = store::firstFigureRow;
+    for (int k = 0; k < strokes; ++k) {
+        const float x = 2.0f + static_cast<float>(k % 150) * 5.0f,
+                    y = 2.0f + static_cast<float>(k / 150) * 4.0f;
+        const Row from = coincident ? Row{9, 6} : Row{x, y}, to = coincident ? Row{1, 9} : Row{x + 2, y + 1};
+        for (const Row& row : {Row{-2, 2}, from, to})
+            store::drawingRows[static_cast<size_t>(r++)] = row;
+    }
+    store::MAXPOINTER = 0;
+    store::recountUsedRows();
+    return store::drawingRows;
+}
+
+double chainedSeconds(const std::vector<Row>& drawing) {
+    store::drawingRows = drawing;
+    store::MAXPOINTER = 0;
+    store::recountUsedRows();
+    commands::resetMessages();
+    startup::resetUserMessage();
+    platform::resetDialogs();
+    return timed([] { pointedit::chainAllFigures(1); });
+}
+
+void BM_ChainCoincidentBesideDistinctStrokes(benchmark::State& state) {
+    platform::headlessDialogs = true;
+    startup::languageTexts.assign(881, std::string());
+    const std::vector<Row> coincident = strokeRows(true), distinct = strokeRows(false);
+    double coincidentSeconds = 0, distinctSeconds = 0;
+    for (auto _ : state) {
+        coincidentSeconds += chainedSeconds(coincident);
+        distinctSeconds += chainedSeconds(distinct);
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["strokes"] = strokes;
+    state.counters["coincident_ms"] = coincidentSeconds / n * 1e3;
+    state.counters["distinct_ms"] = distinctSeconds / n * 1e3;
+    state.counters["coincident_x_distinct"] = coincidentSeconds / distinctSeconds;
+    state.counters["goal_at_most"] = 3;
+}
+BENCHMARK(BM_ChainCoincidentBesideDistinctStrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

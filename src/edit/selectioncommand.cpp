@@ -227,9 +227,12 @@ void selectAllOnPlate() {
     store::recountUsedRows();
 
     const float length = store::rowAt(3).x, width = store::rowAt(4).y;
+    // On a plate grown to a far-off point 2 units are less than a Single's step there: the window
+    // grows by a millionth of the plate, beyond the rounding of its way to the canvas and back.
+    const auto grown = [](float side) { return side + std::max(2.0f, std::fabs(side) * 1e-6f); };
     commands::WindowRect& w = commands::windowRect;
-    w = {render::offX, render::offY - (width + 2) * render::zoom, render::offX + (length + 2) * render::zoom,
-         render::offY};
+    w = {render::offX, render::offY - grown(width) * render::zoom,
+         render::offX + grown(length) * render::zoom, render::offY};
     selectionFrame[0] = {w.x1, w.y1};
     selectionFrame[1] = {w.x2, w.y2};
     selektet = 1;

@@ -78,6 +78,10 @@ bool same(const Row& a, const Row& b) { return a.x == b.x && a.y == b.y; }
 // A line: codes -1 to -10.
 bool isLineMarker(const Row& r) { return store::isMarker(r) && r.x >= static_cast<float>(store::lastSegmentCode); }
 
+// findLineEndNear from firstLine on, with the end in row deferredRow (0: none) taken only when
+// no other end is near.
+void findLineEndDeferring(int16_t mode, float x, float y, int32_t firstLine, int32_t deferredRow);
+
 bool drawingHasBoxRecords() {
     store::checkRowRange(store::firstFigureRow, store::MAXZOEK);
     for (int32_t r = store::firstFigureRow; r <= store::MAXZOEK; ++r)
@@ -264,7 +268,7 @@ class Chainer {
         if (index_)
             index_->find(mode, at.x, at.y);
         else
-            findLineEndNear(mode, at.x, at.y);
+            findLineEndDeferring(mode, at.x, at.y, firstLine_, deferredRow_);
     }
     static bool accepted(const Row& at);
     bool chainingWritesNothing(int32_t first, int32_t figStart, int32_t figEnd);
@@ -298,6 +302,11 @@ class Chainer {
     std::pmr::unsynchronized_pool_resource markNodes_;
     Marks marks_{&markNodes_};
     float offset_ = 0;
+    // The first row whose lines the searches meet.
+    int32_t firstLine_ = store::firstFigureRow;
+    // The row of the chain's start while the chain goes forward, which the searches take last
+    // (0: none).
+    int32_t deferredRow_ = 0;
     BoxRecordWalks boxWalks_;
     // The used end as passOver last counted it, kept while only figure lookups have written
     // rows since; and the highest row any lookup since then may have written.
@@ -436,7 +445,13 @@ void Chainer::chainFigure() {
     // marked point the chain has closed on itself.
     int32_t e = e0;
     int32_t eLine = first;
-    if (!linkAll(e, eLine, true, chainTop)) {
+    // Where more ends meet at the chain's start, the chain goes on through them before it closes.
+    deferredRow_ = first + 1;
+    if (index_) index_->deferEnd(first, deferredRow_);
+    const bool closed = linkAll(e, eLine, true, chainTop);
+    deferredRow_ = 0;
+    if (index_) index_->noEndDeferred();
+    if (!closed) {
         mark(e);
         refresh(eLine);
         // Backward: the lines that lead into the open start S, each turned to end there.
@@ -555,6 +570,12 @@ bool Chainer::stillCounted() const {
 }
 
 void Chainer::chainOpenFigure(int32_t first, int32_t figStart, int32_t figEnd) {
+    // The figures before this one have had their turn: chaining them again would take closed
+    // figures apart where more than two ends meet, and a stroke drawn over and over would pull
+    // every figure chained before it into its own.
+    firstLine_ = std::max(store::firstFigureRow,
+                          figStart >= store::firstFigureRow ? std::min(first, figStart) : first);
+    if (index_) index_->searchLinesFrom(firstLine_);
     if (chainingWritesNothing(first, figStart, figEnd))
         passOver();
     else
@@ -724,13 +745,24 @@ bool Chainer::copyChain(int32_t chainTop) {
 
 } // namespace
 
-void findLineEndNear(int16_t mode, float x, float y) {
+namespace {
+
+// The scan of findLineEndNear over the lines whose markers lie from `from` to `to`: the nearest
+// end's distance (searchStart when none is nearer), its marker in bestRow and its point in
+// curPoint. The end in row deferredRow (0: none) is taken only when no other end is near.
+float scanLineEnds(int16_t mode, float x, float y, int32_t from, int32_t to, int32_t deferredRow,
+                   int32_t& bestRow) {
     using namespace store;
     float best = searchStart;
-    int32_t bestRow = 1;
     bool near = false;
-    int32_t r = firstFigureRow;
-    while (r <= MAXZOEK && !near) {
+    struct {
+        bool found = false;
+        float d = 0;
+        int32_t row = 0;
+        int16_t point = 0;
+    } deferred;
+    int32_t r = from;
+    while (r <= to && !near) {
         const Row& m = rowAt(r);
         if (!(m.x < 0.0f)) {
             ++r;
@@ -753,6 +785,13 @@ void findLineEndNear(int16_t mode, float x, float y) {
         for (int k = 0; k < 2 && !near; ++k) {
             const int e = mode == 1 ? 1 - k : k;
             const Row& p = rowAt(endRows[e]);
+            if (endRows[e] == deferredRow && !deferred.found) {
+                const float d = std::fabs(x - p.x) + std::fabs(y - p.y);
+                if (d < chainDistance) {
+                    deferred = {true, d, r, endPoints[e]};
+                    continue;
+                }
+            }
             const float dx = std::fabs(x - p.x);
             if (!(dx < best)) continue;
             const float d = dx + std::fabs(y - p.y);
@@ -764,6 +803,32 @@ void findLineEndNear(int16_t mode, float x, float y) {
         }
         // A count below 1 must not hold the scan on its marker or send it back.
         r = std::max(mode == 1 ? r + 2 : r + n + 1, r + 1);
+    }
+    if (!near && deferred.found) {
+        best = deferred.d;
+        bestRow = deferred.row;
+        curPoint = deferred.point;
+    }
+    return best;
+}
+
+// findLineEndNear, with the end in row deferredRow taken only when no other end is near.
+void findLineEndDeferring(int16_t mode, float x, float y, int32_t firstLine, int32_t deferredRow) {
+    using namespace store;
+    int32_t bestRow = 1;
+    const int32_t from = std::max(firstLine, firstFigureRow);
+    if (!(scanLineEnds(mode, x, y, from, MAXZOEK, deferredRow, bestRow) < searchStart) &&
+        from > firstFigureRow) {
+        // An end before the searched lines nearer than 32000 is not taken, and nothing beeps.
+        const int16_t keptPoint = curPoint;
+        int32_t before = 1;
+        const int32_t to = std::min(from - 1, MAXZOEK);
+        const bool anyNearer = scanLineEnds(mode, x, y, firstFigureRow, to, 0, before) < searchStart;
+        curPoint = keptPoint;
+        if (anyNearer) {
+            curType = nothingFound;
+            return;
+        }
     }
     if (bestRow >= firstFigureRow && bestRow <= MAXZOEK) {
         const Row& m = rowAt(bestRow);
@@ -777,6 +842,12 @@ void findLineEndNear(int16_t mode, float x, float y) {
     }
     curType = nothingFound;
     platform::beep();
+}
+
+} // namespace
+
+void findLineEndNear(int16_t mode, float x, float y, int32_t firstLine) {
+    findLineEndDeferring(mode, x, y, firstLine, 0);
 }
 
 void reverseLine() {

@@ -3,6 +3,7 @@
 // remember.
 #pragma once
 
+#include "store/drawingrows.h"
 #include "store/storage.h"
 
 #include <cstdint>
@@ -30,8 +31,10 @@ constexpr int16_t nothingFound = 27;
 // Mode 0 tries a line's first point before its last, mode 1 its last before its first. Found:
 // curRow (marker), curType, curCount and curPoint (0 the first point, curCount the last).
 // Nothing nearer than 32000, or a result that fails its checks: curType 27 and a beep, curRow
-// as it was. Text blocks and figure box records are passed over.
-void findLineEndNear(int16_t mode, float x, float y);
+// as it was. Text blocks and figure box records are passed over. With firstLine, only the lines
+// from that row on are searched; when none of them lies nearer than 32000 but an earlier one
+// does, nothing is found (curType 27) without a beep.
+void findLineEndNear(int16_t mode, float x, float y, int32_t firstLine = store::firstFigureRow);
 
 // Reverses the order of the points of the line at curRow in the rows, drawing the line before
 // and after; a four-point arc keeps its middle pair in order (P0 P1 P2 P3 becomes P3 P1 P2 P0).

@@ -47,6 +47,10 @@ int32_t clampedFloor(double v) {
 
 bool sameBits(const Row& a, const Row& b) { return std::memcmp(&a, &b, sizeof(Row)) == 0; }
 
+template <class Place> bool samePlace(const Place& p, float x, float y) {
+    return std::memcmp(&p.x, &x, sizeof x) == 0 && std::memcmp(&p.y, &y, sizeof y) == 0;
+}
+
 // The distance the scan measures, in single precision as it does.
 float distance(float x, float y, const Row& p) { return std::fabs(x - p.x) + std::fabs(y - p.y); }
 
@@ -283,14 +287,16 @@ LineEndIndex::Cells::Storage& LineEndIndex::Cells::spare() {
 LineEndIndex::Cells::~Cells() {
     Storage& s = spare();
     if (slots_.capacity() > s.slots.capacity()) s.slots.swap(slots_);
-    if (entries_.capacity() > s.entries.capacity()) s.entries.swap(entries_);
+    for (Place& p : places_)
+        p.more.reset();
+    if (places_.capacity() > s.places.capacity()) s.places.swap(places_);
 }
 
 void LineEndIndex::Cells::clear() {
     slots_.clear();
     used_ = 0;
-    entries_.clear();
-    freeEntry_ = -1;
+    places_.clear();
+    freePlace_ = -1;
 }
 
 int64_t LineEndIndex::Cells::find(uint64_t cell) const {
@@ -305,11 +311,11 @@ int64_t LineEndIndex::Cells::find(uint64_t cell) const {
 
 void LineEndIndex::Cells::reserve(size_t ends) {
     Storage& s = spare();
-    if (entries_.empty() && entries_.capacity() < ends && s.entries.capacity() >= ends) {
-        s.entries.clear();
-        entries_.swap(s.entries);
+    if (places_.empty() && places_.capacity() < ends && s.places.capacity() >= ends) {
+        s.places.clear();
+        places_.swap(s.places);
     }
-    entries_.reserve(ends);
+    places_.reserve(ends);
     size_t slots = 1024;
     while (slots < 2 * ends)
         slots *= 2;
@@ -344,30 +350,57 @@ size_t LineEndIndex::Cells::slotFor(uint64_t cell) {
     return i;
 }
 
-void LineEndIndex::Cells::add(uint64_t cell, const End& end) {
+void LineEndIndex::Cells::add(uint64_t cell, float x, float y, const EndRef& end) {
     Slot& s = slots_[slotFor(cell)];
-    int32_t k = freeEntry_;
-    if (k >= 0) {
-        freeEntry_ = entries_[static_cast<size_t>(k)].next;
-        entries_[static_cast<size_t>(k)] = Entry{end, s.head};
-    } else {
-        k = static_cast<int32_t>(entries_.size());
-        entries_.push_back(Entry{end, s.head});
+    for (int32_t k = s.head; k >= 0; k = places_[static_cast<size_t>(k)].next) {
+        Place& p = places_[static_cast<size_t>(k)];
+        if (!samePlace(p, x, y)) continue;
+        for (EndRef& held : p.held) {
+            if (held.node) continue;
+            held = end;
+            return;
+        }
+        if (!p.more) p.more = std::make_unique<MoreEnds>(ByRow{owner});
+        p.more->insert(end);
+        return;
     }
+    int32_t k = freePlace_;
+    if (k >= 0) {
+        freePlace_ = places_[static_cast<size_t>(k)].next;
+    } else {
+        k = static_cast<int32_t>(places_.size());
+        places_.emplace_back();
+    }
+    Place& p = places_[static_cast<size_t>(k)];
+    p.x = x;
+    p.y = y;
+    p.held = {end, EndRef{}};
+    p.next = s.head;
     s.head = k;
 }
 
-void LineEndIndex::Cells::remove(uint64_t cell, const Node* n, bool last) {
+void LineEndIndex::Cells::remove(uint64_t cell, float x, float y, const EndRef& end) {
     const int64_t slot = find(cell);
     if (slot < 0) return;
     for (int32_t* link = &slots_[static_cast<size_t>(slot)].head; *link >= 0;
-         link = &entries_[static_cast<size_t>(*link)].next) {
-        Entry& e = entries_[static_cast<size_t>(*link)];
-        if (e.end.node != n || e.end.last != last) continue;
-        const int32_t k = *link;
-        *link = e.next;
-        e.next = freeEntry_;
-        freeEntry_ = k;
+         link = &places_[static_cast<size_t>(*link)].next) {
+        Place& p = places_[static_cast<size_t>(*link)];
+        if (!samePlace(p, x, y)) continue;
+        bool removed = false;
+        for (EndRef& held : p.held) {
+            if (held.node != end.node || held.last != end.last) continue;
+            held = EndRef{};
+            removed = true;
+        }
+        if (!removed && p.more) p.more->erase(end);
+        if (p.empty()) {
+            // The place goes back to the pool.
+            const int32_t k = *link;
+            *link = p.next;
+            p.more.reset();
+            p.next = freePlace_;
+            freePlace_ = k;
+        }
         return;
     }
 }
@@ -375,7 +408,7 @@ void LineEndIndex::Cells::remove(uint64_t cell, const Node* n, bool last) {
 void LineEndIndex::addEnds(Node* n) {
     const auto add = [&](const Row& at, bool last) {
         if (std::isnan(at.x) || std::isnan(at.y)) return; // no search ever comes nearer than 32000
-        cells_.add(cellOf(at.x, at.y), End{n, at.x, at.y, last});
+        cells_.add(cellOf(at.x, at.y), at.x, at.y, EndRef{n, last});
         maxEndX_ = std::max(maxEndX_, at.x);
         maxEndY_ = std::max(maxEndY_, at.y);
     };
@@ -390,7 +423,7 @@ void LineEndIndex::prefetchEnds(const Node* n) const {
 
 void LineEndIndex::removeEnd(Node* n, const Row& at, bool last) {
     if (std::isnan(at.x) || std::isnan(at.y)) return;
-    cells_.remove(cellOf(at.x, at.y), n, last);
+    cells_.remove(cellOf(at.x, at.y), at.x, at.y, EndRef{n, last});
 }
 
 void LineEndIndex::removeEnds(Node* n) {
@@ -555,6 +588,18 @@ bool LineEndIndex::findParked(int16_t mode, float x, float y, int32_t marker, in
     return true;
 }
 
+bool LineEndIndex::deferEnd(int32_t marker, int32_t endRow) {
+    deferred_ = {};
+    Node* n = nodeAt(marker);
+    Line now;
+    if (!n || !lineAt(marker, now) || !sameLine(n->line, now)) return false;
+    if (endRow == marker + 1)
+        deferred_ = {n, false};
+    else if (now.count > 1 && endRow == marker + now.count)
+        deferred_ = {n, true};
+    return deferred_.node != nullptr;
+}
+
 bool LineEndIndex::endsMeetOnlyInChain(const std::vector<int32_t>& markers, float raise) {
     std::vector<ChainEnd>& ends = chainEnds_;
     ends.clear();
@@ -590,13 +635,15 @@ bool LineEndIndex::endsMeetOnlyInChain(const std::vector<int32_t>& markers, floa
         for (int64_t cx = clampedFloor(at.x - searchReach); cx <= clampedFloor(at.x + searchReach); ++cx) {
             for (int64_t cy = clampedFloor(at.y - searchReach); cy <= clampedFloor(at.y + searchReach); ++cy) {
                 const uint64_t cell = (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
-                const bool met = cells_.anyOf(cell, [&](const End& e) {
-                    if (!near(at, e.x, e.y)) return false;
-                    if (raised) return true;
-                    bool inChain = false;
-                    for (size_t j = 0; j < ends.size() && !inChain; ++j)
-                        inChain = joined(k, j) && ends[j].node == e.node && ends[j].last == e.last;
-                    return !inChain;
+                const bool met = cells_.anyPlace(cell, [&](const Cells::Place& p) {
+                    if (!near(at, p.x, p.y)) return false;
+                    if (raised) return !p.empty();
+                    return p.anyEnd([&](const EndRef& e) {
+                        bool inChain = false;
+                        for (size_t j = 0; j < ends.size() && !inChain; ++j)
+                            inChain = joined(k, j) && ends[j].node == e.node && ends[j].last == e.last;
+                        return !inChain;
+                    });
                 });
                 if (met) return true;
             }
@@ -620,34 +667,87 @@ bool LineEndIndex::endsMeetOnlyInChain(const std::vector<int32_t>& markers, floa
 void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) {
     // The scan meets the lines by their marker rows and tries one end of each line before the
     // other; of ends nearer than chainDistance the first it meets wins, else the nearest, the
-    // first met of equals.
+    // first met of equals. Lines before searchFrom_ are not met.
     struct Candidate {
-        const End* end = nullptr;
+        Node* node = nullptr;
+        bool last = false;
         float d = 0;
         int64_t order = 0;
     };
     Candidate firstNear, nearest;
+    const auto isParked = [&](const EndRef& e) {
+        return e.node == parked.node && (e.last ? parked.last : parked.first);
+    };
+    const auto isDeferred = [&](const EndRef& e) {
+        return e.node == deferred_.node && e.last == deferred_.last;
+    };
+    const auto orderOf = [&](const EndRef& e) {
+        const bool triedSecond = (mode == 1) != e.last;
+        return 2 * static_cast<int64_t>(rowNow(e.node)) + (triedSecond ? 1 : 0);
+    };
+    // The end of the place the scan meets first: of its two held ends and the first of the
+    // others by row (with the same line's other end, which may be tried first). The deferred
+    // end is left to the caller.
+    const auto firstOfPlace = [&](const Cells::Place& p) {
+        Candidate c;
+        const auto consider = [&](const EndRef& e) {
+            if (!e.node || isParked(e) || isDeferred(e)) return;
+            const int64_t order = orderOf(e);
+            if (order < 2 * static_cast<int64_t>(searchFrom_)) return;
+            if (!c.node || order < c.order) c = {e.node, e.last, 0, order};
+        };
+        for (const EndRef& e : p.held)
+            consider(e);
+        if (p.more) {
+            int taken = 0;
+            for (auto it = p.more->lower_bound(searchFrom_); it != p.more->end() && taken < 2; ++it) {
+                if (isParked(*it) || isDeferred(*it)) continue;
+                if (taken == 1 && it->node != c.node) break;
+                consider(*it);
+                ++taken;
+            }
+        }
+        return c;
+    };
+    // The deferred end as a candidate where it lies on the place, else none.
+    const auto deferredOn = [&](const Cells::Place& p) {
+        Candidate c;
+        if (!deferred_.node) return c;
+        const Row& at = deferred_.last ? deferred_.node->line.last : deferred_.node->line.first;
+        if (!samePlace(p, at.x, at.y)) return c;
+        const EndRef e{const_cast<Node*>(deferred_.node), deferred_.last};
+        const int64_t order = orderOf(e);
+        if (isParked(e) || order < 2 * static_cast<int64_t>(searchFrom_)) return c;
+        return Candidate{e.node, e.last, 0, order};
+    };
+    Candidate deferredNear;
     const int64_t x0 = clampedFloor(x - searchReach), x1 = clampedFloor(x + searchReach);
     const int64_t y0 = clampedFloor(y - searchReach), y1 = clampedFloor(y + searchReach);
     for (int64_t cx = x0; cx <= x1; ++cx) {
         for (int64_t cy = y0; cy <= y1; ++cy) {
             const uint64_t cell = (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
-            cells_.anyOf(cell, [&](const End& e) {
-                if (e.node == parked.node && (e.last ? parked.last : parked.first)) return false;
-                const float d = distance(x, y, Row{e.x, e.y});
+            cells_.anyPlace(cell, [&](const Cells::Place& p) {
+                const float d = distance(x, y, Row{p.x, p.y});
                 if (!(d < searchStart)) return false;
-                const bool triedSecond = (mode == 1) != e.last;
-                const int64_t order = 2 * static_cast<int64_t>(rowOf(e.node)) + (triedSecond ? 1 : 0);
-                if (d < chainDistance) {
-                    if (!firstNear.end || order < firstNear.order) firstNear = {&e, d, order};
-                } else if (!nearest.end || d < nearest.d || (d == nearest.d && order < nearest.order)) {
-                    nearest = {&e, d, order};
+                for (Candidate c : {firstOfPlace(p), deferredOn(p)}) {
+                    if (!c.node) continue;
+                    c.d = d;
+                    if (d < chainDistance) {
+                        Candidate& near =
+                            c.node == deferred_.node && c.last == deferred_.last ? deferredNear : firstNear;
+                        if (!near.node || c.order < near.order) near = c;
+                    } else if (!nearest.node || d < nearest.d ||
+                               (d == nearest.d && c.order < nearest.order)) {
+                        nearest = c;
+                    }
                 }
                 return false;
             });
         }
     }
-    const End* found = firstNear.end ? firstNear.end : (nearest.end && nearest.d < surelyNearest ? nearest.end : nullptr);
+    if (!firstNear.node && deferredNear.node) firstNear = deferredNear;
+    const Candidate* found =
+        firstNear.node ? &firstNear : (nearest.node && nearest.d < surelyNearest ? &nearest : nullptr);
     Node* line = found ? found->node : nullptr;
     bool last = found && found->last;
     if (!line) {
@@ -665,6 +765,12 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
             }
             return line != nullptr;
         });
+        // A line before the searched ones lies nearer than 32000: nothing is found, as from a
+        // line that chaining refuses, and nothing beeps.
+        if (line && rowOf(line) < searchFrom_) {
+            store::curType = nothingFound;
+            return;
+        }
     }
     if (!line) {
         store::curType = nothingFound;

@@ -5,9 +5,12 @@
 
 #include "store/drawingrows.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace pointedit {
@@ -18,7 +21,7 @@ constexpr store::Row parkedPlace{32000.0f, 32000.0f};
 
 class LineEndIndex {
   public:
-    LineEndIndex() = default;
+    LineEndIndex() { cells_.owner = this; }
     ~LineEndIndex();
     LineEndIndex(const LineEndIndex&) = delete;
     LineEndIndex& operator=(const LineEndIndex&) = delete;
@@ -44,7 +47,18 @@ class LineEndIndex {
     // The marker of the indexed line whose rows hold row, 0 when none does.
     int32_t lineHolding(int32_t row);
 
-    // As findLineEndNear(mode, x, y) on the indexed lines, with one difference that chaining
+    // Searches meet only the lines from this row on (at first all): the walk over every figure
+    // chains each figure from the lines at or after its own, the lines before it having had
+    // their turn. The lines before the row stay where they are while it holds.
+    void searchLinesFrom(int32_t row) { searchFrom_ = row; }
+    // Searches take the end at endRow (an end of the line at marker) only when no other end lies
+    // nearer than chainDistance: a chain goes on through a place where more ends meet before it
+    // closes on its own start. False, deferring nothing, when the line is not indexed as it
+    // stands. Until noEndDeferred.
+    bool deferEnd(int32_t marker, int32_t endRow);
+    void noEndDeferred() { deferred_ = {}; }
+
+    // As findLineEndNear(mode, x, y, searchFrom) on the indexed lines, with one difference that chaining
     // never sees: a search whose nearest end lies too far for chaining (0.0024 or more) leaves
     // the cursor on some line within 32000 rather than on the nearest.
     void find(int16_t mode, float x, float y);
@@ -78,11 +92,6 @@ class LineEndIndex {
         Node *left = nullptr, *right = nullptr, *parent = nullptr;
         Line line;
     };
-    struct End {
-        Node* node;
-        float x, y;
-        bool last; // the line's last point (else its first)
-    };
     // The ends of one line that a search takes as parked.
     struct Parked {
         const Node* node = nullptr;
@@ -102,6 +111,8 @@ class LineEndIndex {
     void removeEnd(Node* n, const store::Row& at, bool last);
 
     static int32_t rowOf(const Node* n);
+    // rowOf, at once while every node holds its own row.
+    int32_t rowNow(const Node* n) const { return rowsExact_ ? n->row : rowOf(n); }
     static void push(Node* n);
     static void shift(Node* n, int32_t by);
     static void attach(Node* parent, Node*& slot, Node* child);
@@ -135,6 +146,12 @@ class LineEndIndex {
     // No end lies further in x or in y than these: the largest x and y of an end ever indexed
     // since the build.
     float maxEndX_ = 0, maxEndY_ = 0;
+    int32_t searchFrom_ = 0;
+    struct Deferred {
+        const Node* node = nullptr;
+        bool last = false;
+    };
+    Deferred deferred_;
 
     Node* root_ = nullptr;
     // Every node's row is its own, no shift pending anywhere (from the build until lines are
@@ -151,36 +168,75 @@ class LineEndIndex {
     static std::deque<Node>& spareNodes(); // the nodes kept for the thread's next index
     uint32_t seed_ = 2463534242u;
 
-    // The ends by cell: an open-addressed table of the cells, each the head of a list of its
-    // ends in one pool, so that the tens of thousands of cells of a large drawing cost no
-    // allocation each. A cell emptied stays, as chaining takes ends out and puts them back in
-    // the same cells over and over.
+    // The ends by cell: an open-addressed table of the cells, each the head of a list of the
+    // places in it that ends lie on, bit for bit. A place holds its first two ends in itself;
+    // more ends on one place (a stroke drawn over and over) go into an ordered set of the
+    // place, so that a search meets each place once and takes the place's first end by row
+    // without looking at the others. The places of a large drawing cost no allocation each: they
+    // stand in one pool, and a place emptied goes back to it.
     //
     // The storage of the nodes and of the cells outlives the index: the next index of the same
     // thread takes it over, so that chaining a large drawing again writes to memory it has
     // already touched instead of asking the system for megabytes of fresh pages.
+    struct EndRef {
+        Node* node = nullptr;
+        bool last = false;
+    };
+    // Ends by their line's row, the first end of a line before its last. Lines keep their order
+    // among each other however their rows move.
+    struct ByRow {
+        using is_transparent = void;
+        const LineEndIndex* index = nullptr;
+        bool operator()(const EndRef& a, const EndRef& b) const {
+            const int32_t ra = index->rowNow(a.node), rb = index->rowNow(b.node);
+            return ra != rb ? ra < rb : (!a.last && b.last);
+        }
+        bool operator()(const EndRef& a, int32_t row) const { return index->rowNow(a.node) < row; }
+        bool operator()(int32_t row, const EndRef& b) const { return row < index->rowNow(b.node); }
+    };
+    using MoreEnds = std::set<EndRef, ByRow>;
     class Cells {
       public:
+        // One place in a cell and the ends on it.
+        struct Place {
+            float x = 0, y = 0;
+            int32_t next = -1;
+            std::array<EndRef, 2> held{};   // node nullptr: unused
+            std::unique_ptr<MoreEnds> more; // the ends beyond two, when there are any
+            bool empty() const { return !held[0].node && !held[1].node && (!more || more->empty()); }
+            // Calls f with each end until f answers true; whether it did.
+            template <class F> bool anyEnd(F&& f) const {
+                for (const EndRef& e : held)
+                    if (e.node && f(e)) return true;
+                if (more)
+                    for (const EndRef& e : *more)
+                        if (f(e)) return true;
+                return false;
+            }
+        };
+
         Cells() = default;
         Cells(const Cells&) = delete;
+        const LineEndIndex* owner = nullptr; // whose rows order the ends of a place
         Cells& operator=(const Cells&) = delete;
         ~Cells();
         void clear();
         // Room for this many ends without growing.
         void reserve(size_t ends);
-        void add(uint64_t cell, const End& end);
+        void add(uint64_t cell, float x, float y, const EndRef& end);
         // Asks the processor for the cell's slot ahead of a look at it.
         void prefetch(uint64_t cell) const {
             if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(cell) & (slots_.size() - 1)]);
         }
-        // Takes the end of n (its last or its first) out of the cell when the cell holds it.
-        void remove(uint64_t cell, const Node* n, bool last);
-        // Calls f with each end in the cell until f answers true; whether it did.
-        template <class F> bool anyOf(uint64_t cell, F&& f) const {
+        // Takes the end out of the cell's place (x, y) when the place holds it.
+        void remove(uint64_t cell, float x, float y, const EndRef& end);
+        // Calls f with each place in the cell until f answers true; whether it did.
+        template <class F> bool anyPlace(uint64_t cell, F&& f) const {
             const int64_t slot = find(cell);
             if (slot < 0) return false;
-            for (int32_t k = slots_[static_cast<size_t>(slot)].head; k >= 0; k = entries_[static_cast<size_t>(k)].next)
-                if (f(entries_[static_cast<size_t>(k)].end)) return true;
+            for (int32_t k = slots_[static_cast<size_t>(slot)].head; k >= 0;
+                 k = places_[static_cast<size_t>(k)].next)
+                if (f(places_[static_cast<size_t>(k)])) return true;
             return false;
         }
 
@@ -193,23 +249,19 @@ class LineEndIndex {
             bool used() const { return head != unusedSlot; }
             uint64_t cell() const { return (static_cast<uint64_t>(high) << 32) | low; }
         };
-        struct Entry {
-            End end;
-            int32_t next;
-        };
         static size_t hashOf(uint64_t cell);
         int64_t find(uint64_t cell) const; // the slot, -1 when the cell is not in the table
         size_t slotFor(uint64_t cell);      // the slot, made when the cell is new
         void grow(size_t slots);
         struct Storage {
             std::vector<Slot> slots;
-            std::vector<Entry> entries;
+            std::vector<Place> places;
         };
         static Storage& spare(); // the storage kept for the thread's next index
         std::vector<Slot> slots_; // a power of two of them, at most half used
         size_t used_ = 0;
-        std::vector<Entry> entries_;
-        int32_t freeEntry_ = -1; // the first entry given back, a list through next
+        std::vector<Place> places_;
+        int32_t freePlace_ = -1; // the first place given back, a list through next
     };
     Cells cells_;
 };

@@ -145,8 +145,10 @@ int32_t lastRowOfFigure() {
     return vb::checkLong(static_cast<long long>(store::figStart) + vb::CLng(first.y));
 }
 
-// Draws the overlay's records from row `from` to its used end in the overlay colour.
+// Draws the overlay's records from row `from` to its used end in the overlay colour; far-off
+// figures as far as they show, as the redraw draws them.
 void drawOverlayRowsFrom(int32_t from) {
+    const FarPolylinesClipped clipped;
     store::overlayRow = from;
     while (store::overlayRow < store::overlayEnd) {
         store::searchFrom = store::overlayRow;
@@ -167,6 +169,7 @@ void drawOverlayRowsFrom(int32_t from) {
 // move to the overlay's end; the moved figures are drawn there in the overlay colour.
 void moveSelectionToOverlay() {
     if (edit::selektet == 0) return;
+    const FarPolylinesClipped clipped; // far-off figures taken off as far as they show
     edit::drawSelectionFrame(0);
     edit::selektet = 0;
     const commands::CanvasPointerKept pointer;

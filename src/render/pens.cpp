@@ -1,10 +1,13 @@
 #include "render/pens.h"
 
-#include "shared/smallhelpers.h"
 #include "platform/canvas.h"
+#include "platform/canvaspixel.h"
 #include "platform/vbrules.h"
+#include "shared/smallhelpers.h"
 #include "shared/view.h"
 #include "store/segmentbuffer.h"
+
+#include <cmath>
 
 namespace render {
 
@@ -215,6 +218,9 @@ void drawCanvasLineToInKind(int16_t x, int16_t y, int16_t kind) {
 
 void drawMarker(float x, float y) {
     worldToScreen(x, y);
+    // A mark far off the canvas, beyond its pixels, could not show.
+    const auto inReach = [](float v) { return std::fabs(v) <= platform::canvasPixelReach; };
+    if (!inReach(x) || !inReach(y)) return;
     penColourForKind(33);
     platform::Canvas& c = platform::tekening;
     const int32_t keptFill = c.fillColour;

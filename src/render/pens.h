@@ -36,7 +36,8 @@ void drawCanvasLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t kind
 void drawCanvasLineTo(int16_t x, int16_t y);
 void drawCanvasLineToInKind(int16_t x, int16_t y, int16_t kind);
 
-// A red filled circle of radius 3 pixels on the point (drawing units).
+// A red filled circle of radius 3 pixels on the point (drawing units); none for a point too far
+// off the canvas for its pixels.
 void drawMarker(float x, float y);
 
 // Replaces the colour by the one the canvas stores for it, probing pixel (10, 10) and putting

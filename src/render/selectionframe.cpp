@@ -1,15 +1,16 @@
 #include "render/selectionframe.h"
 
-#include "shared/inputstate.h"
-#include "shared/mainwindowstate.h"
-#include "shared/smallhelpers.h"
-#include "shared/selection.h"
 #include "platform/canvas.h"
+#include "platform/canvaspixel.h"
 #include "platform/vbrules.h"
 #include "render/bitmapoverlay.h"
 #include "render/pens.h"
-#include "shared/view.h"
+#include "shared/inputstate.h"
+#include "shared/mainwindowstate.h"
+#include "shared/selection.h"
+#include "shared/smallhelpers.h"
 #include "shared/units.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/textlines.h"
 
@@ -40,9 +41,10 @@ FramePoint& P(int i) {
     return selectionFrame[static_cast<size_t>(i - 1)];
 }
 
-// A canvas position as a whole pixel, halves to the even one.
+// A canvas position as a whole pixel, halves to the even one; a frame's side far off the canvas
+// (a plate grown to a far-off point) is pulled in to where it still lies off it.
 int32_t pixel(double v) {
-    return vb::CLng(v);
+    return platform::canvasPixel(v);
 }
 
 int32_t handleColourFor(int16_t mode) {

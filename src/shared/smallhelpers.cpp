@@ -18,6 +18,13 @@ std::string formatNumber(float value, const std::string& picture) {
     const auto dot = picture.find('.');
     int p = dot == std::string::npos ? 0 : static_cast<int>(dot) + 1;
     double m = static_cast<double>(vb::CLng(std::pow(10.0, L - p)));
+    // A value too large for the picture's whole pixels of a number (a selection along a plate
+    // grown to a far-off point) is written whole, as the program writes numbers.
+    if (!(std::fabs(static_cast<double>(value) * m) < 2147483647.0)) {
+        const std::string whole = vb::strDouble(value);
+        const auto first = whole.find_first_not_of(' ');
+        return first == std::string::npos ? whole : whole.substr(first);
+    }
     int32_t n = vb::CLng(static_cast<double>(value) * m);
     for (int widen = 0; widen < 2 && std::abs(n) < 10 && p > 1; ++widen) {
         --p;

@@ -392,6 +392,147 @@ TEST_F(ChainingAllFigures, StrayRowsBeforeAFigureNeitherSendTheWalkBackNorBelowR
     }
 }
 
+// Drawings whose line ends meet two by two: the walk chains them to the same rows with the
+// index and with row scans.
+TEST_F(ChainingAllFigures, FiguresWhoseEndsMeetInPairsChainToKnownRows) {
+    struct Case {
+        const char* what;
+        Rows rows, chained; // from row 7
+    };
+    const Case cases[] = {
+        {"an open path in three parts, shuffled and reversed",
+         {{-2, 2}, {30, 20}, {25, 25}, {-2, 2}, {10, 10}, {20, 10}, {-2, 3}, {25, 25}, {20, 20}, {20, 10}},
+         {{-2, 2}, {30, 20}, {25, 25}, {-2, 3}, {25, 25}, {20, 20}, {20, 10}, {-2, 2}, {20, 10}, {10, 10}}},
+        {"a closed outline in four lines out of order",
+         {{-2, 2},
+          {140, 140},
+          {100, 140},
+          {-2, 2},
+          {140, 100},
+          {100, 100},
+          {-2, 2},
+          {100, 140},
+          {100, 100},
+          {-2, 2},
+          {140, 140},
+          {140, 100}},
+         {{-2, 2},
+          {140, 140},
+          {100, 140},
+          {-2, 2},
+          {100, 140},
+          {100, 100},
+          {-2, 2},
+          {100, 100},
+          {140, 100},
+          {-2, 2},
+          {140, 100},
+          {140, 140}}},
+        {"two open paths interleaved",
+         {{-2, 2},
+          {200, 200},
+          {210, 200},
+          {-2, 2},
+          {320, 320},
+          {310, 300},
+          {-2, 2},
+          {220, 210},
+          {210, 200},
+          {-2, 2},
+          {300, 300},
+          {310, 300}},
+         {{-2, 2},
+          {200, 200},
+          {210, 200},
+          {-2, 2},
+          {210, 200},
+          {220, 210},
+          {-2, 2},
+          {320, 320},
+          {310, 300},
+          {-2, 2},
+          {310, 300},
+          {300, 300}}},
+        {"ends a little apart made one",
+         {{-2, 2}, {400, 400}, {410, 400}, {-2, 2}, {410.0008f, 400.0005f}, {420, 410}},
+         {{-2, 2}, {400, 400}, {410.0008f, 400.0005f}, {-2, 2}, {410.0008f, 400.0005f}, {420, 410}}},
+        {"an arc stored backwards between two lines",
+         {{-2, 2},
+          {490, 90},
+          {500, 100},
+          {-3, 4},
+          {515, 100},
+          {510, 105},
+          {505, 105},
+          {500, 100},
+          {-2, 2},
+          {530, 90},
+          {515, 100}},
+         {{-2, 2},
+          {490, 90},
+          {500, 100},
+          {-3, 4},
+          {500, 100},
+          {510, 105},
+          {505, 105},
+          {515, 100},
+          {-2, 2},
+          {515, 100},
+          {530, 90}}},
+        {"a figure box record before a figure whose lines are chained",
+         {{-30, 4},
+          {600, 100},
+          {640, 140},
+          {1, 255},
+          {1, 5},
+          {-2, 3},
+          {600, 100},
+          {640, 100},
+          {640, 140},
+          {-2, 3},
+          {600, 100},
+          {600, 140},
+          {640, 140}},
+         {{-2, 3}, {600, 100}, {640, 100}, {640, 140}, {-2, 3}, {640, 140}, {600, 140}, {600, 100}}},
+    };
+    for (const Case& c : cases) {
+        for (const bool indexed : {true, false}) {
+            const std::string what = std::string(c.what) + (indexed ? " (index)" : " (scans)");
+            startOver();
+            put(7, c.rows);
+            pointedit::useLineEndIndex = indexed;
+            pointedit::chainAllFigures(1);
+            Rows expected = c.chained;
+            expected.resize(c.rows.size() + 2); // and free rows after them
+            expectRows(7, expected, what);
+        }
+    }
+}
+
+// A stroke drawn over and over: each stroke closes with the next one, which runs back along
+// it. The figures chained before a stroke are not taken apart again for it.
+TEST_F(ChainingAllFigures, AStrokeDrawnOverAndOverClosesTwoByTwo) {
+    constexpr int strokes = 40;
+    const Rows stroke{{-2, 2}, {9, 6}, {1, 9}}, back{{-2, 2}, {1, 9}, {9, 6}};
+    for (const bool indexed : {true, false}) {
+        startOver();
+        Rows rows;
+        for (int k = 0; k < strokes; ++k)
+            rows.insert(rows.end(), stroke.begin(), stroke.end());
+        put(7, rows);
+        pointedit::useLineEndIndex = indexed;
+        pointedit::chainAllFigures(1);
+        Rows expected;
+        for (int k = 0; k < strokes / 2; ++k) {
+            expected.insert(expected.end(), stroke.begin(), stroke.end());
+            expected.insert(expected.end(), back.begin(), back.end());
+        }
+        expected.push_back({});
+        expectRows(7, expected, indexed ? "index" : "scans");
+        EXPECT_TRUE(startup::userMessageCalls.empty()) << "no figure stays open";
+    }
+}
+
 TEST_F(ChainingAllFigures, AfterACompactionEveryRemainingBoxRecordIsRight) {
     // A closed square with a filled record, then an open line with a record whose second part,
     // stored reversed, follows.

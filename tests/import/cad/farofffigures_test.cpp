@@ -1,0 +1,170 @@
+// Figures too far off the canvas for its pixels (huge numbers a file holds): the import command
+// ends with its report and keeps the drawing it added to; selecting all on a plate grown to
+// them works; moving them to the overlay draws them there as the redraw does.
+#include "import/cad/importcommand.h"
+
+#include "edit/selectioncommand.h"
+#include "files/mergeplacement.h"
+#include "files/opendrawing.h"
+#include "import/cad/importtypes.h"
+#include "import/cad/readercalls.h"
+#include "platform/canvas.h"
+#include "platform/dialogs.h"
+#include "platform/runtimeerror.h"
+#include "render/bitmapoverlay.h"
+#include "render/redraw.h"
+#include "render/selectionframe.h"
+#include "render/selectiontotals.h"
+#include "shared/languagetexts.h"
+#include "shared/selection.h"
+#include "shared/usermessage.h"
+#include "shared/view.h"
+#include "store/drawingrows.h"
+#include "store/rowhelpers.h"
+#include "store/workarea.h"
+#include "support/testenv.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using store::Row;
+
+const std::string dxfEntity(const std::string& entity) {
+    return "0\nSECTION\n2\nENTITIES\n0\n" + entity + "0\nENDSEC\n0\nEOF\n";
+}
+
+class FarOffFigures : public qmtest::QmTest {
+  protected:
+    void SetUp() override {
+        qmtest::QmTest::SetUp();
+        startState();
+    }
+    void import(const std::string& name, const std::string& bytes, int16_t type, bool adding) {
+        files::selectedFilePath = writeFile(name, bytes);
+        cad::importTypeIndex = type;
+        files::loadMode = adding ? 2 : 1;
+        files::addToDrawing = adding ? 1 : 0;
+        int16_t result = 1;
+        cad::importFileCommand(result);
+    }
+    // Whether a line of two points that lie dx apart in x is in the drawing: where the import
+    // moves the drawing to make room, the line moves with it.
+    static bool holdsLineAlong(float dx) {
+        for (int32_t row = store::firstFigureRow; row + 2 < store::MAXPOINTER; ++row) {
+            const Row m = store::drawingRows[static_cast<size_t>(row)];
+            const Row a = store::drawingRows[static_cast<size_t>(row) + 1],
+                      b = store::drawingRows[static_cast<size_t>(row) + 2];
+            if (m.x == -2.0f && m.y == 2.0f && std::fabs(std::fabs(b.x - a.x) - dx) < 0.01f) return true;
+        }
+        return false;
+    }
+    // A 320 x 240 canvas at zoom 4 that shows the start of a segment from (1, 1) along the x axis.
+    static void showFarSegmentStart() {
+        platform::tekening.reset(320, 240);
+        render::canvasWidth = 320;
+        render::canvasHeight = 240;
+        render::zoom = 4.0f;
+        render::offX = 20.0f;
+        render::offY = 200.0f;
+    }
+};
+
+// Each file imports a figure beyond a pixel's reach: the import ends with its reader's report
+// (with a far-off figure to chain), the drawing imported into keeps its line, and no run-time
+// error leaves the command.
+TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int16_t type;
+        bool dxf;
+    } cases[] = {
+        {"arc.dxf", dxfEntity("ARC\n8\n0\n10\n0\n20\n0\n40\n1e20\n50\n0\n51\n90\n"), 6, true},
+        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n65536\n20\n0\n40\n1e20\n"), 6, true},
+        {"far.plt", "PU0,0;PD99999999999999999999,0;", 7, false},
+    };
+    for (const auto& c : cases) {
+        for (const bool adding : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (adding ? " added" : " new"));
+            startState();
+            qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 20}});
+            store::recountUsedRows();
+            files::importScale = 0.0f; // the file's true size
+            files::importOffsetX = files::importOffsetY = 0.0f;
+            try {
+                import(c.name, c.bytes, c.type, adding);
+            } catch (const platform::RuntimeError& e) {
+                ADD_FAILURE() << "error " << e.number() << " left the import";
+            }
+            const std::vector<std::string> calls = qmtest::importReaderCalls();
+            const std::string reader = c.dxf ? "importDxf(" + files::selectedFilePath + ")" : "importHpgl";
+            EXPECT_EQ(calls, std::vector<std::string>{reader});
+            if (adding) {
+                EXPECT_TRUE(holdsLineAlong(10.0f)) << "the drawing imported into keeps its line";
+            }
+        }
+    }
+}
+
+// On a plate grown to a far-off point, select all selects the far-off figure and its frame
+// comes and goes without an error.
+TEST_F(FarOffFigures, SelectAllOnAPlateGrownFarOffSelectsTheFigure) {
+    try {
+        import("far.plt", "PU0,0;PD99999999999999999999,0;", 7, false);
+    } catch (const platform::RuntimeError& e) {
+        ADD_FAILURE() << "error " << e.number() << " left the import";
+    }
+    ASSERT_GT(store::workAreaLength, 1e17f);
+    int16_t code = 211;
+    try {
+        edit::runSelectionCommand(code);
+    } catch (const platform::RuntimeError& e) {
+        ADD_FAILURE() << "error " << e.number() << " left select all";
+    }
+    EXPECT_EQ(edit::aantalfiguren, 1);
+    EXPECT_EQ(edit::selektet, 1);
+}
+
+// A far-off figure moved to the overlay is drawn there in the overlay's colour as far as it
+// shows, exactly as the same figure ending within reach.
+TEST_F(FarOffFigures, MovingAFarOffFigureToTheOverlayDrawsWhatShowsOfIt) {
+    const auto picture = [this](const std::string& file) {
+        startState();
+        try {
+            import("line.plt", file, 7, false);
+        } catch (const platform::RuntimeError& e) {
+            ADD_FAILURE() << file << ": error " << e.number() << " left the import";
+        }
+        showFarSegmentStart();
+        platform::tekening.clear();
+        edit::selectionList[0] = {7, 9};
+        edit::aantalfiguren = 1;
+        edit::selektet = 1;
+        edit::recomputeSelectionTotals();
+        edit::updateSelectionFrameAndLabels();
+        edit::drawSelectionFrame(0); // shown, as a selection's frame is; the move takes it away
+        platform::shownMessages.clear();
+        try {
+            render::overlayLayerCommand(4);
+        } catch (const platform::RuntimeError& e) {
+            ADD_FAILURE() << file << ": error " << e.number() << " left the move";
+        }
+        EXPECT_EQ(store::overlayRows[1].x, -2.0f) << file;
+        for (const platform::ShownMessage& m : platform::shownMessages)
+            ADD_FAILURE() << file << ": " << m.text;
+        return platform::tekening.image().copy();
+    };
+    const QImage far = picture("PU0,0;PD1e30,1e30;");
+    const QImage near = picture("PU0,0;PD40000000,1;");
+    EXPECT_TRUE(far == near);
+    EXPECT_NE(far.pixel(100, 196), qRgb(255, 255, 255)) << "the segment shows";
+}
+
+} // namespace
