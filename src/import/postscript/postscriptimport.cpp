@@ -71,6 +71,7 @@ constexpr double pumpInterval = 0.01; // seconds between event pumps in the line
 constexpr float millimetresPerPoint = 0.35277f;
 constexpr float centimetresPerPoint = 0.035277f;
 constexpr float smallestZoom = 0.00001f;
+constexpr float lowestNormalisedZoom = 0.0001f;
 
 // Language texts.
 constexpr int16_t textKeepLogOpen = 7, textGoOnAfterSetup = 27, textGoOnQuestion = 38;
@@ -602,7 +603,9 @@ void PostScriptImport::finish() {
     store::workAreaLength = fitted.x;
     store::workAreaWidth = fitted.y;
     render::zoomToFit();
-    if (render::zoom > 3 || render::zoom < 0.2f) {
+    // A drawing grown far off (a zoom below lowestNormalisedZoom) keeps its units: rescaled about
+    // the plate's corner, its small figures would fold into that corner's Single precision.
+    if (render::zoom > 3 || (render::zoom < 0.2f && render::zoom >= lowestNormalisedZoom)) {
         render::normaliseDrawingScale();
         render::zoomToFit();
     }

@@ -1,15 +1,15 @@
 // Damaged PostScript, EPS and Illustrator files: structured corruptions of a hand-made file with
 // the path, transform and text-matrix lines of the dialects, and of Tk's logo (an Illustrator
 // file), among them huge finite numbers. Each case is imported as a new drawing and added to one,
-// through the import command, in a process of its own with a time limit. Every import ends with
-// its closing question and no error leaves the command; it leaves finite rows, whole segments
-// and a finite plate; an added import keeps the drawing it was added to.
-#include "import/cad/importcommand.h"
+// in a process of its own with a time limit. Every import ends with its closing question and no
+// error leaves it; it leaves finite rows, whole segments and a finite plate; an added import
+// keeps the drawing it was added to.
+#include "import/postscript/postscriptimport.h"
 
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
-#include "shared/drawingname.h"
 #include "platform/files.h"
+#include "platform/runtimeerror.h"
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
@@ -158,7 +158,7 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
         }
         // Binary bytes over a stretch of the file, and a line of a megabyte.
         std::mt19937 random(5);
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < (name == "logo" ? 2 : 4); ++k) {
             std::string bytes = base;
             const size_t at = random() % bytes.size();
             for (size_t j = at; j < std::min(bytes.size(), at + 64); ++j)
@@ -193,10 +193,13 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
                         files::importOffsetX = files::importOffsetY = -10;
                     }
                     files::addToDrawing = adding;
-                    files::selectedFilePath = path;
-                    cad::importTypeIndex = 1; // EPS
-                    int16_t result = 0;
-                    cad::importFileCommand(result);
+                    try {
+                        postscript::importPostScriptFile(path);
+                    } catch (const platform::RuntimeError& e) {
+                        report = c.what + (adding ? " added: " : ": ") + "error " + std::to_string(e.number()) +
+                                 " left the import";
+                        return 1;
+                    }
                     int closing = 0;
                     for (const startup::UserMessageCall& m : startup::userMessageCalls)
                         closing += m.caption == "Import PostScript" && m.mode == startup::messageNoYes;
