@@ -35,8 +35,8 @@ void GraphicsMatrix::reset() {
 }
 
 GraphicsMatrix::Matrix GraphicsMatrix::product(const Matrix& n, const Matrix& m) {
-    return {n.a * m.a + n.b * m.c,         n.a * m.b + n.b * m.d,         n.c * m.a + n.d * m.c,
-            n.c * m.b + n.d * m.d,         n.tx * m.a + n.ty * m.c + m.tx, n.tx * m.b + n.ty * m.d + m.ty};
+    return {n.a * m.a + n.b * m.c, n.a * m.b + n.b * m.d,          n.c * m.a + n.d * m.c,
+            n.c * m.b + n.d * m.d, n.tx * m.a + n.ty * m.c + m.tx, n.tx * m.b + n.ty * m.d + m.ty};
 }
 
 bool GraphicsMatrix::takeLine(std::string_view line) {
@@ -58,7 +58,8 @@ bool GraphicsMatrix::takeLine(std::string_view line) {
             continue;
         }
         size_t end = at;
-        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '[' && line[end] != ']')
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '[' &&
+               line[end] != ']')
             ++end;
         const std::string token(line.substr(at, end - at));
         at = end;
@@ -113,7 +114,8 @@ void GraphicsMatrix::apply(float& x, float& y) const {
     const double X = m_.a * x + m_.c * y + m_.tx, Y = m_.b * x + m_.d * y + m_.ty;
     // Beyond a Single the point is infinite, as the import's arithmetic finds it.
     const auto single = [](double v) {
-        return std::fabs(v) > std::numeric_limits<float>::max() ? std::copysign(HUGE_VALF, v) : static_cast<float>(v);
+        return std::fabs(v) > std::numeric_limits<float>::max() ? std::copysign(HUGE_VALF, v)
+                                                                : static_cast<float>(v);
     };
     x = single(X);
     y = single(Y);

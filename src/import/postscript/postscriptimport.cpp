@@ -11,11 +11,11 @@
 #include "import/postscript/sectionskipper.h"
 #include "import/postscript/textoperators.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
-#include "platform/clock.h"
 #include "platform/vbrules.h"
 #include "pointedit/storagemanagement.h"
 #include "render/bitmapoverlay.h"
@@ -149,7 +149,8 @@ class PostScriptImport {
     void removeImportedRows();
     void pump();
     // A file whose writer gave the path letters a meaning of its own is refused: true then.
-    bool refuseOtherWriter(const std::string& creator, OwnDefinitions definitions, const OwnDefinitions& more);
+    bool refuseOtherWriter(const std::string& creator, OwnDefinitions definitions,
+                           const OwnDefinitions& more);
     // The file's lines that name a drawing operator the import does not read, counted.
     void countUnreadOperator(const std::string& line);
 
@@ -286,9 +287,10 @@ bool PostScriptImport::refuseOtherWriter(const std::string& creator, OwnDefiniti
     if (!definitions.foreign()) return false;
     const size_t first = creator.find_first_not_of(": ");
     const size_t last = creator.find_last_not_of(' ');
-    const std::string writer = first == std::string::npos ? "another program" : creator.substr(first, last - first + 1);
-    finalRemark_ = "This file was written by " + writer + ", which gives the drawing commands " + definitions.names +
-                   " a meaning of its own: the file is not read.";
+    const std::string writer =
+        first == std::string::npos ? "another program" : creator.substr(first, last - first + 1);
+    finalRemark_ = "This file was written by " + writer + ", which gives the drawing commands " +
+                   definitions.names + " a meaning of its own: the file is not read.";
     platform::beep();
     appendImportComment(" ");
     appendImportComment("..." + finalRemark_);
@@ -296,10 +298,10 @@ bool PostScriptImport::refuseOtherWriter(const std::string& creator, OwnDefiniti
 }
 
 void PostScriptImport::countUnreadOperator(const std::string& line) {
-    static constexpr std::string_view unread[] = {"arc",        "arcn",  "arct",      "arcto",       "rectfill",
-                                                  "rectstroke", "show",  "ashow",     "widthshow",   "awidthshow",
-                                                  "xshow",      "yshow", "xyshow",    "glyphshow",   "charpath",
-                                                  "colorimage", "imagemask", "ufill", "ustroke",     "shfill"};
+    static constexpr std::string_view unread[] = {
+        "arc",      "arcn",       "arct",       "arcto", "rectfill", "rectstroke", "show",
+        "ashow",    "widthshow",  "awidthshow", "xshow", "yshow",    "xyshow",     "glyphshow",
+        "charpath", "colorimage", "imagemask",  "ufill", "ustroke",  "shfill"};
     const size_t blank = line.find_last_of(" \t)");
     const std::string_view word = std::string_view(line).substr(blank == std::string::npos ? 0 : blank + 1);
     for (const std::string_view op : unread)
@@ -514,7 +516,8 @@ void PostScriptImport::loop() {
             if (contains(line, "%%Trailer")) return;
         }
         const bool consumed = matchPostScriptSectionBegin(file_, line, openCount_);
-        if (consumed && contains(line, "%%BeginBinary")) imports::countLeftOut(leftOut_, "binary (pixel) parts");
+        if (consumed && contains(line, "%%BeginBinary"))
+            imports::countLeftOut(leftOut_, "binary (pixel) parts");
         if (consumed && line == "image") imports::countLeftOut(leftOut_, "images (pixels)");
         if (sectionFlags.binaryOpen == 1 && !binaryWarned_) {
             platform::beep();

@@ -388,7 +388,8 @@ PreviewRun::Next PreviewRun::pathLine(const std::string& line, int16_t kind) {
 }
 
 PreviewRun::Next PreviewRun::plot(float X, float Y, bool move) {
-    if (X >= static_cast<float>(s_.areaRight - s_.areaLeft) || Y >= static_cast<float>(s_.areaBottom - s_.areaTop))
+    if (X >= static_cast<float>(s_.areaRight - s_.areaLeft) ||
+        Y >= static_cast<float>(s_.areaBottom - s_.areaTop))
         return refitBeyondEdge();
     if (X > hiddenBelow && Y > hiddenBelow) {
         if (move)

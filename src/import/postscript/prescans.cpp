@@ -85,9 +85,15 @@ struct PlainDefinition {
     std::string_view body;
 };
 constexpr PlainDefinition plainDefinitions[] = {
-    {'m', "moveto"},  {'l', "lineto"},  {'L', "lineto"},
-    {'c', "curveto"}, {'C', "curveto"}, {'v', "currentpoint 6 2 roll curveto"},
-    {'V', "currentpoint 6 2 roll curveto"}, {'y', "2 copy curveto"}, {'Y', "2 copy curveto"},
+    {'m', "moveto"},
+    {'l', "lineto"},
+    {'L', "lineto"},
+    {'c', "curveto"},
+    {'C', "curveto"},
+    {'v', "currentpoint 6 2 roll curveto"},
+    {'V', "currentpoint 6 2 roll curveto"},
+    {'y', "2 copy curveto"},
+    {'Y', "2 copy curveto"},
 };
 
 bool isBlank(char c) {
@@ -413,15 +419,18 @@ void OwnDefinitions::take(const std::string& line) {
         return;
     }
     for (size_t at = line.find('/'); at != std::string::npos; at = line.find('/', at + 1)) {
-        if (at + 1 >= line.size() || (at > 0 && !isBlank(line[at - 1]) && line[at - 1] != '{' && line[at - 1] != '}'))
+        if (at + 1 >= line.size() ||
+            (at > 0 && !isBlank(line[at - 1]) && line[at - 1] != '{' && line[at - 1] != '}'))
             continue;
         const char name = line[at + 1];
-        if (at + 2 < line.size() && !isBlank(line[at + 2]) && line[at + 2] != '{' && line[at + 2] != '/') continue;
+        if (at + 2 < line.size() && !isBlank(line[at + 2]) && line[at + 2] != '{' && line[at + 2] != '/')
+            continue;
         const PlainDefinition* plain = nullptr;
         for (const PlainDefinition& d : plainDefinitions)
             if (d.name == name) plain = &d;
         std::string body;
-        if (!plain || !definedBody(std::string_view(line).substr(at + 2), body) || body == plain->body) continue;
+        if (!plain || !definedBody(std::string_view(line).substr(at + 2), body) || body == plain->body)
+            continue;
         if (names.find(name) != std::string::npos) continue;
         if (!names.empty()) names += ' ';
         names += name;

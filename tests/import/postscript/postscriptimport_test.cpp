@@ -453,7 +453,8 @@ TEST_F(PostScriptImportFrame, AFileWhoseWriterGaveThePathLettersItsOwnMeaningIsR
     QProcess potrace;
     potrace.start("potrace", {"-b", "eps", "-c", QString::fromStdString(pbm), "-o",
                               QString::fromStdString(dir + "/ring.eps")});
-    if (!potrace.waitForFinished(60000) || potrace.exitCode() != 0) GTEST_SKIP() << "potrace is needed: it did not run";
+    if (!potrace.waitForFinished(60000) || potrace.exitCode() != 0)
+        GTEST_SKIP() << "potrace is needed: it did not run";
     std::ifstream in(dir + "/ring.eps", std::ios::binary);
     const std::string traced((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_NE(traced.find("%%Creator: potrace"), std::string::npos);
@@ -464,8 +465,9 @@ TEST_F(PostScriptImportFrame, AFileWhoseWriterGaveThePathLettersItsOwnMeaningIsR
     importAdded(traced);
     ASSERT_EQ(questions().size(), 1u);
     EXPECT_EQ(questions()[0].rfind("This file was written by potrace 1.", 0), 0u) << questions()[0];
-    EXPECT_NE(questions()[0].find("which gives the drawing commands m C V c v a meaning of its own: the file is not "
-                                  "read.\r\n<853>"),
+    EXPECT_NE(questions()[0].find(
+                  "which gives the drawing commands m C V c v a meaning of its own: the file is not "
+                  "read.\r\n<853>"),
               std::string::npos)
         << questions()[0];
     EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0);
@@ -474,7 +476,8 @@ TEST_F(PostScriptImportFrame, AFileWhoseWriterGaveThePathLettersItsOwnMeaningIsR
         restart();
         const bool illustrator = std::string(writer).find("Illustrator") != std::string::npos;
         const std::string m = illustrator ? "/m {exch moveto} def\n" : "/m {moveto} bind def\n";
-        std::string bytes = "%!PS-Adobe-3.0 EPSF-3.0\n" + std::string(writer) + m + "%%EndSetup\n0 0 m\n0 0 l\n5 5 m\n9 9 l\n";
+        std::string bytes = "%!PS-Adobe-3.0 EPSF-3.0\n" + std::string(writer) + m +
+                            "%%EndSetup\n0 0 m\n0 0 l\n5 5 m\n9 9 l\n";
         bytes += std::string(100, '%') + "\n";
         EXPECT_EQ(segmentsFrom(importAdded(bytes) + 1), PsSegments{polyline({{5, 5}, {9, 9}})}) << writer;
     }
@@ -486,7 +489,8 @@ TEST_F(PostScriptImportFrame, ATextFileSaysItIsNotPostScript) {
         restart();
         startup::scriptedUserAnswers.push_back(startup::userClicks(1)); // go on, if asked
         importAdded(lines(count, "Dear reader, this is a letter.\n"), 0, "letter.eps");
-        EXPECT_EQ(questions().back().rfind("This file is not PostScript.\r\n<853>", 0), 0u) << questions().back();
+        EXPECT_EQ(questions().back().rfind("This file is not PostScript.\r\n<853>", 0), 0u)
+            << questions().back();
     }
     // A PostScript file that draws nothing says only that.
     restart();
@@ -497,7 +501,8 @@ TEST_F(PostScriptImportFrame, ATextFileSaysItIsNotPostScript) {
 // The import ends with what it could not use, counted by kind.
 TEST_F(PostScriptImportFrame, TheClosingMessageCountsWhatWasLeftOut) {
     const std::string long80 = "1 2 " + std::string(80, ' ') + "l";
-    importAdded(eps("0 0 m\n5 5 l\n" + long80 + "\n" + long80 + "\n1 2 3 4 5 6 7 8 c\n100 100 50 0 360 arc\n"
+    importAdded(eps("0 0 m\n5 5 l\n" + long80 + "\n" + long80 +
+                    "\n1 2 3 4 5 6 7 8 c\n100 100 50 0 360 arc\n"
                     "(Hi) show\n(Ho) show\nimage\nffff\npom\n"));
     const std::string last = questions().back();
     EXPECT_NE(last.find("was imported without:\r\n  1 lines drawing with \"arc\"\r\n"

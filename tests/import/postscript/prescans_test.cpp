@@ -391,10 +391,9 @@ TEST_F(PostScriptPasses, ATextMatrixScalesAndMovesThePointsAsTheImportPlacesItsT
         float x, y; // where the point (1, 1) is measured
     };
     const Case cases[] = {
-        {"2 0 0 2 10 20 @tm", 12, 22},
-        {"0 1 -1 0 100 200 @tm", 101, 201}, // a quarter turn: the size is b
-        {"-1 0 0 -1 10 20 @tm", 11, 21},    // the size is a's magnitude
-        {"0 0 0 0 5 5 @tm", 1, 1},          // a matrix the import cannot use changes nothing
+        {"2 0 0 2 10 20 @tm", 12, 22},   {"0 1 -1 0 100 200 @tm", 101, 201}, // a quarter turn: the size is b
+        {"-1 0 0 -1 10 20 @tm", 11, 21},                                     // the size is a's magnitude
+        {"0 0 0 0 5 5 @tm", 1, 1}, // a matrix the import cannot use changes nothing
         {"0 2 0 3 5 5 @tm", 1, 1},
     };
     for (const Case& c : cases) {
