@@ -87,8 +87,9 @@ ImportedTextResult addImportedTextLine(ImportedText& t) {
     store::restoreTextParameters();
 
     const text::TextLineRecord& measured = text::textLineAt(index);
-    if (measured.x1 == measured.x2 && measured.y1 == measured.y2) {
-        // A box of nothing: the text shows nothing, and would only stretch the plate.
+    if (measured.x1 == measured.x2 && measured.y1 == measured.y2 && height != 0) {
+        // A box of nothing: the text shows nothing, and would only stretch the plate. A text of
+        // height 0 stays, so that the user can give it a height.
         store::curRow = blockRow;
         store::eraseCurrentSegment();
         store::curRow = before;

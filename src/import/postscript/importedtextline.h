@@ -34,8 +34,8 @@ enum class ImportedTextResult : uint8_t {
     added,       // record, block, drawn and measured; curRow on the block's index row
     empty,       // an empty text makes nothing
     drawingFull, // the drawing had no room for the block: the record is free again
-    nothingDrawn // the text renders nothing (blanks, characters the font lacks): block and
-                 // record are removed again, curRow back where it was
+    nothingDrawn // the text renders nothing (blanks, characters the font lacks) at a height
+                 // other than 0: block and record are removed again, curRow back where it was
 };
 
 // Expects curRow on the last row written so far. Only `added` leaves index and blockRow set.

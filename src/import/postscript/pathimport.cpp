@@ -46,6 +46,7 @@ void setBaseTransform(float sx, float sy, float tx, float ty) {
 
 void startPathTransform() {
     pathImport.lastTranslateX = pathImport.lastTranslateY = 0;
+    pathImport.matrix.reset();
     setBaseTransform(1, 1, 0, 0);
 }
 
@@ -85,6 +86,7 @@ PathLine rewrite(std::string& line, size_t replaced, const char* op) {
 // overflow, as in any arithmetic.
 store::Row transformed(float x, float y) {
     const PathImportState& s = pathImport;
+    s.matrix.apply(x, y);
     const float X = (x - s.pathOriginX) * s.pathScaleX - files::importOffsetX;
     const float Y = (y - s.pathOriginY) * s.pathScaleY - files::importOffsetY;
     if (!std::isfinite(X) || !std::isfinite(Y)) platform::raiseError(platform::errOverflow);
@@ -97,13 +99,21 @@ void writeRow(const store::Row& row) {
     ++store::curRow;
 }
 
-// Loads the segment at row and draws it as the importers draw.
+// Loads the segment at row and draws it as the importers draw. The drawing only shows the
+// import's progress: a segment too far off for canvas pixels stays undrawn, its rows written.
 void drawSegmentAt(int32_t row) {
     const int32_t kept = store::curRow;
     store::curRow = row;
     store::loadCurrentSegment();
     int16_t colour = static_cast<int16_t>(store::curType + importedColour);
-    render::drawBufferedSegment(colour);
+    try {
+        render::drawBufferedSegment(colour);
+    } catch (const platform::RuntimeError& e) {
+        if (e.number() != platform::errOverflow) {
+            store::curRow = kept;
+            throw;
+        }
+    }
     store::curRow = kept;
 }
 
@@ -145,6 +155,7 @@ void lineTo(float x, float y) {
     s.currentPointX = x;
     s.currentPointY = y;
     s.polylineOpen = true;
+    s.subpathDrawn = true;
 }
 
 void curveTo(const Operands& o) {
@@ -164,6 +175,7 @@ void curveTo(const Operands& o) {
     writeRow(p3);
     s.currentPointX = o.x3;
     s.currentPointY = o.y3;
+    s.subpathDrawn = true;
     drawSegmentAt(s.lastMarkerRow);
     const auto mid = [](float a, float b, float c, float d) {
         return static_cast<float>((static_cast<double>(a) + 3.0 * b + 3.0 * c + d) / 8.0);
@@ -178,6 +190,7 @@ void dropPath() {
     s.highestImportRow = std::max(s.highestImportRow, store::curRow);
     store::curRow = store::figStart;
     s.polylineOpen = false;
+    s.subpathDrawn = false;
 }
 
 } // namespace
@@ -231,6 +244,7 @@ void applyPathOperator(const std::string& line) {
     PathImportState& s = pathImport;
     Operands o;
     parseOperands(line, o);
+    if (o.count == operandsRefused || o.count > 3) ++s.unreadLines;
     if (o.count == operandsRefused) return;
     const std::string op = s.pathOperator;
     const bool lineto = op == " l" || op == " L";
@@ -285,8 +299,9 @@ void applyPathOperator(const std::string& line) {
     }
     if (s.polylineOpen && s.pathOperator != " l") flushOpenPolyline();
     if (s.pathOperator == " m") {
-        s.currentPointX = o.x1;
-        s.currentPointY = o.y1;
+        s.currentPointX = s.subpathX = o.x1;
+        s.currentPointY = s.subpathY = o.y1;
+        s.subpathDrawn = false;
         return;
     }
     showProgress();
@@ -313,6 +328,22 @@ void closeOpenPolyline() {
     writeRow(first);
     marker.y += 1;
     flushOpenPolyline();
+}
+
+void closeSubpath() {
+    PathImportState& s = pathImport;
+    if (s.subpathDrawn && (s.currentPointX != s.subpathX || s.currentPointY != s.subpathY))
+        lineTo(s.subpathX, s.subpathY);
+    s.currentPointX = s.subpathX;
+    s.currentPointY = s.subpathY;
+    s.subpathDrawn = false;
+    flushOpenPolyline();
+}
+
+bool isClosingLine(const std::string& line) {
+    for (std::string_view closing : {"h", "H", "f", "F", "b", "B", "closepath", "fill", "eofill"})
+        if (line == closing) return true;
+    return false;
 }
 
 bool applyTransformLine(const std::string& line) {
@@ -343,13 +374,12 @@ bool applyTransformLine(const std::string& line) {
 bool applyShortPathLine(const std::string& line) {
     const PathImportState& s = pathImport;
     if (line.size() >= shortLineLength) return false;
-    if (s.dropFilledPaths) {
-        if (line == "f") {
-            dropPath();
-            return true;
-        }
-        store::figStart = store::curRow;
+    if (s.dropFilledPaths && line == "f") {
+        dropPath();
+        return true;
     }
+    if (isClosingLine(line)) closeSubpath();
+    if (s.dropFilledPaths) store::figStart = store::curRow;
     if (s.dropUnpaintedPaths) {
         const std::string_view t = std::string_view(line).substr(line.size() > 2 ? line.size() - 2 : 0);
         if (t.find('N') != std::string_view::npos && t != "Np") dropPath();

@@ -6,6 +6,8 @@
 // paths; closing a polyline on "clp"; and the progress marks in the import log window.
 #pragma once
 
+#include "import/postscript/graphicsmatrix.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,12 +21,18 @@ struct PathImportState {
     std::string pathOperator;
     // The current point in file units.
     float currentPointX = 0, currentPointY = 0;
+    // The start of the current subpath (where a close takes the current point back), and whether
+    // the subpath has drawn a side since it began or was last closed.
+    float subpathX = 0, subpathY = 0;
+    bool subpathDrawn = false;
     // A polyline is open: its marker is at lastMarkerRow and the next lineto extends it.
     bool polylineOpen = false;
     // The marker row of the last segment written.
     int32_t lastMarkerRow = 0;
     // The highest row written before a drop moved curRow back; the finish clears up to it.
     int32_t highestImportRow = 0;
+    // Path lines whose operands could not be read (too long, no numbers, too many pairs).
+    int32_t unreadLines = 0;
     // Lineto and curveto lines counted for the progress marks (0 to 4500).
     int16_t progressCount = 0;
     // The operator found was rmoveto, rlineto or rcurveto: its pairs count from the current point.
@@ -41,13 +49,16 @@ struct PathImportState {
     float pathScaleX = 1, pathScaleY = 1, pathOriginX = 0, pathOriginY = 0;
     // The translation of the last " wTl" line.
     float lastTranslateX = 0, lastTranslateY = 0;
+    // The file's own transform lines (translate, scale, rotate, concat, gsave, grestore): every
+    // point takes it before the transform above.
+    GraphicsMatrix matrix;
 };
 extern PathImportState pathImport;
 
 void resetPathImport();
 
-// The transforms' start (and restart) values: base and path transform from the placement, and
-// no " wTl" translation.
+// The transforms' start (and restart) values: base and path transform from the placement, no
+// " wTl" translation, and no matrix of the file's own.
 void startPathTransform();
 
 // What a line is to the path import.
@@ -85,7 +96,18 @@ void closeOpenPolyline();
 // line whose numbers cannot be read changes nothing). False for any other line.
 bool applyTransformLine(const std::string& line);
 
-// A line shorter than six characters: with filled paths dropped, a line "f" drops the path just
+// A path closed by the file: the current subpath, when its last point is not its first, gets its
+// closing side (a lineto back to its start, also after a curve); the current point returns to
+// the start and the open polyline ends. A subpath that drew nothing since its start only moves
+// the current point back.
+void closeSubpath();
+
+// Lines that close the current subpath: "h", "H" and the word "closepath", and the paint lines
+// that close what they fill ("f", "F", "b", "B", "fill", "eofill").
+bool isClosingLine(const std::string& line);
+
+// A line shorter than six characters: a closing line closes the subpath first; with filled paths
+// dropped, a line "f" drops the path just
 // read (curRow back to figStart, the open polyline ended without drawing it) and any other short
 // line starts a new path; with unpainted paths dropped, a line ending in N (not "Np") drops the
 // path just read and every short line starts a new path. True when the line is done (the "f"

@@ -3,6 +3,7 @@
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
 #include "files/recentfiles.h"
+#include "import/importreport.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/importlog.h"
 #include "import/postscript/pathimport.h"
@@ -10,10 +11,11 @@
 #include "import/postscript/sectionskipper.h"
 #include "import/postscript/textoperators.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/runtimeerror.h"
-#include "platform/clock.h"
 #include "platform/vbrules.h"
 #include "pointedit/storagemanagement.h"
 #include "render/bitmapoverlay.h"
@@ -69,6 +71,7 @@ constexpr double pumpInterval = 0.01; // seconds between event pumps in the line
 constexpr float millimetresPerPoint = 0.35277f;
 constexpr float centimetresPerPoint = 0.035277f;
 constexpr float smallestZoom = 0.00001f;
+constexpr float lowestNormalisedZoom = 0.0001f;
 
 // Language texts.
 constexpr int16_t textKeepLogOpen = 7, textGoOnAfterSetup = 27, textGoOnQuestion = 38;
@@ -117,6 +120,11 @@ bool contains(std::string_view line, std::string_view marker) {
     return line.find(marker) != std::string_view::npos;
 }
 
+// Kinds counted only when some were left out.
+void countIfAny(imports::LeftOutTally& tally, const std::string& kind, int64_t count) {
+    if (count > 0) imports::countLeftOut(tally, kind, count);
+}
+
 class PostScriptImport {
   public:
     explicit PostScriptImport(const std::string& path) : path_(path) {}
@@ -140,6 +148,11 @@ class PostScriptImport {
     void handleError(const platform::RuntimeError& e);
     void removeImportedRows();
     void pump();
+    // A file whose writer gave the path letters a meaning of its own is refused: true then.
+    bool refuseOtherWriter(const std::string& creator, OwnDefinitions definitions,
+                           const OwnDefinitions& more);
+    // The file's lines that name a drawing operator the import does not read, counted.
+    void countUnreadOperator(const std::string& line);
 
     std::string path_;
     bool newDrawing_ = false;
@@ -152,6 +165,9 @@ class PostScriptImport {
     int16_t openCount_ = 0;
     bool binaryWarned_ = false, imageWarned_ = false;
     std::string finalRemark_;
+    // No line of the file holds a PostScript start.
+    bool notPostScript_ = false;
+    imports::LeftOutTally leftOut_;
     double lastPump_ = -1.0;
     // The size of the plate's outline of a new drawing, drawing units.
     double extentWidth_ = 0, extentHeight_ = 0;
@@ -215,6 +231,7 @@ bool PostScriptImport::prepare() {
     appendImportComment(" checking format.......");
     file_.open(path_);
     if (file_.length() < shortestFile) {
+        notPostScript_ = !findPostScriptStart(file_, startSearchQuiet).markerSeen;
         file_.close();
         render::redrawCanvas();
         return false;
@@ -223,6 +240,7 @@ bool PostScriptImport::prepare() {
     appendImportComment(" searching begin file .....       ");
     const PostScriptStart start = findPostScriptStart(file_, startSearchImport);
     if (start.position == startSearchFailed) platform::raiseError(platform::ErrorNumber(6666));
+    notPostScript_ = !start.markerSeen;
     file_.close();
     commands::showMessage(0, " ");
     if (start.status == startDeclined) {
@@ -237,7 +255,8 @@ bool PostScriptImport::prepare() {
     file_.seek(postScriptStart_);
     drawingStart_ = postScriptStart_;
     std::string creator;
-    findDrawingStart(file_, drawingSearchImport, drawingStart_, creator);
+    OwnDefinitions definitions;
+    findDrawingStart(file_, drawingSearchImport, drawingStart_, creator, &definitions);
     if (drawingStart_ == drawingSearchStopped) return false;
     if (drawingStart_ == drawingStartNotFound) drawingStart_ = postScriptStart_;
     appendImportComment(text(textDrawingStartFound) + "...........");
@@ -247,6 +266,7 @@ bool PostScriptImport::prepare() {
     scanPathExtents(file_, drawingStart_, extents);
     file_.close();
     if (extents.fillSeen == scanStopped) return false;
+    if (refuseOtherWriter(creator, definitions, extents.definitions)) return false;
     askAboutPainting(extents);
     impcommentform.Label2.caption.assign(progressCaptionLength, ' ');
     pathImport.progressCount = 0;
@@ -256,6 +276,39 @@ bool PostScriptImport::prepare() {
     place(extents);
     if (newDrawing_) writeOutline();
     return true;
+}
+
+bool PostScriptImport::refuseOtherWriter(const std::string& creator, OwnDefinitions definitions,
+                                         const OwnDefinitions& more) {
+    for (const char name : more.names)
+        if (name != ' ' && definitions.names.find(name) == std::string::npos)
+            definitions.names += definitions.names.empty() ? std::string(1, name) : std::string(" ") + name;
+    definitions.illustrator = definitions.illustrator || more.illustrator || contains(creator, "Illustrator");
+    if (!definitions.foreign()) return false;
+    const size_t first = creator.find_first_not_of(": ");
+    const size_t last = creator.find_last_not_of(' ');
+    const std::string writer =
+        first == std::string::npos ? "another program" : creator.substr(first, last - first + 1);
+    finalRemark_ = "This file was written by " + writer + ", which gives the drawing commands " +
+                   definitions.names + " a meaning of its own: the file is not read.";
+    platform::beep();
+    appendImportComment(" ");
+    appendImportComment("..." + finalRemark_);
+    return true;
+}
+
+void PostScriptImport::countUnreadOperator(const std::string& line) {
+    static constexpr std::string_view unread[] = {
+        "arc",      "arcn",       "arct",       "arcto", "rectfill", "rectstroke", "show",
+        "ashow",    "widthshow",  "awidthshow", "xshow", "yshow",    "xyshow",     "glyphshow",
+        "charpath", "colorimage", "imagemask",  "ufill", "ustroke",  "shfill"};
+    const size_t blank = line.find_last_of(" \t)");
+    const std::string_view word = std::string_view(line).substr(blank == std::string::npos ? 0 : blank + 1);
+    for (const std::string_view op : unread)
+        if (word == op) {
+            imports::countLeftOut(leftOut_, "lines drawing with \"" + std::string(op) + "\"");
+            return;
+        }
 }
 
 void PostScriptImport::askAboutPainting(PathExtents& e) {
@@ -413,6 +466,7 @@ void PostScriptImport::handleLine(std::string& line) {
     case PathLine::notPath:
         break;
     }
+    countUnreadOperator(line);
     applyTextOperators(line, file_);
 }
 
@@ -455,12 +509,16 @@ void PostScriptImport::loop() {
             if (contains(line, "%%BeginData") || contains(line, "%BeginPhotoshop")) {
                 if (const double count = countAfterFirstBlank(line); count > 0) {
                     file_.skipBytesAfterLine(count);
+                    imports::countLeftOut(leftOut_, "binary (pixel) parts");
                     continue;
                 }
             }
             if (contains(line, "%%Trailer")) return;
         }
         const bool consumed = matchPostScriptSectionBegin(file_, line, openCount_);
+        if (consumed && contains(line, "%%BeginBinary"))
+            imports::countLeftOut(leftOut_, "binary (pixel) parts");
+        if (consumed && line == "image") imports::countLeftOut(leftOut_, "images (pixels)");
         if (sectionFlags.binaryOpen == 1 && !binaryWarned_) {
             platform::beep();
             appendImportComment(" !! file contains BINARY(pixels) part, skipped ");
@@ -511,8 +569,16 @@ void PostScriptImport::finish() {
     }
     if (store::curRow - importStartRow_ < fewestRows) {
         platform::beep();
+        if (notPostScript_ && finalRemark_.empty()) finalRemark_ = "This file is not PostScript.";
         appendImportComment(startup::crlf + text(textNothingImported));
-        finalRemark_ = text(textNothingImported);
+        finalRemark_ += (finalRemark_.empty() ? "" : startup::crlf) + text(textNothingImported);
+    }
+    countIfAny(leftOut_, "path lines that could not be read", pathImport.unreadLines);
+    countIfAny(leftOut_, "texts", textImport.textsSkipped);
+    if (const std::string report = imports::leftOutReport(leftOut_); !report.empty()) {
+        const std::string lines = platform::shownPath(path_) + startup::crlf + report;
+        appendImportComment(lines);
+        finalRemark_ += (finalRemark_.empty() ? "" : startup::crlf) + lines;
     }
     if (store::curRow < firstRowsAfterOutline) store::curRow = 0;
     if (store::curRow == 0) layEmptyPlate();
@@ -540,7 +606,9 @@ void PostScriptImport::finish() {
     store::workAreaLength = fitted.x;
     store::workAreaWidth = fitted.y;
     render::zoomToFit();
-    if (render::zoom > 3 || render::zoom < 0.2f) {
+    // A drawing grown far off (a zoom below lowestNormalisedZoom) keeps its units: rescaled about
+    // the plate's corner, its small figures would fold into that corner's Single precision.
+    if (render::zoom > 3 || (render::zoom < 0.2f && render::zoom >= lowestNormalisedZoom)) {
         render::normaliseDrawingScale();
         render::zoomToFit();
     }

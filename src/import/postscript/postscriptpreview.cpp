@@ -300,6 +300,8 @@ void PreviewRun::drawingPasses() {
         s_.pathOriginX = s_.baseOriginX;
         s_.pathOriginY = s_.baseOriginY;
         s_.textMatrixActive = false;
+        s_.matrix.reset();
+        s_.moveWaiting = false;
         do {
             readLine(line);
             next = drawingLine(line);
@@ -335,6 +337,7 @@ PreviewRun::Next PreviewRun::drawingLine(const std::string& line) {
     }
     if (matchPostScriptSectionBegin(file_, line, s_.openCount)) return Next::line;
     if (const int16_t kind = pathKindOf(line); kind != noPath) return pathLine(line, kind);
+    if (s_.matrix.takeLine(line)) return Next::line;
     if (endsWithWord(line, "CLOSEPATH")) {
         s_.currentX = s_.subpathX;
         s_.currentY = s_.subpathY;
@@ -361,31 +364,48 @@ PreviewRun::Next PreviewRun::pathLine(const std::string& line, int16_t kind) {
             s_.subpathX = x;
             s_.subpathY = y;
         }
-        float X = (x - s_.pathOriginX) * s_.pathScaleX;
-        float Y = (y - s_.pathOriginY) * s_.pathScaleY;
+        float px = x, py = y;
+        s_.matrix.apply(px, py);
+        float X = (px - s_.pathOriginX) * s_.pathScaleX;
+        float Y = (py - s_.pathOriginY) * s_.pathScaleY;
         X = (X - s_.fitOriginX) * s_.fitScale;
         Y = (Y - s_.fitOriginY) * s_.fitScale;
         // A point beyond a Single is an overflow, as in the import.
         if (!std::isfinite(X) || !std::isfinite(Y)) platform::raiseError(platform::errOverflow);
         s_.lastPointX = X;
         s_.lastPointY = Y;
-        if (X >= static_cast<float>(s_.areaRight - s_.areaLeft) || Y >= static_cast<float>(s_.areaBottom - s_.areaTop))
-            return refitBeyondEdge();
-        if (X > hiddenBelow && Y > hiddenBelow) {
-            if (kind == movetoLine)
-                picture_.dot(X, Y);
-            else
-                picture_.lineTo(X, Y, platform::systemWindowTextColour());
+        if (kind == movetoLine) {
+            s_.moveWaiting = true;
+            s_.waitingX = X;
+            s_.waitingY = Y;
             continue;
         }
-        if (s_.refits >= mostPreviewRefits) return Next::end;
-        ++s_.refits;
-        if (X < 0) s_.fitOriginX = vb::CSng(s_.fitOriginX + static_cast<double>(X) / s_.fitScale);
-        if (Y < 0) s_.fitOriginY = vb::CSng(s_.fitOriginY + static_cast<double>(Y) / s_.fitScale);
-        fill(refitBlue);
-        return Next::newPass;
+        if (s_.moveWaiting) {
+            if (const Next next = plot(s_.waitingX, s_.waitingY, true); next != Next::line) return next;
+            s_.moveWaiting = false;
+        }
+        if (const Next next = plot(X, Y, false); next != Next::line) return next;
     }
     return Next::line;
+}
+
+PreviewRun::Next PreviewRun::plot(float X, float Y, bool move) {
+    if (X >= static_cast<float>(s_.areaRight - s_.areaLeft) ||
+        Y >= static_cast<float>(s_.areaBottom - s_.areaTop))
+        return refitBeyondEdge();
+    if (X > hiddenBelow && Y > hiddenBelow) {
+        if (move)
+            picture_.dot(X, Y);
+        else
+            picture_.lineTo(X, Y, platform::systemWindowTextColour());
+        return Next::line;
+    }
+    if (s_.refits >= mostPreviewRefits) return Next::end;
+    ++s_.refits;
+    if (X < 0) s_.fitOriginX = vb::CSng(s_.fitOriginX + static_cast<double>(X) / s_.fitScale);
+    if (Y < 0) s_.fitOriginY = vb::CSng(s_.fitOriginY + static_cast<double>(Y) / s_.fitScale);
+    fill(refitBlue);
+    return Next::newPass;
 }
 
 PreviewRun::Next PreviewRun::refitBeyondEdge() {

@@ -13,6 +13,7 @@
 // import log and a beep; the picture and the Info window keep what they show.
 #pragma once
 
+#include "import/postscript/graphicsmatrix.h"
 #include "shared/mainwindowstate.h"
 #include "shared/usermessage.h"
 
@@ -56,6 +57,12 @@ struct PostScriptPreviewState {
     // The current point in file units (relative operators count from it) and the start of the
     // current subpath (where closepath takes it back).
     float currentX = 0, currentY = 0, subpathX = 0, subpathY = 0;
+    // The file's own transform lines, taken by every path point first.
+    GraphicsMatrix matrix;
+    // A moveto is drawn only when a line starts from it: a lone moveto (a guide's mark) neither
+    // shows nor widens the fit. Its drawn point.
+    bool moveWaiting = false;
+    float waitingX = 0, waitingY = 0;
     int16_t openCount = 0;
     bool endSetupTried = false;
     // Drawing passes after a refit, and full restarts.

@@ -1,9 +1,11 @@
 #include "import/postscript/prescans.h"
 
+#include "import/postscript/graphicsmatrix.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/importlog.h"
 #include "import/postscript/operands.h"
 #include "import/postscript/sectionskipper.h"
+#include "import/postscript/textmatrix.h"
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
@@ -75,6 +77,74 @@ void twoBeeps() {
     platform::beep();
 }
 
+// ---- Files of other writers
+
+// The plain bodies of the letters the import reads as path operators.
+struct PlainDefinition {
+    char name;
+    std::string_view body;
+};
+constexpr PlainDefinition plainDefinitions[] = {
+    {'m', "moveto"},
+    {'l', "lineto"},
+    {'L', "lineto"},
+    {'c', "curveto"},
+    {'C', "curveto"},
+    {'v', "currentpoint 6 2 roll curveto"},
+    {'V', "currentpoint 6 2 roll curveto"},
+    {'y', "2 copy curveto"},
+    {'Y', "2 copy curveto"},
+};
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The words of the text, one blank between them.
+std::string collapsed(std::string_view text) {
+    std::string words;
+    for (size_t at = 0; at < text.size();) {
+        if (isBlank(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && !isBlank(text[end]))
+            ++end;
+        if (!words.empty()) words += ' ';
+        words.append(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// The body defined after a name: the text inside balanced braces on the line, or the operator of
+// "/op load"; false when the line does not hold it.
+bool definedBody(std::string_view rest, std::string& body) {
+    size_t at = 0;
+    while (at < rest.size() && isBlank(rest[at]))
+        ++at;
+    if (at < rest.size() && rest[at] == '{') {
+        int depth = 0;
+        for (size_t i = at; i < rest.size(); ++i) {
+            if (rest[i] == '{') ++depth;
+            if (rest[i] == '}' && --depth == 0) {
+                body = collapsed(rest.substr(at + 1, i - at - 1));
+                return true;
+            }
+        }
+        return false;
+    }
+    if (at < rest.size() && rest[at] == '/') {
+        const std::string words = collapsed(rest.substr(at + 1));
+        const size_t blank = words.find(' ');
+        if (blank == std::string::npos || words.compare(blank + 1, 4, "load") != 0) return false;
+        body = words.substr(0, blank);
+        return true;
+    }
+    return false;
+}
+
 // ---- The PostScript start
 
 struct StartMarker {
@@ -123,6 +193,8 @@ class ExtentsScan {
     void followPath(const std::string& line, PathLine kind, bool measured, bool relative);
     void measure(float x, float y);
     void showSize();
+    // An "@tm" line: the text offset and scale of the points that follow.
+    void textMatrix(const std::string& line);
     // Flags of a line shorter than 6 characters, and the end of a text block.
     void shortLine(const std::string& line);
 
@@ -134,18 +206,22 @@ class ExtentsScan {
     // The previous "wTl" line's numbers; kept when the scan starts afresh.
     float lastTlX_ = 0, lastTlY_ = 0;
     float currentX_ = 0, currentY_ = 0, subpathX_ = 0, subpathY_ = 0;
+    GraphicsMatrix matrix_;
     Operands operands_;
     std::string rewritten_;
 };
 
 void ExtentsScan::startAfresh(int64_t startPosition) {
     file_.seek(startPosition);
+    OwnDefinitions definitions = std::move(extents_.definitions);
     extents_ = {};
+    extents_.definitions = std::move(definitions);
     resetPostScriptSkipFlags(openCount_);
     measureScale_ = 1;
     measureOffsetX_ = measureOffsetY_ = 0;
     inText_ = false;
     currentX_ = currentY_ = subpathX_ = subpathY_ = 0;
+    matrix_.reset();
 }
 
 void ExtentsScan::showSize() {
@@ -155,6 +231,7 @@ void ExtentsScan::showSize() {
 }
 
 void ExtentsScan::measure(float x, float y) {
+    matrix_.apply(x, y);
     // Single arithmetic: a point that leaves the Single's range is an overflow, as anywhere.
     const float X = vb::CSng((static_cast<double>(x) - measureOffsetX_) * measureScale_);
     const float Y = vb::CSng((static_cast<double>(y) - measureOffsetY_) * measureScale_);
@@ -193,6 +270,19 @@ void ExtentsScan::followPath(const std::string& line, PathLine kind, bool measur
         subpathX_ = x;
         subpathY_ = y;
     }
+}
+
+void ExtentsScan::textMatrix(const std::string& line) {
+    parseOperands(line, operands_);
+    const Operands& o = operands_;
+    // The size and origin the import places the text's points with (a quarter-turned matrix
+    // takes its size from b); a matrix the import cannot use leaves the text state as it was.
+    TextMatrixValues v;
+    if (!applyTextMatrix({o.x1, o.y1, o.x2, o.y2, o.x3, o.y3}, TextMatrixBase{}, v)) return;
+    measureScale_ = v.scaleX;
+    measureOffsetX_ = v.originX;
+    measureOffsetY_ = v.originY;
+    inText_ = true;
 }
 
 void ExtentsScan::shortLine(const std::string& line) {
@@ -258,6 +348,7 @@ void ExtentsScan::run(int64_t& startPosition) {
             continue;
         }
         if (matchPostScriptSectionBegin(file_, line, openCount_)) continue;
+        extents_.definitions.take(line);
 
         const std::string_view l(line);
         if (endsWith(l, " l") || endsWith(l, " L")) {
@@ -281,14 +372,7 @@ void ExtentsScan::run(int64_t& startPosition) {
             followPath(rewritten_, op == 'm' ? PathLine::moveTo : op == 'c' ? PathLine::curveTo : PathLine::lineTo,
                        true, false);
         } else if (endsWith(l, "@tm")) {
-            parseOperands(line, operands_);
-            const float x1 = operands_.x1;
-            if (x1 == 0) platform::raiseError(operands_.x3 == 0 && operands_.y3 == 0 ? platform::errOverflow
-                                                                                     : platform::errDivisionByZero);
-            measureScale_ = x1;
-            measureOffsetX_ = vb::CSng(-static_cast<double>(operands_.x3) / x1);
-            measureOffsetY_ = vb::CSng(-static_cast<double>(operands_.y3) / x1);
-            inText_ = true;
+            textMatrix(line);
         } else if (endsWith(l, "wTl")) {
             parseOperands(line, operands_);
             measureOffsetX_ = vb::CSng(static_cast<double>(measureOffsetX_) + lastTlX_ - operands_.x1);
@@ -319,13 +403,39 @@ void ExtentsScan::run(int64_t& startPosition) {
             }
         } else if (endsWithWord(l, "CLOSEPATH")) {
             followPath(line, PathLine::closePath, false, false);
-        } else if (line.size() < 6) {
-            shortLine(line);
+        } else {
+            matrix_.takeLine(line);
+            if (line.size() < 6) shortLine(line);
         }
     }
 }
 
 } // namespace
+
+void OwnDefinitions::take(const std::string& line) {
+    if (line.empty()) return;
+    if (line[0] == '%') {
+        if (contains(line, "Adobe_Illustrator")) illustrator = true;
+        return;
+    }
+    for (size_t at = line.find('/'); at != std::string::npos; at = line.find('/', at + 1)) {
+        if (at + 1 >= line.size() ||
+            (at > 0 && !isBlank(line[at - 1]) && line[at - 1] != '{' && line[at - 1] != '}'))
+            continue;
+        const char name = line[at + 1];
+        if (at + 2 < line.size() && !isBlank(line[at + 2]) && line[at + 2] != '{' && line[at + 2] != '/')
+            continue;
+        const PlainDefinition* plain = nullptr;
+        for (const PlainDefinition& d : plainDefinitions)
+            if (d.name == name) plain = &d;
+        std::string body;
+        if (!plain || !definedBody(std::string_view(line).substr(at + 2), body) || body == plain->body)
+            continue;
+        if (names.find(name) != std::string::npos) continue;
+        if (!names.empty()) names += ' ';
+        names += name;
+    }
+}
 
 PostScriptStart findPostScriptStart(ImportFile& file, int16_t mode) {
     PostScriptStart start;
@@ -341,6 +451,7 @@ PostScriptStart findPostScriptStart(ImportFile& file, int16_t mode) {
                 at = line.find(commentStart.text);
             }
             if (at != std::string::npos) {
+                start.markerSeen = true;
                 confirmStart(file, line, at, *marker, start);
                 return start;
             }
@@ -367,7 +478,8 @@ PostScriptStart findPostScriptStart(ImportFile& file, int16_t mode) {
     return start;
 }
 
-void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::string& creator) {
+void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::string& creator,
+                      OwnDefinitions* definitions) {
     const bool importing = mode == drawingSearchImport;
     creator.clear();
     int64_t prologEnd = 0; // none seen
@@ -399,6 +511,7 @@ void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::st
                 matchPostScriptSectionEnd(line, openCount);
                 continue;
             }
+            if (definitions) definitions->take(line);
             if (!line.empty() && line[0] == '%') {
                 if (contains(line, "%%BeginData") || contains(line, "%BeginPhotoshop")) {
                     if (const double count = countAfterFirstBlank(line); count > 0) {

@@ -24,6 +24,7 @@ constexpr int64_t startSearchFailed = -1;
 struct PostScriptStart {
     int64_t position = 1; // of the "%!P" or "%%" that starts the PostScript
     int16_t status = startFound;
+    bool markerSeen = false; // a line held "%!P" or "%%"
 };
 
 // Searches from the read position (the caller seeks to the start of the file first) for the
@@ -31,6 +32,24 @@ struct PostScriptStart {
 // Without either in the whole file, the import asks language texts 760 and 38: the first button
 // reads the file from position 1, the second or Esc declines.
 PostScriptStart findPostScriptStart(ImportFile& file, int16_t mode);
+
+// ---- Files of other writers
+
+// The import reads path lines by their operator letters as Illustrator and its plain-PostScript
+// kin mean them (m moveto, l/L lineto, c/C curveto, v/V and y/Y curves from or to the current
+// point). Other programs define the same letters as procedures of their own (a curve of four
+// relative numbers as "c", say), and such a file would come in scrambled. Every pass hands its
+// lines here: a definition of one of those letters whose body (on the same line, in braces, or a
+// "/op load") is not the plain operator is noted; multi-line bodies and an Illustrator prolog
+// are left alone.
+struct OwnDefinitions {
+    std::string names;        // the letters defined with a meaning of their own, blank-separated
+    bool illustrator = false; // the file carries Illustrator's procedure set
+
+    void take(const std::string& line);
+    // Letters that a writer other than Illustrator gave their own meaning.
+    bool foreign() const { return !names.empty() && !illustrator; }
+};
 
 // ---- The drawing start
 
@@ -47,7 +66,9 @@ constexpr int64_t drawingStartNotFound = -2, drawingSearchStopped = -1;
 // over by one seek. creator collects each "%%Creator" line's text from its 10th character, each
 // followed by a blank. When the file is closed meanwhile (another handler closed a preview's
 // file) the search stops with position as it was given.
-void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::string& creator);
+// definitions, when given, takes every line read outside skipped sections.
+void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::string& creator,
+                      OwnDefinitions* definitions = nullptr);
 
 // ---- The extents pre-scan
 
@@ -61,6 +82,7 @@ struct PathExtents {
     int16_t fillSeen = 0;        // a short line holding "f"; scanStopped after Esc
     int16_t unpaintedSeen = 0;   // a short line holding "N", not "Np"
     int16_t closeOrTextSeen = 0; // a line ending in " z" or "Tf"
+    OwnDefinitions definitions;  // of every line measured or passed over, across restarts
 };
 
 // Measures the points of the lineto and curveto lines from startPosition on (a moveto line's

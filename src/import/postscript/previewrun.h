@@ -38,6 +38,9 @@ class PreviewRun {
     Next drawingLine(const std::string& line);
     Next pathLine(const std::string& line, int16_t kind);
     Next refitBeyondEdge();
+    // Draws the point (a dot for a moveto, else a line to it), or refits when it lies beyond the
+    // area: Next::line when drawn.
+    Next plot(float X, float Y, bool move);
     void readLine(std::string& line);
     void pump();
     void fill(int32_t colour);

@@ -399,6 +399,11 @@ void applyTextOperators(std::string& line, ImportFile& file) {
         applyTransformLine(line);
         return;
     }
+    if (pathImport.matrix.takeLine(line)) {
+        if (line.size() < shortLine) applyShortPathLine(line);
+        return;
+    }
+    if (line.size() >= shortLine && isClosingLine(line)) return closeSubpath();
     if (endsWith(line, "clp")) return closeOpenPolyline();
     if (op == "Tz") {
         // A lone number is no whole pair: it is read as the font line's size is.

@@ -142,6 +142,64 @@ TEST_F(PostScriptPaths, ClpClosesTheOpenPolyline) {
     EXPECT_EQ(added("0 0 m\n0 9 9 9 9 0 c\nclp\n"), PsSegments{bezier({0, 0}, {0, 9}, {9, 9}, {9, 0})});
 }
 
+// A closed or filled area comes in as a closed figure: the side back to the subpath's start is
+// added where the file leaves it to the close.
+TEST_F(PostScriptPaths, ClosedAndFilledPathsComeInClosed) {
+    const PsSegment square = polyline({{100, 100}, {300, 100}, {300, 300}, {100, 300}, {100, 100}});
+    const std::string open = "100 100 m\n300 100 l\n300 300 l\n100 300 l\n";
+    struct Case {
+        std::string body;
+        PsSegments want;
+    };
+    const Case cases[] = {
+        {open + "h\n", {square}},
+        {open + "H\n", {square}},
+        {open + "h\nf\n", {square}},
+        {open + "closepath\n", {square}},
+        {open + "f\n", {square}},
+        {open + "b\n", {square}},
+        {open + "fill\n", {square}},
+        {"60 120 m\n60 160 l\n100 160 l\nF\n", {polyline({{60, 120}, {60, 160}, {100, 160}, {60, 120}})}},
+        // A path that ends where it began gets no second closing side.
+        {open + "100 100 l\nh\n", {square}},
+        // After a curve the closing side is a line of its own, joined to the curve's end.
+        {"0 0 m\n0 9 9 9 9 0 c\nh\n", {bezier({0, 0}, {0, 9}, {9, 9}, {9, 0}), polyline({{9, 0}, {0, 0}})}},
+        // The current point is the start again; a close with nothing drawn adds nothing.
+        {open + "h\n5 5 l\n", {square, polyline({{100, 100}, {5, 5}})}},
+        {"7 7 m\nh\n", {}},
+        // An unpainted or stroked path stays open.
+        {open + "S\n", {polyline({{100, 100}, {300, 100}, {300, 300}, {100, 300}})}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        EXPECT_EQ(added(c.body), c.want) << c.body;
+    }
+}
+
+// translate, scale, rotate and concat lines change the points that follow, gsave and grestore
+// keep and take back the transform; a line with any other word is no transform.
+TEST_F(PostScriptPaths, TheFilesOwnTransformLinesTurnScaleAndMoveThePoints) {
+    struct Case {
+        std::string body;
+        PsSegments want;
+    };
+    const std::string shape = "0 0 m\n10 0 l\n10 5 l\n";
+    const Case cases[] = {
+        {"gsave\n100 50 translate\n90 rotate\n2 1 scale\n" + shape + "grestore\n0 0 m\n1 0 l\n",
+         {polyline({{100, 50}, {100, 70}, {95, 70}}), polyline({{0, 0}, {1, 0}})}},
+        {"gsave 100 50 translate 90 rotate 2 1 scale\n" + shape,
+         {polyline({{100, 50}, {100, 70}, {95, 70}})}},
+        {"[0 1 -1 0 100 50] concat\n" + shape, {polyline({{100, 50}, {100, 60}, {95, 60}})}},
+        {"gsave\n2 2 scale\ngsave\n3 0 translate\ngrestore\n" + shape + "grestore\n1 1 m\n2 1 l\n",
+         {polyline({{0, 0}, {20, 0}, {20, 10}}), polyline({{1, 1}, {2, 1}})}},
+        {"2 2 scale foo\n1 translate\n" + shape, {polyline({{0, 0}, {10, 0}, {10, 5}})}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        EXPECT_EQ(added(c.body), c.want) << c.body;
+    }
+}
+
 TEST_F(PostScriptPaths, TransformLinesPlaceTheLaterPoints) {
     // sx sy scale tx ty translate: (x + tx) * sx; a second line replaces the first.
     const PsSegments scaled = added("3 3 scale 7 7 translate\n2 2 scale 10 20 translate\n1 1 m\n2 1 l\n");

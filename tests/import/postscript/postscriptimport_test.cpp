@@ -18,10 +18,14 @@
 
 #include "importfixture.h"
 
+#include <QProcess>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -398,23 +402,119 @@ TEST_F(PostScriptImportFrame, EveryWayOutPassesTheFinish) {
 
 // An import that leaves the new drawing empty lays the plate of the plotter's width; a set-up
 // without a resolution gets the default plate.
-// A path to a point too far off for canvas pixels ends the import with its error whether the
-// loop draws it (a curve) or the finish draws it (the path the file leaves open), and an added
-// import leaves the drawing as it was. (From the finish the overflow used to leave the import,
-// past its closing question.)
-TEST_F(PostScriptImportFrame, APathFarOffEndsTheImportWithItsErrorWhereverItIsDrawn) {
-    for (const char* body : {"0 0 m\n1e12 0 2e12 10 20 20 c\n", "0 0 m\n5 5 l\n1e12 0 l\n"}) {
+// A path to a point too far off for canvas pixels comes in whether the loop draws it (a curve)
+// or the finish draws it (the path the file leaves open): its rows are written, the import ends
+// with its closing question alone, and the figure it was added to stays. (The finish rescales a
+// drawing grown that far: each point is compared by its distance from the figure's first point,
+// in centimetres.)
+TEST_F(PostScriptImportFrame, APathFarOffComesInWhereverItIsDrawn) {
+    struct Case {
+        const char* body;
+        PsSegments want;
+    };
+    const Case cases[] = {
+        {"0 0 m\n1e12 0 2e12 10 20 20 c\n", {bezier({0, 0}, {1e12f, 0}, {2e12f, 10}, {20, 20})}},
+        {"0 0 m\n5 5 l\n1e12 0 l\n", {polyline({{0, 0}, {5, 5}, {1e12f, 0}})}},
+        {"0 0 m\n5 5 l\n1e30 0 l\n", {polyline({{0, 0}, {5, 5}, {1e30f, 0}})}},
+    };
+    const qmtest::PsSegment figure{-2, {{50, 60}, {70, 60}, {70, 80}}};
+    for (const Case& c : cases) {
         restart();
         qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}, {70, 80}});
         store::recountUsedRows();
-        const std::vector<Row> before = store::drawingRows;
-        EXPECT_NO_THROW(importAdded(eps(body))) << body;
-        ASSERT_EQ(questions().size(), 2u) << body;
-        EXPECT_EQ(questions()[0], "<177> 6<676>\r\n  import<859>") << body;
-        EXPECT_EQ(files::addToDrawing, 0) << body;
-        ASSERT_EQ(store::drawingRows.size(), before.size()) << body;
-        EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0) << body;
+        const double unitBefore = store::unitCm;
+        EXPECT_NO_THROW(importAdded(eps(c.body))) << c.body;
+        ASSERT_EQ(questions().size(), 1u) << c.body << questions()[0];
+        EXPECT_NE(questions()[0].find("<246>"), std::string::npos) << c.body;
+        EXPECT_EQ(files::addToDrawing, 0) << c.body;
+        PsSegments got = segmentsFrom(7), want = c.want;
+        want.insert(want.begin(), figure);
+        ASSERT_EQ(got.size(), want.size()) << c.body;
+        const Row e = got.front().points[0];
+        for (size_t s = 0; s < got.size(); ++s) {
+            ASSERT_EQ(got[s].points.size(), want[s].points.size()) << c.body;
+            for (size_t i = 0; i < got[s].points.size(); ++i) {
+                const Row g = got[s].points[i], w = want[s].points[i];
+                const double gx = (double(g.x) - e.x) * store::unitCm, wx = (double(w.x) - 50) * unitBefore;
+                const double gy = (double(g.y) - e.y) * store::unitCm, wy = (double(w.y) - 60) * unitBefore;
+                EXPECT_NEAR(gx, wx, 1e-4 * std::max(1.0, std::fabs(wx))) << c.body << " " << s << " " << i;
+                EXPECT_NEAR(gy, wy, 1e-4 * std::max(1.0, std::fabs(wy))) << c.body << " " << s << " " << i;
+            }
+        }
     }
+}
+
+// potrace's EPS defines m, c, v and more as procedures of its own: read as the path letters
+// they make loops about one point. The import refuses it, says why, and adds nothing; the same
+// letters defined by Illustrator's procedure set, or defined plainly, are read.
+TEST_F(PostScriptImportFrame, AFileWhoseWriterGaveThePathLettersItsOwnMeaningIsRefused) {
+    const std::string pbm = writeFile("ring.pbm", "P1\n8 8\n00000000\n01111110\n01000010\n01011010\n"
+                                                  "01011010\n01000010\n01111110\n00000000\n");
+    QProcess potrace;
+    potrace.start("potrace", {"-b", "eps", "-c", QString::fromStdString(pbm), "-o",
+                              QString::fromStdString(dir + "/ring.eps")});
+    if (!potrace.waitForFinished(60000) || potrace.exitCode() != 0)
+        GTEST_SKIP() << "potrace is needed: it did not run";
+    std::ifstream in(dir + "/ring.eps", std::ios::binary);
+    const std::string traced((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(traced.find("%%Creator: potrace"), std::string::npos);
+
+    qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}, {70, 80}});
+    store::recountUsedRows();
+    const std::vector<Row> before = store::drawingRows;
+    importAdded(traced);
+    ASSERT_EQ(questions().size(), 1u);
+    EXPECT_EQ(questions()[0].rfind("This file was written by potrace 1.", 0), 0u) << questions()[0];
+    EXPECT_NE(questions()[0].find(
+                  "which gives the drawing commands m C V c v a meaning of its own: the file is not "
+                  "read.\r\n<853>"),
+              std::string::npos)
+        << questions()[0];
+    EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0);
+
+    for (const char* writer : {"%%Creator: Adobe Illustrator(R) 8.0\n", "%%Creator: plain\n"}) {
+        restart();
+        const bool illustrator = std::string(writer).find("Illustrator") != std::string::npos;
+        const std::string m = illustrator ? "/m {exch moveto} def\n" : "/m {moveto} bind def\n";
+        std::string bytes = "%!PS-Adobe-3.0 EPSF-3.0\n" + std::string(writer) + m +
+                            "%%EndSetup\n0 0 m\n0 0 l\n5 5 m\n9 9 l\n";
+        bytes += std::string(100, '%') + "\n";
+        EXPECT_EQ(segmentsFrom(importAdded(bytes) + 1), PsSegments{polyline({{5, 5}, {9, 9}})}) << writer;
+    }
+}
+
+// A text file named .eps says that it is not PostScript, long or short.
+TEST_F(PostScriptImportFrame, ATextFileSaysItIsNotPostScript) {
+    for (const int count : {1, 20}) {
+        restart();
+        startup::scriptedUserAnswers.push_back(startup::userClicks(1)); // go on, if asked
+        importAdded(lines(count, "Dear reader, this is a letter.\n"), 0, "letter.eps");
+        EXPECT_EQ(questions().back().rfind("This file is not PostScript.\r\n<853>", 0), 0u)
+            << questions().back();
+    }
+    // A PostScript file that draws nothing says only that.
+    restart();
+    importAdded(eps("% nothing\n"));
+    EXPECT_EQ(questions().back().rfind("<853>", 0), 0u) << questions().back();
+}
+
+// The import ends with what it could not use, counted by kind.
+TEST_F(PostScriptImportFrame, TheClosingMessageCountsWhatWasLeftOut) {
+    const std::string long80 = "1 2 " + std::string(80, ' ') + "l";
+    importAdded(eps("0 0 m\n5 5 l\n" + long80 + "\n" + long80 +
+                    "\n1 2 3 4 5 6 7 8 c\n100 100 50 0 360 arc\n"
+                    "(Hi) show\n(Ho) show\nimage\nffff\npom\n"));
+    const std::string last = questions().back();
+    EXPECT_NE(last.find("was imported without:\r\n  1 lines drawing with \"arc\"\r\n"
+                        "  2 lines drawing with \"show\"\r\n  1 images (pixels)\r\n"
+                        "  3 path lines that could not be read\r\n"),
+              std::string::npos)
+        << last;
+    EXPECT_TRUE(logged("  3 path lines that could not be read"));
+    // Nothing left out, nothing said.
+    restart();
+    importAdded(eps("0 0 m\n5 5 l\n"));
+    EXPECT_EQ(questions().back().find("imported without"), std::string::npos) << questions().back();
 }
 
 TEST_F(PostScriptImportFrame, AnEmptyNewDrawingGetsThePlotterPlate) {

@@ -334,8 +334,73 @@ TEST_F(PostScriptPasses, TheScanShowsItsProgressAndStopsOnEsc) {
     }
 }
 
-TEST_F(PostScriptPasses, ATextScaleOfZeroIsADivisionByZeroAsInAnyArithmetic) {
-    EXPECT_THROW(scan("0 0 0 0 5 5 @tm\n1 1 l\n"), platform::RuntimeError);
+// Definitions of the path letters: those that give a letter a meaning of its own are noted,
+// plain ones, other names and bodies that run on over lines are not.
+TEST_F(PostScriptPasses, DefinitionsOfThePathLettersWithAMeaningOfTheirOwnAreNoted) {
+    struct Case {
+        const char* line;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"/m{2 K le{exch}if P}D", "m"},
+        {"/c{3 1 R .5 f 7 6 R g}D", "c"},
+        {"/C {curveto} def /v {.5 f e} def", "v"},
+        {"/m { moveto } bind def", ""},
+        {"  /l {lineto} bind def", ""},
+        {"/L /lineto load def", ""},
+        {"/y /pop load def", "y"},
+        {"/v {currentpoint 6 2 roll curveto} def", ""},
+        {"/m", ""},   // its body follows on other lines
+        {"/m {", ""}, //
+        {"/mo {moveto} def", ""},
+        {"/z {closepath} def", ""},
+        {"(/m {x}) show", ""},
+    };
+    for (const Case& c : cases) {
+        postscript::OwnDefinitions d;
+        d.take(c.line);
+        EXPECT_EQ(d.names, c.names) << c.line;
+        EXPECT_EQ(d.foreign(), *c.names != 0) << c.line;
+    }
+    postscript::OwnDefinitions illustrator;
+    illustrator.take("%%BeginResource: procset Adobe_IllustratorA_AI5 1.0 0");
+    illustrator.take("/m{2 K le{exch}if P}D");
+    EXPECT_FALSE(illustrator.foreign());
+    // The pre-scan and the drawing-start search hand their lines over.
+    EXPECT_EQ(scan("%!PS\n/m{2 K le{exch}if P}D\n1 1 l\n").definitions.names, "m");
+    open("%!PS\n/c{3 1 R}D\n%%EndProlog\n1 1 l\n");
+    int64_t position = 0;
+    std::string creator;
+    postscript::OwnDefinitions d;
+    postscript::findDrawingStart(file, postscript::drawingSearchQuiet, position, creator, &d);
+    EXPECT_EQ(d.names, "c");
+}
+
+TEST_F(PostScriptPasses, TheFilesOwnTransformLinesMoveTheMeasuredPoints) {
+    const PathExtents e = scan("%!PS\ngsave\n10 20 translate\n90 rotate\n2 2 scale\n0 0 m\n1 1 l\n"
+                               "grestore\n3 3 l\n");
+    EXPECT_EQ(e.minX, 3);
+    EXPECT_EQ(e.maxX, 8);
+    EXPECT_EQ(e.minY, 3);
+    EXPECT_EQ(e.maxY, 22);
+}
+
+TEST_F(PostScriptPasses, ATextMatrixScalesAndMovesThePointsAsTheImportPlacesItsTexts) {
+    struct Case {
+        const char* matrix;
+        float x, y; // where the point (1, 1) is measured
+    };
+    const Case cases[] = {
+        {"2 0 0 2 10 20 @tm", 12, 22},   {"0 1 -1 0 100 200 @tm", 101, 201}, // a quarter turn: the size is b
+        {"-1 0 0 -1 10 20 @tm", 11, 21},                                     // the size is a's magnitude
+        {"0 0 0 0 5 5 @tm", 1, 1}, // a matrix the import cannot use changes nothing
+        {"0 2 0 3 5 5 @tm", 1, 1},
+    };
+    for (const Case& c : cases) {
+        const PathExtents e = scan(std::string(c.matrix) + "\n1 1 l\n");
+        EXPECT_EQ(e.maxX, c.x) << c.matrix;
+        EXPECT_EQ(e.maxY, c.y) << c.matrix;
+    }
 }
 
 } // namespace

@@ -92,23 +92,29 @@ TEST_F(TkEpsPreview, PwrdLogoDrawsInOnePassAtItsBoxFitInsideGhostscriptsBox) {
     EXPECT_TRUE(postscript::impcommentform.Text1.caption.empty());
 }
 
-TEST_F(TkEpsPreview, LogoDrawsFromItsSetupEndAndItsGuidesShrinkAndShiftTheFit) {
+// The logo's two guides are lone movetos far above and below the drawing: they neither show nor
+// shrink the fit, so the shapes fill the picture as ghostscript draws them.
+TEST_F(TkEpsPreview, LogoDrawsFromItsSetupEndAtItsBoxFitWhateverItsGuides) {
+    if (!qmtest::ghostscriptInstalled()) GTEST_SKIP() << "ghostscript is not installed: gs is missing";
+    std::array<double, 4> gs{};
+    std::string why;
+    ASSERT_TRUE(qmtest::ghostscriptBox(tkImages + "logo.eps", gs, why)) << why;
     for (const char* name : {"logo.eps", "logo.ai"}) {
         SCOPED_TRACE(name);
         const PostScriptPreviewState& s = preview("logo.eps", name);
         EXPECT_TRUE(startup::infoText.ends_with("Creator: : Adobe Illustrator(TM) 5.5\r\n")) << startup::infoText;
         EXPECT_FALSE(warning.visible);
         EXPECT_EQ(s.drawStart, 20358);
-        // The guides at y -3924 and 4716 lie far outside the box: the fit shrinks and moves.
-        EXPECT_GT(s.refits, 0);
-        EXPECT_LT(s.fitScale, s.savedScale);
-        EXPECT_LT(s.fitOriginY, s.savedOriginY);
+        EXPECT_EQ(s.refits, 0);
+        EXPECT_EQ(s.fitScale, s.savedScale);
+        const auto px = [&](double x) { return 2 + (x - s.fitOriginX) * s.fitScale; };
+        const auto py = [&](double y) { return 109 - (y - s.fitOriginY) * s.fitScale; };
         std::array<int32_t, 4> ink{};
         ASSERT_TRUE(inkBox(ink));
-        EXPECT_GE(ink[0], 2);
-        EXPECT_GE(ink[1], 2);
-        EXPECT_LE(ink[2], 141);
-        EXPECT_LE(ink[3], 109);
+        EXPECT_NEAR(ink[0], px(gs[0]), 2);
+        EXPECT_NEAR(ink[2], px(gs[2]), 2);
+        EXPECT_NEAR(ink[1], py(gs[3]), 2);
+        EXPECT_NEAR(ink[3], py(gs[1]), 2);
         EXPECT_TRUE(postscript::impcommentform.Text1.caption.empty());
     }
 }

@@ -169,8 +169,9 @@ TEST_F(PostScriptTexts, FontLinesNameTheFont) {
     for (const Case& c : cases) {
         fresh();
         const auto texts = imported(c.line + "\n[20 0 0 20 0 0] 0 Tp\n(Hi) Tx\nTO\n");
-        // Without a size read (the name ran to the line's end) the text has no height.
-        EXPECT_EQ(texts.size(), c.sized ? 1u : 0u) << c.line;
+        // Without a size read (the name ran to the line's end) the text has no height, and stays.
+        ASSERT_EQ(texts.size(), 1u) << c.line;
+        EXPECT_EQ(texts[0].height == 0, !c.sized) << c.line;
         EXPECT_EQ(asked, std::vector<std::string>{c.name}) << c.line;
         EXPECT_EQ(logged("   used Font: " + c.name), c.logs) << c.line;
     }
@@ -399,6 +400,22 @@ TEST_F(ImportedTextLines, RecordsTakeTheImportersValuesAndTheMeasuredBox) {
         EXPECT_EQ(store::rowAt(row + 3).x, t.x2);
         EXPECT_EQ(store::rowAt(row + 3).y, t.y1);
         EXPECT_EQ(store::rowAt(row + 5).x, i);
+    }
+}
+
+TEST_F(ImportedTextLines, ATextOfHeightZeroStaysAsARecordOfHeightZero) {
+    QM_NEED_FACES(*fonts, TestFace::dejaVuSans);
+    for (const char* s : {"Zero", "  "}) {
+        store::newDrawing(0);
+        ImportedText zero = text(s);
+        zero.sizeFactor = 0; // set before any font line
+        ASSERT_EQ(postscript::addImportedTextLine(zero), ImportedTextResult::added) << s;
+        const TextLineRecord& r = text::textLineAt(zero.index);
+        EXPECT_EQ(r.text, s);
+        EXPECT_EQ(r.height, 0);
+        EXPECT_EQ(store::rowAt(zero.blockRow).x, store::textBlockCode);
+        EXPECT_EQ(store::rowAt(zero.blockRow + 5).x, zero.index);
+        EXPECT_EQ(store::curRow, zero.blockRow + 5);
     }
 }
 
