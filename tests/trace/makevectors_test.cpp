@@ -173,7 +173,8 @@ QImage letteringShapesAndLines() {
             x += 160;
         }
         p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawPolyline(QPolygon({QPoint(850, 460), QPoint(880, 560), QPoint(910, 470), QPoint(940, 560), QPoint(970, 460)}));
+        p.drawPolyline(
+            QPolygon({QPoint(850, 460), QPoint(880, 560), QPoint(910, 470), QPoint(940, 560), QPoint(970, 460)}));
         p.drawArc(QRect(860, 580, 100, 80), 0, 180 * 16);
         p.drawEllipse(QPoint(900, 360), 50, 50);
     });
@@ -196,7 +197,8 @@ void countFigures(int& closed, int& open) {
 
 TEST_F(MakeVectors, EveryOutlineOfLetteringShapesAndLinesIsAClosedFigureAsPotraceMakesIt) {
     if (!std::filesystem::exists(qmbench::dejaVuSans)) GTEST_SKIP() << "DejaVu Sans is missing (fonts-dejavu-core)";
-    if (!std::filesystem::exists(qmtest::potraceProgram)) GTEST_SKIP() << "potrace is missing (Debian package potrace)";
+    if (!std::filesystem::exists(qmtest::potraceProgram))
+        GTEST_SKIP() << "potrace is missing (Debian package potrace)";
     const QImage picture = letteringShapesAndLines();
     const std::string pbm = dir + "/picture.pbm";
     qmtest::writePbm(picture, pbm);
