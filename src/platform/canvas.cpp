@@ -596,6 +596,16 @@ int32_t Canvas::getPixel(int32_t x, int32_t y) const {
     return fromPixel(reinterpret_cast<const uint32_t*>(image_->constScanLine(y))[x]);
 }
 
+void Canvas::readRow(int32_t y, int32_t* colours) const {
+    if (y < 0 || y >= height_) {
+        std::fill(colours, colours + width_, -1);
+        return;
+    }
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(image_->constScanLine(y));
+    for (int32_t x = 0; x < width_; ++x)
+        colours[x] = fromPixel(row[x]);
+}
+
 void Canvas::stretchCopy(const Canvas& source, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx,
                          int32_t sy, int32_t sw, int32_t sh) {
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || width_ <= 0 || height_ <= 0) return;

@@ -272,6 +272,9 @@ class Canvas {
 
     // The pixel's colour; -1 outside the picture.
     int32_t getPixel(int32_t x, int32_t y) const;
+    // The colours of the width() pixels of row y into colours, as getPixel reads them one by
+    // one (a row outside the picture reads -1 throughout).
+    void readRow(int32_t y, int32_t* colours) const;
     // Copies the source rectangle (source pixels) onto the destination rectangle, each
     // destination pixel taking the source pixel under its centre; destination pixels whose
     // source lies beyond the source picture are left alone. Empty or negative sizes copy nothing.

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace trace {
 
@@ -118,6 +119,59 @@ void paintWhiteFrame() {
         scanBitmap.set(0, y, scanWhite);
         scanBitmap.set(w - 1, y, scanWhite);
     }
+}
+
+struct Pixel {
+    int32_t x, y;
+};
+
+// The pixel of contour point k as the tracer took it: point 1 sits on its pixel, every other
+// point half a pixel to the side of the move that reached it.
+Pixel pixelOfPoint(int32_t k) {
+    const ContourPoint& p = point(k);
+    if (k <= 1) return {p.x / 10, p.y / 10};
+    const Step s = stepOf(point(k - 1).code);
+    return {(p.x + 5 * s.dy) / 10, (p.y - 5 * s.dx) / 10};
+}
+
+// The code of a move from one pixel towards another, by the signs of its steps.
+int16_t codeTowards(const Pixel& from, const Pixel& to) {
+    static constexpr std::array<std::array<int16_t, 3>, 3> codes = {{{6, 7, 8}, {5, 0, 1}, {4, 3, 2}}};
+    const int sx = (to.x > from.x) - (to.x < from.x), sy = (to.y > from.y) - (to.y < from.y);
+    return codes[static_cast<size_t>(sy + 1)][static_cast<size_t>(sx + 1)];
+}
+
+// A contour whose follower stopped at a dead end, away from its start, goes back to the start
+// over pixels it has taken: from its last pixel to the earliest one beside it, then back along
+// the contour's first pixels. A line one pixel wide becomes its outline there and back; an
+// outline whose way home its own first pixels took closes along them. Without room in the
+// table it stays as it is.
+void walkBackToStart(int32_t& x, int32_t& y) {
+    const int32_t n = contourPointCount;
+    int32_t k = n - 1;
+    for (int32_t j = 1; j < n - 1; ++j) {
+        const Pixel p = pixelOfPoint(j);
+        if (std::abs(p.x - x) <= 1 && std::abs(p.y - y) <= 1) {
+            k = j;
+            break;
+        }
+    }
+    if (n + k > contourPointLimit) return;
+    std::vector<Pixel> way;
+    way.reserve(static_cast<size_t>(k));
+    for (int32_t j = k; j >= 1; --j)
+        way.push_back(pixelOfPoint(j));
+    Pixel at{x, y};
+    for (const Pixel& to : way) {
+        const int16_t code = codeTowards(at, to);
+        if (code == 0) continue;
+        ++contourPointCount;
+        point(contourPointCount - 1).code = code;
+        storeContourPoint(code, to.x, to.y);
+        at = to;
+    }
+    x = at.x;
+    y = at.y;
 }
 
 } // namespace
@@ -242,12 +296,17 @@ void traceContour(int32_t& x, int32_t& y) {
     noteSlotsWritten(1);
     int16_t dir = startDirection(x, y);
     followContour(dir, x, y);
-    const int32_t n = contourPointCount;
-    if (n < shortestContour) {
+    if (contourPointCount < shortestContour) {
         x = contourStartX;
         y = contourStartY;
         return;
     }
+    // A follower that gave up short of the table's end has been round the contour as far as it
+    // goes: far from the start, it comes back over its own pixels.
+    if (contourPointCount <= contourPointLimit &&
+        (std::abs(contourStartX - x) > closingReach || std::abs(contourStartY - y) > closingReach))
+        walkBackToStart(x, y);
+    const int32_t n = contourPointCount;
     point(n).code = 0;
     if (x == contourStartX && y == contourStartY) {
         // The follower took the start pixel again as its last point: point 1 becomes point n.

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace trace {
 
@@ -138,10 +139,12 @@ void buildEdgeBitmap() {
     {
         const CopyPen pen(display);
         Canvas::Dots marks(display, pureBlack);
+        std::vector<int32_t> colours(static_cast<size_t>(w));
         for (int32_t y = 0; y < h; ++y) {
             uint8_t* row = scan + static_cast<size_t>(y) * static_cast<size_t>(w);
+            pic.readRow(y, colours.data());
             for (int32_t x = 0; x < w; ++x)
-                row[x] = blackForEdges(pic.getPixel(x, y)) ? black : 0;
+                row[x] = blackForEdges(colours[static_cast<size_t>(x)]) ? black : 0;
             const int32_t dy = toDisplay(y);
             for (int32_t x = 0; x < w; ++x) {
                 if (row[x] == 0) continue;
@@ -210,10 +213,12 @@ void makeBitmapThicker() {
         const CopyPen picturePen(pic), displayPen(display);
         Canvas::Dots added(pic, pureBlack);
         Canvas::Dots shown(display, pureBlack);
+        std::vector<int32_t> colours(static_cast<size_t>(w));
         for (int32_t y = 0; y < h; ++y) {
             uint8_t* row = after + static_cast<size_t>(y) * static_cast<size_t>(w);
+            pic.readRow(y, colours.data());
             for (int32_t x = 0; x < w; ++x)
-                row[x] = (pic.getPixel(x, y) & pureWhite) != pureWhite ? 1 : 0;
+                row[x] = (colours[static_cast<size_t>(x)] & pureWhite) != pureWhite ? 1 : 0;
             // The first white pixel after every run grows black; the run and that pixel show.
             const int32_t dy = toDisplay(y);
             int32_t lastShown = -1;
@@ -275,7 +280,9 @@ void invertBitmap() {
         Canvas::Dots toWhite(pic, pureWhite);
         // A display row and column show the first bitmap pixel that maps onto them.
         int32_t lastRow = -1;
+        std::vector<int32_t> colours(static_cast<size_t>(w));
         for (int32_t y = 0; y < h; ++y) {
+            pic.readRow(y, colours.data());
             const int32_t dy = toDisplay(y);
             const bool showRow = dy > lastRow;
             if (showRow) {
@@ -284,7 +291,7 @@ void invertBitmap() {
             }
             int32_t lastColumn = -1;
             for (int32_t x = 0; x < w; ++x) {
-                const bool white = (pic.getPixel(x, y) & pureWhite) == pureWhite;
+                const bool white = (colours[static_cast<size_t>(x)] & pureWhite) == pureWhite;
                 if (white)
                     toBlack.put(x, y);
                 else

@@ -1,8 +1,9 @@
 // The pixel work of the vectorise dialog on the bitmap overlay (render::Masterpicture): the grey
 // of a pixel, the scan bitmap of edge marks that the tracer follows, and the two edits the
 // dialog offers before tracing, make thicker and Invert. Every pass reads each pixel of the
-// picture once through the canvas and writes through a hold on its pixels; the display box and
-// the progress bar show the pass, painted at most once per frame of the screen.
+// picture once through the canvas, a row at a time, and writes through a hold on its pixels;
+// the display box and the progress bar show the pass, painted at most once per frame of the
+// screen.
 #pragma once
 
 #include <cstddef>

@@ -43,6 +43,18 @@ struct LineCase {
     std::set<Pixel> pixels;
 };
 
+TEST_F(CanvasTest, ARowReadsAsItsPixelsOneByOne) {
+    Canvas c(7, 3);
+    for (int32_t x = 0; x < 7; ++x)
+        c.setPixel(x, 1, rgb(10 * x, 255 - x, 3 * x + 1));
+    for (const int32_t y : {-1, 0, 1, 2, 3}) {
+        std::vector<int32_t> row(7, 12345);
+        c.readRow(y, row.data());
+        for (int32_t x = 0; x < 7; ++x)
+            EXPECT_EQ(row[static_cast<size_t>(x)], c.getPixel(x, y)) << "row " << y << ", pixel " << x;
+    }
+}
+
 TEST_F(CanvasTest, LinesPaintTheStartPixelButNotTheEndPixel) {
     const std::vector<LineCase> cases = {
         {0, 0, 5, 0, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},

@@ -8,6 +8,7 @@
 #include "trace/contourcorners.h"
 #include "trace/contourtrace.h"
 #include "trace/edgebitmap.h"
+#include "vectorhelpers.h"
 
 #include "../../bench/scanpicture.h"
 
@@ -15,7 +16,6 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 
 #include <filesystem>
 #include <functional>
@@ -26,7 +26,6 @@ namespace {
 
 class ContourPotrace : public qmtest::QmTest {};
 
-const char* const potrace = "/usr/bin/potrace";
 const char* const dejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The loaded picture as a PBM: black where the edge bitmap takes a pixel as black (grey below 63).
@@ -41,18 +40,6 @@ void writePbm(const std::string& path) {
     }
 }
 
-// The rings potrace writes: each begins its list of points with "[[".
-int potraceRings(const std::string& pbm, std::string& error) {
-    QProcess run;
-    run.start(potrace, {"-b", "geojson", "-o", "-", QString::fromStdString(pbm)});
-    if (!run.waitForFinished(60000) || run.exitCode() != 0) {
-        error = "potrace failed: " + run.readAllStandardError().toStdString();
-        return -1;
-    }
-    const QByteArray json = run.readAllStandardOutput();
-    return static_cast<int>(json.count("[["));
-}
-
 int closedContours = 0, openContours = 0;
 
 void countContour() {
@@ -63,7 +50,7 @@ void countContour() {
 }
 
 TEST_F(ContourPotrace, ClosedContoursAreTheRingsPotraceFinds) {
-    if (!std::filesystem::exists(potrace)) GTEST_SKIP() << "potrace is missing (Debian package potrace)";
+    if (!std::filesystem::exists(qmtest::potraceProgram)) GTEST_SKIP() << "potrace is missing (Debian package potrace)";
     if (!std::filesystem::exists(dejaVuSans)) GTEST_SKIP() << "DejaVu Sans is missing (Debian package fonts-dejavu-core)";
     const int font = QFontDatabase::addApplicationFont(dejaVuSans);
     ASSERT_GE(font, 0);
@@ -107,7 +94,7 @@ TEST_F(ContourPotrace, ClosedContoursAreTheRingsPotraceFinds) {
         const std::string pbm = dir + "/picture.pbm";
         writePbm(pbm);
         std::string error;
-        const int rings = potraceRings(pbm, error);
+        const int rings = qmtest::potraceRings(pbm, error);
         ASSERT_GE(rings, 1) << c.what << ": " << error;
         closedContours = openContours = 0;
         trace::contourProcessor = countContour;

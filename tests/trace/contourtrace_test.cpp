@@ -179,32 +179,34 @@ struct ContourCase {
     std::vector<bool> closed;
 };
 
-TEST_F(ContourTrace, ContoursAreDroppedClosedOrLeftOpen) {
+TEST_F(ContourTrace, ContoursAreDroppedOrClosed) {
+    // A follower that stops away from its start comes back over its own pixels: a line one
+    // pixel wide becomes its outline there and back.
     const ContourCase cases[] = {
         {"one black pixel: one point, dropped", {".....", "..#..", "....."}, {}, {}},
         {"6 pixels: dropped", {"........", ".######.", "........"}, {}, {}},
-        {"7 pixels: an open contour", {".........", ".#######.", "........."}, {7}, {false}},
+        {"7 pixels: there and back", {".........", ".#######.", "........."}, {13}, {true}},
         {"a one-pixel ring: closed on its start pixel", {".....", ".###.", ".#.#.", ".###.", "....."}, {9}, {true}},
         {"the end 3 pixels from the start: closed by an added point",
          {"......", "..##..", ".#..#.", ".#..#.", ".#..#.", "......"},
          {9},
          {true}},
-        {"the end 4 pixels from the start: open",
+        {"the end 4 pixels from the start: back over the arch",
          {".......", "..###..", ".#...#.", ".#...#.", ".#...#.", "......."},
-         {9},
-         {false}},
+         {17},
+         {true}},
         {"a right angle in a one-pixel line: cut short, its corner pixel left to a contour of its own",
          {"........", ".#######", ".#......", ".#......", ".#......", ".#......", ".#......", "........"},
-         {10},
-         {false}},
+         {19},
+         {true}},
         {"a short piece below a long line in the same column: dropped, the line still traced",
          {"..........", ".########.", "..........", ".#........", ".#........", ".........."},
-         {8},
-         {false}},
+         {15},
+         {true}},
         {"black on the border: the frame is painted white first",
          {"##########", "#.........", "#.#######.", "#.........", "##########"},
-         {7},
-         {false}},
+         {13},
+         {true}},
     };
     for (const ContourCase& c : cases) {
         startState();
@@ -250,18 +252,20 @@ TEST_F(ContourTrace, GapsOfUpToThreePixelsAreBridged) {
         const std::vector<TracedContour>& traced = qmtest::traceAndRecord();
         if (gap == 4) {
             ASSERT_EQ(traced.size(), 2u) << "a gap of 4 ends the contour";
-            EXPECT_EQ(traced[0].count(), 9);
-            EXPECT_EQ(traced[1].count(), 9);
+            EXPECT_EQ(traced[0].count(), 17) << "9 pixels there and back";
+            EXPECT_EQ(traced[1].count(), 17);
             continue;
         }
         ASSERT_EQ(traced.size(), 1u) << "gap " << gap;
         const TracedContour& t = traced[0];
-        ASSERT_EQ(t.count(), 18) << "gap " << gap;
-        // One move joins the two pixels on either side of the gap.
+        ASSERT_EQ(t.count(), 35) << "gap " << gap << ": 18 pixels there and 17 back";
+        EXPECT_TRUE(t.closed());
+        // One move joins the two pixels on either side of the gap, on the way there and back.
         for (int32_t k = 1; k < 18; ++k) {
             const int32_t step = k == 9 ? 10 * (gap + 1) : 10;
             EXPECT_EQ(t[k + 1].x - t[k].x, step) << "gap " << gap << ", point " << k;
             EXPECT_EQ(t[k].code, 1) << "gap " << gap << ", point " << k;
+            EXPECT_EQ(t[36 - k].x - t[35 - k].x, -step) << "gap " << gap << ", point " << 36 - k;
         }
         EXPECT_EQ(qmtest::blackScanPixels(), 0);
     }

@@ -5,12 +5,14 @@
 // leaves only whole figures.
 #include "commands/commandrunner.h"
 #include "files/newdrawing.h"
+#include "pointedit/figurechaining.h"
 #include "platform/canvas.h"
 #include "render/bitmapoverlay.h"
 #include "render/masterpicture.h"
 #include "shared/mainwindowstate.h"
 #include "shared/pointlimit.h"
 #include "store/drawingrows.h"
+#include "store/finders.h"
 #include "support/testenv.h"
 #include "trace/scanform.h"
 #include "tracehelpers.h"
@@ -22,6 +24,8 @@
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
+#include <QPen>
+#include <QPolygon>
 
 #include <filesystem>
 #include <functional>
@@ -134,6 +138,83 @@ TEST_F(MakeVectors, EveryContourBecomesAClosedChainThatCoversThePictureAsPotrace
         EXPECT_LE(theirDiff, boundary) << c.what;
     }
     if (!potraceHere) GTEST_SKIP() << "the chains are checked; the comparison with potrace is skipped: potrace is missing (Debian package potrace)";
+}
+
+// A 1000 x 700 drawing of lettering, shapes and lines: words in DejaVu Sans at three sizes,
+// filled shapes with and without holes, and strokes 1 to 6 pixels wide, straight, slanted and
+// bent, apart from each other and from the border.
+QImage letteringShapesAndLines() {
+    return qmbench::drawnPicture(1000, 700, [](QPainter& p) {
+        p.setPen(Qt::black);
+        p.setFont(dejaVu(90));
+        p.drawText(30, 110, "Signs & Letters");
+        p.setFont(dejaVu(56));
+        p.drawText(30, 200, "Quillomark cuts 2026");
+        p.setFont(dejaVu(36));
+        p.drawText(30, 255, "abcdefghijklmnopqrstuvwxyz ?!%@");
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QPoint(90, 360), 55, 55);
+        p.drawEllipse(QPoint(240, 360), 70, 50);
+        p.drawRect(340, 300, 120, 120);
+        p.drawPolygon(QPolygon({QPoint(520, 420), QPoint(580, 300), QPoint(640, 420)}));
+        p.drawPolygon(QPolygon({QPoint(740, 295), QPoint(755, 340), QPoint(800, 345), QPoint(765, 372),
+                                QPoint(780, 420), QPoint(740, 392), QPoint(700, 420), QPoint(715, 372),
+                                QPoint(680, 345), QPoint(725, 340)}));
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPoint(240, 360), 30, 20);
+        p.drawRect(370, 330, 60, 60);
+        p.setBrush(Qt::NoBrush);
+        int x = 40;
+        for (int width : {1, 2, 3, 4, 6}) {
+            p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.drawLine(x, 470, x + 120, 470);
+            p.drawLine(x, 500, x + 120, 560);
+            p.drawLine(x + 60, 580, x + 60, 670);
+            x += 160;
+        }
+        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(
+            QPolygon({QPoint(850, 460), QPoint(880, 560), QPoint(910, 470), QPoint(940, 560), QPoint(970, 460)}));
+        p.drawArc(QRect(860, 580, 100, 80), 0, 180 * 16);
+        p.drawEllipse(QPoint(900, 360), 50, 50);
+    });
+}
+
+// Each figure of the drawing once, from its first segment on: whether its first point is its last.
+void countFigures(int& closed, int& open) {
+    closed = open = 0;
+    for (int32_t r = store::firstFigureRow; r <= store::MAXZOEK;) {
+        store::searchFrom = r;
+        store::findNextMarker();
+        if (store::searchFrom == 0) break;
+        store::curRow = store::searchFrom;
+        store::findFigureFromStart();
+        if (store::figEnd <= 0) break;
+        if (store::figStart > 0) ++(store::isFigureClosed() ? closed : open);
+        r = store::figEnd + 1;
+    }
+}
+
+TEST_F(MakeVectors, EveryOutlineOfLetteringShapesAndLinesIsAClosedFigureAsPotraceMakesIt) {
+    if (!std::filesystem::exists(qmbench::dejaVuSans)) GTEST_SKIP() << "DejaVu Sans is missing (fonts-dejavu-core)";
+    if (!std::filesystem::exists(qmtest::potraceProgram))
+        GTEST_SKIP() << "potrace is missing (Debian package potrace)";
+    const QImage picture = letteringShapesAndLines();
+    const std::string pbm = dir + "/picture.pbm";
+    qmtest::writePbm(picture, pbm);
+    std::string error;
+    const int rings = qmtest::potraceRings(pbm, error);
+    ASSERT_GT(rings, 0) << error;
+
+    makeVectorsOf(picture);
+    ASSERT_TRUE(startup::pointLimitWarnings.empty());
+    int closed = 0, open = 0;
+    countFigures(closed, open);
+    EXPECT_EQ(open, 0) << "as written; " << closed << " closed";
+    pointedit::chainAllFigures(0);
+    countFigures(closed, open);
+    EXPECT_EQ(open, 0) << "after the chaining";
+    EXPECT_EQ(closed, rings) << "potrace's outlines";
 }
 
 TEST_F(MakeVectors, ABarCodeThatFillsTheDrawingStopsWithTheWarningAndOnlyWholeFigures) {

@@ -205,6 +205,18 @@ inline QImage potraceRendering(const std::string& pbm, std::string& error) {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// The closed outlines (outer edges and holes) of potrace's trace of the PBM: each ring of its
+// GeoJSON begins its list of points with "[[".
+inline int potraceRings(const std::string& pbm, std::string& error) {
+    QProcess run;
+    run.start(potraceProgram, {"-b", "geojson", "-o", "-", QString::fromStdString(pbm)});
+    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        error = "potrace failed: " + run.readAllStandardError().toStdString();
+        return -1;
+    }
+    return static_cast<int>(run.readAllStandardOutput().count("[["));
+}
+
 // The nodes of potrace's curves: one per segment of its SVG paths (a curve's "c" takes six
 // numbers, a line's "l" two), and one for each path's start.
 inline int64_t potraceNodes(const std::string& pbm, std::string& error) {
