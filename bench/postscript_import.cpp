@@ -2,7 +2,9 @@
 // enough to take them all: as a new drawing and added to an empty drawing at its true size, every path drawn
 // on the canvas as it comes in. The floor is the pre-scan of the same file (the PostScript start, the drawing start and the
 // extents), which reads it once as the import's loop does. Work and floor are taken in turn in
-// every iteration, as processor time of the thread; the ratios are counters.
+// every iteration, as processor time of the thread; the peer is pstoedit turning the same file
+// into HPGL, run once, as processor time of the child. The goals: the import at most 3 times
+// the pre-scan and at most 0.3 times pstoedit; the ratios and goals are counters.
 #include "benchprogram.h"
 #include "illustratorfile.h"
 
@@ -22,11 +24,61 @@
 
 #include <QApplication>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+extern char** environ;
+
 namespace {
+
+// The short operators the generated file leaves undefined (the program reads them by name),
+// for ghostscript under pstoedit: paint ops draw, colour and style ops drop their operands.
+const char* const shortOperators =
+    "/O {pop} def /k {pop pop pop pop} def /J {pop} def /j {pop} def /w {setlinewidth} def\n"
+    "/M {pop} def /d {setdash} def /m {moveto} def /L {lineto} def /c {curveto} def\n"
+    "/s {closepath stroke} def /f {closepath fill} def /To {pop} def /Tp {7 {pop} repeat} def\n"
+    "/Tf {pop pop} def /Tx {pop} def /TO {} def\n";
+
+// Processor time of one whole run of pstoedit turning the file (with the short operators
+// defined after its first line) into HPGL, ghostscript inside it counted too; -1 when it
+// could not run. It is several times slower than the import, so it runs once.
+double pstoeditSeconds(const std::string& bytes) {
+    const std::string path = "peer.ps";
+    {
+        const size_t firstLine = bytes.find('\n') + 1;
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, firstLine, out);
+        std::fputs(shortOperators, out);
+        std::fwrite(bytes.data() + firstLine, 1, bytes.size() - firstLine, out);
+        std::fclose(out);
+    }
+    const char* const tool = "/usr/bin/pstoedit";
+    const std::string out = path + ".hpgl";
+    char* const argv[] = {const_cast<char*>(tool), const_cast<char*>("-q"), const_cast<char*>("-f"),
+                          const_cast<char*>("hpgl"), const_cast<char*>(path.c_str()),
+                          const_cast<char*>(out.c_str()), nullptr};
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, tool, &quiet, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) return -1;
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(use.ru_utime) + seconds(use.ru_stime);
+}
 
 void prescan(const std::string& path) {
     postscript::ImportFile file;
@@ -45,8 +97,10 @@ void BM_PostScriptImport(benchmark::State& state) {
     const bool adding = state.range(0) == 1;
     state.SetLabel(adding ? "added" : "new drawing");
     const std::string path = "generated.ai";
+    static double peer = 0;
     {
         const std::string bytes = qmbench::illustratorFile("\r\n");
+        if (peer == 0) peer = pstoeditSeconds(bytes);
         std::FILE* out = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
@@ -69,7 +123,9 @@ void BM_PostScriptImport(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.counters["import_ms"] = work / n * 1e3;
     state.counters["prescan_ms"] = floor / n * 1e3;
+    state.counters["pstoedit_ms"] = peer * 1e3;
     qmbench::ratioWithGoal(state, "import_x_prescan", work / floor, 3);
+    qmbench::ratioWithGoal(state, "import_x_pstoedit", peer > 0 ? work / n / peer : -1, 0.3);
 }
 BENCHMARK(BM_PostScriptImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
 
