@@ -261,8 +261,13 @@ TEST_F(PlotPorts, ADeviceTheUserMayNotOpenIsNamedWithTheGroupToJoin) {
     found = ::getgrnam("lp");
     if (found == nullptr) GTEST_SKIP() << "no lp group";
     const gid_t lp = found->gr_gid;
-    qmtest::SerialPeer peer(dir); // COM1: is the terminal, LPT1: the file lpt1
+    // COM1: is a pseudo-terminal with nobody on its other end (no thread runs while the copy of
+    // the process is made), LPT1: the file lpt1.
+    int master = -1, slave = -1;
+    ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    const std::string terminal = ::ttyname(slave);
     const std::string lpt1 = dir + "/lpt1";
+    platform::writeFileAtomically(dir + "/ports.ini", "COM1:=" + terminal + "\r\nLPT1:=" + lpt1 + "\r\n");
     writeFile("lpt1", "");
     ::chmod(dir.c_str(), 0755);
     ::chmod((dir + "/ports.ini").c_str(), 0644);
@@ -277,8 +282,8 @@ TEST_F(PlotPorts, ADeviceTheUserMayNotOpenIsNamedWithTheGroupToJoin) {
         std::string question;
     };
     const Case cases[] = {
-        {26, "COM1:9600,N,8,1", peer.device, dialout, 0660,
-         "You may not open the cutter's port " + peer.device +
+        {26, "COM1:9600,N,8,1", terminal, dialout, 0660,
+         "You may not open the cutter's port " + terminal +
              ".\r\nIt belongs to the group dialout: your user must be a member of that group." + advice + "dialout" +
              loginAgain},
         {25, "LPT1:", lpt1, lp, 0660,
@@ -307,7 +312,8 @@ TEST_F(PlotPorts, ADeviceTheUserMayNotOpenIsNamedWithTheGroupToJoin) {
         EXPECT_EQ(r.exitCode, 0) << r.report;
         EXPECT_EQ(r.report, c.question);
     }
-    EXPECT_EQ(peer.received(), "");
+    ::close(master);
+    ::close(slave);
 }
 
 TEST_F(PlotPorts, TheRunToTheEndAndBackZigzagsWithTheKnifeUp) {
