@@ -47,7 +47,7 @@ TEST_F(WindowInputOnX, KeysActOnceSpaceReopensTheLastMenuItemAndTheMouseReachesT
               "space after 9: File > Plot               F6, cursor on it\n"
               "space after 44: Selection > Select all, cursor on it\n"
               "space after 3007: Lines > Outline settings > Max. angle for flattening  80   degrees, cursor on it\n"
-              "space after 1013: File > Recent files > d:\\d.qlo, cursor on it\n"
+              "space after 1013: File > Recent files > (D:\\d.qlo as shown), cursor on it\n"
               "shift+1: Drawing > Optimise > Compact and repair drawing, cursor on it\n"
               "canvas click: 300\n"
               "move: at 60 70, buttons 0, label x=\n"
@@ -107,7 +107,12 @@ int windowInputProbe() {
         if (!type(chord)) return false;
         pumpUntil([] { return QApplication::activePopupWidget() != nullptr; });
         pumpUntil([] { return false; }, 300);
-        std::printf("%s: %s\n", what.c_str(), openMenus(form).c_str());
+        // A recent file's entry shows where the file lies on disk, which differs from run to run.
+        std::string menus = openMenus(form);
+        const std::string shown = platform::shownPath("D:\\d.qlo");
+        if (const auto at = menus.find(shown); at != std::string::npos)
+            menus.replace(at, shown.size(), "(D:\\d.qlo as shown)");
+        std::printf("%s: %s\n", what.c_str(), menus.c_str());
         closeMenus();
         return true;
     };
