@@ -1,8 +1,10 @@
 #include "platform/dialogs.h"
 
+#include "platform/events.h"
 #include "platform/textcodec.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -99,6 +101,11 @@ int messageBox(const std::string& text, const std::string& title, int buttons, i
 void beep() {
     ++beepCount;
     if (!headlessDialogs && qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+bool noOneAtTheScreen() {
+    if (scriptedInput) return true;
+    return headlessDialogs && QGuiApplication::platformName() == QStringLiteral("offscreen");
 }
 
 } // namespace platform

@@ -38,6 +38,11 @@ extern std::function<void(QWidget*)> messageBoxShown;
 
 void resetDialogs();
 
+// True where nobody can answer a window: scripted input, or boxes answered without a screen
+// (headless boxes on the offscreen platform). A window shown on a real display under headless
+// boxes is still answered there.
+bool noOneAtTheScreen();
+
 // The width in pixels a window needs for the window manager's title bar to show its title whole
 // (a bold 8 point title between the window's icon and three buttons).
 int titleBarWidth(const std::string& title);

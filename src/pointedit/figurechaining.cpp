@@ -852,6 +852,8 @@ void findLineEndNear(int16_t mode, float x, float y, int32_t firstLine) {
 
 void reverseLine() {
     using namespace store;
+    // A line reaching far off the canvas (an import's far-off point) is drawn as far as it shows.
+    const render::FarPolylinesClipped clipped;
     loadCurrentSegment();
     int16_t colour = vb::checkInteger(curType - 100);
     render::drawBufferedSegment(colour);

@@ -253,7 +253,7 @@ void askUser() {
     showState();
     // No one at the screen (scripted input, or message boxes answered without one) and no
     // scripted answer: the default answer at once, as Cancel gives it, without waiting.
-    if (!hooks.waitStep && (platform::scriptedInput || platform::headlessDialogs)) anuleerbutton_Click();
+    if (!hooks.waitStep && platform::noOneAtTheScreen()) anuleerbutton_Click();
     while (form.visible) {
         if (hooks.waitStep) {
             hooks.waitStep();

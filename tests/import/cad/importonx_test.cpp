@@ -303,7 +303,7 @@ int importDialogProbe() {
     if (files->count() < 1 || !clickOn(files->viewport(), files->visualItemRect(files->item(0)).center()) ||
         !pumpUntil([&] { return name->text() == "shop.dxf"; }, 5000))
         return 10;
-    const std::string previewText = "DXF file:  " + path + "\r\n2,500 Bytes   .....    ";
+    const std::string previewText = "DXF file:  " + platform::shownPath(path) + "\r\n2,500 Bytes   .....    ";
     if (length->text() == "2,500 bytes" && startup::infoText.starts_with(previewText) &&
         startup::infoText.ends_with("preview not possible") && startup::infoVisible)
         std::printf("the file's length is shown and it is previewed\n");
@@ -318,7 +318,7 @@ int importDialogProbe() {
     // The file holds no DXF: the import reads it through and ends with its message naming it.
     const auto dxfMessage = std::find_if(platform::shownMessages.begin(), platform::shownMessages.end(),
                                          [&](const platform::ShownMessage& m) {
-                                             return m.title == "DXF import" && m.text.find(path) != std::string::npos;
+                                             return m.title == "DXF import" && m.text.find(platform::shownPath(path)) != std::string::npos;
                                          });
     if (dxfMessage != platform::shownMessages.end() && cad::importTypeIndex == 6 && form.isEnabled() &&
         !dialog->isVisible() && cad::importdrive == "c:" && cad::importtype == 6)
@@ -449,7 +449,8 @@ int importPreviewProbe() {
                              indexes)))
         return 3;
     PreviewSwap run;
-    if (const int failed = swapPreviews(0, "big.qlo", "Quillomark ver.", 9, "sign.gif", "GIF file:  c:\\sign.gif", run))
+    if (const int failed = swapPreviews(0, "big.qlo", "Quillomark ver.", 9, "sign.gif",
+                                        "GIF file:  " + platform::shownPath("c:\\sign.gif"), run))
         return failed;
 
     if (run.firstShown)
@@ -487,8 +488,8 @@ int plotPreviewProbe() {
     if (!writeBytes(platform::driveRoot + "/big.plt", plot) || !writeBytes(platform::driveRoot + "/sign.dc2", sketch))
         return 3;
     PreviewSwap run;
-    if (const int failed = swapPreviews(7, "big.plt", "HPGL file:  c:\\big.plt", 4, "sign.dc2",
-                                        "DC / VinylCAD file:  c:\\sign.dc2", run))
+    if (const int failed = swapPreviews(7, "big.plt", "HPGL file:  " + platform::shownPath("c:\\big.plt"), 4, "sign.dc2",
+                                        "DC / VinylCAD file:  " + platform::shownPath("c:\\sign.dc2"), run))
         return failed;
 
     reportSwap(run, "the plot is drawn", "the plot was not drawn", "the DesignCAD file clicked meanwhile is sketched",
@@ -521,8 +522,9 @@ int postScriptPreviewProbe() {
     if (!writeBytes(platform::driveRoot + "/big.eps", big) || !writeBytes(platform::driveRoot + "/sign.ai", sign))
         return 3;
     PreviewSwap run;
-    if (const int failed = swapPreviews(1, "big.eps", "PostScript file:  c:\\big.eps", 2, "sign.ai",
-                                        "PostScript file:  c:\\sign.ai", run))
+    if (const int failed = swapPreviews(1, "big.eps", "PostScript file:  " + platform::shownPath("c:\\big.eps"), 2,
+                                        "sign.ai",
+                                        "PostScript file:  " + platform::shownPath("c:\\sign.ai"), run))
         return failed;
 
     reportSwap(run, "the EPS file is drawn", "the EPS file was not drawn",

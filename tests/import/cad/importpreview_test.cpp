@@ -249,7 +249,8 @@ TEST_F(ImportPicturePreview, APictureIsFittedKeepingItsProportionsAndFramed) {
         std::string upper = extension;
         for (char& ch : upper)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        EXPECT_EQ(startup::infoText, upper + " file:  c:\\" + c.name + crlf + sizeLine(qmtest::readBytes(file)));
+        EXPECT_EQ(startup::infoText, upper + " file:  " + platform::shownPath(std::string("c:\\") + c.name) + crlf +
+                                       sizeLine(qmtest::readBytes(file)));
         EXPECT_FALSE(dialog::Picture1Box.visible);
         EXPECT_TRUE(dialog::Imagebox.visible);
         EXPECT_TRUE(dialog::ImageboxHasPicture);
@@ -735,7 +736,8 @@ TEST_F(SketchPreview, ChoosingAnotherFileWhileAPlotOrASketchIsDrawnLeavesOnlyThe
         QTimer::singleShot(0, [] { cad::showImportPreview(secondRow, secondPath); });
         cad::showImportPreview(run.row, first);
         EXPECT_LT(platform::eventPumpCount - before, 20) << "the first preview went on";
-        EXPECT_TRUE(startup::infoText.starts_with(run.heading + secondPath + crlf)) << startup::infoText;
+        EXPECT_TRUE(startup::infoText.starts_with(run.heading + platform::shownPath(secondPath) + crlf))
+            << startup::infoText;
         EXPECT_EQ(differences(run.picture().picture), 0);
         EXPECT_EQ(qmtest::openFilesNamed(run.name), 0);
         EXPECT_EQ(qmtest::openFilesNamed(run.second), 0);
