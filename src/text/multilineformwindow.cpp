@@ -74,7 +74,8 @@ std::string spreadRow(const std::string& row, const std::vector<HeaderColumn>& h
     for (size_t i = 0; i < headers.size(); ++i) {
         const auto start = static_cast<size_t>(headers[i].column - 1);
         if (start >= row.size()) break;
-        const size_t end = i + 1 < headers.size() ? static_cast<size_t>(headers[i + 1].column - 1) : row.size();
+        const size_t end =
+            i + 1 < headers.size() ? static_cast<size_t>(headers[i + 1].column - 1) : row.size();
         std::string field = row.substr(start, end - start);
         if (i + 1 < headers.size()) field.resize(std::max(field.size(), static_cast<size_t>(cells[i])), ' ');
         shown += field;
@@ -211,7 +212,8 @@ class MultilineWindow : public TextFormWindow {
         button(anuleerbutton, m::anuleerbutton, "anuleerbutton", at(7440, 1560, 1440, 375), m::anuleerbutton_Click);
         okbutton->raise();
 
-        setFixedSize(std::max({px(10275), listLeft + listWidth + px(120), px(right + 120)}), below + px(2400));
+        setFixedSize(std::max({px(10275), listLeft + listWidth + px(120), px(right + 120)}),
+                     below + px(2400));
         watchChildren();
         platform::registerFormWindow(m::multilineformId, this);
     }

@@ -121,9 +121,9 @@ TEST_F(OutfileDialog, TypeRowsGiveExtensionsCaptionsHeightsAndRememberedFolders)
     const float full = dialog::fullHeight;
     // Per type row the option rows it shows: each whole inside the options' frame, the frame
     // whole inside the dialog; the rows after them below the frame's bottom, out of sight.
-    const startup::DialogControl* const optionRows[] = {&dialog::outformaatControl, &dialog::outkadercheckControl,
-                                                       &dialog::outresoluboxControl, &dialog::outcompatboxControl,
-                                                       &dialog::outlangstfiguurbox};
+    const startup::DialogControl* const optionRows[] = {
+        &dialog::outformaatControl, &dialog::outkadercheckControl, &dialog::outresoluboxControl,
+        &dialog::outcompatboxControl, &dialog::outlangstfiguurbox};
     const std::pair<int16_t, size_t> shownRows[] = {{1, 5}, {2, 5}, {3, 1}, {4, 2}, {5, 1}, {6, 5}};
     dialog::setTypeRow(0);
     EXPECT_FLOAT_EQ(dialog::form.height, full * 0.78f);
