@@ -106,6 +106,28 @@ bool insideClients() {
     return Dir1.path.find("Drawings\\Clients") != std::string::npos;
 }
 
+// The gap the design leaves below the last option row inside the frame and below the frame.
+constexpr float rowGap = 45;
+
+// The option rows in order, each as its tallest control.
+std::array<const DialogControl*, 5> optionRows() {
+    return {&outformaatControl, &outkadercheckControl, &outresoluboxControl, &outcompatboxControl,
+            &outlangstfiguurbox};
+}
+
+// The export options' frame ends below the last row that starts above the dialog's bottom edge,
+// which hides the rows after it, and the dialog ends below the frame: the last row shown is never
+// cut by the edge.
+void holdLastOptionRow() {
+    const float client = form.height - nonClientHeight;
+    float bottom = 0;
+    for (const DialogControl* row : optionRows())
+        if (exportoptionsframe.top + row->top < client) bottom = std::max(bottom, row->top + row->height);
+    if (bottom <= 0) return;
+    exportoptionsframe.height = bottom + rowGap;
+    form.height = exportoptionsframe.top + exportoptionsframe.height + rowGap + nonClientHeight;
+}
+
 // The native format's height: with the new client frame inside the client folders.
 void nativeLayout() {
     nieuweklantframe.visible = insideClients();
@@ -447,6 +469,7 @@ void outformaat_Click() {
             form.height = fullHeight * hpglHeight;
             outlangstfiguurbox.visible = outlangstfiguurlabel.visible = false;
         }
+        holdLastOptionRow();
     }
     if (row >= firstUnsupportedRow) {
         platform::beep();

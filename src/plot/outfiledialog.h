@@ -55,7 +55,11 @@ struct FileList {
 };
 
 extern DialogControl form;
-// The dialog's height when it was loaded, twips; every type's height is a part of it.
+// The form's sizes count its border and title bar, which the window system adds (twips).
+constexpr float nonClientWidth = 90, nonClientHeight = 375;
+// The dialog's height when it was loaded, twips; every type's height is a part of it, which
+// chooses the option rows the type shows (those that start above its bottom edge). The frame
+// then ends just below the last of them and the dialog just below the frame.
 extern float fullHeight;
 extern DialogControl Label1, Label2, Label3, outnaambox, okbutton, annuleerbutton;
 extern DriveList Drive1;

@@ -33,8 +33,6 @@ namespace f = outfileform;
 using f::DialogControl;
 using namespace filedialogform;
 
-// The form's sizes count its border and title bar, which the window system adds.
-constexpr float nonClientWidth = 90, nonClientHeight = 375;
 constexpr int16_t keyEnter = 13, keyEsc = 27;
 const std::string parentFolderEntry = "[..]";
 

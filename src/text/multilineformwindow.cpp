@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,46 @@ QColor colourOf(int32_t c, const QPalette& palette) {
 
 // The list's font: the platform's fixed-pitch font at 9 points.
 constexpr double listPoints = 9;
-// Columns (1-based character positions) of the header labels over the list.
+// The list's columns: the header labels over them and the 1-based character position where the
+// row's field starts.
 struct HeaderColumn {
     ControlState* first;
     ControlState* second;
     int column;
 };
+
+// Each column as wide as its field or its headers in the window font (and a blank), in cells.
+std::vector<int> columnCells(const std::vector<HeaderColumn>& headers, int rowLength, double cell) {
+    std::vector<int> cells;
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const int next = i + 1 < headers.size() ? headers[i + 1].column : rowLength + 1;
+        int width = next - headers[i].column;
+        for (const ControlState* h : {headers[i].first, headers[i].second}) {
+            if (h == nullptr) continue;
+            double w = 0, height = 0;
+            platform::measureLabelText(h->caption, w, height);
+            width = std::max(width, static_cast<int>(std::ceil(w / cell)) + 1);
+        }
+        cells.push_back(width);
+    }
+    return cells;
+}
+
+// A row of the list with each field padded to its column's width.
+std::string spreadRow(const std::string& row, const std::vector<HeaderColumn>& headers,
+                      const std::vector<int>& cells) {
+    std::string shown;
+    for (size_t i = 0; i < headers.size(); ++i) {
+        const auto start = static_cast<size_t>(headers[i].column - 1);
+        if (start >= row.size()) break;
+        const size_t end =
+            i + 1 < headers.size() ? static_cast<size_t>(headers[i + 1].column - 1) : row.size();
+        std::string field = row.substr(start, end - start);
+        if (i + 1 < headers.size()) field.resize(std::max(field.size(), static_cast<size_t>(cells[i])), ' ');
+        shown += field;
+    }
+    return shown;
+}
 
 class MultilineWindow : public TextFormWindow {
   public:
@@ -65,8 +100,19 @@ class MultilineWindow : public TextFormWindow {
         Lijst->setFont(fixed);
         Lijst->setSelectionMode(QAbstractItemView::ExtendedSelection);
         Lijst->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        headers_ = {
+            {&m::nrlabel, nullptr, 1},           {&m::txtlabel, nullptr, 5},
+            {&m::fontlabel, nullptr, 18},        {&m::hooglabel, &m::cmlabel, 34},
+            {&m::rotatelabel, &m::degreeslabel, 40}, {&m::breedlabel2, &m::Label1, 46},
+            {&m::italiclabel2, &m::degr2label, 52}, {&m::roundlabel2, &m::degr3label, 58},
+            {&m::radisulabel2, &m::cm2label, 64}, {&m::spatielabel2, nullptr, 70},
+            {&m::interlinelabel2, nullptr, 76},  {&m::lijninglabel2, nullptr, 82},
+        };
+        cells_ = columnCells(headers_, 82, cell);
+        int rowCells = 0;
+        for (int c : cells_) rowCells += c;
         const int listLeft = px(120), listTop = px(600);
-        const int listWidth = std::max(px(10035), static_cast<int>(cell * 83) + 30);
+        const int listWidth = std::max(px(10035), static_cast<int>(cell * (rowCells + 1)) + 30);
         Lijst->setGeometry(listLeft, listTop, listWidth, px(2400));
         connect(Lijst, &QListWidget::itemSelectionChanged, this, [this] {
             if (copying_) return;
@@ -79,19 +125,14 @@ class MultilineWindow : public TextFormWindow {
         });
         // The headers stand over the list's character columns.
         const int textLeft = listLeft + Lijst->frameWidth() + 3;
-        const HeaderColumn headers[] = {
-            {&m::nrlabel, nullptr, 1},           {&m::txtlabel, nullptr, 5},
-            {&m::fontlabel, nullptr, 18},        {&m::hooglabel, &m::cmlabel, 34},
-            {&m::rotatelabel, &m::degreeslabel, 40}, {&m::breedlabel2, &m::Label1, 46},
-            {&m::italiclabel2, &m::degr2label, 52}, {&m::roundlabel2, &m::degr3label, 58},
-            {&m::radisulabel2, &m::cm2label, 64}, {&m::spatielabel2, nullptr, 70},
-            {&m::interlinelabel2, nullptr, 76},  {&m::lijninglabel2, nullptr, 82},
-        };
-        for (const HeaderColumn& h : headers) {
-            const int x = textLeft + static_cast<int>(cell * (h.column - 1));
-            const int width = static_cast<int>(cell * (h.column == 5 || h.column == 18 ? 12 : 6));
+        int columnStart = 0;
+        for (size_t i = 0; i < headers_.size(); ++i) {
+            const HeaderColumn& h = headers_[i];
+            const int x = textLeft + static_cast<int>(cell * columnStart);
+            const int width = static_cast<int>(cell * cells_[i]);
             header(*h.first, x, px(120), width);
             if (h.second != nullptr) header(*h.second, x, px(360), width);
+            columnStart += cells_[i];
         }
 
         const int below = listTop + px(2400) + px(120);
@@ -108,8 +149,15 @@ class MultilineWindow : public TextFormWindow {
             if (copying_) return;
             after([&] { m::typeText(textFromBox(Text1->toPlainText())); });
         });
-        fontcombobox = combo("fontcombobox", at(3240, 0, 2400, 315), m::selectFamilyRow);
-        fontstylecombobox = combo("fontstylecombobox", at(3240, 400, 2400, 315), m::selectStyleRow);
+        // The family box as wide as the longest family name (and its arrow).
+        double familyWidth = 2400;
+        for (const std::string& family : m::fontcombobox.items) {
+            double w = 0, h = 0;
+            platform::measureLabelText(family, w, h);
+            familyWidth = std::max(familyWidth, twipsOf(static_cast<int>(std::ceil(w)) + 40));
+        }
+        fontcombobox = combo("fontcombobox", at(3240, 0, familyWidth, 315), m::selectFamilyRow);
+        fontstylecombobox = combo("fontstylecombobox", at(3240, 400, familyWidth, 315), m::selectStyleRow);
         label(helplabel, m::helplabel, at(3240, 800, 2400, 500));
         helplabel->setWordWrap(true);
 
@@ -117,13 +165,24 @@ class MultilineWindow : public TextFormWindow {
                                         &m::rotationlabel, &m::interlinelabel, &m::roundlabel,  &m::radiuslabel};
         const char* names[] = {"hoogtebox",   "breedbox",     "spatiebox", "italicbox",
                                "rotationbox", "interlinebox", "roundbox",  "radiusbox"};
+        // Each column's labels as wide as the widest of their texts, the boxes after them.
+        double labelWidth[2] = {1500, 1500};
         for (size_t i = 0; i < m::numberBoxCount; ++i) {
-            const double left = i < 4 ? 5760 : 8040, top = 360.0 * static_cast<double>(i % 4);
+            double w = 0, h = 0;
+            platform::measureLabelText(labels[i]->caption, w, h);
+            labelWidth[i / 4] = std::max(labelWidth[i / 4], twipsOf(static_cast<int>(std::ceil(w)) + 2));
+        }
+        const double firstColumn = std::max(5760.0, 3240 + familyWidth + 120);
+        const double columnLeft[2] = {firstColumn, firstColumn + labelWidth[0] + 20 + 700 + 60};
+        double right = 0;
+        for (size_t i = 0; i < m::numberBoxCount; ++i) {
+            const double left = columnLeft[i / 4], top = 360.0 * static_cast<double>(i % 4);
             QLabel*& l = boxLabels.emplace_back();
-            label(l, *const_cast<ControlState*>(labels[i]), at(left, top + 30, 1500, 255));
+            label(l, *const_cast<ControlState*>(labels[i]), at(left, top + 30, labelWidth[i / 4], 255));
             auto* edit = new QLineEdit(this);
             edit->setObjectName(names[i]);
-            place(edit, at(left + 1520, top, 700, 315));
+            place(edit, at(left + labelWidth[i / 4] + 20, top, 700, 315));
+            right = std::max(right, left + labelWidth[i / 4] + 20 + 700);
             const auto box = static_cast<m::NumberBox>(i);
             connect(edit, &QLineEdit::textEdited, this,
                     [box](const QString& t) { m::numberBox(box).caption = platform::fromQString(t); });
@@ -153,7 +212,8 @@ class MultilineWindow : public TextFormWindow {
         button(anuleerbutton, m::anuleerbutton, "anuleerbutton", at(7440, 1560, 1440, 375), m::anuleerbutton_Click);
         okbutton->raise();
 
-        setFixedSize(std::max(px(10275), listLeft + listWidth + px(120)), below + px(2400));
+        setFixedSize(std::max({px(10275), listLeft + listWidth + px(120), px(right + 120)}),
+                     below + px(2400));
         watchChildren();
         platform::registerFormWindow(m::multilineformId, this);
     }
@@ -166,13 +226,15 @@ class MultilineWindow : public TextFormWindow {
         copyButtonsAndLabels();
         {
             const QSignalBlocker quiet(Lijst);
-            std::vector<std::string> shown;
+            std::vector<std::string> shown, rows;
             for (int r = 0; r < Lijst->count(); ++r)
                 shown.push_back(platform::fromQString(Lijst->item(r)->text()));
-            if (shown != m::Lijst.items) {
+            for (const std::string& item : m::Lijst.items)
+                rows.push_back(spreadRow(item, headers_, cells_));
+            if (shown != rows) {
                 Lijst->clear();
-                for (const std::string& item : m::Lijst.items)
-                    Lijst->addItem(platform::toQString(item));
+                for (const std::string& row : rows)
+                    Lijst->addItem(platform::toQString(row));
             }
             if (m::Lijst.listIndex >= 0 && m::Lijst.listIndex < Lijst->count())
                 Lijst->setCurrentRow(m::Lijst.listIndex, QItemSelectionModel::NoUpdate);
@@ -245,6 +307,8 @@ class MultilineWindow : public TextFormWindow {
         widget->setEnabled(state.enabled);
     }
 
+    std::vector<HeaderColumn> headers_;
+    std::vector<int> cells_; // each column's width in character cells
     QListWidget *Lijst, *alignmentlistbox;
     QPlainTextEdit* Text1;
     QComboBox *fontcombobox, *fontstylecombobox;

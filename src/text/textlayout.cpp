@@ -213,6 +213,7 @@ void layoutText(double& x, double& y, float pitch, const std::string& text, int1
 void layoutCurrentText(double& x, double& y) {
     const TextLineRecord& t = currentTextLine;
     float pitch = 0.0f;
+    const float chosenGlyphScale = glyphScale, chosenAdvanceScale = advanceScale;
     if (!previewMode()) {
         x = t.origin.x;
         y = t.origin.y;
@@ -221,6 +222,14 @@ void layoutCurrentText(double& x, double& y) {
         pitch = t.interline * t.height;
     } else {
         x = 10;
+        // A sample wider than the preview is drawn smaller, so that the user sees all of it; the
+        // preview bar's scale stays as the user set it.
+        double width = 0.0;
+        measureTextWidth(t.text, width);
+        const double room = fontviewform::outpictureWidth * fontviewform::outpictureTwipsPerPixel - 4 * x;
+        const double fit = std::fabs(width) > room ? room / std::fabs(width) : 1.0;
+        glyphScale = static_cast<float>(glyphScale * fit);
+        advanceScale = static_cast<float>(advanceScale * fit);
         // The baseline lies the font's ascent (in its 2048-unit em) below the top guide, so that
         // tall letters and accents stay inside the preview; never higher than it always lay.
         const double ascent = std::max(1280, fontviewform::outpictureFont.info().ascent);
@@ -229,9 +238,11 @@ void layoutCurrentText(double& x, double& y) {
         fontviewform::outpictureLine(0, 200, 20000, 200, guideColour);
         rotationSin = 0.0f;
         rotationCos = 1.0f;
-        pitch = static_cast<float>(fontviewform::previewscalebar.value / 100.0 * -2500);
+        pitch = static_cast<float>(fontviewform::previewscalebar.value / 100.0 * -2500 * fit);
     }
     layoutText(x, y, pitch, t.text, 1);
+    glyphScale = chosenGlyphScale;
+    advanceScale = chosenAdvanceScale;
 }
 
 void measureTextWidth(const std::string& text, double& width) {

@@ -51,6 +51,8 @@
 #include "support/virtualdisplay.h"
 #include "text/fontviewform.h"
 #include "text/fontviewformwindow.h"
+#include "text/multilineform.h"
+#include "text/multilineformwindow.h"
 #include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
@@ -97,6 +99,7 @@ const char* const windowsChecked[] = {
     "main window, pixelplotted",
     "About box",
     "text dialog",
+    "table editor",
     "import log",
     "save dialog",
     "export dialog, eps",
@@ -398,6 +401,18 @@ void onePass(startup::MenustartForm& menustart) {
     checkPreviewTop("text dialog");
     check("text dialog", text::fontviewformWindow());
     text::fontviewform::anuleerbutton_Click();
+    // A text line in a system font with a long name, in the table editor.
+    text::TextLineRecord& line = text::textLineAt(1);
+    line.text = "Quillomark";
+    text::stringToFaceName(line, "DejaVu Sans Condensed");
+    line.fontKind = 1;
+    line.height = 2;
+    line.widthPercent = 100;
+    line.interline = 1.7f;
+    text::multilineform::show();
+    check("table editor", text::multilineformWindow());
+    text::multilineform::anuleerbutton_Click();
+    line = text::TextLineRecord();
 
     // The PostScript import's log with a remark wider than the window.
     postscript::prepareImportLog("c:\\imports\\logo.eps");

@@ -119,13 +119,29 @@ TEST_F(OutfileDialog, TypeRowsGiveExtensionsCaptionsHeightsAndRememberedFolders)
 
     open(files::outfileExport, "logo", "");
     const float full = dialog::fullHeight;
-    const std::pair<int16_t, float> heights[] = {{0, 0.78f}, {1, 1.0f}, {2, 1.0f}, {3, 0.78f},
-                                                 {4, 0.83f}, {5, 0.78f}, {6, 1.0f}};
-    for (const auto& [row, part] : heights) {
+    // Per type row the option rows it shows: each whole inside the options' frame, the frame
+    // whole inside the dialog; the rows after them below the frame's bottom, out of sight.
+    const startup::DialogControl* const optionRows[] = {
+        &dialog::outformaatControl, &dialog::outkadercheckControl, &dialog::outresoluboxControl,
+        &dialog::outcompatboxControl, &dialog::outlangstfiguurbox};
+    const std::pair<int16_t, size_t> shownRows[] = {{1, 5}, {2, 5}, {3, 1}, {4, 2}, {5, 1}, {6, 5}};
+    dialog::setTypeRow(0);
+    EXPECT_FLOAT_EQ(dialog::form.height, full * 0.78f);
+    EXPECT_TRUE(dialog::outlangstfiguurbox.visible);
+    for (const auto& [row, shown] : shownRows) {
         dialog::setTypeRow(row);
-        EXPECT_FLOAT_EQ(dialog::form.height, full * part) << row;
+        const startup::DialogControl& frame = dialog::exportoptionsframe;
+        EXPECT_TRUE(frame.visible) << row;
+        EXPECT_LE(frame.top + frame.height, dialog::form.height - dialog::nonClientHeight) << row;
+        for (size_t k = 0; k < std::size(optionRows); ++k) {
+            if (k < shown)
+                EXPECT_LT(optionRows[k]->top + optionRows[k]->height, frame.height) << row << " " << k;
+            else
+                EXPECT_GE(optionRows[k]->top, frame.height) << row << " " << k;
+        }
         EXPECT_EQ(dialog::outlangstfiguurbox.visible, row != 4) << row;
     }
+    EXPECT_FLOAT_EQ(dialog::form.height, full);
     EXPECT_EQ(dialog::form.caption, "Export  *.DXF file");
     EXPECT_EQ(dialog::outnaambox.caption, "logo.dxf");
     // No memory: the Exported folder on the program's drive.

@@ -84,6 +84,8 @@ QRect shownRectInParent(const QWidget* w) {
     const auto* l = qobject_cast<const QLabel*>(w);
     if (l == nullptr || !l->pixmap().isNull()) return w->geometry();
     if (l->text().isEmpty()) return QRect();
+    // A wrapped text stays inside its label (or the label's own check reports it).
+    if (l->wordWrap()) return w->geometry();
     const QFontMetrics fm(l->font());
     const QRect room = l->contentsRect();
     const QSize needed(fm.horizontalAdvance(l->text()), fm.height());

@@ -465,6 +465,34 @@ TEST_F(TextLayout, ThePreviewStartsAtItsPenWithGuideLinesAndDrawsArcsStraight) {
     EXPECT_TRUE(qmtest::paintedPixels().empty()); // nothing on the canvas
 }
 
+TEST_F(TextLayout, APreviewSampleWiderThanThePreviewIsDrawnSmallerToShowWhole) {
+    NEED_FACES(TestFace::dejaVuSans);
+    dialog::previewscalebar.value = 60;
+    TextLineRecord r;
+    r.fontKind = 1;
+    text::stringToFaceName(r, "DejaVu Sans");
+    r.weight = 400;
+    r.height = 10;
+    r.widthPercent = 100;
+    r.outputMode = 1;
+    r.text = "Quillomark lettering for sign makers and cutting plotters";
+    text::currentTextLine = r;
+    Pen pen;
+    text::selectTextFont(2, pen.x, pen.y);
+    const double room = dialog::outpictureWidth * dialog::outpictureTwipsPerPixel;
+    EXPECT_GT(pen.x, room / 2);
+    EXPECT_LE(pen.x, room - 10);
+    // The bar's scale stays the user's choice.
+    EXPECT_NEAR(text::glyphScale, 0.7446, 1e-4);
+    const platform::Canvas& picture = dialog::outpicture;
+    int inkAtTheRightEdge = 0;
+    for (int32_t y = 0; y < dialog::outpictureHeight; ++y) {
+        const int32_t c = picture.getPixel(dialog::outpictureWidth - 1, y);
+        if (c != picture.backColour && c != platform::rgb(155, 165, 155)) ++inkAtTheRightEdge;
+    }
+    EXPECT_EQ(inkAtTheRightEdge, 0);
+}
+
 // ---- Arcs
 
 // The circle of a one-line text from its own definition: through the baseline's ends and the
