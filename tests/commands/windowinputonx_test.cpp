@@ -109,9 +109,12 @@ int windowInputProbe() {
         pumpUntil([] { return false; }, 300);
         // A recent file's entry shows where the file lies on disk, which differs from run to run.
         std::string menus = openMenus(form);
-        const std::string shown = platform::shownPath("D:\\d.qlo");
-        if (const auto at = menus.find(shown); at != std::string::npos)
-            menus.replace(at, shown.size(), "(D:\\d.qlo as shown)");
+        const std::string entry = "Recent files > ";
+        if (const auto at = menus.find(entry); at != std::string::npos) {
+            const auto end = menus.find("/d.qlo", at);
+            if (end != std::string::npos && menus[at + entry.size()] == '/')
+                menus.replace(at + entry.size(), end + 6 - at - entry.size(), "(D:\\d.qlo as shown)");
+        }
         std::printf("%s: %s\n", what.c_str(), menus.c_str());
         closeMenus();
         return true;

@@ -279,7 +279,7 @@ TEST_F(ImportPicturePreview, APictureThatCannotBeLoadedLeavesTheFramedBoxEmptyWi
     for (const auto& [name, bytes] : {std::pair{std::string("huge.gif"), huge}, std::pair{std::string("junk.gif"), std::string(300, 'j')}}) {
         SCOPED_TRACE(name);
         const std::string info = preview(9, name, bytes);
-        EXPECT_EQ(info, "GIF file:  c:\\" + name + crlf + sizeLine(bytes));
+        EXPECT_EQ(info, "GIF file:  " + platform::shownPath("c:\\" + name) + crlf + sizeLine(bytes));
         EXPECT_TRUE(dialog::Imagebox.visible);
         EXPECT_FALSE(dialog::ImageboxHasPicture);
         EXPECT_EQ(dialog::Imagebox.height, 1695);
