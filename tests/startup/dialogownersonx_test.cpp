@@ -15,6 +15,7 @@
 #include "shared/view.h"
 #include "startup/quillomarkform.h"
 #include "store/textlines.h"
+#include "support/signrecord.h"
 #include "support/childprobe.h"
 #include "support/fontconfiguration.h"
 #include "support/shippedfolder.h"
@@ -96,23 +97,6 @@ namespace qmtest {
 
 namespace {
 
-text::TextLineRecord signRecord(const std::string& body, float x, float y, float height) {
-    text::TextLineRecord r;
-    r.fontKind = 1;
-    text::stringToFaceName(r, "DejaVu Sans");
-    r.weight = 400;
-    r.text = body;
-    r.origin = r.baseStart = {x, y};
-    r.baseEnd = {x + 100, y};
-    r.topEnd = r.topEndSlanted = {x + 100, y + height};
-    r.x1 = x, r.y1 = y + height, r.x2 = x + 100, r.y2 = y;
-    r.height = height;
-    r.widthPercent = 100;
-    r.interline = 1.7f;
-    r.outputMode = 2;
-    r.colour = -1;
-    return r;
-}
 
 // The window WM_TRANSIENT_FOR of the window names, as xprop reads it (0 when it names none).
 unsigned long transientFor(WId window) {
