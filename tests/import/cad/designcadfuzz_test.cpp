@@ -270,14 +270,7 @@ TEST_F(DesignCadFuzz, DamagedFilesEndWithAMessageAndWholeFiniteElements) {
             return 0;
         });
     };
-    constexpr size_t batch = 10;
-    for (size_t first = 0; first < cases.size(); first += batch) {
-        const size_t last = std::min(cases.size(), first + batch);
-        const qmtest::TimedResult r = run(first, last);
-        EXPECT_EQ(r.exitCode, 0) << r.report;
-        if (r.finished) continue;
-        for (size_t i = first; i < last; ++i) EXPECT_TRUE(run(i, i + 1).finished) << cases[i].what << " did not end";
-    }
+    qmtest::runInTimedBatches(cases.size(), run, [&](size_t i) { return cases[i].what; });
     EXPECT_GT(cases.size(), 100u);
 }
 
