@@ -47,6 +47,7 @@
 #include "support/controlfit.h"
 #include "support/newuser.h"
 #include "support/picturefiles.h"
+#include "support/startdialog.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
 #include "text/fontviewform.h"
@@ -467,11 +468,7 @@ void onePass(startup::MenustartForm& menustart) {
 }
 
 int controlFitProbe() {
-    platform::shippedDataFolder = std::string(QM_SOURCE_ROOT) + "/data";
-    platform::headlessDialogs = true;
-    startup::resetMenustart();
-    plot::resetPlotterPanel();
-    startup::setCommandLine({});
+    prepareStartDialog();
     startup::menustartPauseTenths = 0;
     startup::MenustartForm menustart;
     unitShown = "cm.";

@@ -30,6 +30,7 @@
 #include "support/controlfit.h"
 #include "support/decimalcomma.h"
 #include "support/newuser.h"
+#include "support/startdialog.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
@@ -108,10 +109,6 @@ void keepScreenshot(const std::string& what) {
     if (QScreen* s = QGuiApplication::primaryScreen()) s->grabWindow(0).save(QString::fromStdString(shotFolder + name));
 }
 
-bool clickWidget(QWidget* w) {
-    return w != nullptr && userInputDone(clickThen(w, {}));
-}
-
 // Opens the drop-down list and clicks its entry.
 bool chooseEntry(QComboBox* box, int entry) {
     if (!clickWidget(box) || !pumpUntil([box] { return box->view()->isVisible(); })) return false;
@@ -122,11 +119,6 @@ bool chooseEntry(QComboBox* box, int entry) {
 
 bool shown(const QWidget* w) {
     return w != nullptr && w->isVisible() && w->windowHandle() != nullptr && w->windowHandle()->isExposed();
-}
-
-int fail(int code, const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    return code;
 }
 
 // The pen-down moves of a plot file.
@@ -167,10 +159,10 @@ std::string plotIntoFile(commands::QuillomarkForm& form) {
 // kind of the stroke fonts, its row, OK); then cut into a plot file.
 int strokeFontWord(commands::QuillomarkForm& form) {
     const auto idle = [] { return commands::commandRunning == 0; };
-    QAction* newDrawing = menuItemCaptioned(form.filemenuitem, "New");
-    QAction* settings = menuItemCaptioned(form.tekstmenuitem, "Text settings");
-    QAction* selectAll = menuItemCaptioned(form.figuurmenuItem, "Select all");
-    if (newDrawing == nullptr || settings == nullptr || selectAll == nullptr)
+    QAction *newDrawing = nullptr, *settings = nullptr, *selectAll = nullptr;
+    if (!findMenuItems({{newDrawing, form.filemenuitem, "New"},
+                        {settings, form.tekstmenuitem, "Text settings"},
+                        {selectAll, form.figuurmenuItem, "Select all"}}))
         return fail(11, "the menus lack New, Text settings or Select all");
     if (!runFromMenu(form, {newDrawing}, 58) || store::drawingHasContent()) return fail(11, "no new drawing");
     std::printf("new drawing\n");
@@ -232,12 +224,7 @@ int firstStartProbe() {
     shotFolder = std::string(QM_ARTEFACT_DIR) + "/first-start";
     QDir(QString::fromStdString(shotFolder)).removeRecursively();
     QDir().mkpath(QString::fromStdString(shotFolder));
-    // As the program's main does; only message boxes answer by themselves.
-    platform::shippedDataFolder = std::string(QM_SOURCE_ROOT) + "/data";
-    platform::headlessDialogs = true;
-    startup::resetMenustart();
-    plot::resetPlotterPanel();
-    startup::setCommandLine({});
+    prepareStartDialog();
     startup::MenustartForm menustart;
     startup::menustart_Load();
     if (!pumpUntil([&] { return shown(&menustart); })) return fail(3, "the start dialog did not come up");

@@ -52,21 +52,9 @@ int epsExportProbe() {
     if (!showMainWindow(form)) return 3;
     plot::readPlotterSetupFile(-1);
 
-    // A 300 by 200 rectangle on the plate.
-    const store::Row figure[] = {{-2, 5}, {100, 100}, {400, 100}, {400, 300}, {100, 300}, {100, 100}};
-    for (int32_t k = 0; k < 6; ++k)
-        store::drawingRows[static_cast<size_t>(store::firstFigureRow + k)] = figure[k];
-    store::recountUsedRows();
-    commands::refreshMenuState();
-    form.showState();
-
-    // File > Export.
-    if (!clickThroughMenus(form.menuBar(), {form.filemenuitem[8]})) return 4;
-    QWidget* dialog = files::outfileformWindow();
-    if (!dialog || !pumpUntil([&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); })) {
-        std::fprintf(stderr, "the export dialog did not come up\n");
-        return 7;
-    }
+    // File > Export on a 300 by 200 rectangle on the plate.
+    QWidget* dialog = nullptr;
+    if (const int failed = userOpensExportOnARectangle(form, dialog)) return failed;
     // The type list: the user opens it and walks down to the EPS entry.
     auto* types = dialog->findChild<QComboBox*>("outformaat");
     if (!types || !types->isVisible()) return 8;

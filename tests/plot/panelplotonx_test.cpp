@@ -8,6 +8,7 @@
 #include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"
 #include "plot/outfileform.h"
+#include "plot/plainplotter.h"
 #include "shared/outfilelists.h"
 #include "platform/canvaswidget.h"
 #include "platform/files.h"
@@ -67,13 +68,7 @@ namespace {
 
 // The plain plotter, 10 cm wide, and a plate 20 x 25 cm: three panel rows.
 void setUpWidePlot(commands::QuillomarkForm& form, int16_t output, const char* entry) {
-    plot::penUpCommand = "PU";
-    plot::penDownCommand = "PD";
-    plot::coordSeparator = ",";
-    plot::commandTerminator = ";";
-    plot::plotterInitBlock = "IN;";
-    plot::endCommand.clear();
-    plot::plotterResolution = 400;
+    usePlainPlotter();
     plot::panelSizeX = 40000;
     plot::panelSizeY = 4000;
     plot::overlap = 10;

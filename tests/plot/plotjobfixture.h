@@ -6,6 +6,7 @@
 #include "shared/inputstate.h"
 #include "shared/plottervalues.h"
 #include "plot/outfiledialog.h"
+#include "plot/plainplotter.h"
 #include "shared/outfilelists.h"
 #include "platform/canvas.h"
 #include "platform/events.h"
@@ -32,12 +33,7 @@ class PlotJobTest : public QmTest {
     void SetUp() override {
         QmTest::SetUp();
         platform::idlePumpLimit = 1000000; // a plot pumps events once a row and a line
-        plot::penUpCommand = "PU";
-        plot::penDownCommand = "PD";
-        plot::coordSeparator = ",";
-        plot::commandTerminator = ";";
-        plot::plotterInitBlock = "IN;";
-        plot::plotterResolution = 400;
+        usePlainPlotter();
         plot::panelSizeX = plot::panelSizeY = 40000;
         plot::skipplot = 5;
         plot::multiplot = 1;

@@ -8,6 +8,7 @@
 #include "startup/quillomarkform.h"
 #include "plot/outfiledialog.h"
 #include "plot/outfileform.h"
+#include "plot/plainplotter.h"
 #include "shared/outfilelists.h"
 #include "platform/files.h"
 #include "shared/choicelist.h"
@@ -52,13 +53,7 @@ int plotJobProbe() {
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
     // The plain plotter of the golden file, its output the plot file.
-    plot::penUpCommand = "PU";
-    plot::penDownCommand = "PD";
-    plot::coordSeparator = ",";
-    plot::commandTerminator = ";";
-    plot::plotterInitBlock = "IN;";
-    plot::endCommand.clear();
-    plot::plotterResolution = 400;
+    usePlainPlotter();
     plot::panelSizeX = plot::panelSizeY = 40000;
     plot::skipplot = 5;
     plot::mescorr = plot::penlift = plot::plotkaderuit = plot::overlap = 0;

@@ -135,13 +135,11 @@ int dialogOwnersProbe() {
     const auto idle = [] { return commands::commandRunning == 0; };
 
     // Text > Edit all text lines: the table editor holds the main window.
-    QAction* editAll = menuItemCaptioned(form.tekstmenuitem, "Edit all text lines");
-    QAction* settings = menuItemCaptioned(form.tekstmenuitem, "Text settings");
-    QAction* selectAll = menuItemCaptioned(form.figuurmenuItem, "Select all");
-    if (editAll == nullptr || settings == nullptr || selectAll == nullptr) {
-        std::printf("the menus lack their items\n");
+    QAction *editAll = nullptr, *settings = nullptr, *selectAll = nullptr;
+    if (!findMenuItems({{editAll, form.tekstmenuitem, "Edit all text lines"},
+                        {settings, form.tekstmenuitem, "Text settings"},
+                        {selectAll, form.figuurmenuItem, "Select all"}}))
         return 5;
-    }
     if (!runFromMenu(form, {editAll}, 131)) return 6;
     QWidget* editor = text::multilineformWindow();
     if (editor == nullptr || !pumpUntil([&] { return editor->isVisible() && editor->isActiveWindow(); })) {

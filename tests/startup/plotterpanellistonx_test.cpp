@@ -10,6 +10,7 @@
 #include "startup/plotterpanel.h"
 #include "support/childprobe.h"
 #include "support/newuser.h"
+#include "support/startdialog.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
@@ -38,26 +39,9 @@ TEST_F(PlotterPanelListOnX, EscInTheOpenPortListClosesTheListOnly) {
 
 namespace qmtest {
 
-namespace {
-
-bool clickWidget(QWidget* w) {
-    return w != nullptr && userInputDone(clickThen(w, {}));
-}
-
-int fail(int code, const char* what) {
-    std::fprintf(stderr, "%s\n", what);
-    return code;
-}
-
-} // namespace
-
 int panelPortListProbe() {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    platform::shippedDataFolder = std::string(QM_SOURCE_ROOT) + "/data";
-    platform::headlessDialogs = true;
-    startup::resetMenustart();
-    plot::resetPlotterPanel();
-    startup::setCommandLine({});
+    prepareStartDialog();
     startup::MenustartForm menustart;
     startup::menustart_Load();
     if (!pumpUntil([&] { return menustart.isVisible(); })) return fail(3, "the start dialog did not come up");

@@ -9,7 +9,10 @@
 #include "platform/canvaswidget.h"
 #include "platform/files.h"
 #include "platform/vbrules.h"
+#include "plot/outfileform.h"
+#include "render/menustate.h"
 #include "shared/view.h"
+#include "store/drawingrows.h"
 #include "support/virtualdisplay.h"
 
 #include <QAction>
@@ -149,6 +152,16 @@ QAction* menuItemCaptioned(const std::vector<QAction*>& items, const QString& ca
     return nullptr;
 }
 
+bool findMenuItems(std::initializer_list<MenuItemWanted> wanted) {
+    bool all = true;
+    for (const MenuItemWanted& w : wanted) {
+        w.item = menuItemCaptioned(w.menu, w.caption);
+        all = all && w.item != nullptr;
+    }
+    if (!all) std::printf("the menus lack their items\n");
+    return all;
+}
+
 QPoint drawingPointOnScreen(const commands::QuillomarkForm& form, float x, float y) {
     render::worldToScreen(x, y);
     return form.tekening->mapToGlobal(
@@ -183,6 +196,24 @@ int userOpensDrawingOnStandardPlate(commands::QuillomarkForm& form, const std::s
     putInRecentFiles(drawing.name, buildDrawingFile(drawing));
     if (!showMainWindow(form)) return 3;
     if (!userOpensFirstRecentFile(form, name)) return 4;
+    return 0;
+}
+
+int userOpensExportOnARectangle(commands::QuillomarkForm& form, QWidget*& dialog) {
+    const store::Row figure[] = {{-2, 5}, {100, 100}, {400, 100}, {400, 300}, {100, 300}, {100, 100}};
+    for (int32_t k = 0; k < 6; ++k)
+        store::drawingRows[static_cast<size_t>(store::firstFigureRow + k)] = figure[k];
+    store::recountUsedRows();
+    commands::refreshMenuState();
+    form.showState();
+
+    // File > Export.
+    if (!clickThroughMenus(form.menuBar(), {form.filemenuitem[8]})) return 4;
+    dialog = files::outfileformWindow();
+    if (!dialog || !pumpUntil([&] { return dialog->isVisible() && dialog->windowHandle()->isExposed(); })) {
+        std::fprintf(stderr, "the export dialog did not come up\n");
+        return 7;
+    }
     return 0;
 }
 

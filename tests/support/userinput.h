@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ bool runFromMenu(commands::QuillomarkForm& form, const std::vector<QAction*>& pa
 
 // The first of the menu's items whose caption starts with the text, or null.
 QAction* menuItemCaptioned(const std::vector<QAction*>& items, const QString& caption);
+// Where `item` is to point at the first item of `menu` whose caption starts with `caption`.
+struct MenuItemWanted {
+    QAction*& item;
+    const std::vector<QAction*>& menu;
+    QString caption;
+};
+// Finds each item wanted; false, with "the menus lack their items" on standard output, when one
+// is missing.
+bool findMenuItems(std::initializer_list<MenuItemWanted> wanted);
 // Where a drawing point (drawing units) of the window's canvas lies on the screen.
 QPoint drawingPointOnScreen(const commands::QuillomarkForm& form, float x, float y);
 
@@ -87,5 +97,10 @@ bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string&
 int userOpensDrawingOnStandardPlate(commands::QuillomarkForm& form, const std::string& name,
                                     const std::vector<store::Row>& rows,
                                     const std::vector<text::TextLineRecord>& textLines = {});
+
+// Lays a 300 x 200 rectangle on the plate of the shown window and opens File > Export as a user
+// does: 0 with `dialog` the export dialog on the screen, or the probe's exit code (with the
+// reason on standard error) where it did not come up.
+int userOpensExportOnARectangle(commands::QuillomarkForm& form, QWidget*& dialog);
 
 } // namespace qmtest

@@ -19,6 +19,7 @@
 #include "store/segmentbuffer.h"
 #include "store/textlines.h"
 #include "support/filesizelimit.h"
+#include "support/signrecord.h"
 #include "support/fontconfiguration.h"
 #include "support/testenv.h"
 #include "text/fontviewform.h"
@@ -60,18 +61,7 @@ protected:
     }
 
     static TextLineRecord record(const std::string& face, const std::string& textOf, float height = 20) {
-        TextLineRecord r;
-        r.fontKind = 1;
-        text::stringToFaceName(r, face);
-        r.weight = 400;
-        r.text = textOf;
-        r.origin = r.baseStart = {100, 100};
-        r.height = height;
-        r.widthPercent = 100;
-        r.interline = 1.5f;
-        r.outputMode = 2;
-        r.colour = -1;
-        return r;
+        return qmtest::textRecord(face, textOf, 100, 100, height, 1.5f);
     }
 
     // The record in slot 1 as a text block at row 7, measured as the drawing holds it, selected.

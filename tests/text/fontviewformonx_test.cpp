@@ -89,13 +89,11 @@ int fontviewformProbe() {
     d.interline = 1.5f;
     d.height = 20;
     d.outputMode = 2;
-    QAction* typeText = menuItemCaptioned(form.tekstmenuitem, "Type text");
-    QAction* settings = menuItemCaptioned(form.tekstmenuitem, "Text settings");
-    QAction* selectAll = menuItemCaptioned(form.figuurmenuItem, "Select all");
-    if (typeText == nullptr || settings == nullptr || selectAll == nullptr) {
-        std::printf("the menus lack their items\n");
+    QAction *typeText = nullptr, *settings = nullptr, *selectAll = nullptr;
+    if (!findMenuItems({{typeText, form.tekstmenuitem, "Type text"},
+                        {settings, form.tekstmenuitem, "Text settings"},
+                        {selectAll, form.figuurmenuItem, "Select all"}}))
         return 5;
-    }
     const auto typedStored = [&] {
         int16_t index = 1;
         text::findTextFigure(index);

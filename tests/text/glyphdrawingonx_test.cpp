@@ -17,6 +17,7 @@
 #include "support/childprobe.h"
 #include "support/fontconfiguration.h"
 #include "support/shippedfolder.h"
+#include "support/signrecord.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
@@ -53,19 +54,11 @@ constexpr int32_t fillRed = platform::rgb(230, 40, 40);
 constexpr int32_t borderBlue = platform::rgb(20, 20, 160);
 
 text::TextLineRecord signRecord() {
-    text::TextLineRecord r;
-    r.fontKind = 1;
-    text::stringToFaceName(r, "DejaVu Sans");
-    r.weight = 400;
-    r.text = "OA";
-    r.origin = r.baseStart = {200, 200};
+    text::TextLineRecord r = textRecord("DejaVu Sans", "OA", 200, 200, 80, 1);
+    r.colour = 0; // black
     r.baseEnd = {320, 200};
     r.topEnd = r.topEndSlanted = {320, 280};
     r.x1 = 200, r.y1 = 290, r.x2 = 320, r.y2 = 198;
-    r.height = 80;
-    r.widthPercent = 100;
-    r.interline = 1;
-    r.outputMode = 2;
     return r;
 }
 

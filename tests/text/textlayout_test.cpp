@@ -45,6 +45,24 @@ struct Pen {
     double x = 0, y = 0;
 };
 
+// Draws the text in DejaVu Sans, 10 high and bent by round degrees, in the text dialog's
+// preview; where the pen ends.
+Pen preview(const std::string& s, float round) {
+    TextLineRecord r;
+    r.fontKind = 1;
+    text::stringToFaceName(r, "DejaVu Sans");
+    r.weight = 400;
+    r.height = 10;
+    r.widthPercent = 100;
+    r.round = round;
+    r.outputMode = 1;
+    r.text = s;
+    text::currentTextLine = r;
+    Pen p;
+    text::selectTextFont(2, p.x, p.y);
+    return p;
+}
+
 // A glyph's origin and its baseline's direction.
 struct Placed {
     double x = 0, y = 0;
@@ -423,21 +441,6 @@ TEST_F(TextLayout, MeasureModeSetsTheCornersAndTheOutlineBox) {
 TEST_F(TextLayout, ThePreviewStartsAtItsPenWithGuideLinesAndDrawsArcsStraight) {
     NEED_FACES(TestFace::dejaVuSans);
     dialog::previewscalebar.value = 60;
-    const auto preview = [](const std::string& s, float round) {
-        TextLineRecord r;
-        r.fontKind = 1;
-        text::stringToFaceName(r, "DejaVu Sans");
-        r.weight = 400;
-        r.height = 10;
-        r.widthPercent = 100;
-        r.round = round;
-        r.outputMode = 1;
-        r.text = s;
-        text::currentTextLine = r;
-        Pen p;
-        text::selectTextFont(2, p.x, p.y);
-        return p;
-    };
     Pen pen = preview("A", 0);
     const double s = text::glyphScale;
     EXPECT_NEAR(s, 0.7446, 1e-4);
@@ -468,17 +471,7 @@ TEST_F(TextLayout, ThePreviewStartsAtItsPenWithGuideLinesAndDrawsArcsStraight) {
 TEST_F(TextLayout, APreviewSampleWiderThanThePreviewIsDrawnSmallerToShowWhole) {
     NEED_FACES(TestFace::dejaVuSans);
     dialog::previewscalebar.value = 60;
-    TextLineRecord r;
-    r.fontKind = 1;
-    text::stringToFaceName(r, "DejaVu Sans");
-    r.weight = 400;
-    r.height = 10;
-    r.widthPercent = 100;
-    r.outputMode = 1;
-    r.text = "Quillomark lettering for sign makers and cutting plotters";
-    text::currentTextLine = r;
-    Pen pen;
-    text::selectTextFont(2, pen.x, pen.y);
+    const Pen pen = preview("Quillomark lettering for sign makers and cutting plotters", 0);
     const double room = dialog::outpictureWidth * dialog::outpictureTwipsPerPixel;
     EXPECT_GT(pen.x, room / 2);
     EXPECT_LE(pen.x, room - 10);

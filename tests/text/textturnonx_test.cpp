@@ -16,6 +16,7 @@
 #include "support/childprobe.h"
 #include "support/fontconfiguration.h"
 #include "support/shippedfolder.h"
+#include "support/signrecord.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
@@ -66,20 +67,12 @@ QPoint canvasPoint(double x, double y) {
 }
 
 text::TextLineRecord signRecord() {
-    text::TextLineRecord r;
-    r.fontKind = 1;
-    text::stringToFaceName(r, "DejaVu Sans");
-    r.weight = 400;
-    r.text = "Sign";
     // Large enough for the frame's centre mark, which small frames do not have.
-    r.origin = r.baseStart = {200, 200};
+    text::TextLineRecord r = textRecord("DejaVu Sans", "Sign", 200, 200, 80, 1);
+    r.colour = 0; // black
     r.baseEnd = {450, 200};
     r.topEnd = r.topEndSlanted = {450, 280};
     r.x1 = 200, r.y1 = 290, r.x2 = 450, r.y2 = 180;
-    r.height = 80;
-    r.widthPercent = 100;
-    r.interline = 1;
-    r.outputMode = 2;
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/runtimeerror.h"
 #include "render/bitmapoverlay.h"
+#include "render/fittedview.h"
 #include "render/redraw.h"
 #include "render/selectionframe.h"
 #include "render/selectiontotals.h"
@@ -64,15 +65,6 @@ class FarOffFigures : public qmtest::QmTest {
             if (m.x == -2.0f && m.y == 2.0f && std::fabs(std::fabs(b.x - a.x) - dx) < 0.01f) return true;
         }
         return false;
-    }
-    // A 320 x 240 canvas at zoom 4 that shows the start of a segment from (1, 1) along the x axis.
-    static void showFarSegmentStart() {
-        platform::tekening.reset(320, 240);
-        render::canvasWidth = 320;
-        render::canvasHeight = 240;
-        render::zoom = 4.0f;
-        render::offX = 20.0f;
-        render::offY = 200.0f;
     }
 };
 
@@ -142,7 +134,7 @@ TEST_F(FarOffFigures, MovingAFarOffFigureToTheOverlayDrawsWhatShowsOfIt) {
         } catch (const platform::RuntimeError& e) {
             ADD_FAILURE() << file << ": error " << e.number() << " left the import";
         }
-        showFarSegmentStart();
+        qmtest::showFarSegmentStart();
         platform::tekening.clear();
         edit::selectionList[0] = {7, 9};
         edit::aantalfiguren = 1;

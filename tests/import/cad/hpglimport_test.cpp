@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "render/bitmapoverlay.h"
+#include "render/fittedview.h"
 #include "render/redraw.h"
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
@@ -114,15 +115,6 @@ class HpglImport : public qmtest::QmTest {
         return segmentsFrom(7);
     }
     std::string lastPath;
-    // A 320 x 240 canvas at zoom 4 that shows the start of a segment from (1, 1) along the x axis.
-    static void showFarSegmentStart() {
-        platform::tekening.reset(320, 240);
-        render::canvasWidth = 320;
-        render::canvasHeight = 240;
-        render::zoom = 4.0f;
-        render::offX = 20.0f;
-        render::offY = 200.0f;
-    }
     static std::string closingText() {
         for (const startup::UserMessageCall& c : startup::userMessageCalls)
             if (c.caption == "Import HPGL format") return c.text;
@@ -488,7 +480,7 @@ TEST_F(HpglImport, TheRedrawAfterAFarOffPointDrawsWhatShowsOfIt) {
         platform::shownMessages.clear();
         importNew(file);
         for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
-        showFarSegmentStart();
+        qmtest::showFarSegmentStart();
         render::redrawCanvas();
         for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
         return platform::tekening.image().copy();
@@ -557,7 +549,7 @@ TEST_F(HpglImport, AFarOffImportSwappedIntoTheOverlayRedrawsWithoutABox) {
         render::overlayLayerCommand(1);
         EXPECT_EQ(store::overlayRows[1].x, -2.0f) << file;
         EXPECT_EQ(render::overlayVisible, 1) << file;
-        showFarSegmentStart();
+        qmtest::showFarSegmentStart();
         render::redrawCanvas();
         EXPECT_EQ(render::zoom, 4.0f) << file;
         for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
