@@ -61,6 +61,15 @@ class StartDialogOnX : public qmtest::QmTest {
         quillomark.setProcessEnvironment(env);
         quillomark.start(QM_PROGRAM_PATH, {});
     }
+    // Starts the program as a new user and waits until its start dialog shows and has painted.
+    void startDialogOfANewUser(QProcess& quillomark, QString& window) {
+        startAsNewUser(quillomark);
+        ASSERT_TRUE(quillomark.waitForStarted(10000));
+        int found = 1;
+        window = xdotool({"search", "--sync", "--onlyvisible", "--name", "Quillomark"}, &found);
+        ASSERT_EQ(found, 0) << "the start dialog did not show";
+        settle(500); // let it paint
+    }
 
     qmtest::VirtualDisplay screen;
 };
@@ -70,13 +79,8 @@ TEST_F(StartDialogOnX, ANewUserChoosesALanguageOpensThePlotterPanelAndLeavesWith
     if (!screen.start("", why, "800x600x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
     const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
     QProcess quillomark;
-    startAsNewUser(quillomark);
-    ASSERT_TRUE(quillomark.waitForStarted(10000));
-
-    int found = 1;
-    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "Quillomark"}, &found);
-    ASSERT_EQ(found, 0) << "the start dialog did not show";
-    settle(500); // let it paint
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(startDialogOfANewUser(quillomark, window));
     shot("i22-start.png");
     EXPECT_TRUE(fs::exists(program + "/QLOTXTEN.ini"));
     EXPECT_FALSE(fs::exists(program + "/FIRST.ini"));
@@ -112,12 +116,8 @@ TEST_F(StartDialogOnX, ANewUserChoosesAPlotterAndTheMainWindowOpensWithTheSample
     if (!screen.start("", why, "800x600x24", 96)) GTEST_SKIP() << "no X server can be started here: " << why;
     const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
     QProcess quillomark;
-    startAsNewUser(quillomark);
-    ASSERT_TRUE(quillomark.waitForStarted(10000));
-    int found = 1;
-    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "Quillomark"}, &found);
-    ASSERT_EQ(found, 0) << "the start dialog did not show";
-    settle(500);
+    QString window;
+    ASSERT_NO_FATAL_FAILURE(startDialogOfANewUser(quillomark, window));
 
     // Language EN, then OK opens the plotter panel.
     click(window, 384, 252);

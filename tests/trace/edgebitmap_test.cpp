@@ -244,30 +244,24 @@ TEST_F(EdgeBitmap, AgreesWithImageMagicksInnerEdgeOfTheThresholdedPicture) {
 // The plain reading of make thicker: a row pass that blackens the first pure white pixel after
 // every run of other pixels, then the same along the columns over the result.
 std::vector<int32_t> thickerByTheRule(std::vector<int32_t> c, int32_t w, int32_t h) {
-    for (int32_t y = 0; y < h; ++y) {
-        bool inRun = false;
-        for (int32_t x = 0; x < w; ++x) {
-            int32_t& p = c[static_cast<size_t>(y * w + x)];
-            if (p != white)
-                inRun = true;
-            else if (inRun) {
-                p = black;
-                inRun = false;
+    const auto pixel = [&](int32_t x, int32_t y) -> int32_t& { return c[static_cast<size_t>(y * w + x)]; };
+    // One pass along `lines` lines of `length` pixels; at(line, k) is the k-th pixel of a line.
+    const auto pass = [](int32_t lines, int32_t length, const auto& at) {
+        for (int32_t line = 0; line < lines; ++line) {
+            bool inRun = false;
+            for (int32_t k = 0; k < length; ++k) {
+                int32_t& p = at(line, k);
+                if (p != white)
+                    inRun = true;
+                else if (inRun) {
+                    p = black;
+                    inRun = false;
+                }
             }
         }
-    }
-    for (int32_t x = 0; x < w; ++x) {
-        bool inRun = false;
-        for (int32_t y = 0; y < h; ++y) {
-            int32_t& p = c[static_cast<size_t>(y * w + x)];
-            if (p != white)
-                inRun = true;
-            else if (inRun) {
-                p = black;
-                inRun = false;
-            }
-        }
-    }
+    };
+    pass(h, w, [&](int32_t y, int32_t x) -> int32_t& { return pixel(x, y); });
+    pass(w, h, [&](int32_t x, int32_t y) -> int32_t& { return pixel(x, y); });
     return c;
 }
 

@@ -62,6 +62,19 @@ class TkEpsPreview : public qmtest::QmTest {
         return any;
     }
 
+    // The drawn pixels lie on ghostscript's box (left, bottom, right, top) as the
+    // preview's fit maps it into picture pixels, within 2 pixels.
+    void expectInkOnTheBox(const PostScriptPreviewState& s, const std::array<double, 4>& gs) const {
+        const auto px = [&](double x) { return 2 + (x - s.fitOriginX) * s.fitScale; };
+        const auto py = [&](double y) { return 109 - (y - s.fitOriginY) * s.fitScale; };
+        std::array<int32_t, 4> ink{};
+        ASSERT_TRUE(inkBox(ink));
+        EXPECT_NEAR(ink[0], px(gs[0]), 2);
+        EXPECT_NEAR(ink[2], px(gs[2]), 2);
+        EXPECT_NEAR(ink[1], py(gs[3]), 2);
+        EXPECT_NEAR(ink[3], py(gs[1]), 2);
+    }
+
     platform::Canvas picture{145, 113};
     startup::DialogControl warning;
     commands::CanvasPointer pointer = commands::CanvasPointer::arrow;
@@ -80,15 +93,7 @@ TEST_F(TkEpsPreview, PwrdLogoDrawsInOnePassAtItsBoxFitInsideGhostscriptsBox) {
     EXPECT_EQ(s.fitScale, s.savedScale);
     EXPECT_EQ(s.fitOriginX, 241);
     EXPECT_EQ(s.fitOriginY, 301);
-    // ghostscript's box mapped by the fit, in picture pixels.
-    const auto px = [&](double x) { return 2 + (x - s.fitOriginX) * s.fitScale; };
-    const auto py = [&](double y) { return 109 - (y - s.fitOriginY) * s.fitScale; };
-    std::array<int32_t, 4> ink{};
-    ASSERT_TRUE(inkBox(ink));
-    EXPECT_NEAR(ink[0], px(gs[0]), 2);
-    EXPECT_NEAR(ink[2], px(gs[2]), 2);
-    EXPECT_NEAR(ink[1], py(gs[3]), 2);
-    EXPECT_NEAR(ink[3], py(gs[1]), 2);
+    ASSERT_NO_FATAL_FAILURE(expectInkOnTheBox(s, gs));
     EXPECT_TRUE(postscript::impcommentform.Text1.caption.empty());
 }
 
@@ -107,14 +112,7 @@ TEST_F(TkEpsPreview, LogoDrawsFromItsSetupEndAtItsBoxFitWhateverItsGuides) {
         EXPECT_EQ(s.drawStart, 20358);
         EXPECT_EQ(s.refits, 0);
         EXPECT_EQ(s.fitScale, s.savedScale);
-        const auto px = [&](double x) { return 2 + (x - s.fitOriginX) * s.fitScale; };
-        const auto py = [&](double y) { return 109 - (y - s.fitOriginY) * s.fitScale; };
-        std::array<int32_t, 4> ink{};
-        ASSERT_TRUE(inkBox(ink));
-        EXPECT_NEAR(ink[0], px(gs[0]), 2);
-        EXPECT_NEAR(ink[2], px(gs[2]), 2);
-        EXPECT_NEAR(ink[1], py(gs[3]), 2);
-        EXPECT_NEAR(ink[3], py(gs[1]), 2);
+        ASSERT_NO_FATAL_FAILURE(expectInkOnTheBox(s, gs));
         EXPECT_TRUE(postscript::impcommentform.Text1.caption.empty());
     }
 }
