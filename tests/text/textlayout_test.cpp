@@ -17,6 +17,7 @@
 #include "store/textlines.h"
 #include "support/canvaspixels.h"
 #include "support/fontconfiguration.h"
+#include "support/signrecord.h"
 #include "support/testenv.h"
 #include "text/fontviewform.h"
 #include "text/textarc.h"
@@ -48,15 +49,10 @@ struct Pen {
 // Draws the text in DejaVu Sans, 10 high and bent by round degrees, in the text dialog's
 // preview; where the pen ends.
 Pen preview(const std::string& s, float round) {
-    TextLineRecord r;
-    r.fontKind = 1;
-    text::stringToFaceName(r, "DejaVu Sans");
-    r.weight = 400;
-    r.height = 10;
-    r.widthPercent = 100;
+    TextLineRecord r = qmtest::textRecord("DejaVu Sans", s, 0, 0, 10, 0);
     r.round = round;
     r.outputMode = 1;
-    r.text = s;
+    r.colour = 0;
     text::currentTextLine = r;
     Pen p;
     text::selectTextFont(2, p.x, p.y);
