@@ -67,9 +67,7 @@ double heightOf(const std::vector<store::Row>& p) {
 int handleDragProbe() {
     const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
-    const std::vector<store::Row> figures = {{-2, 5},    {200, 150}, {400, 150},
-                                             {400, 350}, {200, 350}, {200, 150}};
-    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", figures)) return failed;
+    if (const int failed = userOpensSquareOnStandardPlate(form)) return failed;
     std::printf("opened %s\n", files::drawingFileName.c_str());
     if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
     std::printf("selected %d figures\n", edit::aantalfiguren);

@@ -62,9 +62,7 @@ bool selectAll(commands::QuillomarkForm& form) {
 int moveDragProbe() {
     const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
-    const std::vector<store::Row> figures = {{-2, 5},    {200, 150}, {400, 150},
-                                             {400, 350}, {200, 350}, {200, 150}};
-    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", figures)) return failed;
+    if (const int failed = userOpensSquareOnStandardPlate(form)) return failed;
     std::printf("opened %s\n", files::drawingFileName.c_str());
     if (!selectAll(form)) return 5;
     std::printf("selected %d figures\n", edit::aantalfiguren);

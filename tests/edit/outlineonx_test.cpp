@@ -52,9 +52,7 @@ bool typeKeys(const QStringList& keys, int16_t command) {
 int outlineProbe() {
     const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
-    const std::vector<store::Row> figures = {{-2, 5},    {200, 150}, {400, 150},
-                                             {400, 350}, {200, 350}, {200, 150}};
-    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", figures)) return failed;
+    if (const int failed = userOpensSquareOnStandardPlate(form)) return failed;
     if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
     std::printf("selected %d figures\n", edit::aantalfiguren);
 

@@ -61,9 +61,7 @@ int selectionCommandProbe() {
     using commands::commandRunning;
     const ShippedProgramFolder folder;
     commands::QuillomarkForm form;
-    const std::vector<store::Row> square = {{-2, 5},    {200, 150}, {400, 150},
-                                            {400, 350}, {200, 350}, {200, 150}};
-    if (const int failed = userOpensDrawingOnStandardPlate(form, "square.qlo", square)) return failed;
+    if (const int failed = userOpensSquareOnStandardPlate(form)) return failed;
     platform::headlessDialogs = false;
     if (!runFromMenu(form, {form.figuurmenuItem[4]}, 111)) return 5;
     std::printf("selected %d figures\n", edit::aantalfiguren);

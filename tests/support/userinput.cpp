@@ -217,6 +217,12 @@ int userOpensExportOnARectangle(commands::QuillomarkForm& form, QWidget*& dialog
     return 0;
 }
 
+int userOpensSquareOnStandardPlate(commands::QuillomarkForm& form) {
+    const std::vector<store::Row> square = {{-2, 5},    {200, 150}, {400, 150},
+                                            {400, 350}, {200, 350}, {200, 150}};
+    return userOpensDrawingOnStandardPlate(form, "square.qlo", square);
+}
+
 bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string& name) {
     if (clickThroughMenus(form.menuBar(), {form.filemenuitem[12], form.recentfileitem[0]}) &&
         pumpUntil([&] { return files::drawingFileName == name && commands::commandRunning == 0; }))

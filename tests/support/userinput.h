@@ -97,6 +97,8 @@ bool userOpensFirstRecentFile(commands::QuillomarkForm& form, const std::string&
 int userOpensDrawingOnStandardPlate(commands::QuillomarkForm& form, const std::string& name,
                                     const std::vector<store::Row>& rows,
                                     const std::vector<text::TextLineRecord>& textLines = {});
+// The same for "square.qlo", whose one figure is a square polyline of 200 x 200 from (200, 150).
+int userOpensSquareOnStandardPlate(commands::QuillomarkForm& form);
 
 // Lays a 300 x 200 rectangle on the plate of the shown window and opens File > Export as a user
 // does: 0 with `dialog` the export dialog on the screen, or the probe's exit code (with the

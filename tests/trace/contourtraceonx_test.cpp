@@ -90,9 +90,8 @@ Handed handedContours() {
 bool userMakesVectors(commands::QuillomarkForm& form) {
     QWidget* dialog = userOpensVectoriseDialog(form);
     if (dialog == nullptr) return false;
-    auto* make = dialog->findChild<QPushButton*>("vectorisebutton");
-    if (make == nullptr || !pumpUntil([&] { return make->isEnabled() && make->isVisible() && dialog->isActiveWindow(); }))
-        return false;
+    QPushButton* make = readyButton(dialog, "vectorisebutton");
+    if (make == nullptr) return false;
     return userInputDone(clickThen(make, {})) &&
            pumpUntil([&] { return !dialog->isVisible() && form.isEnabled() && trace::vectoriseRunning == 0; }, 20000);
 }

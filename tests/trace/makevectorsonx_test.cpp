@@ -89,9 +89,8 @@ int makeVectorsProbe() {
     QWidget* dialog = userOpensVectoriseDialog(form);
     if (dialog == nullptr) return 6;
     namespace sf = trace::scanform;
-    auto* make = dialog->findChild<QPushButton*>("vectorisebutton");
-    if (make == nullptr || !pumpUntil([&] { return make->isEnabled() && make->isVisible() && dialog->isActiveWindow(); }))
-        return 8;
+    QPushButton* make = readyButton(dialog, "vectorisebutton");
+    if (make == nullptr) return 8;
     if (clickOption(dialog, "scanstraightOption1", sf::scanstraightOption[1].value) &&
         clickOption(dialog, "smoothOption2", sf::smoothOption[2].value) && !sf::scanstraightOption[2].value &&
         !sf::smoothOption[1].value)

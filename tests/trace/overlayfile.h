@@ -11,6 +11,7 @@
 #include "tracehelpers.h"
 
 #include <QImage>
+#include <QPushButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -45,6 +46,16 @@ inline QWidget* userOpensVectoriseDialog(commands::QuillomarkForm& form) {
         return d != nullptr && d->isVisible() && d->windowHandle() != nullptr && d->windowHandle()->isExposed();
     });
     return shown ? trace::scanformWindow() : nullptr;
+}
+
+// The dialog's button of the name once it is enabled and shown with the dialog active; nullptr
+// when it does not get there.
+inline QPushButton* readyButton(QWidget* dialog, const char* name) {
+    auto* button = dialog->findChild<QPushButton*>(name);
+    if (button == nullptr ||
+        !pumpUntil([&] { return button->isEnabled() && button->isVisible() && dialog->isActiveWindow(); }))
+        return nullptr;
+    return button;
 }
 
 } // namespace qmtest

@@ -87,9 +87,8 @@ int pixelplotProbe() {
     QWidget* dialog = userOpensVectoriseDialog(form);
     if (dialog == nullptr) return 6;
     namespace sf = trace::scanform;
-    auto* pix = dialog->findChild<QPushButton*>("pixbutton");
-    if (pix == nullptr || !pumpUntil([&] { return pix->isEnabled() && pix->isVisible() && dialog->isActiveWindow(); }))
-        return 7;
+    QPushButton* pix = readyButton(dialog, "pixbutton");
+    if (pix == nullptr) return 7;
     if (!userInputDone(clickThen(pix, {})) || !pumpUntil([] { return trace::pixelplotMode == 1 && sf::doepixbutton.visible; }))
         return 8;
     const platform::Canvas& preview = sf::scanbox.picture;
