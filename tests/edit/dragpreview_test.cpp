@@ -7,6 +7,7 @@
 #include "platform/canvas.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
+#include "edit/selectiondrag.h"
 #include "files/newdrawing.h"
 #include "store/rowhelpers.h"
 #include "store/segmentbuffer.h"
@@ -37,13 +38,7 @@ class DragPreview : public qmtest::QmTest {
         render::offX = 0;
         render::offY = 480;
         // Two polylines of 200 points, one pixel apart, and a text block.
-        for (int32_t s = 0; s < 2; ++s) {
-            const int32_t r = 7 + s * (linePoints + 1);
-            store::rowAt(r) = {-2, linePoints};
-            for (int32_t k = 0; k < linePoints; ++k)
-                store::rowAt(r + 1 + k) = {static_cast<float>(100 + k), static_cast<float>(100 + 20 * s)};
-        }
-        textRow = 7 + 2 * (linePoints + 1);
+        textRow = qmtest::layTwoLongPolylines(linePoints);
         qmtest::putRows(textRow, {{-20, 5}, {150, 200}, {250, 200}, {250, 230}, {150, 230}, {1, 1}});
         text::TextLineRecord& t = text::textLineAt(1);
         t.text = "Quick";

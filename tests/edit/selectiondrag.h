@@ -26,6 +26,18 @@
 
 namespace qmtest {
 
+// Two polylines of `points` points each, one pixel apart along x from (100, 100) and (100, 120),
+// laid from row 7; the row after them.
+inline int32_t layTwoLongPolylines(int32_t points) {
+    for (int32_t s = 0; s < 2; ++s) {
+        const int32_t r = 7 + s * (points + 1);
+        store::rowAt(r) = {-2, static_cast<float>(points)};
+        for (int32_t k = 0; k < points; ++k)
+            store::rowAt(r + 1 + k) = {static_cast<float>(100 + k), static_cast<float>(100 + 20 * s)};
+    }
+    return 7 + 2 * (points + 1);
+}
+
 class SelectionDragTest : public QmTest {
   protected:
     void SetUp() override {

@@ -175,13 +175,7 @@ class RotatePreview : public SelectionRotate {
     void SetUp() override {
         SelectionRotate::SetUp();
         // Two polylines of 200 points one pixel apart, and a one-line text after them.
-        for (int32_t s = 0; s < 2; ++s) {
-            const int32_t r = 7 + s * (linePoints + 1);
-            store::rowAt(r) = {-2, linePoints};
-            for (int32_t k = 0; k < linePoints; ++k)
-                store::rowAt(r + 1 + k) = {static_cast<float>(100 + k), static_cast<float>(100 + 20 * s)};
-        }
-        textRow = 7 + 2 * (linePoints + 1);
+        textRow = qmtest::layTwoLongPolylines(linePoints);
         layText(textRow, "Quick");
         select({{7, static_cast<float>(textRow - 1)}, {static_cast<float>(textRow), static_cast<float>(textRow + 5)}});
         qmtest::layHatchedCanvas();
