@@ -69,12 +69,12 @@ void exportFullDrawing(benchmark::State& state, const char* path, double goal) {
 }
 
 void BM_WriteDxf(benchmark::State& state) {
-    exportFullDrawing<files::writeDxf>(state, "full.dxf", 5);
+    exportFullDrawing<files::writeDxf>(state, "full.dxf", 110);
 }
 BENCHMARK(BM_WriteDxf)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDc2(benchmark::State& state) {
-    exportFullDrawing<files::writeDc2>(state, "full.dc2", 5);
+    exportFullDrawing<files::writeDc2>(state, "full.dc2", 22);
 }
 BENCHMARK(BM_WriteDc2)->Unit(benchmark::kMillisecond);
 

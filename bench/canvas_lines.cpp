@@ -55,7 +55,7 @@ void drawLines(benchmark::State& state) {
     }
     // The copy pen at most the plain loop's time (as the canvas lines of floors); the XOR pen
     // reads each pixel too.
-    pair.report(state, "lines", "bresenham", xorPen ? 1.25 : 1);
+    pair.report(state, "lines", "bresenham", xorPen ? 0.95 : 1);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(lines.size()));
 }
 

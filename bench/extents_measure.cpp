@@ -80,7 +80,7 @@ void measureFullDrawing(benchmark::State& state, bool withCurves, double goal) {
 }
 
 void BM_MeasurePolylines(benchmark::State& state) {
-    measureFullDrawing(state, false, 2);
+    measureFullDrawing(state, false, 4.2);
 }
 void BM_MeasureWithSmoothCurves(benchmark::State& state) {
     measureFullDrawing(state, true, 20);

@@ -127,7 +127,7 @@ void BM_PlotFullDrawing(benchmark::State& state) {
         walkDrawing();
         plot::compensateKnife("PU", 0, 0);
         plot::closePlotOutput();
-    }, 40);
+    }, 2.3);
 }
 BENCHMARK(BM_PlotFullDrawing)->Unit(benchmark::kMillisecond);
 
@@ -150,7 +150,7 @@ void BM_PlotJobFullDrawing(benchmark::State& state) {
         plot::DISKPLOT = 1;
         plot::chosenPanel = 0;
         plot::runPlotJob("");
-    }, 80);
+    }, 2.2);
 }
 BENCHMARK(BM_PlotJobFullDrawing)->Unit(benchmark::kMillisecond);
 

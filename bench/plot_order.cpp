@@ -55,7 +55,7 @@ void BM_GreedyPlotOrder(benchmark::State& state) {
         });
         pair.floor += timed([&] { benchmark::DoNotOptimize(distancesOfAGreedyScan(f)); });
     }
-    pair.report(state, "order", "floor", 2);
+    pair.report(state, "order", "floor", 1.3);
 }
 BENCHMARK(BM_GreedyPlotOrder)->Unit(benchmark::kMillisecond);
 

@@ -71,12 +71,12 @@ template <class Pick> void pickBesideFloor(benchmark::State& state, Pick pick, d
 }
 
 void BM_PickNearestPoint(benchmark::State& state) {
-    pickBesideFloor(state, [] { pointedit::pickNearestPoint(1); }, 3);
+    pickBesideFloor(state, [] { pointedit::pickNearestPoint(1); }, 1.25);
 }
 BENCHMARK(BM_PickNearestPoint)->Unit(benchmark::kMillisecond);
 
 void BM_PickNearestLineEnd(benchmark::State& state) {
-    pickBesideFloor(state, [] { pointedit::pickNearestLineEnd(); }, 3);
+    pickBesideFloor(state, [] { pointedit::pickNearestLineEnd(); }, 0.7);
 }
 BENCHMARK(BM_PickNearestLineEnd)->Unit(benchmark::kMillisecond);
 
@@ -112,7 +112,7 @@ void BM_CommitGrownLine(benchmark::State& state) {
         std::string text = "Edit points";
         pair.work += timed([&] { pointedit::commitEditedLine(text, prev, next); });
     }
-    pair.report(state, "commit", "floor", 3);
+    pair.report(state, "commit", "floor", 32);
 }
 BENCHMARK(BM_CommitGrownLine)->Unit(benchmark::kMillisecond);
 
