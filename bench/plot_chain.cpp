@@ -27,6 +27,7 @@
 #include "store/workarea.h"
 
 #include "fulldrawing.h"
+#include "smallrun.h"
 #include "workfloor.h"
 
 #include <QApplication>
@@ -39,6 +40,11 @@
 #include <string>
 
 namespace {
+
+// The benchmark drawing up to the append limit; a fifth of it in the suite's run.
+int32_t lastRow() {
+    return qmbench::sized(store::MAXPUNT - 405, 25000);
+}
 
 void setUpPlotter() {
     platform::headlessDialogs = true;
@@ -118,7 +124,7 @@ template <class Plot> void plotBesideFloor(benchmark::State& state, Plot plot, d
 
 void BM_PlotFullDrawing(benchmark::State& state) {
     setUpPlotter();
-    layFullDrawing(store::MAXPUNT - 405);
+    layFullDrawing(lastRow());
     state.counters["rows"] = store::MAXPOINTER;
     plotBesideFloor(state, [] {
         plot::plottingActive = 1;
@@ -133,7 +139,7 @@ BENCHMARK(BM_PlotFullDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_PlotJobFullDrawing(benchmark::State& state) {
     setUpPlotter();
-    layFullDrawing(store::MAXPUNT - 405);
+    layFullDrawing(lastRow());
     // A plate that holds every figure, on one panel, so the job cuts what the chain plots.
     for (int32_t r : {3, 4, 5}) {
         store::Row& corner = store::drawingRows[static_cast<size_t>(r)];
