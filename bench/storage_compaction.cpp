@@ -93,7 +93,7 @@ void BM_CompactFullDrawing(benchmark::State& state) {
         platform::resetDialogs();
         pair.work += timed([] { store::compactAndRepairDrawing(0); });
     }
-    pair.report(state, "compact", "squeeze", 107);
+    pair.report(state, "compact", "squeeze", 160);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.size()));
     state.counters["used_end_after"] = static_cast<double>(store::MAXPOINTER);
 }

@@ -35,17 +35,24 @@ void fullDrawing() {
     platform::tekening.filledBox(100, 100, 900, 700, platform::rgb(200, 30, 30));
 }
 
+// Push takes a slot whose tables a push before filled, as in a session past its first ten
+// commands: the first push into a slot also faults in its pages, which would make the ratio
+// depend on the number of iterations.
 void push(benchmark::State& state) {
     fullDrawing();
     RingBytes floorCopy;
     WorkAndFloor pair;
     int n = 0;
+    for (int16_t k = 0; k < store::undoSlotCount; ++k) {
+        std::string caption = (n++ % 2) ? "Move" : "Scale";
+        store::pushUndoState(caption, 0, 0, 0, 44);
+    }
     for (auto _ : state) {
         std::string caption = (n++ % 2) ? "Move" : "Scale";
         pair.work += timed([&] { store::pushUndoState(caption, 0, 0, 0, 44); });
         pair.floor += timed([&] { floorCopy.copy(); });
     }
-    pair.report(state, "push", "memcpy", 100);
+    pair.report(state, "push", "memcpy", 2);
     state.counters["rows"] = store::MAXPOINTER + 1;
 }
 
