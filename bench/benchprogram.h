@@ -9,6 +9,7 @@
 #include "files/newdrawing.h"
 #include "import/cad/importcommand.h"
 #include "pointedit/figurechaining.h"
+#include "shared/usermessage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -17,11 +18,12 @@
 #include <string>
 
 // The pauses that only let a user read what the program shows are no work: a benchmark waits
-// none of them.
+// none of them (the timed note on open figures after a chaining among them).
 inline void skipReadingPauses() {
     cad::progressPauseTenths = 0;
     cad::dxfPauseTenths = 0;
     pointedit::allClosedPauseTenths = 0;
+    startup::timedNoteTenths = 0;
 }
 
 inline void startBenchProgram(int32_t canvasWidth, int32_t canvasHeight) {

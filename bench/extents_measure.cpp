@@ -1,5 +1,8 @@
 // Measuring a drawing filled to its 128,500-row capacity, as the tight fit of a save does:
 // polylines alone, and with every fourth segment a smooth curve that the path walker flattens.
+// Each beside its floor taken in turn in every iteration: a plain pass over the same rows taking
+// the least and greatest x and y of the points. Times are processor time of the thread; the
+// ratio is a counter.
 #include "benchhooks.h"
 #include "shared/messages.h"
 #include "render/extentsmeasure.h"
@@ -9,7 +12,11 @@
 #include "store/extents.h"
 #include "store/workarea.h"
 
+#include "workfloor.h"
+
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <random>
 #include <string>
@@ -40,24 +47,43 @@ void fillFullDrawing(bool withCurves) {
     store::recountUsedRows();
 }
 
-void measureFullDrawing(benchmark::State& state, bool withCurves) {
+// The plain pass: every point's x and y against the box, markers passed over.
+float plainBox() {
+    float minX = 8000, minY = 8000, maxX = -5000, maxY = -5000;
+    for (int32_t r = store::firstFigureRow; r <= store::MAXZOEK; ++r) {
+        const Row& p = store::drawingRows[static_cast<size_t>(r)];
+        if (p.x < 0) continue;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return minX + minY + maxX + maxY;
+}
+
+void measureFullDrawing(benchmark::State& state, bool withCurves, double goal) {
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string());
     fillFullDrawing(withCurves);
+    WorkAndFloor pair;
     for (auto _ : state) {
         commands::resetMessages();
-        store::measureExtents(store::firstFigureRow, store::MAXZOEK);
-        benchmark::DoNotOptimize(store::extMaxX);
+        pair.work += timed([] {
+            store::measureExtents(store::firstFigureRow, store::MAXZOEK);
+            benchmark::DoNotOptimize(store::extMaxX);
+        });
+        pair.floor += timed([] { benchmark::DoNotOptimize(plainBox()); });
     }
+    pair.report(state, "measure", "floor", goal);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(store::MAXZOEK));
     state.counters["rows"] = static_cast<double>(store::MAXZOEK);
 }
 
 void BM_MeasurePolylines(benchmark::State& state) {
-    measureFullDrawing(state, false);
+    measureFullDrawing(state, false, 4.2);
 }
 void BM_MeasureWithSmoothCurves(benchmark::State& state) {
-    measureFullDrawing(state, true);
+    measureFullDrawing(state, true, 20);
 }
 
 BENCHMARK(BM_MeasurePolylines)->Unit(benchmark::kMillisecond);

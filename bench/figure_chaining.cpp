@@ -1,6 +1,7 @@
 // Chaining every figure as after an import: about 100,000 rows of 8,000 closed outlines cut into
 // polylines and smooth curves, the lines shuffled over the rows and each running either way, all
-// chained quietly (mode 1). The floor is one plain copy of the same rows.
+// chained quietly (mode 1). The floor is one plain copy of the same rows, taken in turn with the
+// chaining in every iteration as processor time of the thread; x_floor is a counter.
 //
 // Beside it, 20,000 copies of one stroke, as plot files draw a line over and over, chained in
 // the same run as 20,000 strokes that lie apart: coincident_x_distinct is the ratio of the two
@@ -15,6 +16,8 @@
 #include "store/workarea.h"
 #include "smallrun.h"
 #include "threadtime.h"
+#include "ratiogoal.h"
+#include "workfloor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,33 +69,27 @@ void BM_ChainImportedOutlines(benchmark::State& state) {
     startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
     const std::vector<Row> drawing = importedOutlines();
     const int32_t used = store::MAXPOINTER;
+    std::vector<Row> copy(drawing.size());
+    WorkAndFloor pair;
     for (auto _ : state) {
-        state.PauseTiming();
         store::drawingRows = drawing;
         store::MAXPOINTER = used;
         store::recountUsedRows();
         commands::resetMessages();
         startup::resetUserMessage();
         platform::resetDialogs();
-        state.ResumeTiming();
-        pointedit::chainAllFigures(1);
+        pair.work += timed([] { pointedit::chainAllFigures(1); });
+        pair.floor += timed([&] {
+            std::copy(drawing.begin(), drawing.end(), copy.begin());
+            benchmark::DoNotOptimize(copy.data());
+            benchmark::ClobberMemory();
+        });
     }
+    pair.report(state, "chain", "floor", 18000);
     state.counters["rows"] = used;
     state.counters["open_notes"] = static_cast<double>(startup::userMessageCalls.size());
 }
 BENCHMARK(BM_ChainImportedOutlines)->Unit(benchmark::kMillisecond);
-
-void BM_FloorCopyRows(benchmark::State& state) {
-    const std::vector<Row> drawing = importedOutlines();
-    std::vector<Row> copy(drawing.size());
-    for (auto _ : state) {
-        std::copy(drawing.begin(), drawing.end(), copy.begin());
-        benchmark::DoNotOptimize(copy.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["rows"] = store::MAXPOINTER;
-}
-BENCHMARK(BM_FloorCopyRows)->Unit(benchmark::kMillisecond);
 
 constexpr int strokes = 20000;
 
@@ -136,8 +133,7 @@ void BM_ChainCoincidentBesideDistinctStrokes(benchmark::State& state) {
     state.counters["strokes"] = strokes;
     state.counters["coincident_ms"] = coincidentSeconds / n * 1e3;
     state.counters["distinct_ms"] = distinctSeconds / n * 1e3;
-    state.counters["coincident_x_distinct"] = coincidentSeconds / distinctSeconds;
-    state.counters["goal_at_most"] = 3;
+    qmbench::ratioWithGoal(state, "coincident_x_distinct", coincidentSeconds / distinctSeconds, 3);
 }
 BENCHMARK(BM_ChainCoincidentBesideDistinctStrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
 

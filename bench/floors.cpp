@@ -30,8 +30,11 @@
 
 #include "fulldrawing.h"
 #include "plainfiles.h"
-#include "threadtime.h"
+#include "plainpicture.h"
 #include "ratiogoal.h"
+#include "ringcopy.h"
+#include "threadtime.h"
+#include "workfloor.h"
 
 #include <QApplication>
 #include <QImage>
@@ -50,67 +53,10 @@
 
 namespace {
 
-using Moves = std::vector<std::vector<platform::CanvasPoint>>;
-constexpr int32_t canvasW = 1920, canvasH = 1080;
-
-// Sums of work and floor seconds over the iterations, reported as milliseconds and a ratio,
-// beside its goal when it has one (a ratio that only shows a part of another has none).
-struct Pair {
-    double work = 0, floor = 0;
-    void report(benchmark::State& state, const std::string& workName, const std::string& floorName,
-                double goal = 0) const {
-        const auto n = static_cast<double>(state.iterations());
-        state.counters[workName + "_ms"] = work / n * 1e3;
-        state.counters[floorName + "_ms"] = floor / n * 1e3;
-        if (goal > 0)
-            qmbench::ratioWithGoal(state, "x_" + floorName, work / floor, goal);
-        else
-            state.counters["x_" + floorName] = work / floor;
-    }
-};
-
-// ---- Floors
-
-// A plain 32-bit picture.
-struct Picture {
-    std::vector<uint32_t> bits = std::vector<uint32_t>(static_cast<size_t>(canvasW) * canvasH);
-    void clear() { std::fill(bits.begin(), bits.end(), 0xFFFFFFFFu); }
-};
-
-// One read pass over the used rows.
-double readRows() {
-    double sum = 0;
-    for (int32_t r = 1; r <= store::MAXPOINTER; ++r)
-        sum += store::drawingRows[static_cast<size_t>(r)].x + store::drawingRows[static_cast<size_t>(r)].y;
-    return sum;
-}
-
-// The canvas's pixels of a line, without its end pixel, by the plain Bresenham loop: a test of
-// each pixel against the picture, no clipping.
-void bresenham(Picture& p, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t colour) {
-    const int32_t dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
-    const int32_t sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
-    const bool xMajor = dx >= dy;
-    const int32_t a = xMajor ? dx : dy, b = xMajor ? dy : dx;
-    int32_t x = x0, y = y0, r = a;
-    for (int32_t i = 0; i < a; ++i) {
-        if (static_cast<uint32_t>(x) < static_cast<uint32_t>(canvasW) &&
-            static_cast<uint32_t>(y) < static_cast<uint32_t>(canvasH))
-            p.bits[static_cast<size_t>(y) * canvasW + static_cast<size_t>(x)] = colour;
-        r += 2 * b;
-        if (r >= 2 * a) {
-            r -= 2 * a;
-            xMajor ? y += sy : x += sx;
-        }
-        xMajor ? x += sx : y += sy;
-    }
-}
-
-void bresenhamMoves(Picture& p, const Moves& moves) {
-    for (const auto& m : moves)
-        for (size_t i = 1; i < m.size(); ++i)
-            bresenham(p, m[i - 1].x, m[i - 1].y, m[i].x, m[i].y, 0xFF000000u);
-}
+using plainpicture::Picture;
+using Moves = plainpicture::Lines;
+using Pair = WorkAndFloor;
+constexpr int32_t canvasW = plainpicture::width, canvasH = plainpicture::height;
 
 // ---- The benchmark drawing
 
@@ -128,21 +74,12 @@ void benchmarkDrawing(int32_t lastRow) {
     layFullDrawing(lastRow);
 }
 
-// The line moves of one redraw in the current view.
-Moves redrawMoves() {
-    Moves moves;
-    platform::tekening.lineLog = &moves;
-    render::redrawCanvas();
-    platform::tekening.lineLog = nullptr;
-    return moves;
-}
-
 // ---- Redraw
 
 void redraw(benchmark::State& state) {
     benchmarkDrawing(store::MAXPUNT - 310);
     render::viewMode = static_cast<int16_t>(state.range(0));
-    const Moves moves = redrawMoves();
+    const Moves moves = plainpicture::redrawMoves();
     Picture p;
     Pair read, pixel;
     for (auto _ : state) {
@@ -151,14 +88,9 @@ void redraw(benchmark::State& state) {
         pixel.work += w;
         read.floor += timed([&] {
             p.clear();
-            benchmark::DoNotOptimize(readRows());
+            benchmark::DoNotOptimize(plainpicture::readRows());
         });
-        pixel.floor += timed([&] {
-            p.clear();
-            benchmark::DoNotOptimize(readRows());
-            bresenhamMoves(p, moves);
-            benchmark::DoNotOptimize(p.bits.data());
-        });
+        pixel.floor += timed([&] { plainpicture::pixelFloor(p, moves); });
     }
     read.report(state, "redraw", "readFloor");
     // Normal and colour view at most 2.5 times the pixel floor, the wire-frame's XOR pen 4 times.
@@ -170,7 +102,7 @@ void redraw(benchmark::State& state) {
 void redrawLineMoves(benchmark::State& state) {
     benchmarkDrawing(store::MAXPUNT - 310);
     render::viewMode = 0;
-    const Moves moves = redrawMoves();
+    const Moves moves = plainpicture::redrawMoves();
     platform::Canvas& c = platform::tekening;
     Picture p;
     Pair pair;
@@ -180,10 +112,7 @@ void redrawLineMoves(benchmark::State& state) {
                 c.polyline(m);
             benchmark::DoNotOptimize(c.getPixel(960, 540));
         });
-        pair.floor += timed([&] {
-            bresenhamMoves(p, moves);
-            benchmark::DoNotOptimize(p.bits.data());
-        });
+        pair.floor += timed([&] { plainpicture::bresenhamLines(p, moves); });
     }
     pair.report(state, "polyline", "bresenham", 1);
     state.counters["moves"] = static_cast<double>(moves.size());
@@ -312,29 +241,14 @@ void canvasLines(benchmark::State& state) {
                 canvas.line(l[0].x, l[0].y, l[1].x, l[1].y);
             benchmark::DoNotOptimize(canvas.getPixel(960, 540));
         });
-        pair.floor += timed([&] {
-            bresenhamMoves(p, lines);
-            benchmark::DoNotOptimize(p.bits.data());
-        });
+        pair.floor += timed([&] { plainpicture::bresenhamLines(p, lines); });
     }
     pair.report(state, "lines", "bresenham", 1);
 }
 
-// What the ring copies of a state: both row tables and the canvas picture.
-struct RingBytes {
-    std::vector<store::Row> rows, overlay;
-    Picture picture;
-    void copy() {
-        std::memcpy(rows.data(), store::drawingRows.data(), rows.size() * sizeof(store::Row));
-        std::memcpy(overlay.data(), store::overlayRows.data(), overlay.size() * sizeof(store::Row));
-        std::memcpy(picture.bits.data(), platform::tekening.image().constBits(), picture.bits.size() * 4);
-    }
-};
-
 void undoRing(benchmark::State& state) {
     benchmarkDrawing(store::MAXPUNT - 310);
-    RingBytes floorCopy{std::vector<store::Row>(store::drawingRows.size()),
-                        std::vector<store::Row>(store::overlayRows.size()), Picture{}};
+    RingBytes floorCopy;
     const bool undoing = state.range(0) == 1;
     int n = 0;
     Pair pair;
@@ -346,10 +260,7 @@ void undoRing(benchmark::State& state) {
         } else {
             pair.work += timed([&] { store::pushUndoState(caption, 0, 0, 0, 44); });
         }
-        pair.floor += timed([&] {
-            floorCopy.copy();
-            benchmark::DoNotOptimize(floorCopy.rows.data());
-        });
+        pair.floor += timed([&] { floorCopy.copy(); });
     }
     pair.report(state, undoing ? "undo" : "push", "memcpy", undoing ? 1.5 : 100);
 }

@@ -3,7 +3,9 @@
 // with the Esc check after every line, against a floor in the same run that writes as many move
 // lines as plain text. The same drawing also goes through the whole plot job (the figure walk
 // with its Esc check before every row, each figure drawn on the canvas before it is cut, the
-// closing message and the redraw after it) into a plot file. Prints the ratios to the floor.
+// closing message and the redraw after it) into a plot file. Each is taken in turn with the
+// floor, writing as many lines as it wrote, in every iteration; times are processor time of the
+// thread, the ratios counters.
 #include "benchhooks.h"
 #include "shared/outfilelists.h"
 #include "shared/plottervalues.h"
@@ -25,21 +27,24 @@
 #include "store/workarea.h"
 
 #include "fulldrawing.h"
+#include "smallrun.h"
+#include "workfloor.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace {
 
-long long planLines = 0; // lines the plot wrote, which the floor writes too
+// The benchmark drawing up to the append limit; a fifth of it in the suite's run.
+int32_t lastRow() {
+    return qmbench::sized(store::MAXPUNT - 405, 25000);
+}
 
 void setUpPlotter() {
     platform::headlessDialogs = true;
@@ -84,28 +89,57 @@ void walkDrawing() {
     render::restoreView(view);
 }
 
+// The lines of the plot file the last plot wrote.
+long long plotFileLines() {
+    const std::string bytes = platform::readWholeFile("plot.plt");
+    return std::count(bytes.begin(), bytes.end(), '\n');
+}
+
+// The floor: as many move lines as plain text, written to a file.
+void plainMoveLines(long long lines) {
+    platform::SequentialOutputFile file;
+    file.open("floor.plt");
+    for (long long i = 0; i < lines; ++i) {
+        const std::string line = "PD" + std::to_string(i % 31440) + "," + std::to_string(i % 22520) + ";\r\n";
+        size_t written = 0;
+        file.write(line, written);
+    }
+}
+
+// The plot once before the iterations, for the count of lines the floor writes (a later plot
+// may differ by a few, starting where the last one left the pen), then the plot and the floor in
+// turn.
+template <class Plot> void plotBesideFloor(benchmark::State& state, Plot plot, double goal) {
+    plot();
+    const long long lines = plotFileLines();
+    WorkAndFloor pair;
+    for (auto _ : state) {
+        pair.work += timed(plot);
+        pair.floor += timed([&] { plainMoveLines(lines); });
+    }
+    pair.report(state, "plot", "floor", goal);
+    state.counters["lines"] = static_cast<double>(lines);
+    state.SetItemsProcessed(state.iterations() * lines);
+}
+
 void BM_PlotFullDrawing(benchmark::State& state) {
     setUpPlotter();
-    layFullDrawing(store::MAXPUNT - 405);
-    for (auto _ : state) {
+    layFullDrawing(lastRow());
+    state.counters["rows"] = store::MAXPOINTER;
+    plotBesideFloor(state, [] {
         plot::plottingActive = 1;
         std::string path;
         plot::openPlotOutput(path);
         walkDrawing();
         plot::compensateKnife("PU", 0, 0);
         plot::closePlotOutput();
-    }
-    const std::string bytes = platform::readWholeFile("plot.plt");
-    planLines = std::count(bytes.begin(), bytes.end(), '\n');
-    state.counters["rows"] = store::MAXPOINTER;
-    state.counters["lines"] = static_cast<double>(planLines);
-    state.SetItemsProcessed(state.iterations() * planLines);
+    }, 2.3);
 }
 BENCHMARK(BM_PlotFullDrawing)->Unit(benchmark::kMillisecond);
 
 void BM_PlotJobFullDrawing(benchmark::State& state) {
     setUpPlotter();
-    layFullDrawing(store::MAXPUNT - 405);
+    layFullDrawing(lastRow());
     // A plate that holds every figure, on one panel, so the job cuts what the chain plots.
     for (int32_t r : {3, 4, 5}) {
         store::Row& corner = store::drawingRows[static_cast<size_t>(r)];
@@ -118,41 +152,13 @@ void BM_PlotJobFullDrawing(benchmark::State& state) {
     platform::tekening.reset(800, 600);
     render::canvasWidth = 800;
     render::canvasHeight = 600;
-    for (auto _ : state) {
+    plotBesideFloor(state, [] {
         plot::DISKPLOT = 1;
         plot::chosenPanel = 0;
         plot::runPlotJob("");
-    }
-    const std::string bytes = platform::readWholeFile("plot.plt");
-    const auto lines = std::count(bytes.begin(), bytes.end(), '\n');
-    state.counters["lines"] = static_cast<double>(lines);
-    state.SetItemsProcessed(state.iterations() * lines);
+    }, 2.2);
 }
 BENCHMARK(BM_PlotJobFullDrawing)->Unit(benchmark::kMillisecond);
-
-void BM_FloorPlainMoveLines(benchmark::State& state) {
-    for (auto _ : state) {
-        platform::SequentialOutputFile file;
-        file.open("floor.plt");
-        for (long long i = 0; i < planLines; ++i) {
-            const std::string line = "PD" + std::to_string(i % 31440) + "," + std::to_string(i % 22520) + ";\r\n";
-            size_t written = 0;
-            file.write(line, written);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * planLines);
-}
-BENCHMARK(BM_FloorPlainMoveLines)->Unit(benchmark::kMillisecond);
-
-// Keeps each benchmark's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -163,12 +169,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double plot = reporter.times["BM_PlotFullDrawing"], floor = reporter.times["BM_FloorPlainMoveLines"];
-    const double job = reporter.times["BM_PlotJobFullDrawing"];
-    if (plot > 0 && floor > 0) std::printf("plot / floor: %.2f\n", plot / floor);
-    if (job > 0 && floor > 0) std::printf("plot job / floor: %.2f\n", job / floor);
+    benchmark::RunSpecifiedBenchmarks();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(folder);
     benchmark::Shutdown();

@@ -1,9 +1,11 @@
 // Picking and committing on a full drawing (the benchmark drawing up to the last rows): one pick
 // of the nearest point and one of the nearest line end, beside a plain loop finding the least
 // |dx| + |dy| over the same rows (floor); one commit of a line near the start that grows by one
-// point, beside one plain move of the rows its growth shifts (floor).
+// point, beside one plain move of the rows its growth shifts (floor). Work and floor are taken in
+// turn in every iteration; times are processor time of the thread, the ratios counters.
 #include "benchhooks.h"
 #include "fulldrawing.h"
+#include "workfloor.h"
 
 #include "shared/windowsettings.h"
 #include "platform/canvas.h"
@@ -44,34 +46,39 @@ void fullDrawing() {
     render::pickY = -500;
 }
 
-void BM_PickNearestPoint(benchmark::State& state) {
+// The floor of a pick: the least |dx| + |dy| over the same rows.
+int32_t plainLeastDistance() {
+    const float px = 1500, py = 1500;
+    float best = 32000;
+    int32_t at = 0;
+    for (int32_t r = 7; r <= store::MAXZOEK; ++r) {
+        const Row& p = store::drawingRows[size_t(r)];
+        const float d = std::fabs(p.x - px) + std::fabs(p.y - py);
+        if (d < best) best = d, at = r;
+    }
+    return at;
+}
+
+template <class Pick> void pickBesideFloor(benchmark::State& state, Pick pick, double goal) {
     fullDrawing();
-    for (auto _ : state) pointedit::pickNearestPoint(1);
+    WorkAndFloor pair;
+    for (auto _ : state) {
+        pair.work += timed(pick);
+        pair.floor += timed([] { benchmark::DoNotOptimize(plainLeastDistance()); });
+    }
+    pair.report(state, "pick", "floor", goal);
     state.counters["rows"] = store::MAXZOEK;
+}
+
+void BM_PickNearestPoint(benchmark::State& state) {
+    pickBesideFloor(state, [] { pointedit::pickNearestPoint(1); }, 1.25);
 }
 BENCHMARK(BM_PickNearestPoint)->Unit(benchmark::kMillisecond);
 
 void BM_PickNearestLineEnd(benchmark::State& state) {
-    fullDrawing();
-    for (auto _ : state) pointedit::pickNearestLineEnd();
+    pickBesideFloor(state, [] { pointedit::pickNearestLineEnd(); }, 0.7);
 }
 BENCHMARK(BM_PickNearestLineEnd)->Unit(benchmark::kMillisecond);
-
-void BM_FloorLeastDistance(benchmark::State& state) {
-    fullDrawing();
-    const float px = 1500, py = 1500;
-    for (auto _ : state) {
-        float best = 32000;
-        int32_t at = 0;
-        for (int32_t r = 7; r <= store::MAXZOEK; ++r) {
-            const Row& p = store::drawingRows[size_t(r)];
-            const float d = std::fabs(p.x - px) + std::fabs(p.y - py);
-            if (d < best) best = d, at = r;
-        }
-        benchmark::DoNotOptimize(at);
-    }
-}
-BENCHMARK(BM_FloorLeastDistance)->Unit(benchmark::kMillisecond);
 
 // The first polyline of the drawing, grown by one point at its end.
 int32_t firstLine() {
@@ -84,8 +91,16 @@ void BM_CommitGrownLine(benchmark::State& state) {
     fullDrawing();
     const std::vector<Row> drawing = store::drawingRows;
     const int32_t row = firstLine();
+    // The rows the growth shifts: from the row after the line to the used end.
+    const int32_t from = row + int32_t(store::drawingRows[size_t(row)].y) + 1, to = store::MAXPOINTER;
+    WorkAndFloor pair;
     for (auto _ : state) {
-        state.PauseTiming();
+        store::drawingRows = drawing;
+        pair.floor += timed([&] {
+            std::memmove(&store::drawingRows[size_t(from + 1)], &store::drawingRows[size_t(from)],
+                         sizeof(Row) * size_t(to - from));
+            benchmark::ClobberMemory();
+        });
         store::drawingRows = drawing;
         store::recountUsedRows();
         store::curRow = row;
@@ -95,23 +110,11 @@ void BM_CommitGrownLine(benchmark::State& state) {
         ++store::curCount;
         int32_t prev = 0, next = 0;
         std::string text = "Edit points";
-        state.ResumeTiming();
-        pointedit::commitEditedLine(text, prev, next);
+        pair.work += timed([&] { pointedit::commitEditedLine(text, prev, next); });
     }
+    pair.report(state, "commit", "floor", 32);
 }
 BENCHMARK(BM_CommitGrownLine)->Unit(benchmark::kMillisecond);
-
-void BM_FloorMoveShiftedRows(benchmark::State& state) {
-    fullDrawing();
-    const int32_t row = firstLine();
-    const int32_t from = row + int32_t(store::drawingRows[size_t(row)].y) + 1, to = store::MAXPOINTER;
-    for (auto _ : state) {
-        std::memmove(&store::drawingRows[size_t(from + 1)], &store::drawingRows[size_t(from)],
-                     sizeof(Row) * size_t(to - from));
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_FloorMoveShiftedRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,8 @@
 // The compaction a save runs: a drawing filled to its 128,500-row capacity with polylines, a
-// fifth of its rows blanked figure by figure at random places, as the editors leave them.
+// fifth of its rows blanked figure by figure at random places, as the editors leave them. Beside
+// its floor taken in turn in every iteration: a plain squeeze of the same table, every row that
+// is not free copied down over the free ones before it. Times are processor time of the thread;
+// the ratio is a counter.
 #include "benchhooks.h"
 #include "platform/numberformat.h"
 #include "shared/messages.h"
@@ -12,6 +15,8 @@
 #include "render/figureboxrefresh.h"
 #include "store/storage.h"
 #include "store/workarea.h"
+
+#include "workfloor.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -59,12 +64,24 @@ std::vector<Row> fullDrawingWithBlanks() {
     return rows;
 }
 
+// The plain squeeze: the rows that are not free, in order, at the start of the table.
+int32_t plainSqueeze(std::vector<Row>& rows) {
+    size_t to = store::firstFigureRow;
+    for (size_t r = store::firstFigureRow; r < rows.size(); ++r)
+        if (rows[r].x != 0 || rows[r].y != 0) rows[to++] = rows[r];
+    std::fill(rows.begin() + static_cast<std::ptrdiff_t>(to), rows.end(), Row{});
+    return static_cast<int32_t>(to);
+}
+
 void BM_CompactFullDrawing(benchmark::State& state) {
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
     const std::vector<Row> drawing = fullDrawingWithBlanks();
+    std::vector<Row> plain;
+    WorkAndFloor pair;
     for (auto _ : state) {
-        state.PauseTiming();
+        plain = drawing;
+        pair.floor += timed([&] { benchmark::DoNotOptimize(plainSqueeze(plain)); });
         store::drawingRows = drawing;
         store::MAXPOINTER = 0;
         store::recountUsedRows();
@@ -74,9 +91,9 @@ void BM_CompactFullDrawing(benchmark::State& state) {
         store::resetFigureBoxRefresh();
         startup::resetPointLimit();
         platform::resetDialogs();
-        state.ResumeTiming();
-        store::compactAndRepairDrawing(0);
+        pair.work += timed([] { store::compactAndRepairDrawing(0); });
     }
+    pair.report(state, "compact", "squeeze", 160);
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(drawing.size()));
     state.counters["used_end_after"] = static_cast<double>(store::MAXPOINTER);
 }

@@ -1,9 +1,12 @@
 #include "platform/clock.h"
+#include "platform/coarseclock.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <optional>
+
+#include <time.h>
 
 namespace platform {
 
@@ -58,6 +61,12 @@ std::string timeText(const DateTime& d) {
 double monotonicSeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count() + monotonicAdvance;
+}
+
+double coarseMonotonicSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9 + monotonicAdvance;
 }
 
 void fixClock(const DateTime& at) { fixedTime = at; }

@@ -6,6 +6,7 @@
 #include "shared/commandwidth.h"
 #include "render/statusbar.h"
 #include "platform/canvas.h"
+#include "platform/coarseclock.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/events.h"
@@ -890,7 +891,7 @@ void chainAllFigures(int32_t mode) {
     // window can look.
     std::optional<commands::CommandWidthLater> widthLater(std::in_place);
     const auto poll = [&lastPump, &chainer] {
-        const double now = platform::monotonicSeconds();
+        const double now = platform::coarseMonotonicSeconds(); // two reads a figure
         if (now - lastPump < pumpInterval && !platform::scriptedInputWaiting()) return;
         lastPump = now;
         commands::settleCommandWidth();

@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
+#include "shared/commandwidth.h"
 #include "shared/infowindow.h"
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
@@ -89,6 +90,7 @@ class InfoTitleKept {
 };
 
 void showInfo(const std::string& text, bool titled) {
+    commands::settleCommandWidth(); // the label as the window shows it
     if (titled) startup::infoCaption = caption;
     startup::infoText = text;
     if (titled) startup::showInfoWindow();
@@ -173,6 +175,9 @@ void skipDxfBlocks(DxfLines& in) {
 }
 
 void readDxfEntities(DxfLines& in, DxfImport& d) {
+    // A progress text every ten entities: the label's width is taken for the one shown when the
+    // Info window opens and when the walk ends.
+    const commands::CommandWidthLater widthLater;
     in.next();
     std::string_view handedBack;
     while (!handedBack.empty() || !in.atEnd()) {
