@@ -171,6 +171,10 @@ void pumpEvents() {
         deliverInput(e);
 }
 
+void paintPendingUpdates() {
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 bool scriptedInputWaiting() { return scriptedInput && !inputScript.empty(); }
 
 void waitForInput(int milliseconds) {

@@ -59,6 +59,9 @@ bool scriptedInputWaiting();
 // Sleeps until a window event arrives or milliseconds have passed, so a loop that waits for
 // the user spins no core; with scripted input it returns at once.
 void waitForInput(int milliseconds);
+// Paints what the windows were asked to repaint and have not yet painted, without handling
+// any other event (no input reaches the program).
+void paintPendingUpdates();
 
 // The screen cursor in screen pixels.
 void cursorPosition(double& x, double& y);

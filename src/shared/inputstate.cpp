@@ -152,6 +152,9 @@ void pause(float tenths) {
     // Waited on the monotonic clock, so a pause across midnight lasts as long as any other.
     const double seconds = static_cast<double>(tenths) / 10;
     if (!(seconds > 0)) return;
+    // A pause lets the user read what the program shows: what it was asked to paint is on the
+    // screen first.
+    platform::paintPendingUpdates();
     const double end = platform::monotonicSeconds() + seconds;
     for (double left = seconds; left > 0; left = end - platform::monotonicSeconds())
         std::this_thread::sleep_for(std::chrono::duration<double>(std::min(left, 0.05)));

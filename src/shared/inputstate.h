@@ -40,7 +40,8 @@ void waitMouseUp();
 // 3 read the cursor into mouseX/mouseY, 4 place it on canvas pixel (x, y), 10 and 11 poll and
 // pull it back inside the canvas (margins 20 and 5); other ops do nothing.
 void cursorOp(int16_t op, int x = 0, int y = 0);
-// Waits tenths / 10 seconds without pumping events, sleeping rather than spinning.
+// Waits tenths / 10 seconds without pumping events, sleeping rather than spinning; what the
+// windows were asked to repaint is painted before the wait.
 void pause(float tenths);
 
 // The mailbox writes of the windows' handlers.

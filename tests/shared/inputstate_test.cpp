@@ -6,6 +6,10 @@
 #include "support/testenv.h"
 #include "shared/scanwindow.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
 #include <string>
 #include <time.h>
 
@@ -247,6 +251,44 @@ TEST_F(InputState, PauseSleepsWithoutPumpingAndReturnsAtOnceForZero) {
     EXPECT_GE(platform::monotonicSeconds() - wall0, 0.2);
     // Sleeping, not spinning: a small part of the 0.2 s on the processor.
     EXPECT_LT(threadCpuSeconds() - cpu0, 0.1);
+    EXPECT_EQ(platform::eventPumpCount, 0);
+}
+
+// Counts a widget's paint events.
+class Paints : public QObject {
+  public:
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+TEST_F(InputState, PauseShowsWhatWasDrawnBeforeItButTakesNoInput) {
+    QWidget window;
+    window.resize(100, 60);
+    window.show();
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    Paints paints;
+    window.installEventFilter(&paints);
+    window.update();
+    QCoreApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+    int keys = 0;
+    struct KeyCounter : QObject {
+        int& keys;
+        explicit KeyCounter(int& k) : keys(k) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress) ++keys;
+            return false;
+        }
+    } keyCounter(keys);
+    window.installEventFilter(&keyCounter);
+    commands::pause(0.1f);
+    EXPECT_EQ(paints.count, 1);
+    EXPECT_EQ(keys, 0);
     EXPECT_EQ(platform::eventPumpCount, 0);
 }
 

@@ -1,6 +1,7 @@
 #include "import/postscript/impcommentform.h"
 
 #include "import/postscript/importlog.h"
+#include "platform/clock.h"
 #include "platform/formwindows.h"
 #include "platform/textcodec.h"
 #include "platform/textmeasure.h"
@@ -24,6 +25,7 @@ namespace {
 
 // The form's size counts the border and title bar that the window system adds.
 constexpr int nonClientWidth = 90, nonClientHeight = 375;
+constexpr double frameSeconds = 1.0 / 60.0;
 
 int px(double twips) {
     return commands::pixelsOfTwips(twips);
@@ -70,10 +72,17 @@ class ImpcommentWindow : public QWidget {
 
     void copyState(bool repaintNow) {
         const ImpcommentControls& f = impcommentform;
-        setWindowTitle(platform::toQString(f.form.caption));
+        // Only what changed goes into the controls: the import brings the window up to date
+        // every few lines, and a control given its text again would be painted again.
+        if (f.form.caption != shownCaption_) {
+            shownCaption_ = f.form.caption;
+            setWindowTitle(platform::toQString(f.form.caption));
+        }
         const commands::ControlState* states[3] = {&f.Label1, &f.Label2, &f.Label3};
         for (int i = 0; i < 3; ++i) {
             place(labels[i], *states[i]);
+            if (states[i]->caption == shownLabels_[i]) continue;
+            shownLabels_[i] = states[i]->caption;
             labels[i]->setText(QString::fromStdString(platform::labelTextUtf8(states[i]->caption)));
         }
         place(Text1, f.Text1);
@@ -84,7 +93,7 @@ class ImpcommentWindow : public QWidget {
         } else if (!impcommentVisible && isVisible()) {
             hide();
         }
-        if (repaintNow && isVisible()) repaint();
+        if (repaintNow && isVisible()) paintChangesAtOnce();
     }
 
   protected:
@@ -116,6 +125,18 @@ class ImpcommentWindow : public QWidget {
     }
 
   private:
+    // What changed in the window is painted now, without waiting for the next event pump; a
+    // screen shows no more than a frame at a time, so remarks that follow within a frame of
+    // that paint are left to the next pump (the import pumps far more often than that) or to
+    // the next pause, which paints what is owed before it waits.
+    void paintChangesAtOnce() {
+        const double now = platform::monotonicSeconds();
+        if (now - lastPaint_ < frameSeconds) return;
+        lastPaint_ = now;
+        // The window's paint request, posted by the controls that changed, handled now.
+        QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
+    }
+
     // The log grows by remarks appended: only what is new goes into the box, which then shows
     // its end.
     void copyLog(const std::string& log) {
@@ -134,6 +155,8 @@ class ImpcommentWindow : public QWidget {
     QLabel* labels[3];
     QPlainTextEdit* Text1;
     std::string shownLog_;
+    std::string shownCaption_, shownLabels_[3];
+    double lastPaint_ = -1;
 };
 
 QPointer<ImpcommentWindow> window;

@@ -1,6 +1,8 @@
 #include "import/postscript/importlog.h"
 
 #include "import/postscript/impcommentform.h"
+#include "platform/clock.h"
+#include "platform/events.h"
 #include "shared/inputstate.h"
 
 namespace postscript {
@@ -16,12 +18,17 @@ bool impcommentVisible = false;
 int32_t impcommentFocusRequests = 0;
 int32_t impcommentRepaints = 0;
 
+namespace {
+double lastPump = -1.0;
+} // namespace
+
 void resetImportLog() {
     impcommentform = {};
     impcommentLoaded = false;
     impcommentVisible = false;
     impcommentFocusRequests = 0;
     impcommentRepaints = 0;
+    lastPump = -1.0;
     resetImpcommentWindow();
 }
 
@@ -76,6 +83,13 @@ void impPrint(const std::string& text) {
     impcommentform.Text1.caption += text;
     impcommentform.Text1.caption += crlf;
     copyToImpcommentWindow(false);
+}
+
+void pumpImportEvents() {
+    const double now = platform::monotonicSeconds();
+    if (now - lastPump < pumpInterval && !platform::scriptedInputWaiting()) return;
+    lastPump = now;
+    commands::pollInput(0);
 }
 
 void impcommentform_Activate() {

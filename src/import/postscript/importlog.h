@@ -41,7 +41,7 @@ extern ImpcommentControls impcommentform;
 extern bool impcommentLoaded;
 // Shown (the window's close box hides it; so does the import command before every import).
 extern bool impcommentVisible;
-// Times given the keyboard focus, and repainted at once, since the last reset.
+// Times given the keyboard focus, and remarks appended with a repaint, since the last reset.
 extern int32_t impcommentFocusRequests;
 extern int32_t impcommentRepaints;
 
@@ -61,11 +61,19 @@ void refreshImportLog();
 // "importing " and the path, the caption "EPS PostScript level 3 filter ".
 void prepareImportLog(const std::string& path);
 
-// Appends the remark and CR LF to the log and repaints the window at once, so that the remark
-// shows while a long pass runs.
+// Appends the remark and CR LF to the log and paints the window at once, so that the remark
+// shows while a long pass runs; remarks that follow within a frame of the screen of that paint
+// show with the next event pump or pause.
 void appendImportComment(const std::string& text);
 // The same without the repaint.
 void impPrint(const std::string& text);
+
+// Pumps the program's events (pollInput mode 0) for a pass that reads the file: at most once
+// in pumpInterval seconds, or at once when scripted input waits. A pass that reads thousands
+// of lines a second so still takes the user's keys at once, without handling every window's
+// paints after every few lines.
+constexpr double pumpInterval = 0.01;
+void pumpImportEvents();
 
 // The form's events: activation makes it the active form; every key character typed while it is
 // active is left for the running import as the last key.

@@ -11,9 +11,7 @@
 #include "import/postscript/sectionskipper.h"
 #include "import/postscript/textoperators.h"
 #include "platform/canvas.h"
-#include "platform/clock.h"
 #include "platform/dialogs.h"
-#include "platform/events.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
@@ -66,7 +64,6 @@ constexpr int32_t fewestRows = 3;
 constexpr int32_t outlineLastRow = 6;
 constexpr int32_t firstRowsAfterOutline = 8;
 constexpr size_t progressCaptionLength = 100;
-constexpr double pumpInterval = 0.01; // seconds between event pumps in the line loop
 // Millimetres per point as the import has always stored it, and centimetres per point.
 constexpr float millimetresPerPoint = 0.35277f;
 constexpr float centimetresPerPoint = 0.035277f;
@@ -147,7 +144,6 @@ class PostScriptImport {
     void layEmptyPlate();
     void handleError(const platform::RuntimeError& e);
     void removeImportedRows();
-    void pump();
     // A file whose writer gave the path letters a meaning of its own is refused: true then.
     bool refuseOtherWriter(const std::string& creator, OwnDefinitions definitions,
                            const OwnDefinitions& more);
@@ -168,17 +164,9 @@ class PostScriptImport {
     // No line of the file holds a PostScript start.
     bool notPostScript_ = false;
     imports::LeftOutTally leftOut_;
-    double lastPump_ = -1.0;
     // The size of the plate's outline of a new drawing, drawing units.
     double extentWidth_ = 0, extentHeight_ = 0;
 };
-
-void PostScriptImport::pump() {
-    const double now = platform::monotonicSeconds();
-    if (now - lastPump_ < pumpInterval && !platform::scriptedInputWaiting()) return;
-    lastPump_ = now;
-    commands::pollInput(0);
-}
 
 void PostScriptImport::run() {
     const commands::CanvasPointerKept pointer;
@@ -482,7 +470,7 @@ void PostScriptImport::loop() {
     restartPoint();
     std::string line;
     for (;;) {
-        pump();
+        pumpImportEvents();
         if (commands::lastKeyCode == keyEsc) {
             const int16_t answer = ask(text(textGoOnQuestion), layoutContinueStop, 0);
             commands::lastKeyCode = 0;

@@ -305,7 +305,7 @@ void ExtentsScan::run(int64_t& startPosition) {
     while (!file_.atEnd()) {
         readFileLine(file_, line);
         if (++counter % 50 == 0) {
-            commands::pollInput(0);
+            pumpImportEvents();
             if (file_.position() < 2) return;
             if (userStopsAfterEsc()) {
                 extents_.fillSeen = scanStopped;
@@ -457,7 +457,7 @@ PostScriptStart findPostScriptStart(ImportFile& file, int16_t mode) {
             }
             if (file.atEnd()) break;
             if (++counter == 51) {
-                commands::pollInput(0);
+                pumpImportEvents();
                 counter = 0;
             }
         }
@@ -492,7 +492,7 @@ void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::st
             readFileLine(file, line);
             if (++lines == 51) {
                 lines = 0;
-                commands::pollInput(0);
+                pumpImportEvents();
                 if (file.position() < 2) return;
                 if (importing) {
                     if (userStopsAfterEsc()) {

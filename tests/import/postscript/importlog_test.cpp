@@ -19,6 +19,9 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class ImportLogWindow : public qmtest::QmTest {
@@ -46,17 +49,30 @@ class ImportLogWindow : public qmtest::QmTest {
     QPlainTextEdit* text = nullptr;
 };
 
-// Counts the paint events of a widget.
+// Counts the paint events of the log's box and keeps the box's text at the last one.
 class PaintCounter : public QObject {
   public:
+    explicit PaintCounter(QPlainTextEdit* box) : box_(box) {}
     int paints = 0;
+    QString painted;
 
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            painted = box_->toPlainText();
+        }
         return false;
     }
+
+  private:
+    QPlainTextEdit* box_;
 };
+
+// Longer than a frame of the screen.
+void waitAFrame() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+}
 
 TEST_F(ImportLogWindow, AnImportPlacesItBesideTheMainWindowWithAFreshLog) {
     ASSERT_NE(window, nullptr);
@@ -104,14 +120,15 @@ TEST_F(ImportLogWindow, EachRemarkShowsAtOnce) {
     postscript::prepareImportLog("a.eps");
     postscript::showImportLog();
     settle();
-    PaintCounter counter;
+    PaintCounter counter(text);
     text->viewport()->installEventFilter(&counter);
     for (int i = 1; i <= 3; ++i) {
+        waitAFrame();
         const int before = counter.paints;
         postscript::appendImportComment("remark " + std::to_string(i));
         // No event is processed in between: the box holds the remark and has been painted.
         EXPECT_GT(counter.paints, before) << i;
-        EXPECT_TRUE(text->toPlainText().endsWith(QString("remark %1\n").arg(i))) << i;
+        EXPECT_TRUE(counter.painted.endsWith(QString("remark %1\n").arg(i))) << i;
     }
     EXPECT_EQ(postscript::impcommentRepaints, 3);
     EXPECT_EQ(postscript::impcommentform.Text1.caption, "remark 1\r\nremark 2\r\nremark 3\r\n");
@@ -121,6 +138,30 @@ TEST_F(ImportLogWindow, EachRemarkShowsAtOnce) {
     EXPECT_EQ(counter.paints, before);
     EXPECT_EQ(text->toPlainText(), "remark 1\nremark 2\nremark 3\nquiet\n");
     EXPECT_EQ(postscript::impcommentRepaints, 3);
+}
+
+// Remarks that follow each other within a frame of the screen are painted once for the frame:
+// the last of them shows at the next event pump, or before a pause, at the latest.
+TEST_F(ImportLogWindow, RemarksInOneFrameShowByTheNextPumpOrPause) {
+    postscript::prepareImportLog("a.eps");
+    postscript::showImportLog();
+    settle();
+    PaintCounter counter(text);
+    text->viewport()->installEventFilter(&counter);
+    const struct {
+        const char* shownBy;
+        void (*show)();
+    } cases[] = {
+        {"the next pump", [] { QCoreApplication::processEvents(); }},
+        {"a pause", [] { commands::pause(0.1f); }},
+    };
+    for (const auto& c : cases) {
+        waitAFrame();
+        for (int i = 1; i <= 3; ++i)
+            postscript::appendImportComment(std::string(c.shownBy) + " " + std::to_string(i));
+        c.show();
+        EXPECT_TRUE(counter.painted.endsWith(QString("%1 3\n").arg(c.shownBy))) << c.shownBy;
+    }
 }
 
 TEST_F(ImportLogWindow, KeysTypedIntoItReachTheImportAndEscAsksWhetherToGoOn) {
