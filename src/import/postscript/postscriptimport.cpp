@@ -574,6 +574,8 @@ void PostScriptImport::finish() {
         finalRemark_ += (finalRemark_.empty() ? "" : startup::crlf) + text(textNothingImported);
     }
     countIfAny(leftOut_, "path lines that could not be read", pathImport.unreadLines);
+    countIfAny(leftOut_, imports::farBelowLeftOut,
+               store::leaveOutFiguresFarBelow(importStartRow_, std::min(std::max(store::curRow, s.highestImportRow), store::MAXPUNT)));
     countIfAny(leftOut_, "texts", textImport.textsSkipped);
     if (const std::string report = imports::leftOutReport(leftOut_); !report.empty()) {
         const std::string lines = platform::shownPath(path_) + startup::crlf + report;
