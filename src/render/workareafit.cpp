@@ -50,6 +50,7 @@ constexpr int32_t bitmapFrameRows = 7; // the six rows of the frame and the free
 // whole drawing up or right by that much, and beyond 2^18 units a Single's step is a 32nd of a
 // unit or coarser (moved by 1e20, a line from y 10 to y 20 has both ends at one place).
 constexpr float farthestAddedReach = -262144.0f;
+constexpr float polylineCode = -2.0f;
 
 float marginUnits() {
     return workAreaMargin / unitCm;
@@ -308,12 +309,18 @@ int64_t leaveOutFiguresFarBelow(int32_t importFirstRow, int32_t toRow) {
         const int32_t next = m.x == static_cast<float>(figureBoxCode) ? r + 5 : rowAfterBlock(r, m.y);
         const int32_t end = std::min(next - 1, last);
         // Segments only: a block's rows (a text block's record, a figure box's index) are no points.
+        // A curve or an arc reaches where its path goes, as the tight fit measures it.
         bool far = false;
-        if (m.x >= static_cast<float>(lastSegmentCode))
+        if (m.x >= static_cast<float>(lastSegmentCode)) {
             for (int32_t k = r + 1; k <= end && !far; ++k) {
                 const Row& p = drawingRows[static_cast<size_t>(k)];
                 far = p.x < farthestAddedReach || p.y < farthestAddedReach;
             }
+            if (!far && m.x != polylineCode) {
+                measureExtents(r, end);
+                far = extMinX < farthestAddedReach || extMinY < farthestAddedReach;
+            }
+        }
         if (far) {
             clearRows(r, end);
             MINDERPUNT -= end - r + 1;
