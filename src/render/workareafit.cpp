@@ -309,14 +309,19 @@ int64_t leaveOutFiguresFarBelow(int32_t importFirstRow, int32_t toRow) {
         const int32_t next = m.x == static_cast<float>(figureBoxCode) ? r + 5 : rowAfterBlock(r, m.y);
         const int32_t end = std::min(next - 1, last);
         // Segments only: a block's rows (a text block's record, a figure box's index) are no points.
-        // A curve or an arc reaches where its path goes, as the tight fit measures it.
+        // A curve or an arc reaches where its path goes, as the tight fit measures it; its path
+        // strays from its points' box by less than the box's size, so only a curve that could
+        // reach that far is measured.
         bool far = false;
-        if (m.x >= static_cast<float>(lastSegmentCode)) {
-            for (int32_t k = r + 1; k <= end && !far; ++k) {
-                const Row& p = drawingRows[static_cast<size_t>(k)];
-                far = p.x < farthestAddedReach || p.y < farthestAddedReach;
-            }
-            if (!far && m.x != polylineCode) {
+        if (m.x >= static_cast<float>(lastSegmentCode) && end > r) {
+            LocalExtents box;
+            box.minX = box.maxX = drawingRows[static_cast<size_t>(r) + 1].x;
+            box.minY = box.maxY = drawingRows[static_cast<size_t>(r) + 1].y;
+            widenBy(drawingRows.data() + r + 1, end - r, box);
+            far = box.minX < farthestAddedReach || box.minY < farthestAddedReach;
+            const double size = (double(box.maxX) - box.minX) + (double(box.maxY) - box.minY);
+            if (!far && m.x != polylineCode &&
+                (box.minX - size < farthestAddedReach || box.minY - size < farthestAddedReach)) {
                 measureExtents(r, end);
                 far = extMinX < farthestAddedReach || extMinY < farthestAddedReach;
             }
