@@ -247,7 +247,8 @@ void DrawingLoad::run(bool& redrawn) {
     store::recountOverlayRows();
     if (adding_) {
         if (const int64_t far = store::leaveOutFiguresFarBelow(firstNewRow, store::MAXPOINTER); far > 0) {
-            commands::showMessage(-1, " " + std::to_string(far) + " line(s) too far below or left of the drawing left out");
+            commands::showMessage(-1, " " + std::to_string(far) +
+                                          " line(s) too far below or left of the drawing left out");
             store::recountUsedRows();
         }
     }

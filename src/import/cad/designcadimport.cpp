@@ -329,10 +329,8 @@ Next DesignCadImport::element(const std::string& header, float code, float count
     return skipElement(header, count);
 }
 
-// Codes 1, 4 and 11: the element stored and drawn; a far-off one (huge numbers in the file) is
-// drawn as far as it shows, as the redraw draws it.
+// Codes 1, 4 and 11: the element stored and drawn.
 Next DesignCadImport::storeElement(const std::string& header, float code, float count) {
-    const render::FarPolylinesClipped clipped;
     const int32_t marker = store::curRow + 1;
     std::string line = header;
     int16_t rejected = 0;
@@ -370,9 +368,8 @@ Next DesignCadImport::stop() {
     return Next::end;
 }
 
-// Code 16: an arc by centre, stored as a three-point arc turned to chain, drawn as far as it shows.
+// Code 16: an arc by centre, stored as a three-point arc turned to chain.
 Next DesignCadImport::storeArc(const std::string& header) {
-    const render::FarPolylinesClipped clipped;
     const int32_t first = store::curRow + 2;
     std::string line = header;
     int16_t rejected = 0;

@@ -145,7 +145,8 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
         }
         bool kept = false;
         for (int32_t row = store::firstFigureRow; row + 1 <= store::MAXPUNT && !kept; ++row) {
-            const Row a = store::drawingRows[static_cast<size_t>(row)], b = store::drawingRows[static_cast<size_t>(row) + 1];
+            const Row a = store::drawingRows[static_cast<size_t>(row)];
+            const Row b = store::drawingRows[static_cast<size_t>(row) + 1];
             kept = a.x == b.x && std::fabs(b.y - a.y) == 10.0f &&
                    (c.movesWhole || (a.x == 10.0f && std::min(a.y, b.y) == 10.0f));
         }
