@@ -245,6 +245,13 @@ void DrawingLoad::run(bool& redrawn) {
     commands::updateStatusBar();
     store::recountUsedRows();
     store::recountOverlayRows();
+    if (adding_) {
+        if (const int64_t far = store::leaveOutFiguresFarBelow(firstNewRow, store::MAXPOINTER); far > 0) {
+            commands::showMessage(-1, " " + std::to_string(far) +
+                                          " line(s) too far below or left of the drawing left out");
+            store::recountUsedRows();
+        }
+    }
     int32_t toRow = store::MAXPOINTER;
     int16_t redrawFlag = 0;
     store::fitWorkAreaToDrawing(firstNewRow, toRow, redrawFlag);

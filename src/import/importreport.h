@@ -14,6 +14,10 @@ struct LeftOut {
     int64_t count = 0;
 };
 
+// What an import added to a drawing counts for the lines it leaves out because they reach so far
+// below or left of the plate that the drawing cannot be moved to them (store::leaveOutFiguresFarBelow).
+inline constexpr const char* farBelowLeftOut = "lines too far below or left of the drawing";
+
 // The kinds an import left out, in the order it first met them.
 using LeftOutTally = std::vector<LeftOut>;
 

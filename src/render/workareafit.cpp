@@ -46,6 +46,11 @@ constexpr int32_t white = platform::rgb(255, 255, 255);
 constexpr int32_t overlayScanReach = 200;
 constexpr int32_t overlayBlockReach = 180;
 constexpr int32_t bitmapFrameRows = 7; // the six rows of the frame and the free row after it
+// How far below or left of the plate a figure added to a drawing may reach: the fit moves the
+// whole drawing up or right by that much, and beyond 2^18 units a Single's step is a 32nd of a
+// unit or coarser (moved by 1e20, a line from y 10 to y 20 has both ends at one place).
+constexpr float farthestAddedReach = -262144.0f;
+constexpr float polylineCode = -2.0f;
 
 float marginUnits() {
     return workAreaMargin / unitCm;
@@ -285,6 +290,50 @@ void fitWorkAreaToDrawing(int32_t& fromRow, int32_t& toRow, int16_t& redrawFlag)
 
     if (e.maxX > workAreaLength || e.maxY > workAreaWidth) growPlate(e);
     if (e.minX < 1.0f || e.minY < 1.0f) shiftPlate(e, redrawFlag);
+}
+
+int64_t leaveOutFiguresFarBelow(int32_t importFirstRow, int32_t toRow) {
+    const int32_t last = std::min<int32_t>(toRow, static_cast<int32_t>(drawingRows.size()) - 1);
+    bool drawingBefore = false;
+    for (int32_t r = firstFigureRow; r < importFirstRow && r <= last && !drawingBefore; ++r)
+        drawingBefore = markerRow(drawingRows[static_cast<size_t>(r)]);
+    if (!drawingBefore) return 0;
+    int64_t leftOut = 0;
+    int32_t r = std::max(importFirstRow, firstFigureRow);
+    while (r <= last) {
+        const Row m = drawingRows[static_cast<size_t>(r)];
+        if (!(m.x < 0.0f && m.y > 0.0f && markerRow(m))) {
+            ++r;
+            continue;
+        }
+        const int32_t next = m.x == static_cast<float>(figureBoxCode) ? r + 5 : rowAfterBlock(r, m.y);
+        const int32_t end = std::min(next - 1, last);
+        // Segments only: a block's rows (a text block's record, a figure box's index) are no points.
+        // A curve or an arc reaches where its path goes, as the tight fit measures it; its path
+        // strays from its points' box by less than the box's size, so only a curve that could
+        // reach that far is measured.
+        bool far = false;
+        if (m.x >= static_cast<float>(lastSegmentCode) && end > r) {
+            LocalExtents box;
+            box.minX = box.maxX = drawingRows[static_cast<size_t>(r) + 1].x;
+            box.minY = box.maxY = drawingRows[static_cast<size_t>(r) + 1].y;
+            widenBy(drawingRows.data() + r + 1, end - r, box);
+            far = box.minX < farthestAddedReach || box.minY < farthestAddedReach;
+            const double size = (double(box.maxX) - box.minX) + (double(box.maxY) - box.minY);
+            if (!far && m.x != polylineCode &&
+                (box.minX - size < farthestAddedReach || box.minY - size < farthestAddedReach)) {
+                measureExtents(r, end);
+                far = extMinX < farthestAddedReach || extMinY < farthestAddedReach;
+            }
+        }
+        if (far) {
+            clearRows(r, end);
+            MINDERPUNT -= end - r + 1;
+            ++leftOut;
+        }
+        r = next;
+    }
+    return leftOut;
 }
 
 void recomputeWorkAreaSize() {

@@ -16,6 +16,12 @@ namespace store {
 // drawing up and right with a beep, so that its smallest x (or y) becomes the margin plus 1.1.
 // With redrawFlag 1 a move also redraws the canvas and the flag comes back -1.
 void fitWorkAreaToDrawing(int32_t& fromRow, int32_t& toRow, int16_t& redrawFlag);
+// An import added to a drawing, from importFirstRow to toRow: each segment with a point 2^18
+// units or more below or left of the plate is made free rows (MINDERPUNT counts them), and the
+// number of them is returned. Moving the drawing that far up or right to fit the plate to it
+// would put the drawing's points on a Single's coarse steps, folding its small figures. Nothing
+// is left out when no figure lies before importFirstRow (a new drawing moves as far as it needs).
+int64_t leaveOutFiguresFarBelow(int32_t importFirstRow, int32_t toRow);
 // The tight fit: plate = the measured extents plus the margin on every side, the drawing moved
 // so that its lower left lies at (margin, margin). An empty drawing changes nothing. Clears the
 // selection counts; the canvas is not touched.

@@ -207,6 +207,37 @@ TEST_F(WorkArea, AFigureLeftOfXOneMovesTheDrawingToTheMarginPlusOnePointOne) {
     }
 }
 
+// An import added to a drawing leaves out its segments with a point 2^18 units or more below or
+// left of the plate (the fit would move the drawing that far), and only when a figure lies
+// before it; the rows left out are free and counted.
+TEST_F(WorkArea, AnImportAddedLeavesOutItsSegmentsFarBelowOrLeft) {
+    const struct {
+        Row far;
+        bool drawingBefore;
+        int64_t leftOut;
+    } cases[] = {
+        {{-1e20f, -1e20f}, true, 1},
+        {{0.5f, -3e7f}, true, 1},
+        {{-262200, 50}, true, 1},
+        {{-262000, 50}, true, 0},
+        {{-1e20f, -1e20f}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.far.x) + ", " + std::to_string(c.far.y) +
+                     (c.drawingBefore ? "" : ", nothing before"));
+        restart();
+        if (c.drawingBefore) putRows(7, {{-2, 2}, {10, 10}, {10, 20}});
+        putRows(10, {{-2, 2}, {50, 50}, c.far, {-2, 2}, {60, 60}, {70, 70}});
+        recountUsedRows();
+        const int32_t blanked = MINDERPUNT;
+        EXPECT_EQ(leaveOutFiguresFarBelow(10, MAXZOEK), c.leftOut);
+        EXPECT_EQ(drawingRows[10].x == 0 && drawingRows[11].x == 0 && drawingRows[12].x == 0, c.leftOut == 1);
+        EXPECT_EQ(MINDERPUNT, blanked - 3 * c.leftOut);
+        expectRows(13, {{-2, 2}, {60, 60}, {70, 70}});
+        if (c.drawingBefore) expectRows(7, {{-2, 2}, {10, 10}, {10, 20}});
+    }
+}
+
 TEST_F(WorkArea, TheScanRecountsForToRowZeroAndStartsAtTheFirstFigureRow) {
     putRows(7, {{-2, 2}, {50, 50}, {60, 60}});
     putRows(400, {{-2, 2}, {50, 50}, {900, 60}});

@@ -114,6 +114,7 @@ class DesignCadImport {
     DesignCadChain chain_;
     imports::LeftOutTally leftOut_;
     int64_t elementsStored_ = 0; // elements of the drawing stored, the file's sheet frame not counted
+    int32_t firstRow_ = 0;       // the import's first row: the rows before it are the drawing added to
 };
 
 void DesignCadImport::report(int number) {
@@ -173,6 +174,7 @@ void DesignCadImport::start() {
     }
     if (!adding_) files::drawingFileName = drawingNameFor(path_);
     const int32_t startRow = store::curRow;
+    firstRow_ = startRow + 1;
     try {
         scanDesignCadHeader(in_, offsetX_, offsetY_);
         in_.close();
@@ -448,6 +450,10 @@ void DesignCadImport::finish() {
     store::MAXZOEK = std::min(store::MAXPOINTER + searchAhead, store::MAXPUNT - 1);
     importErrorSeen_ = false;
     in_.close();
+    if (adding_) {
+        const int64_t far = store::leaveOutFiguresFarBelow(firstRow_, store::MAXZOEK);
+        if (far > 0) imports::countLeftOut(leftOut_, imports::farBelowLeftOut, far);
+    }
     const std::string text = importClosingText(importStopped_, elementsStored_ == 0, leftOut_);
     std::string button1, button2;
     startup::showUserMessage(text, 1, "Import DesignCAD format", button1, button2, importStopped_ ? 0 : 1);

@@ -272,6 +272,10 @@ void HpglImport::endSequence(bool readSomething) {
     store::curType = nothingPicked;
     commands::showMessage(textMeasuring, "");
     if (readSomething && placement_ && requested_ != 0.0f) rescale();
+    if (readSomething) {
+        const int64_t far = store::leaveOutFiguresFarBelow(startRow_, store::MAXZOEK);
+        if (far > 0) imports::countLeftOut(leftOut_, imports::farBelowLeftOut, far);
+    }
     // The closing message says what the file drew that was left out, and says so when nothing
     // came in (a file of circles only, a text file that is no plot).
     const std::string text = importClosingText(aborted_, writeRow_ == startRow_, leftOut_);

@@ -562,6 +562,9 @@ void PostScriptImport::finish() {
         finalRemark_ += (finalRemark_.empty() ? "" : startup::crlf) + text(textNothingImported);
     }
     countIfAny(leftOut_, "path lines that could not be read", pathImport.unreadLines);
+    const int32_t importLastRow = std::min(std::max(store::curRow, s.highestImportRow), store::MAXPUNT);
+    countIfAny(leftOut_, imports::farBelowLeftOut,
+               store::leaveOutFiguresFarBelow(importStartRow_, importLastRow));
     countIfAny(leftOut_, "texts", textImport.textsSkipped);
     if (const std::string report = imports::leftOutReport(leftOut_); !report.empty()) {
         const std::string lines = platform::shownPath(path_) + startup::crlf + report;

@@ -277,17 +277,14 @@ TEST_F(DesignCadFuzz, DamagedFilesEndWithAMessageAndWholeFiniteElements) {
 // Huge finite numbers in the sheet and in every point line of the hand-made file, imported
 // through the import command as a new drawing and added to a drawing: each import ends with its
 // closing message, raises nothing out of the command, leaves finite rows and, added, keeps the
-// drawing's line (unless the file reaches far below or left of the plate: the plate's fit then
-// moves the whole drawing up or right by that much).
+// drawing's line.
 TEST_F(DesignCadFuzz, HugeNumbersEndInAReportAndKeepTheDrawing) {
     const Lines lines = splitLines(handMade);
     const Lines huge = {"99999999999999999999 1", "1e20 1e20", "-1e38 -1e38", "3.4e38 1",
                         "1 -99999999999999999999"};
     std::vector<std::pair<std::string, std::string>> cases; // name, bytes
     for (const char* sheet :
-         {"0 0 1e20 1e20", "-1e20 -1e20 400 300", "0 0 3.4e38 3.4e38"}) {
-        // Still open: a sheet starting at x 1e20 added to a drawing ends in an overflow after the
-        // import; that case is left out here until it is mended.
+         {"0 0 1e20 1e20", "-1e20 -1e20 400 300", "0 0 3.4e38 3.4e38", "99999999999999999999 0 400 300"}) {
         Lines l = lines;
         l[0] = sheet;
         cases.push_back({std::string("sheet ") + sheet, joinLines(l)});
@@ -316,9 +313,7 @@ TEST_F(DesignCadFuzz, HugeNumbersEndInAReportAndKeepTheDrawing) {
         const std::string path = writeFile("huge.dc2", bytes);
         for (const bool adding : {false, true}) {
             const qmtest::TimedResult run = qmtest::runWithTimeLimit(10, [&](std::string& report) {
-                report = qmtest::importOverADrawing(path, 4, adding, "Import DesignCAD format",
-                                                    bytes.find("-1e") == std::string::npos &&
-                                                        bytes.find("-9999") == std::string::npos);
+                report = qmtest::importOverADrawing(path, 4, adding, "Import DesignCAD format");
                 return report.empty() ? 0 : 1;
             });
             EXPECT_TRUE(run.finished && run.exitCode == 0)

@@ -5,6 +5,7 @@
 
 #include "edit/selectioncommand.h"
 #include "files/mergeplacement.h"
+#include "files/newdrawing.h"
 #include "files/opendrawing.h"
 #include "import/cad/importtypes.h"
 #include "import/cad/readercalls.h"
@@ -29,6 +30,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -102,6 +104,45 @@ TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
                 EXPECT_TRUE(holdsLineAlong(10.0f)) << "the drawing imported into keeps its line";
             }
         }
+    }
+}
+
+// A file reaching far below and left of the drawing it is added to, at its true size: the
+// drawing is not moved so far that its points fold together; its line keeps its points exactly
+// (a DXF import ends with the plate fitted tightly, which moves the drawing by whole units here).
+TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int16_t type;
+        bool movesWhole;
+    } cases[] = {
+        {"far.plt", "PU0,0;PD-99999999999999999999,-1e20;", 7, false},
+        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n5 5 l\n-1e20 -1e20 l\nS\n", 1, false},
+        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e20\n"), 6, true},
+        {"far.dc2", "0 0 400 300\r\n1 2 0 0 0 2\r\n-1e20 -1e20\r\n5 5\r\n", 4, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startState();
+        store::newDrawing(0);
+        qmtest::putRows(7, {{-2, 2}, {10, 10}, {10, 20}});
+        store::recountUsedRows();
+        files::importScale = 0.0f; // the file's true size
+        files::importOffsetX = files::importOffsetY = 0.0f;
+        try {
+            import(c.name, c.bytes, c.type, true);
+        } catch (const platform::RuntimeError& e) {
+            ADD_FAILURE() << "error " << e.number() << " left the import";
+        }
+        bool kept = false;
+        for (int32_t row = store::firstFigureRow; row + 1 <= store::MAXPUNT && !kept; ++row) {
+            const Row a = store::drawingRows[static_cast<size_t>(row)];
+            const Row b = store::drawingRows[static_cast<size_t>(row) + 1];
+            kept = a.x == b.x && std::fabs(b.y - a.y) == 10.0f &&
+                   (c.movesWhole || (a.x == 10.0f && std::min(a.y, b.y) == 10.0f));
+        }
+        EXPECT_TRUE(kept) << "the line from (10, 10) to (10, 20) is kept";
     }
 }
 

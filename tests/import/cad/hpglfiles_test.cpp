@@ -250,9 +250,7 @@ TEST_F(HpglFiles, DamagedFilesEndWithAMessageOrACleanImport) {
 
 // Huge finite numbers in every coordinate place of a plot, imported through the import command
 // as a new drawing and added to a drawing: each import ends with its closing message, raises
-// nothing out of the command, leaves finite rows and, added, keeps the drawing's line (unless the
-// plot reaches far below or left of the plate: the plate's fit then moves the whole drawing up
-// or right by that much).
+// nothing out of the command, leaves finite rows and, added, keeps the drawing's line.
 TEST_F(HpglFiles, HugeNumbersEndInAReportAndKeepTheDrawing) {
     const std::string base = "IN;SP1;PU100,100;PD4000,100,4000,4000;PR;PD100,200;PA;PU;PD 300 400 500 600;";
     std::vector<std::pair<std::string, std::string>> cases; // name, bytes
@@ -275,7 +273,7 @@ TEST_F(HpglFiles, HugeNumbersEndInAReportAndKeepTheDrawing) {
         const std::string path = writeFile("huge.plt", bytes);
         for (const bool adding : {false, true}) {
             const qmtest::TimedResult run = qmtest::runWithTimeLimit(10, [&](std::string& report) {
-                report = qmtest::importOverADrawing(path, 7, adding, "Import HPGL format", name[0] != '-');
+                report = qmtest::importOverADrawing(path, 7, adding, "Import HPGL format");
                 return report.empty() ? 0 : 1;
             });
             EXPECT_TRUE(run.finished && run.exitCode == 0)

@@ -19,14 +19,17 @@
 
 namespace qmtest {
 
+// How far the ends of the drawing's line may move against each other: less than a plotter's step.
+inline constexpr float lineTolerance = 0.02f;
+
 // "" when all is well, else what went wrong. closingCaption: the caption of the reader's closing
-// message ("" for a reader that shows none). lineChecked false: the line is not looked for (an
-// import far below or left of the plate moves the whole drawing that far up or right, where a
-// Single no longer holds the line's own length).
+// message ("" for a reader that shows none). The line may have moved with the drawing (an import
+// below or left of the plate moves the drawing up or right) but keeps its length and direction:
+// a move too far for a Single to hold the line's points would fold them together.
 inline std::string importOverADrawing(const std::string& path, int16_t type, bool adding,
-                                      const std::string& closingCaption, bool lineChecked = true) {
+                                      const std::string& closingCaption) {
     store::newDrawing(0);
-    putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+    putRows(7, {{-2, 2}, {5, 6}, {15, 16}});
     store::recountUsedRows();
     files::selectedFilePath = path;
     cad::importTypeIndex = type;
@@ -53,11 +56,11 @@ inline std::string importOverADrawing(const std::string& path, int16_t type, boo
             return "row " + std::to_string(row) + " is not finite";
         if (row > 0) {
             const store::Row& before = store::drawingRows[static_cast<size_t>(row - 1)];
-            const auto is = [](const store::Row& p, float x, float y) { return p.x == x && p.y == y; };
-            if ((is(before, 5, 6) && is(r, 15, 6)) || (is(before, 15, 6) && is(r, 5, 6))) lineKept = true;
+            const float dx = std::fabs(r.x - before.x), dy = std::fabs(r.y - before.y);
+            if (std::fabs(dx - 10) < lineTolerance && std::fabs(dy - 10) < lineTolerance) lineKept = true;
         }
     }
-    if (adding && lineChecked && !lineKept) return "the drawing's line was lost";
+    if (adding && !lineKept) return "the drawing's line was lost";
     return "";
 }
 

@@ -210,12 +210,8 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
                     std::string fault =
                         closing == 1 ? checkDrawing() : std::to_string(closing) + " closing questions";
                     // The figure the import was added to, 10 units long (a drawing grown far off is
-                    // rescaled: its length is compared in centimetres). A drawing that reached a
-                    // far-off negative point was moved whole by the plate's fit, in Single
-                    // precision, which folds small figures: that fit is not the import's, and is
-                    // not checked here.
-                    const bool movedFar = std::fabs(store::drawingRows[8].x) > 1e6f;
-                    if (adding == 1 && fault.empty() && !movedFar) {
+                    // rescaled: its length is compared in centimetres).
+                    if (adding == 1 && fault.empty()) {
                         const store::Row m = store::drawingRows[7], a = store::drawingRows[8],
                                          b = store::drawingRows[9];
                         const double length = (double(b.x) - a.x) * store::unitCm;
