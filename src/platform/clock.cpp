@@ -13,6 +13,12 @@ namespace platform {
 namespace {
 std::optional<DateTime> fixedTime;
 double monotonicAdvance = 0;
+std::optional<double> monotonicHeldAt;
+
+double steadySeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 }
 
 DateTime localDateTime(std::time_t t) {
@@ -59,8 +65,7 @@ std::string timeText(const DateTime& d) {
 }
 
 double monotonicSeconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count() + monotonicAdvance;
+    return (monotonicHeldAt ? *monotonicHeldAt : steadySeconds()) + monotonicAdvance;
 }
 
 double coarseMonotonicSeconds() {
@@ -73,8 +78,19 @@ void fixClock(const DateTime& at) { fixedTime = at; }
 void advanceMonotonicClock(double seconds) {
     if (seconds > 0) monotonicAdvance += seconds;
 }
+void holdMonotonicClock(bool hold) {
+    if (hold == monotonicHeldAt.has_value()) return;
+    if (hold) {
+        monotonicHeldAt = steadySeconds();
+        return;
+    }
+    // Runs on from where it stood.
+    monotonicAdvance += *monotonicHeldAt - steadySeconds();
+    monotonicHeldAt.reset();
+}
 void resetClock() {
     fixedTime.reset();
+    monotonicHeldAt.reset();
     monotonicAdvance = 0;
 }
 

@@ -27,9 +27,12 @@ std::string timeText(const DateTime& d);
 double monotonicSeconds();
 
 // Tests: fix the wall clock at a time (it then stands still) or let it run again; move the
-// monotonic clock on by seconds without waiting (it still never goes back).
+// monotonic clock on by seconds without waiting (it still never goes back); hold the monotonic
+// clock still, so that work timed by it does the same however busy the machine, and let it run
+// on from there.
 void fixClock(const DateTime& at);
 void advanceMonotonicClock(double seconds);
+void holdMonotonicClock(bool hold);
 void resetClock();
 
 } // namespace platform

@@ -42,7 +42,17 @@ long heldBy = 0;
 std::deque<InputEvent> heldInput;
 constexpr int heldInputTimerMs = 20;
 
+// The pointer as the last delivered mouse event found it, and whether a loop's look after the
+// running pump must take it instead of the live pointer.
+double inputPointerX = 0, inputPointerY = 0;
+bool inputPointerCurrent = false;
+
 void receive(const InputEvent& event) {
+    if (event.onScreen) {
+        inputPointerX = event.screenX;
+        inputPointerY = event.screenY;
+        inputPointerCurrent = true;
+    }
     if (inputReceiver) inputReceiver(event);
 }
 
@@ -114,6 +124,8 @@ struct LookAtInput {
             if (!heldInput.empty()) heldBy = runningPump;
             return;
         }
+        // Nothing carried: the pointer is the live one unless this pump delivers a mouse event.
+        inputPointerCurrent = false;
         for (std::deque<InputEvent> held = std::exchange(heldInput, {}); !held.empty(); held.pop_front())
             deliverOrHold(held.front());
     }
@@ -136,6 +148,7 @@ void resetEvents() {
     heldInput.clear();
     pressInPump = pressInWait = waiting = moveInPump = moveInWait = false;
     heldBy = 0;
+    inputPointerCurrent = false;
 }
 
 void deliverInput(const InputEvent& event) {
@@ -191,6 +204,11 @@ void cursorPosition(double& x, double& y) {
     if (scriptedInput || !QCoreApplication::instance()) {
         x = scriptedCursorX;
         y = scriptedCursorY;
+        return;
+    }
+    if (inputPointerCurrent || !heldInput.empty()) {
+        x = inputPointerX;
+        y = inputPointerY;
         return;
     }
     const QPoint p = QCursor::pos();

@@ -19,6 +19,10 @@ struct InputEvent {
     int shift = 0;  // modifier bits: 1 Shift, 2 Ctrl, 4 Alt
     int button = 0; // 1 left, 2 right, 4 middle (for mouseMove the buttons held)
     double x = 0, y = 0;
+    // Where the pointer was on the screen when a window's mouse event happened (onScreen set):
+    // the cursor a loop reads after that event went out, whatever the pointer did since.
+    bool onScreen = false;
+    double screenX = 0, screenY = 0;
 };
 
 // Where input events go: the window that has the keyboard and the canvas sets it. Scripted
@@ -63,7 +67,9 @@ void waitForInput(int milliseconds);
 // any other event (no input reaches the program).
 void paintPendingUpdates();
 
-// The screen cursor in screen pixels.
+// The screen cursor in screen pixels. Where the last pump (or held input) delivered a window's
+// mouse event, it is the pointer as that event found it: a busy program reads the cursor in
+// step with the input it has seen, not where the pointer has gone since.
 void cursorPosition(double& x, double& y);
 void placeCursor(int32_t x, int32_t y);
 

@@ -187,6 +187,14 @@ int mouseButton(Qt::MouseButton b) {
     return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
 }
 
+// The canvas's mouse event with where the pointer was on the screen when it happened.
+platform::InputEvent onScreen(platform::InputEvent input, const QMouseEvent& e) {
+    input.onScreen = true;
+    input.screenX = e.globalPosition().x();
+    input.screenY = e.globalPosition().y();
+    return input;
+}
+
 } // namespace
 
 QuillomarkForm* QuillomarkForm::instance() {
@@ -689,15 +697,16 @@ bool QuillomarkForm::canvasMouse(QEvent* event) {
         // The second press of a double click comes as the double click itself: a press like any
         // other, or its release would find no button held and a quick second click were lost.
         const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-        platform::deliverInput(platform::mouseAt(press ? K::mouseDown : K::mouseUp, mouseButton(e->button()), at.x(),
-                                                 at.y()));
+        platform::deliverInput(onScreen(platform::mouseAt(press ? K::mouseDown : K::mouseUp, mouseButton(e->button()),
+                                                          at.x(), at.y()),
+                                         *e));
         showState();
         return false;
     }
     // Every move, buttons or not: unless it redrew the canvas, only the cursor labels, the ruler
     // ticks, the canvas and its pointer can have changed.
     const int32_t redraws = render::redrawCanvasCalls;
-    platform::deliverInput(platform::mouseAt(K::mouseMove, mouseButtons(e->buttons()), at.x(), at.y()));
+    platform::deliverInput(onScreen(platform::mouseAt(K::mouseMove, mouseButtons(e->buttons()), at.x(), at.y()), *e));
     if (render::redrawCanvasCalls != redraws) {
         showState();
         return false;

@@ -2,6 +2,7 @@
 // program and scripts/run end at once with one line that says how to run them, instead of Qt's
 // abort; scripts/run neither installs nor builds anything first.
 #include "support/testenv.h"
+#include "support/timelimit.h"
 
 #include <QFile>
 #include <QProcess>
@@ -33,7 +34,7 @@ class NoDisplay : public qmtest::QmTest {
         p.start(program, args);
         Ended e;
         // Only a guard against a hang: a run that ends as it should takes a moment.
-        e.finished = p.waitForStarted(10000) && p.waitForFinished(120000);
+        e.finished = p.waitForStarted(10000) && p.waitForFinished(qmtest::outsideProgramLimitMs);
         if (!e.finished) p.kill(), p.waitForFinished(5000);
         e.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         e.out = p.readAllStandardOutput().toStdString();

@@ -15,6 +15,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "support/timelimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -53,7 +54,7 @@ std::string cadReaderComplaint(const std::string& path) {
                            "audit = doc.audit()\n"
                            "for e in audit.errors: print(e.message)\n",
                            QString::fromStdString(path)});
-    if (!check.waitForFinished(60000)) return "python3 did not run: " + check.errorString().toStdString();
+    if (!check.waitForFinished(qmtest::outsideProgramLimitMs)) return "python3 did not run: " + check.errorString().toStdString();
     const std::string said = (check.readAllStandardOutput() + check.readAllStandardError()).toStdString();
     if (check.exitStatus() != QProcess::NormalExit || check.exitCode() != 0 || !said.empty())
         return said.empty() ? std::string("python3 failed") : said;

@@ -17,6 +17,7 @@
 
 #include "files/cadexporthelpers.h"
 #include "files/cadexportshapes.h"
+#include "support/timelimit.h"
 
 #include <QProcess>
 
@@ -122,7 +123,7 @@ void expectReadBack(const std::string& path) {
     QProcess check;
     check.start(python(), {QString(QM_SOURCE_ROOT) + "/tests/files/dxfcheck.py", QString::fromStdString(path),
                            QString::fromStdString(expectation)});
-    ASSERT_TRUE(check.waitForFinished(60000)) << "python3 did not run: " << check.errorString().toStdString();
+    ASSERT_TRUE(check.waitForFinished(qmtest::outsideProgramLimitMs)) << "python3 did not run: " << check.errorString().toStdString();
     const std::string said = (check.readAllStandardOutput() + check.readAllStandardError()).toStdString();
     EXPECT_EQ(check.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(check.exitCode(), 0) << said;
@@ -343,7 +344,7 @@ TEST_F(DxfWriter, EverySegmentKindLeavesAsTheShapeThePlotterCuts) {
     std::ofstream("shapes.json") << R"({"runs": [)" << runs << "]}\n";
     QProcess check;
     check.start(python(), {QString(QM_SOURCE_ROOT) + "/tests/files/dxfshape.py", "shapes.dxf", "shapes.json", "0.1"});
-    ASSERT_TRUE(check.waitForFinished(120000)) << "python3 did not run: " << check.errorString().toStdString();
+    ASSERT_TRUE(check.waitForFinished(qmtest::outsideProgramLimitMs)) << "python3 did not run: " << check.errorString().toStdString();
     const std::string said = (check.readAllStandardOutput() + check.readAllStandardError()).toStdString();
     EXPECT_EQ(check.exitCode(), 0) << said;
 }

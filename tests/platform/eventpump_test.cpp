@@ -5,6 +5,7 @@
 #include "support/virtualdisplay.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QTimer>
 
 #include <string>
@@ -134,6 +135,38 @@ TEST_F(EventPump, OutsideAPumpAndAcrossPumpsNothingIsHeld) {
     windowSends({mouseAt(InputEvent::mouseUp, 4, 5, 5)});
     ASSERT_TRUE(pumpUntilReceived(6));
     EXPECT_EQ(received, "down4 up4 ");
+}
+
+// On a busy machine the pointer has gone on by the time the program looks at a press: a loop
+// reads the cursor where the input it has just seen left it (the corner a drag started from),
+// and the live pointer once a look brings no mouse input.
+TEST_F(EventPump, ALoopReadsTheCursorWhereTheInputItSawLeftThePointer) {
+    const auto at = [](InputEvent::Kind kind, int button, double screenX, double screenY) {
+        InputEvent e = mouseAt(kind, button, screenX - 40, screenY - 30);
+        e.onScreen = true;
+        e.screenX = screenX;
+        e.screenY = screenY;
+        return e;
+    };
+    const auto cursor = [] {
+        double x = 0, y = 0;
+        platform::cursorPosition(x, y);
+        return std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y));
+    };
+    QCursor::setPos(700, 500);
+    ASSERT_EQ(QCursor::pos(), QPoint(700, 500)) << "this platform keeps no pointer";
+    windowSends({at(InputEvent::mouseDown, 1, 100, 100)});
+    ASSERT_TRUE(pumpUntilReceived());
+    EXPECT_EQ(cursor(), "100,100");
+    windowSends({at(InputEvent::mouseMove, 1, 120, 110)});
+    ASSERT_TRUE(pumpUntilReceived(6));
+    EXPECT_EQ(cursor(), "120,110");
+    windowSends({at(InputEvent::mouseUp, 1, 160, 150)});
+    ASSERT_TRUE(pumpUntilReceived(11));
+    EXPECT_EQ(received, "down1 move up1 ");
+    EXPECT_EQ(cursor(), "160,150");
+    platform::pumpEvents();
+    EXPECT_EQ(cursor(), "700,500");
 }
 
 } // namespace

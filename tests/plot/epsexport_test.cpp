@@ -12,6 +12,7 @@
 #include "plot/epsoutput.h"
 #include "shared/usermessage.h"
 #include "support/decimalcomma.h"
+#include "support/timelimit.h"
 
 #include <QFile>
 #include <QImage>
@@ -55,7 +56,7 @@ class EpsExport : public qmtest::PlotJobTest {
         gs.start("gs", QStringList{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"} + options +
                            QStringList{QString::fromStdString(file)});
         if (!gs.waitForStarted(10000)) return "not started";
-        EXPECT_TRUE(gs.waitForFinished(60000));
+        EXPECT_TRUE(gs.waitForFinished(qmtest::outsideProgramLimitMs));
         const std::string report = gs.readAll().toStdString();
         EXPECT_EQ(gs.exitCode(), 0) << report;
         EXPECT_EQ(report.find("Error"), std::string::npos) << report;

@@ -17,6 +17,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "support/timelimit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -98,7 +99,7 @@ int epsExportProbe() {
     QProcess gs;
     gs.setProcessChannelMode(QProcess::MergedChannels);
     gs.start("gs", {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", QString::fromStdString(written)});
-    const bool ran = gs.waitForFinished(60000);
+    const bool ran = gs.waitForFinished(qmtest::outsideProgramLimitMs);
     const QString said = gs.readAll();
     if (ran && gs.exitCode() == 0 && !said.contains("Error"))
         std::printf("ghostscript reads it without an error\n");

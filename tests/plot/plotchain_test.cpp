@@ -5,6 +5,7 @@
 
 #include "render/pathwalker.h"
 #include "render/walkerhelpers.h"
+#include "support/timelimit.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -56,7 +57,7 @@ TEST_F(PlotChain, AWalkedDrawingBecomesAPlotFileThatHp2xxReads) {
     reader.start("hp2xx", {"-m", "pbm", "-f", QString::fromStdString(dir + "/out.pbm"),
                            QString::fromStdString(dir + "/out.plt")});
     if (!reader.waitForStarted(10000)) GTEST_SKIP() << "hp2xx does not start";
-    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_TRUE(reader.waitForFinished(qmtest::outsideProgramLimitMs));
     EXPECT_EQ(reader.exitCode(), 0);
     const QString report = QString::fromLocal8Bit(reader.readAllStandardError());
     EXPECT_TRUE(report.contains(QRegularExpression(R"(command\(s\) ignored:\s*0)"))) << report.toStdString();

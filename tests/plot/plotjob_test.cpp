@@ -21,6 +21,7 @@
 #include "shared/usermessage.h"
 #include "store/segmentbuffer.h"
 #include "support/canvaspixels.h"
+#include "support/timelimit.h"
 
 #include <QImage>
 #include <QProcess>
@@ -48,7 +49,7 @@ QImage renderedByHp2xx(const std::string& plotFile) {
     QProcess hp2xx;
     hp2xx.start("hp2xx", {"-m", "png", "-f", png, QString::fromStdString(plotFile)});
     if (!hp2xx.waitForStarted(10000)) return {};
-    EXPECT_TRUE(hp2xx.waitForFinished(60000));
+    EXPECT_TRUE(hp2xx.waitForFinished(qmtest::outsideProgramLimitMs));
     const QString report = QString::fromLocal8Bit(hp2xx.readAllStandardError());
     EXPECT_EQ(hp2xx.exitCode(), 0) << report.toStdString();
     EXPECT_TRUE(report.contains(QRegularExpression(R"(command\(s\) ignored:\s*0)"))) << report.toStdString();

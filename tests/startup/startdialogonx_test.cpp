@@ -48,7 +48,8 @@ class StartDialogOnX : public qmtest::QmTest {
         env.insert("QM_SHOT_FILE", QString::fromUtf8(folder) + "/" + QString::fromStdString(name));
         screen.runProbe("screenshot", env);
     }
-    bool waitFor(const std::function<bool()>& done) { return qmtest::pumpUntil(done, 20000); }
+    // Long enough for the program, built with the sanitizers, on a machine busy with other tests.
+    bool waitFor(const std::function<bool()>& done) { return qmtest::pumpUntil(done, 120000); }
     // Lets the program answer for a while (it paints, opens lists, writes files).
     static void settle(int milliseconds) { qmtest::pumpUntil([] { return false; }, milliseconds); }
     static qint64 sizeOf(const std::string& path) { return QFile(QString::fromStdString(path)).size(); }

@@ -83,8 +83,9 @@ void writeText(const std::string& path, const std::string& text) {
 }
 
 http_t* connectTo(const std::string& socket) {
-    http_t* http = httpConnect2(socket.c_str(), 631, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 2000, nullptr);
-    if (http) httpSetTimeout(http, 5, nullptr, nullptr);
+    // A server on a busy machine can take a minute to set up a queue with a driver.
+    http_t* http = httpConnect2(socket.c_str(), 631, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 60000, nullptr);
+    if (http) httpSetTimeout(http, 120, nullptr, nullptr);
     return http;
 }
 

@@ -1,6 +1,7 @@
 #include "support/fontconfiguration.h"
 
 #include "platform/fonts.h"
+#include "support/timelimit.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -133,7 +134,7 @@ std::string runFontTool(const TestFontConfiguration& fonts, const std::string& p
     QStringList args;
     for (const std::string& a : arguments) args << QString::fromStdString(a);
     process.start(QString::fromStdString(program), args);
-    ok = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    ok = process.waitForFinished(qmtest::outsideProgramLimitMs) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     return process.readAllStandardOutput().toStdString();
 }
 

@@ -2,6 +2,8 @@
 // path (Debian package imagemagick), run in a folder of the test.
 #pragma once
 
+#include "support/timelimit.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -21,7 +23,7 @@ struct ImageMagick {
         QProcess p;
         p.setWorkingDirectory(QString::fromStdString(folder));
         p.start(convert, args);
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        if (!p.waitForFinished(qmtest::outsideProgramLimitMs) || p.exitCode() != 0) {
             ADD_FAILURE() << "convert " << args.join(' ').toStdString() << ": " << p.readAllStandardError().toStdString();
             return false;
         }

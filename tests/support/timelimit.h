@@ -11,6 +11,11 @@
 
 namespace qmtest {
 
+// How long an outside program a test runs (a checking tool, a probe of the program on a screen)
+// may take before it counts as hung. A run that takes seconds alone can take minutes on a machine
+// busy with twice as many tests as cores; the limit only tells a hung run from a slow one.
+constexpr int outsideProgramLimitMs = 600000;
+
 struct TimedResult {
     bool finished = false;   // false: stopped at a limit
     int exitCode = -1;       // what the work returned (or 99 when it threw)

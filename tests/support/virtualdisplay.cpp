@@ -1,4 +1,5 @@
 #include "support/virtualdisplay.h"
+#include "support/timelimit.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -45,7 +46,7 @@ std::string VirtualDisplay::runProbe(const QString& probe, const QProcessEnviron
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {});
-    if (!child.waitForFinished(120000)) {
+    if (!child.waitForFinished(qmtest::outsideProgramLimitMs)) {
         child.kill();
         child.waitForFinished(5000);
         return "probe did not finish";

@@ -10,6 +10,7 @@
 #include "render/pixelplotstate.h"
 #include "trace/scanform.h"
 #include "tracehelpers.h"
+#include "support/timelimit.h"
 
 #include <QByteArray>
 #include <QProcess>
@@ -230,7 +231,7 @@ TEST_F(EdgeBitmap, AgreesWithImageMagicksInnerEdgeOfTheThresholdedPicture) {
     ASSERT_TRUE(magick.waitForStarted());
     magick.write(pgm);
     magick.closeWriteChannel();
-    ASSERT_TRUE(magick.waitForFinished(30000));
+    ASSERT_TRUE(magick.waitForFinished(qmtest::outsideProgramLimitMs));
     const QByteArray out = magick.readAllStandardOutput();
     const qsizetype start = out.indexOf("255\n");
     ASSERT_EQ(out.size() - (start + 4), w * h) << out.left(40).toStdString();

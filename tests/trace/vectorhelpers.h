@@ -12,6 +12,7 @@
 #include "render/bitmapoverlay.h"
 #include "store/drawingrows.h"
 #include "store/finders.h"
+#include "support/timelimit.h"
 
 #include <QImage>
 #include <QPainter>
@@ -189,7 +190,7 @@ inline void writePbm(const QImage& picture, const std::string& path) {
 inline bool runPotrace(const QStringList& args, std::string& error) {
     QProcess run;
     run.start(potraceProgram, args);
-    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+    if (!run.waitForFinished(qmtest::outsideProgramLimitMs) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
         error = "potrace failed: " + run.readAllStandardError().toStdString();
         return false;
     }
@@ -210,7 +211,7 @@ inline QImage potraceRendering(const std::string& pbm, std::string& error) {
 inline int potraceRings(const std::string& pbm, std::string& error) {
     QProcess run;
     run.start(potraceProgram, {"-b", "geojson", "-o", "-", QString::fromStdString(pbm)});
-    if (!run.waitForFinished(120000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+    if (!run.waitForFinished(qmtest::outsideProgramLimitMs) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
         error = "potrace failed: " + run.readAllStandardError().toStdString();
         return -1;
     }

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "shared/languagetexts.h"
 #include "support/testenv.h"
+#include "support/timelimit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,7 +83,7 @@ QJsonObject writtenByEzdxf(const char* version, const std::string& path, std::st
     QProcess writer;
     writer.start(qmtest::python(), {QString(QM_SOURCE_ROOT) + "/tests/import/cad/dxffixture.py", version,
                                     QString::fromStdString(path)});
-    if (!writer.waitForFinished(120000) || writer.exitStatus() != QProcess::NormalExit) {
+    if (!writer.waitForFinished(qmtest::outsideProgramLimitMs) || writer.exitStatus() != QProcess::NormalExit) {
         skip = "python3 did not run: " + writer.errorString().toStdString();
         return {};
     }

@@ -1,6 +1,8 @@
 // hp2xx's test plots (Debian package hp2xx), copied into a test's folder for the HPGL tests.
 #pragma once
 
+#include "support/timelimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -27,7 +29,7 @@ inline std::vector<std::string> hp2xxTestFiles(const std::string& folderTo) {
             QProcess gunzip;
             gunzip.setStandardOutputFile(to);
             gunzip.start("gunzip", {"-c", folder.filePath(name)});
-            if (!gunzip.waitForFinished(30000) || gunzip.exitCode() != 0) {
+            if (!gunzip.waitForFinished(qmtest::outsideProgramLimitMs) || gunzip.exitCode() != 0) {
                 ADD_FAILURE() << "gunzip " << name.toStdString();
                 continue;
             }

@@ -150,7 +150,7 @@ TEST_F(HpglFiles, Hp2xxReadsOurPlotsAsWeDo) {
         QProcess p;
         p.setWorkingDirectory(QString::fromStdString(dir));
         p.start(hp2xx, {"-q", "-m", "hpgl", "-f", "hp2xx.out", QString::fromStdString(path)});
-        ASSERT_TRUE(p.waitForFinished(30000)) << path;
+        ASSERT_TRUE(p.waitForFinished(qmtest::outsideProgramLimitMs)) << path;
         Moves theirs = hp2xxMoves(readAll(dir + "/hp2xx.out"));
         startState();
         files::addToDrawing = 0;

@@ -684,9 +684,12 @@ TEST_F(SketchPreview, APlotPumpsEventsAfterABatchOfMovesOrWhen20msHavePassed) {
         plot += std::to_string(k % 500) + "," + std::to_string(k % 300) + ",";
     plot += "0,0;";
     const std::string path = put("moves.plt", plot);
+    // With the clock held, only the batches of moves make pumps, however busy the machine.
+    platform::holdMonotonicClock(true);
     long before = platform::eventPumpCount;
     cad::showImportPreview(7, path);
     const long batched = platform::eventPumpCount - before;
+    platform::holdMonotonicClock(false);
     EXPECT_GE(batched, 100000 / cad::plotMovesBetweenPumps);
     EXPECT_LE(batched, 100000 / cad::plotMovesBetweenPumps + 2);
 

@@ -80,7 +80,7 @@ TEST_F(PlotPreviewFiles, Hp2xxTestPlotsPreviewAndColorsHasHp2xxsProportions) {
     QProcess p;
     p.setWorkingDirectory(QString::fromStdString(dir));
     p.start(hp2xx, {"-q", "-m", "png", "-f", "colors.png", QString(hpTestsFolder) + "/colors.hp"});
-    ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0);
+    ASSERT_TRUE(p.waitForFinished(qmtest::outsideProgramLimitMs) && p.exitCode() == 0);
     const QImage theirs(QString::fromStdString(dir + "/colors.png"));
     ASSERT_FALSE(theirs.isNull());
     const InkBox t = inkOf(theirs, theirs.pixel(0, 0));

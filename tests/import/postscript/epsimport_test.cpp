@@ -11,6 +11,7 @@
 #include "store/segmentbuffer.h"
 
 #include "importfixture.h"
+#include "support/timelimit.h"
 
 #include <QImage>
 #include <QProcess>
@@ -44,7 +45,7 @@ bool pstoeditPaths(const std::string& path, FilePaths& paths, std::string& why) 
     const QString dump = out.filePath("dump.ps");
     QProcess p;
     p.start("pstoedit", {"-q", "-f", "debug", QString::fromStdString(path), dump});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    if (!p.waitForFinished(qmtest::outsideProgramLimitMs) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         why = "pstoedit did not run: " + p.errorString().toStdString() + " " + p.readAllStandardError().toStdString();
         return false;
     }
@@ -208,7 +209,7 @@ TEST_F(TkEpsImport, OurCanvasDrawsWhatGhostscriptRenders) {
                     "-sOutputFile=" + png, "-c",
                     "/fill {gsave 0 setgray 0 setlinewidth stroke grestore newpath} def /eofill {fill} def", "-f",
                     QString::fromStdString(tkImages + "logo.eps")});
-    if (!gs.waitForFinished(120000) || gs.exitCode() != 0) GTEST_SKIP() << "ghostscript is needed: gs did not run";
+    if (!gs.waitForFinished(qmtest::outsideProgramLimitMs) || gs.exitCode() != 0) GTEST_SKIP() << "ghostscript is needed: gs did not run";
     const QImage rendered(png);
     ASSERT_FALSE(rendered.isNull());
     const Ink theirs = inkOf(rendered.width(), rendered.height(),

@@ -2,6 +2,8 @@
 // from real EPS files against what ghostscript draws of them.
 #pragma once
 
+#include "support/timelimit.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -20,7 +22,7 @@ inline bool ghostscriptInstalled() {
 inline bool ghostscriptBox(const std::string& path, std::array<double, 4>& box, std::string& why) {
     QProcess gs;
     gs.start("gs", {"-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=bbox", QString::fromStdString(path)});
-    if (!gs.waitForFinished(60000) || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) {
+    if (!gs.waitForFinished(qmtest::outsideProgramLimitMs) || gs.exitStatus() != QProcess::NormalExit || gs.exitCode() != 0) {
         why = "gs did not run: " + gs.errorString().toStdString();
         return false;
     }

@@ -17,6 +17,7 @@
 #include "support/canvasinput.h"
 
 #include "importfixture.h"
+#include "support/timelimit.h"
 
 #include <QProcess>
 
@@ -453,7 +454,7 @@ TEST_F(PostScriptImportFrame, AFileWhoseWriterGaveThePathLettersItsOwnMeaningIsR
     QProcess potrace;
     potrace.start("potrace", {"-b", "eps", "-c", QString::fromStdString(pbm), "-o",
                               QString::fromStdString(dir + "/ring.eps")});
-    if (!potrace.waitForFinished(60000) || potrace.exitCode() != 0)
+    if (!potrace.waitForFinished(qmtest::outsideProgramLimitMs) || potrace.exitCode() != 0)
         GTEST_SKIP() << "potrace is needed: it did not run";
     std::ifstream in(dir + "/ring.eps", std::ios::binary);
     const std::string traced((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
