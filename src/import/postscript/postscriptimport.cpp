@@ -600,7 +600,9 @@ void PostScriptImport::finish() {
     // whose first rows hold no outline (a drawing file written without one) keeps the plate it had.
     const auto takePlateFromOutline = [] {
         const store::Row corner = store::rowAt(4);
-        if (!(corner.x > 0.0f && corner.y > 0.0f && std::isfinite(corner.x) && std::isfinite(corner.y))) return;
+        const bool plate =
+            corner.x > 0.0f && corner.y > 0.0f && std::isfinite(corner.x) && std::isfinite(corner.y);
+        if (!plate) return;
         store::workAreaLength = corner.x;
         store::workAreaWidth = corner.y;
     };

@@ -125,7 +125,8 @@ TEST_F(FarOffFigures, AFarReachingCircleAddedLandsBesideTheDrawingsLine) {
         files::importScale = 300.0f;
         files::importOffsetX = files::importOffsetY = -10.0f;
         try {
-            import("circle.dxf", dxfEntity(std::string("CIRCLE\n8\n0\n10\n") + x + "\n20\n0\n40\n1e20\n"), 6, true);
+            const std::string circle = std::string("CIRCLE\n8\n0\n10\n") + x + "\n20\n0\n40\n1e20\n";
+            import("circle.dxf", dxfEntity(circle), 6, true);
         } catch (const platform::RuntimeError& e) {
             ADD_FAILURE() << "error " << e.number() << " left the import";
         }

@@ -205,7 +205,8 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
                     files::loadMode = adding > 0 ? 2 : 1;
                     files::selectedFilePath = path;
                     cad::importTypeIndex = 1; // EPS
-                    const std::string how = adding == 0 ? ": " : adding == 1 ? " added: " : " added at its size: ";
+                    const std::string how =
+                        adding == 0 ? ": " : adding == 1 ? " added: " : " added at its size: ";
                     try {
                         int16_t result = 1;
                         cad::importFileCommand(result);
