@@ -225,6 +225,18 @@ void BoxRecordWalks::walk(const std::function<void(int32_t, int32_t)>& rowsWritt
     left_ = Left::now();
 }
 
+// The mark offset for a plate of length L: L + 10, beyond the plate. On a plate grown to a
+// far-off point (L of 1e6 and more) the 10 is lost to L's rounding, and a raised point near the
+// origin would land on the far-off points at the plate's end, where a search from their open
+// ends takes it: there the marks go to 2 L, as far beyond the plate again as it is long (less
+// where 3 L passes the greatest Single).
+float markOffset(float plateLength) {
+    constexpr float exactUpTo = 1e6f;
+    if (!(plateLength >= exactUpTo)) return plateLength + 10.0f;
+    const double L = plateLength;
+    return static_cast<float>(std::min(2.0 * L, static_cast<double>(std::numeric_limits<float>::max()) - L));
+}
+
 // One chaining run: the marks of the chained points and, for the walk over every figure, the
 // index of the line ends.
 //
@@ -440,7 +452,7 @@ void Chainer::chainFigure() {
     if (!isLineMarker(head) || !(head.y >= 2.0f)) return;
     const int32_t e0 = first + vb::CInt(head.y);
     int32_t chainTop = first;
-    offset_ = store::workAreaLength + 10.0f;
+    offset_ = markOffset(store::workAreaLength);
 
     // Forward: the lines that continue the open end E, each turned to start there; back at a
     // marked point the chain has closed on itself.

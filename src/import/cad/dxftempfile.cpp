@@ -72,18 +72,24 @@ void moveFiguresOntoTheSheet() {
             minY = std::min(minY, temp.rows[static_cast<size_t>(r)].y);
         }
     }
-    const float shiftX = minX <= 0.0f ? frameCorner - minX : 0.0f;
-    const float shiftY = minY <= 0.0f ? frameCorner - minY : 0.0f;
-    if (shiftX == 0.0f && shiftY == 0.0f) return;
+    // The points' distances from the lowest one, in double, and the corner added after: a point
+    // far below the sheet (-1e20) and a move up to the corner would otherwise cancel to 0 and put
+    // the point on the free-row mark.
+    const bool moveX = minX <= 0.0f, moveY = minY <= 0.0f;
+    if (!moveX && !moveY) return;
+    const auto moved = [](float v, float lowest) {
+        return static_cast<float>(static_cast<double>(v) - lowest + frameCorner);
+    };
     for (const int32_t m : temp.markers) {
         const auto count = static_cast<int32_t>(temp.rows[static_cast<size_t>(m)].y);
         for (int32_t r = m + 1; r <= m + count; ++r) {
-            temp.rows[static_cast<size_t>(r)].x += shiftX;
-            temp.rows[static_cast<size_t>(r)].y += shiftY;
+            store::Row& p = temp.rows[static_cast<size_t>(r)];
+            if (moveX) p.x = moved(p.x, minX);
+            if (moveY) p.y = moved(p.y, minY);
         }
     }
-    dxfOriginX -= shiftX;
-    dxfOriginY -= shiftY;
+    if (moveX) dxfOriginX = static_cast<float>(static_cast<double>(dxfOriginX) + minX - frameCorner);
+    if (moveY) dxfOriginY = static_cast<float>(static_cast<double>(dxfOriginY) + minY - frameCorner);
 }
 
 float sheetSide(float maxValue, float origin) {

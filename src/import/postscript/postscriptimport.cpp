@@ -587,15 +587,21 @@ void PostScriptImport::finish() {
     commands::setMainWindowEnabled(true);
     store::recountUsedRows();
     if (newDrawing_) store::manageStorage(999);
-    const store::Row plate = store::rowAt(4);
-    store::workAreaLength = plate.x;
-    store::workAreaWidth = plate.y;
+    // The plate as the outline's far corner (row 4) holds it, before and after the fit; a drawing
+    // whose first rows hold no outline (a drawing file written without one) keeps the plate it had.
+    const auto takePlateFromOutline = [] {
+        const store::Row corner = store::rowAt(4);
+        const bool plate =
+            corner.x > 0.0f && corner.y > 0.0f && std::isfinite(corner.x) && std::isfinite(corner.y);
+        if (!plate) return;
+        store::workAreaLength = corner.x;
+        store::workAreaWidth = corner.y;
+    };
+    takePlateFromOutline();
     int32_t from = importFirstRow_, to = store::MAXZOEK;
     int16_t flag = 0;
     store::fitWorkAreaToDrawing(from, to, flag);
-    const store::Row fitted = store::rowAt(4);
-    store::workAreaLength = fitted.x;
-    store::workAreaWidth = fitted.y;
+    takePlateFromOutline();
     render::zoomToFit();
     // A drawing grown far off (a zoom below lowestNormalisedZoom) keeps its units: rescaled about
     // the plate's corner, its small figures would fold into that corner's Single precision.

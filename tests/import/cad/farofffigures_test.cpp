@@ -146,6 +146,42 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
     }
 }
 
+// A circle reaching far below and left of the sheet, added at a placement: it lands on the
+// sheet whole, where the placement puts it beside the drawing's line, and the line keeps its
+// length (the import's tight fit of the plate moves both alike).
+TEST_F(FarOffFigures, AFarReachingCircleAddedLandsBesideTheDrawingsLine) {
+    for (const char* x : {"0", "65536"}) {
+        SCOPED_TRACE(std::string("centre x ") + x);
+        startState();
+        qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+        store::recountUsedRows();
+        files::importScale = 300.0f;
+        files::importOffsetX = files::importOffsetY = -10.0f;
+        try {
+            const std::string circle = std::string("CIRCLE\n8\n0\n10\n") + x + "\n20\n0\n40\n1e20\n";
+            import("circle.dxf", dxfEntity(circle), 6, true);
+        } catch (const platform::RuntimeError& e) {
+            ADD_FAILURE() << "error " << e.number() << " left the import";
+        }
+        const Row* line = nullptr;
+        const Row* circle = nullptr;
+        for (int32_t r = store::firstFigureRow; r + 3 < store::MAXPOINTER; ++r) {
+            const Row& m = store::drawingRows[static_cast<size_t>(r)];
+            if (m.x == -2.0f && m.y == 2.0f && !line) line = &m + 1;
+            if (m.x == -3.0f && m.y == 3.0f && !circle) circle = &m + 1;
+        }
+        ASSERT_TRUE(line && circle);
+        EXPECT_NEAR(line[1].x - line[0].x, 10.0f, 1e-3f);
+        EXPECT_EQ(line[1].y, line[0].y);
+        // The placement's corner (10, 10) takes the circle's leftmost point: 5 right of the
+        // line's start and 4 above it.
+        EXPECT_NEAR(circle[0].x - line[0].x, 5.0f, 1e-3f);
+        EXPECT_NEAR(circle[0].y - line[0].y, 4.0f, 1e-3f);
+        EXPECT_EQ(circle[2].x, circle[0].x);
+        EXPECT_EQ(circle[2].y, circle[0].y);
+    }
+}
+
 // On a plate grown to a far-off point, select all selects the far-off figure and its frame
 // comes and goes without an error.
 TEST_F(FarOffFigures, SelectAllOnAPlateGrownFarOffSelectsTheFigure) {

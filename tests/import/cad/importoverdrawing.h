@@ -6,6 +6,7 @@
 
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
+#include "files/opendrawing.h"
 #include "import/cad/importcommand.h"
 #include "platform/runtimeerror.h"
 #include "shared/drawingname.h"
@@ -34,6 +35,7 @@ inline std::string importOverADrawing(const std::string& path, int16_t type, boo
     files::selectedFilePath = path;
     cad::importTypeIndex = type;
     files::addToDrawing = adding ? 1 : 0;
+    files::loadMode = adding ? 2 : 1; // as "Import and add" sets it: the DXF import's load adds by it
     files::importScale = adding ? 300.0f : 0.0f;
     files::importOffsetX = files::importOffsetY = -10.0f;
     startup::userMessageCalls.clear();

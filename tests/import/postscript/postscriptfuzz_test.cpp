@@ -1,13 +1,15 @@
 // Damaged PostScript, EPS and Illustrator files: structured corruptions of a hand-made file with
 // the path, transform and text-matrix lines of the dialects, and of Tk's logo (an Illustrator
-// file), among them huge finite numbers. Each case is imported as a new drawing and added to one,
-// in a process of its own with a time limit. Every import ends with its closing question and no
-// error leaves it; it leaves finite rows, whole segments and a finite plate; an added import
-// keeps the drawing it was added to.
-#include "import/postscript/postscriptimport.h"
+// file), among them huge finite numbers. Each case goes through the import command (the reader,
+// then the chaining of the figures) as a new drawing and added to one at a placement, the
+// hand-made cases also added at their own size; in a process of its own with a time limit. Every
+// import ends with its closing question and no error leaves the command; it leaves finite rows,
+// whole segments and a finite plate; an added import keeps the drawing it was added to.
+#include "import/cad/importcommand.h"
 
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
+#include "files/opendrawing.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "shared/languagetexts.h"
@@ -135,6 +137,7 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
     struct Case {
         std::string what;
         std::string bytes;
+        bool trueSizeToo = true; // also added at the file's own size (scale and offsets 0)
     };
     std::vector<Case> cases;
     std::vector<std::pair<std::string, std::string>> bases = {{"hand-made", handMade}};
@@ -153,11 +156,12 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
             Lines l = lines;
             const std::string& value = huge[k % huge.size()];
             l[i] = numbersReplaced(lines[i], value);
-            if (l[i] != lines[i]) cases.push_back({at + " numbers " + value, joinLines(l)});
+            const bool small = name != "logo";
+            if (l[i] != lines[i]) cases.push_back({at + " numbers " + value, joinLines(l), small});
             l[i] = lines[i].substr(0, lines[i].size() / 2);
-            cases.push_back({at + " cut in half", joinLines(l)});
-            cases.push_back(
-                {at + " file ends after it", joinLines(Lines(lines.begin(), lines.begin() + long(i + 1)))});
+            cases.push_back({at + " cut in half", joinLines(l), small});
+            cases.push_back({at + " file ends after it",
+                             joinLines(Lines(lines.begin(), lines.begin() + long(i + 1))), small});
         }
         // Binary bytes over a stretch of the file, and a line of a megabyte.
         std::mt19937 random(5);
@@ -166,11 +170,11 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
             const size_t at = random() % bytes.size();
             for (size_t j = at; j < std::min(bytes.size(), at + 64); ++j)
                 bytes[j] = static_cast<char>(random());
-            cases.push_back({name + " binary at " + std::to_string(at), bytes});
+            cases.push_back({name + " binary at " + std::to_string(at), bytes, name != "logo"});
         }
         Lines l = lines;
         l.insert(l.begin() + 6, std::string(1 << 20, '1'));
-        cases.push_back({name + " a line of 1 MB", joinLines(l)});
+        cases.push_back({name + " a line of 1 MB", joinLines(l), name != "logo"});
     }
     // Far-off paths alone: the whole drawing far off, and one far point beside near ones.
     for (const std::string& value : huge) {
@@ -182,26 +186,32 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
     }
 
     const auto run = [&](size_t first, size_t last) {
-        return qmtest::runWithTimeLimit(static_cast<int>(4 * (last - first)), [&](std::string& report) {
+        return qmtest::runWithTimeLimit(static_cast<int>(6 * (last - first)), [&](std::string& report) {
             for (size_t i = first; i < last; ++i)
-                for (const int16_t adding : {0, 1}) {
+                for (const int adding : {0, 1, 2}) {
                     const Case& c = cases[i];
+                    if (adding == 2 && !c.trueSizeToo) continue;
                     const std::string path = writeFile("case.eps", c.bytes);
                     startState();
                     store::newDrawing(0);
                     const double unitBefore = store::unitCm;
-                    if (adding == 1) {
+                    if (adding > 0) {
                         qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
                         store::recountUsedRows();
-                        files::importScale = 300;
-                        files::importOffsetX = files::importOffsetY = -10;
+                        files::importScale = adding == 1 ? 300.0f : 0.0f;
+                        files::importOffsetX = files::importOffsetY = adding == 1 ? -10.0f : 0.0f;
                     }
-                    files::addToDrawing = adding;
+                    files::addToDrawing = adding > 0 ? 1 : 0;
+                    files::loadMode = adding > 0 ? 2 : 1;
+                    files::selectedFilePath = path;
+                    cad::importTypeIndex = 1; // EPS
+                    const std::string how =
+                        adding == 0 ? ": " : adding == 1 ? " added: " : " added at its size: ";
                     try {
-                        postscript::importPostScriptFile(path);
+                        int16_t result = 1;
+                        cad::importFileCommand(result);
                     } catch (const platform::RuntimeError& e) {
-                        report = c.what + (adding ? " added: " : ": ") + "error " +
-                                 std::to_string(e.number()) + " left the import";
+                        report = c.what + how + "error " + std::to_string(e.number()) + " left the import";
                         return 1;
                     }
                     int closing = 0;
@@ -211,7 +221,7 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
                         closing == 1 ? checkDrawing() : std::to_string(closing) + " closing questions";
                     // The figure the import was added to, 10 units long (a drawing grown far off is
                     // rescaled: its length is compared in centimetres).
-                    if (adding == 1 && fault.empty()) {
+                    if (adding > 0 && fault.empty()) {
                         const store::Row m = store::drawingRows[7], a = store::drawingRows[8],
                                          b = store::drawingRows[9];
                         const double length = (double(b.x) - a.x) * store::unitCm;
@@ -220,7 +230,7 @@ TEST_F(PostScriptFuzz, DamagedFilesEndWithTheClosingQuestionAndKeepTheDrawing) {
                             fault = "the figure added to changed";
                     }
                     if (!fault.empty()) {
-                        report = c.what + (adding ? " added: " : ": ") + fault;
+                        report = c.what + how + fault;
                         return 1;
                     }
                 }

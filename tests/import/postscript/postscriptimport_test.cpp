@@ -7,6 +7,7 @@
 #include "files/recentfiles.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/runtimeerror.h"
 #include "shared/drawingname.h"
 #include "shared/inputstate.h"
 #include "shared/plottervalues.h"
@@ -534,6 +535,33 @@ TEST_F(PostScriptImportFrame, AnEmptyNewDrawingGetsThePlotterPlate) {
         EXPECT_EQ(questions().back().substr(0, 5), "<853>") << c.resolution;
         EXPECT_NEAR(store::workAreaWidth * store::unitCm, c.cm, c.cm * 0.01) << c.resolution;
         EXPECT_NEAR(store::workAreaLength * store::unitCm, 1.2 * c.cm, c.cm * 0.01) << c.resolution;
+    }
+}
+
+// Added at its own size (scale and offsets 0) to a drawing whose first rows hold no outline (a
+// drawing file written without one): whether the file draws something or nothing, the import ends
+// with its closing question, the plate keeps a size and the drawing its line.
+TEST_F(PostScriptImportFrame, AddedToADrawingWithoutAnOutlineKeepsAPlate) {
+    for (const std::string& body : {std::string("5 5 m\n20 5 l\nS\n"), std::string("% nothing drawn\n")}) {
+        SCOPED_TRACE(body);
+        restart();
+        store::clearRows(1, 6);
+        qmtest::putRows(7, {{-2, 2}, {5, 6}, {15, 6}});
+        store::recountUsedRows();
+        files::addToDrawing = 1;
+        files::importScale = files::importOffsetX = files::importOffsetY = 0;
+        const size_t asked = questions().size();
+        try {
+            postscript::importPostScriptFile(writeFile("in.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n" +
+                                                                    lines(40, "%\n") + body));
+        } catch (const platform::RuntimeError& e) {
+            ADD_FAILURE() << "error " << e.number() << " left the import";
+        }
+        EXPECT_EQ(questions().size(), asked + 1);
+        EXPECT_TRUE(store::workAreaLength > 0 && std::isfinite(store::workAreaLength));
+        EXPECT_TRUE(store::workAreaWidth > 0 && std::isfinite(store::workAreaWidth));
+        const store::Row m = store::drawingRows[7], a = store::drawingRows[8], b = store::drawingRows[9];
+        EXPECT_TRUE(m.x == -2 && m.y == 2 && b.x - a.x == 10 && a.y == b.y) << a.x << "," << a.y;
     }
 }
 
