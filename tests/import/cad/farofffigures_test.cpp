@@ -57,6 +57,20 @@ class FarOffFigures : public qmtest::QmTest {
         int16_t result = 1;
         cad::importFileCommand(result);
     }
+    // A drawing of one line from a to b, then the file imported at its true size, as a new
+    // drawing or added; a run-time error that leaves the import fails the test.
+    void importAtTrueSizeOverALine(const Row& a, const Row& b, const std::string& name, const std::string& bytes,
+                                   int16_t type, bool adding) {
+        qmtest::putRows(7, {{-2, 2}, a, b});
+        store::recountUsedRows();
+        files::importScale = 0.0f;
+        files::importOffsetX = files::importOffsetY = 0.0f;
+        try {
+            import(name, bytes, type, adding);
+        } catch (const platform::RuntimeError& e) {
+            ADD_FAILURE() << "error " << e.number() << " left the import";
+        }
+    }
     // Whether a line of two points that lie dx apart in x is in the drawing: where the import
     // moves the drawing to make room, the line moves with it.
     static bool holdsLineAlong(float dx) {
@@ -88,15 +102,7 @@ TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
         for (const bool adding : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (adding ? " added" : " new"));
             startState();
-            qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 20}});
-            store::recountUsedRows();
-            files::importScale = 0.0f; // the file's true size
-            files::importOffsetX = files::importOffsetY = 0.0f;
-            try {
-                import(c.name, c.bytes, c.type, adding);
-            } catch (const platform::RuntimeError& e) {
-                ADD_FAILURE() << "error " << e.number() << " left the import";
-            }
+            importAtTrueSizeOverALine({10, 10}, {20, 20}, c.name, c.bytes, c.type, adding);
             const std::vector<std::string> calls = qmtest::importReaderCalls();
             const std::string reader = c.dxf ? "importDxf(" + files::selectedFilePath + ")" : "importHpgl";
             EXPECT_EQ(calls, std::vector<std::string>{reader});
@@ -126,15 +132,7 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
         SCOPED_TRACE(c.name);
         startState();
         store::newDrawing(0);
-        qmtest::putRows(7, {{-2, 2}, {10, 10}, {10, 20}});
-        store::recountUsedRows();
-        files::importScale = 0.0f; // the file's true size
-        files::importOffsetX = files::importOffsetY = 0.0f;
-        try {
-            import(c.name, c.bytes, c.type, true);
-        } catch (const platform::RuntimeError& e) {
-            ADD_FAILURE() << "error " << e.number() << " left the import";
-        }
+        importAtTrueSizeOverALine({10, 10}, {10, 20}, c.name, c.bytes, c.type, true);
         bool kept = false;
         for (int32_t row = store::firstFigureRow; row + 1 <= store::MAXPUNT && !kept; ++row) {
             const Row a = store::drawingRows[static_cast<size_t>(row)];
