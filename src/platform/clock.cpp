@@ -69,6 +69,7 @@ double monotonicSeconds() {
 }
 
 double coarseMonotonicSeconds() {
+    if (monotonicHeldAt) return *monotonicHeldAt + monotonicAdvance;
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9 + monotonicAdvance;

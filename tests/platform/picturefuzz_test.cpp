@@ -185,8 +185,10 @@ TEST_F(PictureFuzz, DamagedPicturesOfEveryFormatAreRefusedOrReadSafely) {
         for (size_t k = 0; k < damaged.size(); ++k) {
             writeFile(f.name, damaged[k]);
             // A damaged frame may ask for a legitimate picture of millions of pixels, decoded twice
-            // (read, then imported) under the sanitizers.
-            const qmtest::TimedResult r = qmtest::runWithTimeLimit(30, [&](std::string& report) {
+            // (read, then imported) under the sanitizers: a run-length bitmap of 10 x 17.8 million
+            // pixels takes 4 s of processor time alone and over 30 s on a machine busy with twice as
+            // many tests as cores (its page faults count), so the limit only tells a hang apart.
+            const qmtest::TimedResult r = qmtest::runWithTimeLimit(120, [&](std::string& report) {
                 platform::Canvas picture(2, 3);
                 picture.setPixel(1, 1, platform::rgb(1, 2, 3));
                 std::string why;
