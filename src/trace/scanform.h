@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace trace {
@@ -157,6 +158,10 @@ extern bool displayboxPressed;
 // pass (paintPassPictures) and always at its end (finishPassPictures).
 void clearProgress(PictureControl& bar);
 void progressStep(PictureControl& bar, int64_t k, int64_t n);
+// The pixel column of the bar that step k of n strokes, none when it strokes nothing; a pass of
+// more steps than the bar has pixels strokes each column only once by stroking only new ones.
+std::optional<int32_t> progressPixel(const PictureControl& bar, int64_t k, int64_t n);
+void progressStroke(PictureControl& bar, int32_t x);
 void paintPassPictures();
 void finishPassPictures();
 
