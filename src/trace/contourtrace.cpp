@@ -251,6 +251,7 @@ void resetContourTrace() {
     knotSpacing = straightRows[2].spacing;
     smoothingSettings = smoothRows[1];
     slotsWritten = 0;
+    std::vector<uint64_t>().swap(bandMarks);
     lastPump = lastLabelPaint = -1e300;
     contourProcessor = processContour;
 }
@@ -350,6 +351,7 @@ void traceAllContours() {
 }
 
 void releaseVectoriseArrays() {
+    std::vector<uint64_t>().swap(bandMarks);
     contourPoints.assign(shrunkSlots, ContourPoint{});
     contourCorners.assign(shrunkSlots, 0);
     fittedPoints.assign(shrunkSlots, FittedPoint{});
