@@ -163,7 +163,8 @@ void markBand(int32_t x0, int32_t columns, int32_t h) {
     const int32_t lastRow = std::min(h - 2, scanBitmap.height - 1);
     const size_t stride = static_cast<size_t>(scanBitmap.width);
     for (int32_t y = 1; y <= lastRow; ++y) {
-        const uint8_t* row = scanBitmap.pixels.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(x0);
+        const uint8_t* row =
+            scanBitmap.pixels.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(x0);
         uint64_t* marks = bandMarks.data() + static_cast<size_t>(y) / 64;
         const uint64_t bit = uint64_t{1} << (y % 64);
         int32_t c = 0;

@@ -503,7 +503,9 @@ TEST_F(ContourTrace, TheScanStartsContoursColumnByColumnFromTheBottomOverTheWhol
         for (int32_t x = 990; x < std::min(1070, c.w); ++x)
             for (int32_t y = 60; y < std::min(68, c.h); ++y)
                 black[static_cast<size_t>(y * c.w + x)] = 1;
-        const auto inside = [&](int32_t x, int32_t y) { return black[static_cast<size_t>(y * c.w + x)] != 0; };
+        const auto inside = [&](int32_t x, int32_t y) {
+            return black[static_cast<size_t>(y * c.w + x)] != 0;
+        };
         const std::string what = std::to_string(c.w) + " x " + std::to_string(c.h);
 
         startState();
@@ -530,8 +532,8 @@ TEST_F(ContourTrace, TheScanStartsContoursColumnByColumnFromTheBottomOverTheWhol
             for (int32_t k = 0; k <= scanned[i].count(); ++k) {
                 const trace::ContourPoint &p = scanned[i][k], &q = inOrder[i][k];
                 EXPECT_TRUE(p.x == q.x && p.y == q.y && p.code == q.code)
-                    << what << ", contour " << i << ", point " << k << ": " << p.x << "," << p.y << " against "
-                    << q.x << "," << q.y;
+                    << what << ", contour " << i << ", point " << k << ": " << p.x << "," << p.y
+                    << " against " << q.x << "," << q.y;
             }
         }
     }
