@@ -19,10 +19,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace trace {
 
@@ -121,6 +127,55 @@ void paintWhiteFrame() {
     }
 }
 
+// The scan looks for start pixels a band of columns at a time. The black pixels of the band's
+// rows 1 to scanHeight - 2 are marked first, a bit per pixel and a run of words per column,
+// reading the scan bitmap row by row as it lies in memory; the scan then goes down each column's
+// bits instead of down the column's bytes, which lie a whole row apart. Tracing only erases
+// pixels, apart from the start pixel of the contour it traces, which the scan looks at again
+// anyway: a pixel without its mark stays white until the scan has passed it, and a marked pixel
+// that a contour has taken since is found white when the scan looks at it.
+constexpr int32_t bandColumns = 1024, chunkBytes = 64;
+std::vector<uint64_t> bandMarks; // column c of the band: words c * bandWords to (c + 1) * bandWords - 1
+size_t bandWords = 0;
+
+// Bit k set where byte k of the 64 at chunk is black.
+uint64_t blackBytes(const uint8_t* chunk) {
+    uint64_t found = 0;
+#if defined(__SSE2__)
+    const __m128i black = _mm_set1_epi8(static_cast<char>(scanBlack));
+    for (int32_t q = 0; q < chunkBytes / 16; ++q) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * q));
+        const auto bits = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, black)));
+        found |= static_cast<uint64_t>(bits) << (16 * q);
+    }
+#else
+    for (int32_t k = 0; k < chunkBytes; ++k)
+        found |= static_cast<uint64_t>(chunk[k] == scanBlack) << k;
+#endif
+    return found;
+}
+
+// Marks the black pixels of columns x0 to x0 + columns - 1 (inside the scan bitmap), rows 1 to
+// h - 2; rows past the bitmap's own have none.
+void markBand(int32_t x0, int32_t columns, int32_t h) {
+    bandWords = static_cast<size_t>(std::max(h, 0) + 63) / 64;
+    bandMarks.assign(static_cast<size_t>(columns) * bandWords, 0);
+    const int32_t lastRow = std::min(h - 2, scanBitmap.height - 1);
+    const size_t stride = static_cast<size_t>(scanBitmap.width);
+    for (int32_t y = 1; y <= lastRow; ++y) {
+        const uint8_t* row =
+            scanBitmap.pixels.data() + static_cast<size_t>(y) * stride + static_cast<size_t>(x0);
+        uint64_t* marks = bandMarks.data() + static_cast<size_t>(y) / 64;
+        const uint64_t bit = uint64_t{1} << (y % 64);
+        int32_t c = 0;
+        for (; c + chunkBytes <= columns; c += chunkBytes)
+            for (uint64_t found = blackBytes(row + c); found != 0; found &= found - 1)
+                marks[static_cast<size_t>(c + std::countr_zero(found)) * bandWords] |= bit;
+        for (; c < columns; ++c)
+            if (row[c] == scanBlack) marks[static_cast<size_t>(c) * bandWords] |= bit;
+    }
+}
+
 struct Pixel {
     int32_t x, y;
 };
@@ -197,6 +252,7 @@ void resetContourTrace() {
     knotSpacing = straightRows[2].spacing;
     smoothingSettings = smoothRows[1];
     slotsWritten = 0;
+    std::vector<uint64_t>().swap(bandMarks);
     lastPump = lastLabelPaint = -1e300;
     contourProcessor = processContour;
 }
@@ -250,20 +306,39 @@ void traceAllContours() {
     sf::showState(true);
     paintWhiteFrame();
     const int32_t w = scanWidth, h = scanHeight;
+    // The columns the scan looks at that the scan bitmap has: 1 to markedEnd - 1.
+    const int32_t markedEnd = std::min(w - 1, scanBitmap.width);
+    int32_t bandStart = 0, bandEnd = 0; // the columns marked: bandStart to bandEnd - 1
+    std::optional<int32_t> barStroked;
     for (int32_t x = 1; x <= w - 2; ++x) {
-        sf::progressStep(sf::scanprogress, x, w);
+        const std::optional<int32_t> bar = sf::progressPixel(sf::scanprogress, x, w);
+        if (bar && bar != barStroked) sf::progressStroke(sf::scanprogress, *bar);
+        barStroked = bar;
         sf::paintPassPictures();
         pumpNow();
         if (userStops()) {
             vectoriseAbort = 1;
             break;
         }
-        for (int32_t y = h - 2; y >= 1 && vectoriseAbort != 1; --y) {
-            // A start pixel that its trace left black starts another contour.
-            while (scanBitmap.at(x, y) == scanBlack) {
-                int32_t tx = x, ty = y;
-                traceContour(tx, ty);
-                if (vectoriseAbort == 1) break;
+        if (x >= markedEnd) continue;
+        if (x >= bandEnd) {
+            bandStart = x;
+            bandEnd = std::min(x + bandColumns, markedEnd);
+            markBand(bandStart, bandEnd - bandStart, h);
+        }
+        const uint64_t* marks = bandMarks.data() + static_cast<size_t>(x - bandStart) * bandWords;
+        // From the bottom of the column up: the highest marked row of each word first.
+        for (size_t word = bandWords; word-- > 0 && vectoriseAbort != 1;) {
+            for (uint64_t left = marks[word]; left != 0 && vectoriseAbort != 1;) {
+                const int bit = 63 - std::countl_zero(left);
+                left &= ~(uint64_t{1} << bit);
+                const int32_t y = static_cast<int32_t>(word * 64) + bit;
+                // A start pixel that its trace left black starts another contour.
+                while (scanBitmap.at(x, y) == scanBlack) {
+                    int32_t tx = x, ty = y;
+                    traceContour(tx, ty);
+                    if (vectoriseAbort == 1) break;
+                }
             }
         }
         if (vectoriseAbort == 1) break;
@@ -277,6 +352,7 @@ void traceAllContours() {
 }
 
 void releaseVectoriseArrays() {
+    std::vector<uint64_t>().swap(bandMarks);
     contourPoints.assign(shrunkSlots, ContourPoint{});
     contourCorners.assign(shrunkSlots, 0);
     fittedPoints.assign(shrunkSlots, FittedPoint{});

@@ -596,10 +596,17 @@ void clearProgress(PictureControl& bar) {
 }
 
 void progressStep(PictureControl& bar, int64_t k, int64_t n) {
-    if (n <= 0 || bar.scaleWidth <= 0) return;
-    platform::Canvas& p = bar.picture;
+    if (const std::optional<int32_t> x = progressPixel(bar, k, n)) progressStroke(bar, *x);
+}
+
+std::optional<int32_t> progressPixel(const PictureControl& bar, int64_t k, int64_t n) {
+    if (n <= 0 || bar.scaleWidth <= 0) return std::nullopt;
     const double at = static_cast<double>(k) * (static_cast<double>(bar.scaleWidth) / static_cast<double>(n));
-    const int32_t x = nearestPixel(at * p.width() / bar.scaleWidth);
+    return nearestPixel(at * bar.picture.width() / bar.scaleWidth);
+}
+
+void progressStroke(PictureControl& bar, int32_t x) {
+    platform::Canvas& p = bar.picture;
     const int16_t mode = p.drawMode;
     p.drawMode = platform::drawModeCopyPen;
     // A stroke two pixels wide from the top to the bottom of the bar.

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace trace {
@@ -157,6 +158,11 @@ extern bool displayboxPressed;
 // pass (paintPassPictures) and always at its end (finishPassPictures).
 void clearProgress(PictureControl& bar);
 void progressStep(PictureControl& bar, int64_t k, int64_t n);
+// The two halves of a step: the bar's pixel column that step k of n strokes (none when it
+// strokes nothing), and the stroke. A pass of more steps than the bar has pixels strokes only
+// the columns its steps reach anew.
+std::optional<int32_t> progressPixel(const PictureControl& bar, int64_t k, int64_t n);
+void progressStroke(PictureControl& bar, int32_t x);
 void paintPassPictures();
 void finishPassPictures();
 

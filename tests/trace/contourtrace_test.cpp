@@ -1,7 +1,7 @@
 // The contour tracer on scan bitmaps made by the test: the settings of the options and the
 // output's placement, the point offsets of the chain codes, the clamped steps, the start
-// direction, contours dropped, closed and left open, gaps bridged, the frame, Esc, and pictures
-// beyond 3276 pixels.
+// direction, contours dropped, closed and left open, gaps bridged, the frame, Esc, pictures beyond
+// 3276 pixels, and the order in which the scan starts contours.
 #include "contourhelpers.h"
 #include "files/mergeplacement.h"
 #include "platform/dialogs.h"
@@ -18,8 +18,11 @@
 #include "trace/edgebitmap.h"
 #include "trace/scanform.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -472,6 +475,68 @@ TEST_F(ContourTrace, AContourTracesAlikeWhateverWasTracedBeforeIt) {
                                                  qmtest::handedStretches.end());
     std::string why;
     EXPECT_TRUE(sameStretches(last, alone, why)) << why;
+}
+
+TEST_F(ContourTrace, TheScanStartsContoursColumnByColumnFromTheBottomOverTheWholeBitmap) {
+    // Rings, discs and bars strewn over the picture and across columns 1024 to 1026 and rows 63
+    // to 65, 127 to 129, with shapes on the frame and in the last columns and rows inside it: the
+    // scan finds the contours that the documented order of start pixels finds, in that order.
+    struct Case {
+        int32_t w, h;
+    };
+    for (const Case c : {Case{1100, 200}, Case{1030, 70}, Case{70, 130}, Case{9, 9}}) {
+        std::vector<char> black(static_cast<size_t>(c.w) * static_cast<size_t>(c.h), 0);
+        const auto ring = [&](int32_t cx, int32_t cy, int32_t outer, int32_t inner) {
+            for (int32_t y = std::max(cy - outer, 0); y <= std::min(cy + outer, c.h - 1); ++y)
+                for (int32_t x = std::max(cx - outer, 0); x <= std::min(cx + outer, c.w - 1); ++x) {
+                    const int32_t d = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                    if (d <= outer * outer && d >= inner * inner) black[static_cast<size_t>(y * c.w + x)] = 1;
+                }
+        };
+        for (int32_t i = 0; i < 60; ++i)
+            ring((i * 397 + 11) % c.w, (i * 131 + 5) % c.h, 2 + i % 9, i % 3 == 0 ? i % 9 : 0);
+        for (const int32_t at : {63, 64, 65, 127, 128, 129}) {
+            ring(1025, at, 3 + at % 4, at % 2 == 0 ? 2 : 0);
+            ring(c.w - 2, at, 4, 0);
+            ring(at, c.h - 2, 3, 1);
+        }
+        for (int32_t x = 990; x < std::min(1070, c.w); ++x)
+            for (int32_t y = 60; y < std::min(68, c.h); ++y)
+                black[static_cast<size_t>(y * c.w + x)] = 1;
+        const auto inside = [&](int32_t x, int32_t y) {
+            return black[static_cast<size_t>(y * c.w + x)] != 0;
+        };
+        const std::string what = std::to_string(c.w) + " x " + std::to_string(c.h);
+
+        startState();
+        qmtest::scanOfPicture(c.w, c.h, inside);
+        const std::vector<TracedContour> scanned = qmtest::traceAndRecord();
+        EXPECT_EQ(qmtest::blackScanPixels(), 0) << what;
+
+        startState();
+        qmtest::scanOfPicture(c.w, c.h, inside);
+        qmtest::tracedContours.clear();
+        trace::contourProcessor = qmtest::recordContour;
+        for (int32_t x = 1; x <= c.w - 2; ++x)
+            for (int32_t y = c.h - 2; y >= 1; --y)
+                while (trace::scanBitmap.at(x, y) == trace::scanBlack) {
+                    int32_t tx = x, ty = y;
+                    trace::traceContour(tx, ty);
+                }
+        const std::vector<TracedContour>& inOrder = qmtest::tracedContours;
+
+        EXPECT_GE(scanned.size(), c.w > 100 ? 40u : 1u) << what;
+        ASSERT_EQ(scanned.size(), inOrder.size()) << what;
+        for (size_t i = 0; i < scanned.size(); ++i) {
+            ASSERT_EQ(scanned[i].count(), inOrder[i].count()) << what << ", contour " << i;
+            for (int32_t k = 0; k <= scanned[i].count(); ++k) {
+                const trace::ContourPoint &p = scanned[i][k], &q = inOrder[i][k];
+                EXPECT_TRUE(p.x == q.x && p.y == q.y && p.code == q.code)
+                    << what << ", contour " << i << ", point " << k << ": " << p.x << "," << p.y
+                    << " against " << q.x << "," << q.y;
+            }
+        }
+    }
 }
 
 } // namespace
