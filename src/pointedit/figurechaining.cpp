@@ -408,8 +408,10 @@ int32_t Chainer::join(int32_t end, int32_t endLine, bool forward) {
     row(p) = row(end);
     mark(end);
     mark(p);
-    refresh(found);
+    // The open end's line first: a pile of ends on one place is then most often added to in
+    // row order as a chain goes on.
     refresh(endLine);
+    refresh(found);
     markRows(found + 2, found + store::curCount);
     return forward ? found + store::curCount + 1 : found + 1;
 }

@@ -719,7 +719,11 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
             consider(e);
         if (p.more) {
             int taken = 0;
-            for (auto it = p.more->lower_bound(searchFrom_); it != p.more->end() && taken < 2; ++it) {
+            // The searched lines begin at or before the pile's first end, most often.
+            const MoreEnds& more = *p.more;
+            auto it = more.begin();
+            if (it != more.end() && rowNow(it->node) < searchFrom_) it = more.lower_bound(searchFrom_);
+            for (; it != more.end() && taken < 2; ++it) {
                 if (isParked(*it) || isDeferred(*it)) continue;
                 if (taken == 1 && it->node != c.node) break;
                 consider(*it);
