@@ -297,7 +297,8 @@ class Chainer {
     }
     void touched(int32_t from, int32_t to) { boxWalks_.touched(from, to); }
     bool isMarked(int32_t r) const {
-        return !marks_.empty() && r >= marks_.begin()->first && r <= marks_.rbegin()->first && marks_.count(r) != 0;
+        return !marks_.empty() && r >= marks_.begin()->first && r <= marks_.rbegin()->first &&
+               marks_.count(r) != 0;
     }
     // The mark of row r goes; chains are most often copied in row order, from the first mark.
     void unmark(int32_t r) {
