@@ -296,7 +296,17 @@ class Chainer {
         if (index_) index_->refreshLine(line);
     }
     void touched(int32_t from, int32_t to) { boxWalks_.touched(from, to); }
-    bool isMarked(int32_t r) const { return marks_.count(r) != 0; }
+    bool isMarked(int32_t r) const {
+        return !marks_.empty() && r >= marks_.begin()->first && r <= marks_.rbegin()->first &&
+               marks_.count(r) != 0;
+    }
+    // The mark of row r goes; chains are most often copied in row order, from the first mark.
+    void unmark(int32_t r) {
+        if (!marks_.empty() && marks_.begin()->first == r)
+            marks_.erase(marks_.begin());
+        else
+            marks_.erase(r);
+    }
     void mark(int32_t r);
     void markRows(int32_t from, int32_t to);
     Row unmarkedValue(int32_t r) const;
@@ -350,22 +360,23 @@ bool Chainer::linkFrom(int32_t end, int32_t line, int16_t mode) {
     return accepted(at);
 }
 
+// Turns the line found round, with its marks; the index reads it again once it is joined.
 void Chainer::reverseFound() {
     const int32_t r = store::curRow;
     const int16_t count = store::curCount;
     touched(r, r + 1 + count);
     reverseLine();
-    // The marks go with their points.
+    // The marks go with their points (most often the line has none).
+    auto it = marks_.lower_bound(r + 1);
+    if (it == marks_.end() || it->first > r + 1 + count) return;
     Marks moved(marks_.get_allocator());
-    for (int32_t k = 0; k <= count; ++k) {
-        const auto it = marks_.find(r + 1 + k);
-        if (it == marks_.end()) continue;
+    while (it != marks_.end() && it->first <= r + 1 + count) {
+        const int32_t k = it->first - (r + 1);
         const int32_t to = (store::curType == -3 && count == 3 && (k == 1 || k == 2)) ? r + 1 + k : r + 1 + count - k;
         moved[to] = it->second;
+        it = marks_.erase(it);
     }
-    for (int32_t k = 0; k <= count; ++k) marks_.erase(r + 1 + k);
     marks_.merge(moved);
-    refresh(r);
 }
 
 // Links line after line to the open end at row `end` (of the line at `line`), both following
@@ -396,21 +407,26 @@ int32_t Chainer::join(int32_t end, int32_t endLine, bool forward) {
     const int32_t p = found + 1 + meeting;
     touched(p, p);
     row(p) = row(end);
-    mark(p);
     mark(end);
-    refresh(found);
+    mark(p);
+    // The open end's line first: a pile of ends on one place is then most often added to in
+    // row order as a chain goes on.
     refresh(endLine);
+    refresh(found);
     markRows(found + 2, found + store::curCount);
     return forward ? found + store::curCount + 1 : found + 1;
 }
 
 void Chainer::mark(int32_t r) {
-    if (isMarked(r)) return;
-    touched(r, r);
     Row& at = row(r);
     const Mark m{at, Row{at.x + offset_, at.y + offset_}};
+    // A chain is most often marked in row order: after the last mark.
+    if (marks_.empty() || r > marks_.rbegin()->first)
+        marks_.emplace_hint(marks_.end(), r, m);
+    else if (!marks_.try_emplace(r, m).second)
+        return;
+    touched(r, r);
     at = m.raised;
-    marks_.emplace(r, m);
 }
 
 void Chainer::markRows(int32_t from, int32_t to) {
@@ -679,9 +695,9 @@ int16_t Chainer::copyLine(int32_t from, int32_t to) {
     }
     for (int32_t k = 1; k <= n; ++k) {
         row(to + k) = unmarkedValue(from + k);
-        marks_.erase(from + k);
+        unmark(from + k);
         if (from != to) {
-            marks_.erase(to + k);
+            unmark(to + k);
             row(from + k) = Row{};
         }
     }

@@ -223,7 +223,7 @@ LineEndIndex::Node* LineEndIndex::append(int32_t row, const Line& line, std::vec
 }
 
 void LineEndIndex::erase(Node* n) {
-    const int32_t row = rowOf(n);
+    const int32_t row = rowNow(n);
     finger_ = nullptr; // the node may be taken again for another line
     Node *below = nullptr, *rest = nullptr, *same = nullptr, *above = nullptr;
     split(root_, row, below, rest);
@@ -361,7 +361,12 @@ void LineEndIndex::Cells::add(uint64_t cell, float x, float y, const EndRef& end
             return;
         }
         if (!p.more) p.more = std::make_unique<MoreEnds>(ByRow{owner});
-        p.more->insert(end);
+        // Lines joined one after the other come in row order: after the last end, most often.
+        MoreEnds& more = *p.more;
+        if (!more.empty() && more.key_comp()(*more.rbegin(), end))
+            more.emplace_hint(more.end(), end);
+        else
+            more.insert(end);
         return;
     }
     int32_t k = freePlace_;
@@ -392,7 +397,13 @@ void LineEndIndex::Cells::remove(uint64_t cell, float x, float y, const EndRef& 
             held = EndRef{};
             removed = true;
         }
-        if (!removed && p.more) p.more->erase(end);
+        if (!removed && p.more && !p.more->empty()) {
+            // The ends leave a pile in row order, most often: the first end, else one looked up.
+            MoreEnds& more = *p.more;
+            const auto first = more.begin();
+            const auto it = first->node == end.node && first->last == end.last ? first : more.find(end);
+            if (it != more.end()) more.erase(it);
+        }
         if (p.empty()) {
             // The place goes back to the pool.
             const int32_t k = *link;
@@ -405,15 +416,16 @@ void LineEndIndex::Cells::remove(uint64_t cell, float x, float y, const EndRef& 
     }
 }
 
+void LineEndIndex::addEnd(Node* n, const Row& at, bool last) {
+    if (std::isnan(at.x) || std::isnan(at.y)) return; // no search ever comes nearer than 32000
+    cells_.add(cellOf(at.x, at.y), at.x, at.y, EndRef{n, last});
+    maxEndX_ = std::max(maxEndX_, at.x);
+    maxEndY_ = std::max(maxEndY_, at.y);
+}
+
 void LineEndIndex::addEnds(Node* n) {
-    const auto add = [&](const Row& at, bool last) {
-        if (std::isnan(at.x) || std::isnan(at.y)) return; // no search ever comes nearer than 32000
-        cells_.add(cellOf(at.x, at.y), at.x, at.y, EndRef{n, last});
-        maxEndX_ = std::max(maxEndX_, at.x);
-        maxEndY_ = std::max(maxEndY_, at.y);
-    };
-    add(n->line.first, false);
-    if (n->line.count > 1) add(n->line.last, true);
+    addEnd(n, n->line.first, false);
+    if (n->line.count > 1) addEnd(n, n->line.last, true);
 }
 
 void LineEndIndex::prefetchEnds(const Node* n) const {
@@ -512,14 +524,21 @@ void LineEndIndex::refreshLine(int32_t marker) {
         }
         return;
     }
-    if (n && sameLine(n->line, line)) return; // most lines read again are as they were
-    if (n) {
-        removeEnds(n);
-        n->line = line;
-    } else {
-        n = insert(marker, line);
+    if (!n) {
+        addEnds(insert(marker, line));
+        return;
     }
-    addEnds(n);
+    // Most lines read again are as they were, and a line joined to a chain has most often one
+    // end changed: only the ends that moved change places (an end whose line turned round is
+    // another end of its place).
+    const Line was = n->line;
+    n->line = line;
+    const bool firstKept = sameBits(was.first, line.first);
+    const bool lastKept = was.count > 1 && line.count > 1 && sameBits(was.last, line.last);
+    if (!firstKept) removeEnd(n, was.first, false);
+    if (was.count > 1 && !lastKept) removeEnd(n, was.last, true);
+    if (!firstKept) addEnd(n, line.first, false);
+    if (line.count > 1 && !lastKept) addEnd(n, line.last, true);
 }
 
 void LineEndIndex::refreshLines(int32_t from, int32_t to) {
@@ -700,7 +719,11 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
             consider(e);
         if (p.more) {
             int taken = 0;
-            for (auto it = p.more->lower_bound(searchFrom_); it != p.more->end() && taken < 2; ++it) {
+            // The searched lines begin at or before the pile's first end, most often.
+            const MoreEnds& more = *p.more;
+            auto it = more.begin();
+            if (it != more.end() && rowNow(it->node) < searchFrom_) it = more.lower_bound(searchFrom_);
+            for (; it != more.end() && taken < 2; ++it) {
                 if (isParked(*it) || isDeferred(*it)) continue;
                 if (taken == 1 && it->node != c.node) break;
                 consider(*it);
@@ -767,7 +790,7 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
         });
         // A line before the searched ones lies nearer than 32000: nothing is found, as from a
         // line that chaining refuses, and nothing beeps.
-        if (line && rowOf(line) < searchFrom_) {
+        if (line && rowNow(line) < searchFrom_) {
             store::curType = nothingFound;
             return;
         }
@@ -777,7 +800,7 @@ void LineEndIndex::search(int16_t mode, float x, float y, const Parked& parked) 
         platform::beep();
         return;
     }
-    store::curRow = rowOf(line);
+    store::curRow = rowNow(line);
     store::curType = line->line.code;
     store::curCount = static_cast<int16_t>(line->line.count - 1);
     store::curPoint = last ? store::curCount : int16_t{0};

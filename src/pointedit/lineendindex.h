@@ -104,6 +104,7 @@ class LineEndIndex {
     // The same code, count and end rows, bit for bit.
     static bool sameLine(const Line& a, const Line& b);
     static uint64_t cellOf(double x, double y);
+    void addEnd(Node* n, const store::Row& at, bool last);
     void addEnds(Node* n);
     // The cells of n's ends asked for ahead (a hint; it changes nothing).
     void prefetchEnds(const Node* n) const;

@@ -29,13 +29,17 @@ void resetExtents() {
 
 void addCapturedExtents() {
     if (captureCount > captureBufLast + 1) platform::raiseError(platform::errSubscript);
+    // Once a point is taken the extents are never empty again (a least x above a greatest one
+    // cannot come of points), so only the points before the first ask.
+    bool empty = extentsEmpty();
     for (int32_t i = 0; i < captureCount; ++i) {
         Row& p = captureBuf[static_cast<size_t>(i)];
         // The empty values are no coordinates: a point beyond them (a text 8 m along the roll,
         // a figure below -5000) would never replace them. The first point sets all four.
-        if (extentsEmpty()) {
+        if (empty) {
             extMinX = extMaxX = p.x;
             extMinY = extMaxY = p.y;
+            empty = false;
         }
         if (p.x < extMinX) extMinX = p.x;
         if (p.x > extMaxX) extMaxX = p.x;

@@ -33,6 +33,7 @@ struct Shape {
     double nearMiss = 0.1; // share of joints moved 0.0009 to 0.002 off
     bool boxes = true, texts = true, singles = false, strays = true, beyond = false;
     int32_t spareRows = 0; // rows left free at the table's end; 0: plenty
+    int strokesOver = 0;   // strokes drawn over and over among three places, either way
 };
 
 // Builds a drawing from whole-number places on a small grid, so that ends meet often, also
@@ -52,6 +53,12 @@ class RandomDrawing {
             for (int i = 0; i < 4; ++i) items.push_back({{-20, 5}, place(), place(), place(), place(), {1, 1}});
         if (shape_.singles)
             for (int i = 0; i < 4; ++i) items.push_back({{-2, 1}, place()});
+        // Piles of many ends on one place, the lines in any order.
+        const Row piles[] = {{3, 4}, {9, 6}, {5, 11}};
+        for (int i = 0; i < shape_.strokesOver; ++i) {
+            const int a = pick(0, 2), b = (a + pick(1, 2)) % 3;
+            items.push_back({{-2, 2}, piles[a], piles[b]});
+        }
         std::shuffle(items.begin(), items.end(), rng_);
 
         Rows rows(8, Row{});
@@ -378,6 +385,10 @@ TEST_F(LineEndIndexing, ChainingWithTheIndexDoesWhatTheScansDo) {
         paths.strays = false;
         variants.push_back({"open paths chained before in a full table", paths, mode, true});
         variants.push_back({"single points and figures beyond the plate chained before", odd, mode, true});
+        Shape over;
+        over.strokesOver = 40;
+        variants.push_back({"strokes drawn over and over", over, mode});
+        variants.push_back({"strokes drawn over and over chained before", over, mode, true});
     }
     int compared = 0;
     for (const Variant& v : variants) {
@@ -400,7 +411,7 @@ TEST_F(LineEndIndexing, ChainingWithTheIndexDoesWhatTheScansDo) {
             ++compared;
         }
     }
-    EXPECT_EQ(compared, 72);
+    EXPECT_EQ(compared, 88);
 }
 
 // Figures whose lines stand in chain order, as a save leaves them, beside what would make
