@@ -31,6 +31,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <string>
@@ -92,19 +93,27 @@ int epsTextsProbe() {
     startup::scriptedUserAnswers.push_back(startup::userClicks(1));
 
     // The substitution dialog answered by clicks, one step each time the dialog has taken the
-    // one before: the family row, the "always" box, OK.
+    // one before: the family row, the "always" box, OK. The click on OK reaches the dialog a
+    // while after xdotool has sent it: the dialog counts as asking again only where it was seen
+    // closed after that click.
     namespace d = text::fontsubstituteform;
     int step = 0, asked = 0;
+    bool closedAfterOk = false;
     std::string askedFor;
     QTimer answering;
     QObject::connect(&answering, &QTimer::timeout, [&] {
         QWidget* window = text::fontsubstituteformWindow();
-        if (window == nullptr || !window->isVisible() || !d::form.visible) return;
+        if (window == nullptr || !window->isVisible() || !d::form.visible) {
+            if (step == 3) closedAfterOk = true;
+            return;
+        }
         auto* families = window->findChild<QListWidget*>("fontequlist");
         auto* always = window->findChild<QCheckBox*>("savecheckbox");
         auto* ok = window->findChild<QPushButton*>("okbutton");
         if (!families || !always || !ok) return;
         if (step == 0) {
+            // A click before the dialog is on the screen would be lost.
+            if (window->windowHandle() == nullptr || !window->windowHandle()->isExposed()) return;
             ++asked;
             askedFor = d::gevraagdfontlabel.caption;
             const QPoint row = rowOnScreen(families, "Liberation Sans");
@@ -117,9 +126,10 @@ int epsTextsProbe() {
         } else if (step == 2 && d::saveChecked) {
             click(ok->mapToGlobal(ok->rect().center()));
             step = 3;
-        } else if (step == 3) {
+        } else if (step == 3 && closedAfterOk) {
             ++asked; // asked again
             step = 0;
+            closedAfterOk = false;
         }
     });
     answering.start(50);
