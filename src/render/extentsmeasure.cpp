@@ -77,7 +77,8 @@ void traceCurve(const std::vector<Row>& table, int32_t first) {
 bool bezierInsideMeasuredBox(const std::vector<Row>& table, int32_t first) {
     addCapturedExtents();
     if (extentsEmpty()) return false;
-    const double scale = std::max({std::fabs(extMinX), std::fabs(extMaxX), std::fabs(extMinY), std::fabs(extMaxY)});
+    const double scale =
+        std::max({std::fabs(extMinX), std::fabs(extMaxX), std::fabs(extMinY), std::fabs(extMaxY)});
     const double margin = scale * insideMargin;
     const double left = extMinX + margin, right = extMaxX - margin, bottom = extMinY + margin,
                  top = extMaxY - margin;

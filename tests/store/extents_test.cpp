@@ -211,10 +211,16 @@ TEST_F(Measuring, BeziersMeasureInOnePassAsEachAlone) {
                 rows.push_back({coordinate(random), coordinate(random)});
         }
         const Row middle{at(0.5f), at(0.5f)};
-        rows.insert(rows.end(), {{-3, 5}, {at(0), at(0)}, {at(0.2f), at(1)}, middle, {at(0.8f), at(1)}, {at(1), at(0)}});
-        rows.insert(rows.end(), {{-3, 5}, {at(0), at(0.5f)}, {at(0.5f), at(0)}, middle, {at(1), at(0.5f)}, {at(0.6f), at(1)}});
-        rows.insert(rows.end(), {{-3, 5}, {at(0.5f), at(0)}, {at(0), at(0.3f)}, middle, {at(1), at(0.3f)}, {at(0.5f), at(0)}});
-        rows.insert(rows.end(), {{-3, 5}, middle, middle, {at(1.25f), at(-0.25f)}, middle, {at(0.4f), at(0.4f)}});
+        rows.insert(rows.end(),
+                    {{-3, 5}, {at(0), at(0)}, {at(0.2f), at(1)}, middle, {at(0.8f), at(1)}, {at(1), at(0)}});
+        rows.insert(
+            rows.end(),
+            {{-3, 5}, {at(0), at(0.5f)}, {at(0.5f), at(0)}, middle, {at(1), at(0.5f)}, {at(0.6f), at(1)}});
+        rows.insert(
+            rows.end(),
+            {{-3, 5}, {at(0.5f), at(0)}, {at(0), at(0.3f)}, middle, {at(1), at(0.3f)}, {at(0.5f), at(0)}});
+        rows.insert(rows.end(),
+                    {{-3, 5}, middle, middle, {at(1.25f), at(-0.25f)}, middle, {at(0.4f), at(0.4f)}});
         std::copy(rows.begin(), rows.end(), store::drawingRows.begin() + 7);
         store::recountUsedRows();
 
