@@ -16,9 +16,7 @@
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 #include <algorithm>
-#include <string>
-
-#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -38,6 +36,11 @@ constexpr int32_t progressStep = 2000;
 // Callers that only trace for capture pass this colour code to the walker.
 constexpr int16_t traceOnlyColour = 20;
 constexpr int16_t extentsCapture = 6;
+constexpr int16_t bezierCode = -3;
+constexpr int16_t bezierPointCount = 4;
+// How far inside the box a Bezier's controls must lie for its trace to be passed over, as a
+// share of the box's largest coordinate.
+constexpr double insideMargin = 1e-9;
 
 void capturePointRow(const Row& p) {
     if (captureCount < 0 || captureCount > captureBufLast) platform::raiseError(platform::errSubscript);
@@ -63,6 +66,29 @@ void traceCurve(const std::vector<Row>& table, int32_t first) {
     }
     int16_t colour = traceOnlyColour;
     render::traceSegment(colour);
+}
+
+// A Bezier traces a curve that lies within the hull of its four controls (points 0, 1, 3 and 4
+// of the segment; point 2 is its middle): traced in doubles from Single controls, its points
+// stray from that hull by some 1e-15 of the coordinates at most. Its controls count in the box
+// anyway, so a Bezier whose controls lie clearly inside the box measured so far cannot widen it,
+// and its trace can be passed over. Curves near the box's edges, and any with a point that is
+// not a finite number, are traced.
+bool bezierInsideMeasuredBox(const std::vector<Row>& table, int32_t first) {
+    addCapturedExtents();
+    if (extentsEmpty()) return false;
+    const double scale =
+        std::max({std::fabs(extMinX), std::fabs(extMaxX), std::fabs(extMinY), std::fabs(extMaxY)});
+    const double margin = scale * insideMargin;
+    const double left = extMinX + margin, right = extMaxX - margin, bottom = extMinY + margin,
+                 top = extMaxY - margin;
+    checkTableRange(table, first, first + bezierPointCount);
+    for (const int k : {0, 1, 3, 4}) {
+        const Row& p = table[static_cast<size_t>(first + k)];
+        // Written so that a point that is not a number fails it.
+        if (!(p.x > left && p.x < right && p.y > bottom && p.y < top)) return false;
+    }
+    return true;
 }
 
 // Puts the view, the capture mode and the plot flag back however the pass ends: an index error
@@ -118,6 +144,11 @@ void measureRows(const std::vector<Row>& table, int32_t fromRow, int32_t toRow, 
                 default: {
                     const int16_t type = curType;
                     const int16_t count = curCount;
+                    if (type == bezierCode && count == bezierPointCount &&
+                        bezierInsideMeasuredBox(table, handled + 1)) {
+                        captureRows(table, handled + 1, handled + count + 1);
+                        break;
+                    }
                     traceCurve(table, handled + 1);
                     // An arc or Bezier also counts by its stored points, so a Bezier's control
                     // points widen the box even where the curve stays inside them.

@@ -11,8 +11,9 @@ namespace store {
 // Measures drawingRows rows fromRow..toRow into the emptied accumulator: polylines and text
 // blocks by their stored points (a text block by its four corners), curves by the points the
 // path walker traces under the identity view (arcs and Beziers also by their stored points),
-// figure box records not at all. A marker counting fewer than 2 or more than 301 points is
-// skipped with a beep. A run from row 99 or below shows its progress in the command label.
+// figure box records not at all; a Bezier whose controls lie well inside the box measured so far
+// is not traced, as its curve cannot widen it. A marker counting fewer than 2 or more than 301
+// points is skipped with a beep. A run from row 99 or below shows its progress in the command label.
 void measureExtents(int32_t fromRow, int32_t toRow);
 
 // Adds overlayRows rows 1..overlayEnd to the accumulator by the same rules, without emptying it.

@@ -16,6 +16,7 @@
 #include "support/testenv.h"
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,61 @@ TEST_F(Measuring, ASmoothCurveCountsTheTracedPointsBeyondItsStoredOnes) {
     EXPECT_EQ(measured.maxX, traced.maxX);
     EXPECT_EQ(measured.maxY, traced.maxY);
     EXPECT_GT(measured.maxY, 30.0f);
+}
+
+// Many Beziers measured in one pass give the box of each traced alone (where nothing else is
+// measured yet and every point is traced): curves inside the box, curves touching its edges, and
+// drawings about 0, far off and tiny.
+TEST_F(Measuring, BeziersMeasureInOnePassAsEachAlone) {
+    const struct {
+        const char* what;
+        float low, high;
+    } drawings[] = {
+        {"plate", 1, 800},
+        {"about 0", -0.001f, 0.001f},
+        {"far off", 3.0e6f, 3.0e6f + 50},
+        {"wide", -2.0e7f, 2.0e7f},
+    };
+    for (const auto& d : drawings) {
+        store::resetDrawingRows();
+        qmtest::layOutline();
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> coordinate(d.low, d.high);
+        const auto at = [&](float fraction) { return d.low + (d.high - d.low) * fraction; };
+        std::vector<Row> rows;
+        // Random curves, which widen the box in turn; two that span it, one with its controls
+        // on its edges, and one well inside whose stored middle point lies beyond it.
+        for (int i = 0; i < 300; ++i) {
+            rows.push_back({-3, 5});
+            for (int k = 0; k < 5; ++k)
+                rows.push_back({coordinate(random), coordinate(random)});
+        }
+        const Row middle{at(0.5f), at(0.5f)};
+        rows.insert(rows.end(),
+                    {{-3, 5}, {at(0), at(0)}, {at(0.2f), at(1)}, middle, {at(0.8f), at(1)}, {at(1), at(0)}});
+        rows.insert(
+            rows.end(),
+            {{-3, 5}, {at(0), at(0.5f)}, {at(0.5f), at(0)}, middle, {at(1), at(0.5f)}, {at(0.6f), at(1)}});
+        rows.insert(
+            rows.end(),
+            {{-3, 5}, {at(0.5f), at(0)}, {at(0), at(0.3f)}, middle, {at(1), at(0.3f)}, {at(0.5f), at(0)}});
+        rows.insert(rows.end(),
+                    {{-3, 5}, middle, middle, {at(1.25f), at(-0.25f)}, middle, {at(0.4f), at(0.4f)}});
+        std::copy(rows.begin(), rows.end(), store::drawingRows.begin() + 7);
+        store::recountUsedRows();
+
+        store::measureExtents(7, 12);
+        Box alone = accumulator();
+        for (int32_t r = 13; r < 7 + static_cast<int32_t>(rows.size()); r += 6) {
+            store::measureExtents(r, r + 5);
+            alone.minX = std::min(alone.minX, store::extMinX);
+            alone.minY = std::min(alone.minY, store::extMinY);
+            alone.maxX = std::max(alone.maxX, store::extMaxX);
+            alone.maxY = std::max(alone.maxY, store::extMaxY);
+        }
+        store::measureExtents(7, store::MAXZOEK);
+        expectBox(alone, d.what);
+    }
 }
 
 TEST_F(Measuring, CountsOutsideTwoTo301PointsBeepAndAreSkipped) {

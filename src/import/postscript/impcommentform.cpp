@@ -137,19 +137,33 @@ class ImpcommentWindow : public QWidget {
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     }
 
-    // The log grows by remarks appended: only what is new goes into the box, which then shows
-    // its end.
+    // The log grows by remarks appended, or is emptied for the next import (which brings the
+    // window up to date at once): only what is new goes into the box, which then shows its end.
+    // Whether the log still starts with what the box shows is looked at where the shown part
+    // begins and ends, not over its whole length: the window is brought up to date after every
+    // remark and every few lines of the file, and a long log compared and copied whole each time
+    // would cost more the longer the import runs.
     void copyLog(const std::string& log) {
-        if (log.size() >= shownLog_.size() && log.compare(0, shownLog_.size(), shownLog_) == 0) {
+        if (extendsShownLog(log)) {
             if (log.size() == shownLog_.size()) return;
             QTextCursor end(Text1->document());
             end.movePosition(QTextCursor::End);
             end.insertText(shownText(log.substr(shownLog_.size())));
+            shownLog_.append(log, shownLog_.size());
         } else {
             Text1->setPlainText(shownText(log));
+            shownLog_ = log;
         }
-        shownLog_ = log;
         Text1->verticalScrollBar()->setValue(Text1->verticalScrollBar()->maximum());
+    }
+
+    bool extendsShownLog(const std::string& log) const {
+        constexpr size_t compared = 256;
+        const size_t n = shownLog_.size();
+        if (log.size() < n) return false;
+        const size_t head = std::min(n, compared), tail = std::min(n - head, compared);
+        return log.compare(0, head, shownLog_, 0, head) == 0 &&
+               log.compare(n - tail, tail, shownLog_, n - tail, tail) == 0;
     }
 
     QLabel* labels[3];

@@ -1,7 +1,7 @@
 #include "import/postscript/importlog.h"
 
 #include "import/postscript/impcommentform.h"
-#include "platform/clock.h"
+#include "platform/coarseclock.h"
 #include "platform/events.h"
 #include "shared/inputstate.h"
 
@@ -20,6 +20,12 @@ int32_t impcommentRepaints = 0;
 
 namespace {
 double lastPump = -1.0;
+bool progressNoted = false;
+
+void copyToWindow(bool repaintNow) {
+    progressNoted = false;
+    copyToImpcommentWindow(repaintNow);
+}
 } // namespace
 
 void resetImportLog() {
@@ -29,6 +35,7 @@ void resetImportLog() {
     impcommentFocusRequests = 0;
     impcommentRepaints = 0;
     lastPump = -1.0;
+    progressNoted = false;
     resetImpcommentWindow();
 }
 
@@ -40,12 +47,12 @@ void loadImportLog() {
 void showImportLog() {
     if (!impcommentLoaded) loadImportLog();
     impcommentVisible = true;
-    copyToImpcommentWindow(false);
+    copyToWindow(false);
 }
 
 void hideImportLog() {
     impcommentVisible = false;
-    copyToImpcommentWindow(false);
+    copyToWindow(false);
 }
 
 void focusImportLog() {
@@ -54,7 +61,7 @@ void focusImportLog() {
 }
 
 void refreshImportLog() {
-    copyToImpcommentWindow(false);
+    copyToWindow(false);
 }
 
 void prepareImportLog(const std::string& path) {
@@ -69,26 +76,32 @@ void prepareImportLog(const std::string& path) {
     f.Label3.caption.clear();
     f.Label1.caption = "importing " + path;
     f.form.caption = "EPS PostScript level 3 filter ";
-    copyToImpcommentWindow(false);
+    copyToWindow(false);
 }
 
 void appendImportComment(const std::string& text) {
     impcommentform.Text1.caption += text;
     impcommentform.Text1.caption += crlf;
     ++impcommentRepaints;
-    copyToImpcommentWindow(true);
+    copyToWindow(true);
+}
+
+void noteImportProgress() {
+    progressNoted = true;
 }
 
 void impPrint(const std::string& text) {
     impcommentform.Text1.caption += text;
     impcommentform.Text1.caption += crlf;
-    copyToImpcommentWindow(false);
+    copyToWindow(false);
 }
 
 void pumpImportEvents() {
-    const double now = platform::monotonicSeconds();
+    // Asked for every line read: the clock of the kernel's tick is enough for the interval.
+    const double now = platform::coarseMonotonicSeconds();
     if (now - lastPump < pumpInterval && !platform::scriptedInputWaiting()) return;
     lastPump = now;
+    if (progressNoted) copyToWindow(false);
     commands::pollInput(0);
 }
 

@@ -55,6 +55,10 @@ void hideImportLog();
 void focusImportLog();
 // Brings the window up to the state after its labels changed (it paints at the next pump).
 void refreshImportLog();
+// The progress marks changed: the window takes them with the next event pump of
+// pumpImportEvents, or with the next remark or refresh before it. The line loop changes them
+// every few lines and only a pump paints them.
+void noteImportProgress();
 
 // Places the window for an import of path: its top at the main window's canvas, its right edge
 // 150 twips beyond the main window's; the log, the progress marks and the size emptied, Label1
@@ -69,7 +73,8 @@ void appendImportComment(const std::string& text);
 void impPrint(const std::string& text);
 
 // Pumps the program's events (pollInput mode 0) for a pass that reads the file: at most once
-// in pumpInterval seconds, or at once when scripted input waits. A pass that reads thousands
+// in pumpInterval seconds, or at once when scripted input waits; progress noted since the
+// window was last brought up to date goes into it first. A pass that reads thousands
 // of lines a second so still takes the user's keys at once, without handling every window's
 // paints after every few lines.
 constexpr double pumpInterval = 0.01;

@@ -118,7 +118,7 @@ void drawSegmentAt(int32_t row) {
 }
 
 // The progress marks of Label2: a bar for every 50 lineto and curveto lines, and the rows
-// written after it.
+// written after it; the window shows them from the next pump.
 void showProgress() {
     PathImportState& s = pathImport;
     ++s.progressCount;
@@ -133,7 +133,7 @@ void showProgress() {
         s.progressCount = 0;
         caption.assign(progressCaptionLength, ' ');
     }
-    refreshImportLog();
+    noteImportProgress();
 }
 
 void lineTo(float x, float y) {

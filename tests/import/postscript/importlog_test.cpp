@@ -6,6 +6,7 @@
 #include "import/postscript/impcommentform.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/prescans.h"
+#include "platform/clock.h"
 #include "platform/formwindows.h"
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
@@ -161,6 +162,27 @@ TEST_F(ImportLogWindow, RemarksInOneFrameShowByTheNextPumpOrPause) {
             postscript::appendImportComment(std::string(c.shownBy) + " " + std::to_string(i));
         c.show();
         EXPECT_TRUE(counter.painted.endsWith(QString("%1 3\n").arg(c.shownBy))) << c.shownBy;
+    }
+}
+
+// The line loop's progress marks reach the window with the next pump, or with a remark before it.
+TEST_F(ImportLogWindow, ProgressMarksShowWithTheNextPumpOrRemark) {
+    postscript::prepareImportLog("a.eps");
+    postscript::showImportLog();
+    settle();
+    const struct {
+        const char* shownBy;
+        void (*show)();
+    } cases[] = {
+        {"the next pump", [] { postscript::pumpImportEvents(); }},
+        {"a remark", [] { postscript::impPrint("remark"); }},
+    };
+    for (const auto& c : cases) {
+        postscript::impcommentform.Label2.caption = std::string("|| ") + c.shownBy;
+        postscript::noteImportProgress();
+        platform::advanceMonotonicClock(1);
+        c.show();
+        EXPECT_EQ(label("Label2"), QString("|| ") + c.shownBy);
     }
 }
 
