@@ -159,9 +159,6 @@ bool clipSteps(int64_t a, int64_t b, int64_t maj0, int64_t min0, int64_t sMaj, i
     return true;
 }
 
-// Lines shorter than this many steps find their minor offsets by a fixed-point slope.
-constexpr int64_t exactSlopeSteps = int64_t{1} << 14;
-
 // The line from (x0, y0) towards (x1, y1) without its end pixel, clipped to the surface without
 // changing which pixels it covers. phase counts the pattern's pixels and runs on past the line.
 template <class Op>
@@ -216,24 +213,6 @@ void rasterLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1
         } else {
             for (int64_t i = 0; i < count; ++i, idx += stepMaj)
                 bits[idx] = op(bits[idx]);
-        }
-    } else if (pat.solid() && a < exactSlopeSteps) {
-        // The minor offset of step i, floor(i * b / a + 1/2), read off a 32.32 fixed-point sum
-        // instead of the error term: no branch a slope's pattern could mislead, so a pixel costs a
-        // store and a few additions. The slope is rounded up by less than 3 units of 2^-32; after
-        // i < a steps the sum lies above the true value by less than 3a / 2^32, which is below
-        // the 1 / 2a by which a value that is not whole falls short of the next whole number, so
-        // every offset is the exact one (a < exactSlopeSteps keeps 6a^2 below 2^32).
-        const auto slope =
-            static_cast<uint64_t>(static_cast<double>(b) * 4294967296.0 / static_cast<double>(a)) + 2;
-        uint64_t sum = (uint64_t{1} << 31) + static_cast<uint64_t>(st.iLo) * slope;
-        // The index of step i before its minor offset; the offset of step iLo is st.off.
-        int64_t at = idx - st.off * stepMin;
-        for (int64_t i = st.iLo; i <= st.iHi; ++i) {
-            const int64_t k = at + static_cast<int64_t>(sum >> 32) * stepMin;
-            bits[k] = op(bits[k]);
-            at += stepMaj;
-            sum += slope;
         }
     } else if (pat.solid()) {
         for (int64_t i = st.iLo; i <= st.iHi; ++i) {

@@ -107,52 +107,6 @@ TEST_F(CanvasTest, LinePixelsAreTheNearestToTheIdealLine) {
     }
 }
 
-// Pixel i of a line of a steps along its longer axis and b along the other lies i steps along
-// the longer axis and floor((2ib + a) / 2a) along the other, exactly, at every length: short
-// lines and those of tens of thousands of steps are drawn by different arithmetic. Each line is
-// seen through a 256-pixel canvas at its start, its middle and its end (where an error of the
-// arithmetic would have grown most), with slopes that meet halves and slopes a hair off them,
-// in all eight directions.
-TEST_F(CanvasTest, LinePixelsFollowTheRuleExactlyAtEveryLength) {
-    struct Slope {
-        int64_t a, b;
-    };
-    const std::vector<Slope> slopes = {{7, 3},         {200, 1},       {201, 100},     {1000, 999},
-                                       {1000, 500},    {16383, 1},     {16383, 16382}, {16383, 8191},
-                                       {16384, 8192},  {16384, 8193},  {26000, 13},    {26755, 26754},
-                                       {32769, 16385}, {40000, 39999}, {16382, 16382}, {9999, 0}};
-    constexpr int64_t side = 256;
-    const auto offset = [](int64_t i, const Slope& sl) { return (2 * i * sl.b + sl.a) / (2 * sl.a); };
-    for (const Slope& sl : slopes) {
-        for (const int64_t from : {int64_t{0}, sl.a / 2, std::max<int64_t>(sl.a - 200, 0)}) {
-            for (int direction = 0; direction < 8; ++direction) {
-                const bool xMajor = (direction & 4) != 0;
-                const int64_t dMaj = (direction & 1) ? -1 : 1, dMin = (direction & 2) ? -1 : 1;
-                // The canvas's top-left corner along each axis, from the line's start at 0.
-                const int64_t majLo = dMaj > 0 ? from : -(from + side - 1);
-                const int64_t minLo = dMin > 0 ? offset(from, sl) : -(offset(from, sl) + side - 1);
-                const auto toCanvas = [&](int64_t maj, int64_t mn) {
-                    return xMajor
-                               ? Pixel{static_cast<int32_t>(maj - majLo), static_cast<int32_t>(mn - minLo)}
-                               : Pixel{static_cast<int32_t>(mn - minLo), static_cast<int32_t>(maj - majLo)};
-                };
-                Canvas c(side, side);
-                c.drawMode = platform::drawModeXorPen; // a pixel painted twice would vanish
-                const Pixel p0 = toCanvas(0, 0), p1 = toCanvas(dMaj * sl.a, dMin * sl.b);
-                c.line(p0.first, p0.second, p1.first, p1.second, white);
-                std::set<Pixel> expected;
-                for (int64_t i = 0; i < sl.a; ++i) {
-                    const Pixel p = toCanvas(dMaj * i, dMin * offset(i, sl));
-                    if (p.first >= 0 && p.second >= 0 && p.first < side && p.second < side)
-                        expected.insert(p);
-                }
-                ASSERT_EQ(paintedPixels(c), expected)
-                    << sl.a << " by " << sl.b << " from step " << from << ", direction " << direction;
-            }
-        }
-    }
-}
-
 // A small canvas shows exactly the part of the line a large one shows, wherever the ends lie.
 TEST_F(CanvasTest, ClippedLinesKeepTheirPixels) {
     std::mt19937 rnd(11);
