@@ -5,6 +5,8 @@
 // every iteration, as processor time of the thread; the peer is pstoedit turning the same file
 // into HPGL, run once, as processor time of the child. The goals: the import at most 3 times
 // the pre-scan and at most 0.3 times pstoedit; the ratios and goals are counters.
+// The canvas is shown on the (offscreen) screen as the main window shows it, so that its
+// refreshes paint as they do in the program.
 #include "benchprogram.h"
 #include "illustratorfile.h"
 
@@ -13,6 +15,8 @@
 #include "import/postscript/importfile.h"
 #include "import/postscript/postscriptimport.h"
 #include "import/postscript/prescans.h"
+#include "platform/canvas.h"
+#include "platform/canvaswidget.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 
@@ -135,5 +139,8 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the import pumps the program's events
     startBenchProgram(1010, 610);
+    platform::CanvasWidget shown(platform::tekening);
+    shown.resize(platform::tekening.width(), platform::tekening.height());
+    shown.show();
     return runBenchmarksInFolder(argc, argv, "qm-bench-postscript-import");
 }

@@ -1,11 +1,18 @@
 #include "platform/canvaswidget.h"
 
 #include "platform/canvas.h"
+#include "platform/clock.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
+
+namespace {
+
+constexpr double frameSeconds = 1.0 / 60.0;
+
+} // namespace
 
 CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(&canvas) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -18,7 +25,12 @@ CanvasWidget::~CanvasWidget() {
 }
 
 void CanvasWidget::showPicture() {
-    if (isVisible()) repaint();
+    if (!isVisible()) return;
+    if (lastPaint_ >= 0 && monotonicSeconds() - lastPaint_ < frameSeconds) {
+        update();
+        return;
+    }
+    repaint();
 }
 
 QSize CanvasWidget::sizeHint() const {
@@ -26,6 +38,7 @@ QSize CanvasWidget::sizeHint() const {
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
+    ++paints_;
     QPainter painter(this);
     const QRect area = event->rect();
     // Beyond the picture the widget shows the canvas's back colour.
@@ -41,6 +54,7 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     } else {
         painter.fillRect(area, back);
     }
+    lastPaint_ = monotonicSeconds();
 }
 
 } // namespace platform

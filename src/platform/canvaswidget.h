@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 namespace platform {
 
 class Canvas;
@@ -14,8 +16,13 @@ class CanvasWidget : public QWidget {
     ~CanvasWidget() override;
 
     Canvas* canvas() const { return canvas_; }
-    // Paints the picture at once (the canvas's refresh).
+    // The canvas's refresh: paints the picture at once, unless the last paint ended less than
+    // a frame of the screen (1/60 s) ago; the paint is then owed and done by the next event
+    // pump or platform::paintPendingUpdates. A screen shows no more than a frame at a time, and
+    // a full paint costs far more than the drawing between two refreshes of an import.
     void showPicture();
+    // Paints done since the widget was made, for tests.
+    int64_t paintCount() const { return paints_; }
     // The canvas is going away.
     void forgetCanvas() { canvas_ = nullptr; }
 
@@ -26,6 +33,8 @@ class CanvasWidget : public QWidget {
 
   private:
     Canvas* canvas_;
+    double lastPaint_ = -1; // monotonicSeconds when the last paint (of any cause) ended
+    int64_t paints_ = 0;
 };
 
 } // namespace platform

@@ -4,10 +4,13 @@
 // widget that shows the picture.
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
+#include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/runtimeerror.h"
 #include "support/canvaspixels.h"
 #include "support/testenv.h"
 
+#include <QCoreApplication>
 #include <QImage>
 
 #include <algorithm>
@@ -516,6 +519,36 @@ TEST_F(CanvasTest, RefreshShowsThePictureOnItsWidget) {
     EXPECT_EQ(shown.pixelColor(15, 15), QColor(255, 0, 0));
     EXPECT_EQ(shown.pixelColor(5, 5), QColor(255, 255, 255));
     EXPECT_EQ(shown.pixelColor(55, 5), QColor(255, 255, 255)); // beyond the picture: back colour
+}
+
+TEST_F(CanvasTest, RefreshesWithinAFrameLeaveOnePaintOwed) {
+    // An import refreshes after every path: a shown canvas paints at once only when its last
+    // paint ended a frame (1/60 s) ago; the paint owed in between is not lost, the next pump
+    // or paintPendingUpdates does it. The clock is held, so the frame is the test's own.
+    Canvas& c = platform::tekening;
+    c.resize(50, 40);
+    platform::CanvasWidget w(c);
+    w.resize(50, 40);
+    w.show();
+    QCoreApplication::processEvents(); // the widget's first paint, when it is shown
+    platform::holdMonotonicClock(true);
+    platform::advanceMonotonicClock(1.0);
+    const int64_t start = w.paintCount();
+    c.refresh();
+    EXPECT_EQ(w.paintCount(), start + 1) << "a refresh a frame after the last paint paints at once";
+    for (int k = 0; k < 100; ++k) {
+        c.filledBox(k % 50, 0, k % 50, 39, rgb(255, 0, 0));
+        c.refresh();
+    }
+    EXPECT_EQ(w.paintCount(), start + 1) << "refreshes within the frame paint nothing at once";
+    platform::paintPendingUpdates();
+    EXPECT_EQ(w.paintCount(), start + 2) << "the owed paint, once";
+    platform::paintPendingUpdates();
+    EXPECT_EQ(w.paintCount(), start + 2) << "nothing owed any more";
+    platform::advanceMonotonicClock(0.02);
+    c.refresh();
+    EXPECT_EQ(w.paintCount(), start + 3) << "a frame on, a refresh paints at once again";
+    EXPECT_EQ(c.refreshCount, 102);
 }
 
 TEST_F(CanvasTest, DotsThroughOneHoldPaintWhatPsetPaints) {
