@@ -2,6 +2,7 @@
 // table's 880 (empty) texts, a canvas of the given size and a new, empty drawing.
 #pragma once
 
+#include "benchfolder.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "shared/view.h"
@@ -39,7 +40,7 @@ inline void startBenchProgram(int32_t canvasWidth, int32_t canvasHeight) {
 // Runs the registered benchmarks with a fresh folder of that name under the temporary folder as
 // the current folder (where they write their files), and removes it afterwards.
 inline int runBenchmarksInFolder(int& argc, char** argv, const std::string& folderName) {
-    const auto folder = std::filesystem::temp_directory_path() / folderName;
+    const auto folder = qmbench::benchFolder(folderName);
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     benchmark::Initialize(&argc, argv);

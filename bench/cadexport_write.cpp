@@ -4,6 +4,7 @@
 // shortest form, one row a line, built in memory and put in place the same way, taken in turn
 // with the export in every iteration. Times are processor time of the thread; the ratio is a
 // counter.
+#include "benchfolder.h"
 #include "benchhooks.h"
 #include "files/dc2writer.h"
 #include "files/dxfwriter.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-const std::filesystem::path folder = std::filesystem::temp_directory_path() / "qm-bench-cadexport";
+const std::filesystem::path folder = qmbench::benchFolder("qm-bench-cadexport");
 
 void prepare() {
     platform::headlessDialogs = true;

@@ -4,6 +4,7 @@
 // floor: a plain read of the file into one buffer. Both are processor time of the thread, taken
 // in turn in every iteration; the ratio is a counter. The program runs without a Qt
 // application, as the program's library can.
+#include "benchfolder.h"
 #include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "files/opendrawing.h"
@@ -32,7 +33,7 @@ void BM_OpenFullDrawing(benchmark::State& state) {
     platform::headlessDialogs = true;
     startup::timedNoteTenths = 0;
     startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
-    const auto folder = std::filesystem::temp_directory_path() / "qm-bench-drawingfile-open";
+    const auto folder = qmbench::benchFolder("qm-bench-drawingfile-open");
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     layFullDrawing(store::MAXPUNT - 440); // reading leaves 5 free rows before every continuation block: room for them below the limit

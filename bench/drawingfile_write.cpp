@@ -4,6 +4,7 @@
 // processor time of the thread, taken in turn in every iteration; the ratio is a counter. The
 // program runs without a Qt application, as the program's library can: the save's note on open
 // figures is recorded, not shown, and closes at once.
+#include "benchfolder.h"
 #include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "platform/dialogs.h"
@@ -29,7 +30,7 @@ void BM_WriteFullDrawing(benchmark::State& state) {
     platform::headlessDialogs = true;
     startup::timedNoteTenths = 0;
     startup::languageTexts.assign(881, std::string()); // as after start-up: every text number reads
-    const auto folder = std::filesystem::temp_directory_path() / "qm-bench-drawingfile";
+    const auto folder = qmbench::benchFolder("qm-bench-drawingfile");
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     layFullDrawing(store::MAXPUNT - 405); // MAXPOINTER ends on the append limit

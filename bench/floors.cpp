@@ -10,6 +10,7 @@
 // ends with, and for reading, checking and placing the rows alone); a write and fsync of the
 // saved bytes (for the whole save, and for the save without its chaining of open figures);
 // memcpy of what the undo ring copies.
+#include "benchfolder.h"
 #include "benchhooks.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilereader.h"
@@ -122,7 +123,7 @@ void redrawLineMoves(benchmark::State& state) {
 
 struct Folder {
     std::filesystem::path path;
-    explicit Folder(const char* name) : path(std::filesystem::temp_directory_path() / name) {
+    explicit Folder(const char* name) : path(qmbench::benchFolder(name)) {
         std::filesystem::create_directories(path);
         std::filesystem::current_path(path);
     }

@@ -3,6 +3,7 @@
 // pattern. The floor is a plain std::filesystem listing of the same folder with the same
 // case-insensitive pattern match, sorted. Work and floor are taken in turn in every iteration,
 // as processor time of the thread; the ratio is a counter (goal: at most 1.5).
+#include "benchfolder.h"
 #include "benchhooks.h"
 #include "import/cad/importfolders.h"
 #include "import/cad/importform.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     platform::keepCNumberFormat();
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string());
-    const auto folder = fs::temp_directory_path() / "qm-bench-import-dialog";
+    const auto folder = qmbench::benchFolder("qm-bench-import-dialog");
     fs::remove_all(folder);
     fs::create_directories(folder);
     fs::current_path(folder);

@@ -6,6 +6,7 @@
 // closing message and the redraw after it) into a plot file. Each is taken in turn with the
 // floor, writing as many lines as it wrote, in every iteration; times are processor time of the
 // thread, the ratios counters.
+#include "benchfolder.h"
 #include "benchhooks.h"
 #include "shared/outfilelists.h"
 #include "shared/plottervalues.h"
@@ -165,7 +166,7 @@ BENCHMARK(BM_PlotJobFullDrawing)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the Esc check pumps the program's events, as in a plot
-    const auto folder = std::filesystem::temp_directory_path() / "qm-bench-plot";
+    const auto folder = qmbench::benchFolder("qm-bench-plot");
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);
     benchmark::Initialize(&argc, argv);
