@@ -2,17 +2,12 @@
 
 #include "platform/canvas.h"
 #include "platform/clock.h"
+#include "platform/events.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 
 namespace platform {
-
-namespace {
-
-constexpr double frameSeconds = 1.0 / 60.0;
-
-} // namespace
 
 CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(&canvas) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -26,7 +21,7 @@ CanvasWidget::~CanvasWidget() {
 
 void CanvasWidget::showPicture() {
     if (!isVisible()) return;
-    if (lastPaint_ >= 0 && monotonicSeconds() - lastPaint_ < frameSeconds) {
+    if (lastPaint_ >= 0 && monotonicSeconds() - lastPaint_ < screenFrameSeconds) {
         update();
         return;
     }

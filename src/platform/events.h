@@ -66,6 +66,9 @@ void waitForInput(int milliseconds);
 // Paints what the windows were asked to repaint and have not yet painted, without handling
 // any other event (no input reaches the program).
 void paintPendingUpdates();
+// A frame of the screen: a window painted more often than this shows no more to the user, so
+// windows repainted while work runs paint at most once a frame.
+constexpr double screenFrameSeconds = 1.0 / 60.0;
 
 // The screen cursor in screen pixels. Where the last pump (or held input) delivered a window's
 // mouse event, it is the pointer as that event found it: a busy program reads the cursor in

@@ -50,7 +50,7 @@ constexpr int32_t pureWhite = 0xFFFFFF;
 constexpr int32_t displayRed = platform::rgb(255, 0, 0), displayGreen = platform::rgb(0, 255, 0), displayBlack = 0;
 // Window events are handled at most this often during the scan (at once while scripted input
 // waits), and the label at most once per frame of the screen.
-constexpr double pumpSeconds = 0.01, frameSeconds = 1.0 / 60.0;
+constexpr double pumpSeconds = 0.01;
 
 struct StraightRow {
     int16_t threshold, spacing;
@@ -404,7 +404,7 @@ void traceContour(int32_t& x, int32_t& y) {
     contourProcessor();
     sf::commlabel.caption = startup::languageText(textTracing) + "  " + numberText(store::curRow);
     const double now = platform::monotonicSeconds();
-    if (now - lastLabelPaint >= frameSeconds) {
+    if (now - lastLabelPaint >= platform::screenFrameSeconds) {
         lastLabelPaint = now;
         sf::showState(true);
     }

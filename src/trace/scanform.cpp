@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/events.h"
 #include "platform/formwindows.h"
 #include "platform/picturefile.h"
 #include "platform/runtimeerror.h"
@@ -84,8 +85,6 @@ constexpr int32_t displayBorder = 2; // pixels on each side, around the drawable
 constexpr int32_t progressPixelsHigh = 5;
 constexpr int32_t progressColour = platform::rgb(0, 0, 150);
 constexpr int32_t white = 0xFFFFFF;
-// Repaints of a pass's pictures: at most one per frame of the screen.
-constexpr double frameSeconds = 1.0 / 60.0;
 constexpr int16_t bitmapReloaded = -1, bitmapAsLoaded = 0, bitmapShown = 1;
 constexpr int16_t noContrast = 0, allBlack = 255;
 
@@ -615,8 +614,9 @@ void progressStroke(PictureControl& bar, int32_t x) {
     p.drawMode = mode;
 }
 
+// Repaints of a pass's pictures: at most one per frame of the screen.
 void paintPassPictures() {
-    if (platform::monotonicSeconds() - lastPassPaint >= frameSeconds) refreshPassPictures();
+    if (platform::monotonicSeconds() - lastPassPaint >= platform::screenFrameSeconds) refreshPassPictures();
 }
 
 void finishPassPictures() {

@@ -2,6 +2,7 @@
 
 #include "import/postscript/importlog.h"
 #include "platform/clock.h"
+#include "platform/events.h"
 #include "platform/formwindows.h"
 #include "platform/textcodec.h"
 #include "platform/textmeasure.h"
@@ -25,7 +26,6 @@ namespace {
 
 // The form's size counts the border and title bar that the window system adds.
 constexpr int nonClientWidth = 90, nonClientHeight = 375;
-constexpr double frameSeconds = 1.0 / 60.0;
 
 int px(double twips) {
     return commands::pixelsOfTwips(twips);
@@ -131,7 +131,7 @@ class ImpcommentWindow : public QWidget {
     // the next pause, which paints what is owed before it waits.
     void paintChangesAtOnce() {
         const double now = platform::monotonicSeconds();
-        if (now - lastPaint_ < frameSeconds) return;
+        if (now - lastPaint_ < platform::screenFrameSeconds) return;
         lastPaint_ = now;
         // The window's paint request, posted by the controls that changed, handled now.
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
