@@ -1,10 +1,14 @@
-// Importing a generated 4 MB Illustrator-style file (about 340,000 rows), in a drawing made large
-// enough to take them all: as a new drawing and added to an empty drawing at its true size, every path drawn
-// on the canvas as it comes in. The floor is the pre-scan of the same file (the PostScript start, the drawing start and the
-// extents), which reads it once as the import's loop does. Work and floor are taken in turn in
-// every iteration, as processor time of the thread; the peer is pstoedit turning the same file
-// into HPGL, run once, as processor time of the child. The goals: the import at most 3 times
-// the pre-scan and at most 0.3 times pstoedit; the ratios and goals are counters.
+// Importing two generated Illustrator-style files, in a drawing made large enough to take them
+// all, as a new drawing and added to an empty drawing at its true size, every path drawn on the
+// canvas as it comes in: "shapes", 500 closed outlines of 100 segments (60 curves, 40 lines,
+// about 1.7 MB), as artwork has them; and "chords", 4 MB of short paths whose every point lies
+// anywhere on the page, so that each of their lines crosses the canvas (about 340,000 rows and
+// 21 million canvas pixels a drawing). The floor is the pre-scan of the same file (the
+// PostScript start, the drawing start and the extents), which reads it once as the import's loop
+// does. Work and floor are taken in turn in every iteration, as processor time of the thread;
+// the peer is pstoedit turning the same file into HPGL, run once per file, as processor time of
+// the child. The goals: the import at most 3 times the pre-scan and at most 0.3 times pstoedit;
+// the ratios and goals are counters.
 // The canvas is shown on the (offscreen) screen as the main window shows it, so that its
 // refreshes paint as they do in the program.
 #include "benchprogram.h"
@@ -99,15 +103,18 @@ void prescan(const std::string& path) {
 
 void BM_PostScriptImport(benchmark::State& state) {
     const bool adding = state.range(0) == 1;
-    state.SetLabel(adding ? "added" : "new drawing");
+    const bool chords = state.range(1) == 1;
+    state.SetLabel(std::string(adding ? "added" : "new drawing") + (chords ? ", chords" : ", shapes"));
     const std::string path = "generated.ai";
-    static double peer = 0;
+    static double peer[2] = {0, 0};
     {
-        const std::string bytes = qmbench::illustratorFile("\r\n");
-        if (peer == 0) peer = pstoeditSeconds(bytes);
+        const std::string bytes = chords ? qmbench::illustratorFile("\r\n")
+                                         : qmbench::illustratorShapesFile("\r\n", qmbench::sized(500, 10));
+        if (peer[chords] == 0) peer[chords] = pstoeditSeconds(bytes);
         std::FILE* out = std::fopen(path.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
+        state.counters["file_kb"] = static_cast<double>(bytes.size()) / 1024;
     }
     double work = 0, floor = 0;
     int32_t rows = 0;
@@ -127,11 +134,14 @@ void BM_PostScriptImport(benchmark::State& state) {
     state.counters["rows"] = rows;
     state.counters["import_ms"] = work / n * 1e3;
     state.counters["prescan_ms"] = floor / n * 1e3;
-    state.counters["pstoedit_ms"] = peer * 1e3;
+    state.counters["pstoedit_ms"] = peer[chords] * 1e3;
     qmbench::ratioWithGoal(state, "import_x_prescan", work / floor, 3);
-    qmbench::ratioWithGoal(state, "import_x_pstoedit", peer > 0 ? work / n / peer : -1, 0.3);
+    qmbench::ratioWithGoal(state, "import_x_pstoedit", peer[chords] > 0 ? work / n / peer[chords] : -1, 0.3);
 }
-BENCHMARK(BM_PostScriptImport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(qmbench::iterations(3));
+BENCHMARK(BM_PostScriptImport)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(qmbench::iterations(3));
 
 } // namespace
 
