@@ -22,7 +22,9 @@ CanvasWidget::~CanvasWidget() {
 void CanvasWidget::showPicture() {
     if (!isVisible()) return;
     if (lastPaint_ >= 0 && monotonicSeconds() - lastPaint_ < screenFrameSeconds) {
-        update();
+        // The paint already owed shows this picture too.
+        if (!paintOwed_) update();
+        paintOwed_ = true;
         return;
     }
     repaint();
@@ -34,6 +36,7 @@ QSize CanvasWidget::sizeHint() const {
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     ++paints_;
+    paintOwed_ = false;
     QPainter painter(this);
     const QRect area = event->rect();
     // Beyond the picture the widget shows the canvas's back colour.

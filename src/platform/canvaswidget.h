@@ -35,6 +35,7 @@ class CanvasWidget : public QWidget {
     Canvas* canvas_;
     double lastPaint_ = -1; // monotonicSeconds when the last paint (of any cause) ended
     int64_t paints_ = 0;
+    bool paintOwed_ = false; // an update() asked for since the last paint
 };
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace postscript {
@@ -74,10 +75,19 @@ bool endsWithUpper(std::string_view line, std::string_view ending) {
                       [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
+// The letter of a two-character operator " x" (0 for any other): compared as one character, the
+// operators of every path line cost no string comparisons.
+char operatorLetter(std::string_view op) {
+    return op.size() == 2 && op[0] == ' ' ? op[1] : '\0';
+}
+
+bool oneOf(char letter, std::string_view letters) {
+    return letter != '\0' && letters.find(letter) != std::string_view::npos;
+}
+
 // The last `replaced` characters of the line become the operator.
 PathLine rewrite(std::string& line, size_t replaced, const char* op) {
-    line.resize(line.size() - replaced);
-    line += op;
+    line.replace(line.size() - replaced, replaced, op);
     pathImport.pathOperator = op;
     return PathLine::operatorFound;
 }
@@ -126,8 +136,10 @@ void showProgress() {
     const auto k = static_cast<size_t>(s.progressCount / progressStep);
     std::string& caption = impcommentform.Label2.caption;
     if (k >= 1 && k <= caption.size()) caption[k - 1] = '|';
-    const std::string rows = " " + std::to_string(store::curRow) + "pnts.";
-    for (size_t i = 0; i < rows.size() && k + 1 + i < caption.size(); ++i)
+    char rows[32];
+    const auto written =
+        static_cast<size_t>(std::snprintf(rows, sizeof rows, " %dpnts.", static_cast<int>(store::curRow)));
+    for (size_t i = 0; i < written && k + 1 + i < caption.size(); ++i)
         caption[k + 1 + i] = rows[i];
     if (s.progressCount > progressEnd) {
         s.progressCount = 0;
@@ -208,12 +220,10 @@ PathLine recognisePathOperator(std::string& line) {
     const std::string_view l(line);
     if (l.size() >= 2) {
         s.pathOperator.assign(l.substr(l.size() - 2));
-        const std::string& op = s.pathOperator;
-        if (op == " m" || op == " l" || op == " L" || op == " c" || op == " C" || op == " V" || op == " v" ||
-            op == " y" || op == " Y")
-            return PathLine::operatorFound;
-        if (op == " M" || op == " G" || op == " g") return PathLine::ignored;
-        if (op == " k" || op == " K" || op == " d" || op == " J" || op == " j") {
+        const char letter = operatorLetter(s.pathOperator);
+        if (oneOf(letter, "mlLcCVvyY")) return PathLine::operatorFound;
+        if (oneOf(letter, "MGg")) return PathLine::ignored;
+        if (oneOf(letter, "kKdJj")) {
             store::figStart = store::curRow;
             return PathLine::newFigure;
         }
@@ -247,7 +257,8 @@ void applyPathOperator(const std::string& line) {
     if (o.count == operandsRefused || o.count > 3) ++s.unreadLines;
     if (o.count == operandsRefused) return;
     const std::string op = s.pathOperator;
-    const bool lineto = op == " l" || op == " L";
+    const char letter = operatorLetter(op);
+    const bool lineto = letter == 'l' || letter == 'L';
     if (o.count > 3) {
         if (lineto) return;
         platform::beep();
@@ -259,13 +270,13 @@ void applyPathOperator(const std::string& line) {
     int16_t expected = 1, text = textMovetoPairs;
     if (lineto) {
         text = textLinetoPairs;
-    } else if (op == " c" || op == " C") {
+    } else if (letter == 'c' || letter == 'C') {
         expected = 3;
         text = textCurvetoPairs;
-    } else if (op == " V" || op == " v") {
+    } else if (letter == 'V' || letter == 'v') {
         expected = 2;
         text = textVCurvePairs;
-    } else if (op == " y" || op == " Y") {
+    } else if (letter == 'y' || letter == 'Y') {
         expected = 2;
         text = textYCurvePairs;
     }
@@ -282,9 +293,9 @@ void applyPathOperator(const std::string& line) {
     }
     if (lineto) {
         s.pathOperator = " l";
-    } else if (op == " C") {
+    } else if (letter == 'C') {
         s.pathOperator = " c";
-    } else if (op == " V" || op == " v") {
+    } else if (letter == 'V' || letter == 'v') {
         s.pathOperator = " c";
         o.x3 = o.x2;
         o.y3 = o.y2;
@@ -292,20 +303,21 @@ void applyPathOperator(const std::string& line) {
         o.y2 = o.y1;
         o.x1 = s.currentPointX;
         o.y1 = s.currentPointY;
-    } else if (op == " y" || op == " Y") {
+    } else if (letter == 'y' || letter == 'Y') {
         s.pathOperator = " c";
         o.x3 = o.x2;
         o.y3 = o.y2;
     }
-    if (s.polylineOpen && s.pathOperator != " l") flushOpenPolyline();
-    if (s.pathOperator == " m") {
+    const char now = operatorLetter(s.pathOperator);
+    if (s.polylineOpen && now != 'l') flushOpenPolyline();
+    if (now == 'm') {
         s.currentPointX = s.subpathX = o.x1;
         s.currentPointY = s.subpathY = o.y1;
         s.subpathDrawn = false;
         return;
     }
     showProgress();
-    if (s.pathOperator == " l")
+    if (now == 'l')
         lineTo(o.x1, o.y1);
     else
         curveTo(o);
