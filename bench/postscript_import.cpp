@@ -23,6 +23,7 @@
 #include "platform/canvaswidget.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
+#include "text/fontviewform.h"
 
 #include "threadtime.h"
 #include "smallrun.h"
@@ -149,6 +150,10 @@ int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the import pumps the program's events
     startBenchProgram(1010, 610);
+    // The program's start loads the text dialog, whose preview opens the first family's first
+    // style: an import in a session finds the family list and that style made.
+    text::fontviewform::Form_Load();
+    text::fontviewform::form.visible = false;
     platform::CanvasWidget shown(platform::tekening);
     shown.resize(platform::tekening.width(), platform::tekening.height());
     shown.show();
