@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -114,7 +114,7 @@ class LineEndIndex {
             const auto cut = static_cast<int64_t>(v);
             return static_cast<int32_t>(cut - (static_cast<double>(cut) > v ? 1 : 0));
         }
-        return v >= high ? INT32_MAX : INT32_MIN;
+        return v >= high ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
     }
     static uint64_t cellOf(double x, double y) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(clampedFloor(x))) << 32) |
