@@ -286,7 +286,7 @@ class LineEndIndex {
             bool used() const { return head != unusedSlot; }
             uint64_t cell() const { return (static_cast<uint64_t>(high) << 32) | low; }
         };
-        int64_t find(uint64_t cell) const; // the slot, -1 when the cell is not in the table
+        int64_t find(uint64_t cell) const;          // the slot, -1 when the cell is not in the table
         size_t slotFor(uint64_t cell, size_t hash); // the slot, made when the cell is new
         void grow(size_t slots);
         struct Storage {

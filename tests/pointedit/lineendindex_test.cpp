@@ -466,10 +466,14 @@ TEST_F(LineEndIndexing, APointLeftOfThePlateBeforeTheFirstOpenFigureChainsAsTheS
     };
     const Case cases[] = {
         {"a joint's end left of the edge, taken over by its pair",
-         {{-2, 3}, {1, 5}, {3, 5}, {-0.02f, 7}, {-2, 3}, {0.01f, 7}, {1, 9}, {1, 5}}, false},
+         {{-2, 3}, {1, 5}, {3, 5}, {-0.02f, 7}, {-2, 3}, {0.01f, 7}, {1, 9}, {1, 5}},
+         false},
         {"a point left of the edge inside a line",
-         {{-2, 3}, {1, 5}, {-0.5f, 6}, {3, 5}, {-2, 3}, {3, 5}, {1, 9}, {1, 5}}, false},
-        {"no point left of the edge", {{-2, 3}, {1, 5}, {3, 5}, {0.02f, 7}, {-2, 3}, {0.01f, 7}, {1, 9}, {1, 5}}, true},
+         {{-2, 3}, {1, 5}, {-0.5f, 6}, {3, 5}, {-2, 3}, {3, 5}, {1, 9}, {1, 5}},
+         false},
+        {"no point left of the edge",
+         {{-2, 3}, {1, 5}, {3, 5}, {0.02f, 7}, {-2, 3}, {0.01f, 7}, {1, 9}, {1, 5}},
+         true},
     };
     for (const Case& c : cases) {
         Rows drawing(7, Row{});
@@ -484,12 +488,14 @@ TEST_F(LineEndIndexing, APointLeftOfThePlateBeforeTheFirstOpenFigureChainsAsTheS
         EXPECT_EQ(check.build(), c.indexedAtStart) << c.what;
         for (int32_t mode : {1, 0}) {
             const Outcome indexed = chainAll(drawing, capacity, mode, true);
-            expectSame(indexed, chainAll(drawing, capacity, mode, false), std::string(c.what) + " mode " + std::to_string(mode));
-            // The open lines are one figure now, from (20, 20) to (12, 12).
-            const auto joined = std::find_if(indexed.rows.begin() + 7, indexed.rows.end(), [](const Row& r) {
-                return r.x == 20.0f && r.y == 20.0f;
-            });
-            EXPECT_NE(joined, indexed.rows.end()) << c.what;
+            expectSame(indexed, chainAll(drawing, capacity, mode, false),
+                       std::string(c.what) + " mode " + std::to_string(mode));
+            // The open lines are one figure now, from (20, 20) over (11, 9) to (12, 12).
+            const Rows chained = {{-2, 2}, {20, 20}, {11, 9}, {-2, 2}, {11, 9}, {12, 12}};
+            EXPECT_NE(std::search(indexed.rows.begin(), indexed.rows.end(), chained.begin(), chained.end(),
+                                  [](const Row& a, const Row& b) { return qmtest::sameRow(a, b); }),
+                      indexed.rows.end())
+                << c.what << " mode " << mode;
         }
     }
 }
