@@ -250,9 +250,10 @@ float markOffset(float plateLength) {
 // and moved.
 class Chainer {
   public:
-    explicit Chainer(bool indexed) : hasBoxRecords_(drawingHasBoxRecords()) {
-        if (indexed && !index_.emplace().build()) index_.reset();
-    }
+    // With indexed, the walk over every figure searches an index of the line ends, made when
+    // the walk first chains a figure (chainOpenFigure): a drawing whose figures are all closed,
+    // as most imports leave it, needs none, and the index reads the rows as the walk left them.
+    explicit Chainer(bool indexed) : hasBoxRecords_(drawingHasBoxRecords()), indexWanted_(indexed) {}
 
     void chainFigure();
     // Chains the open figure figStart..figEnd from its line at `first`, as chainFigure does.
@@ -295,6 +296,13 @@ class Chainer {
     void refresh(int32_t line) {
         if (index_) index_->refreshLine(line);
     }
+    // Builds the index the first time it is asked for; a drawing that the two scan directions
+    // would read differently gets none and is scanned.
+    void buildIndexOnce() {
+        if (!indexWanted_) return;
+        indexWanted_ = false;
+        if (!index_.emplace().build()) index_.reset();
+    }
     void touched(int32_t from, int32_t to) { boxWalks_.touched(from, to); }
     bool isMarked(int32_t r) const {
         return !marks_.empty() && r >= marks_.begin()->first && r <= marks_.rbegin()->first &&
@@ -319,6 +327,7 @@ class Chainer {
     bool openRoom(int32_t at, int16_t need, int32_t& line);
 
     bool hasBoxRecords_;
+    bool indexWanted_; // the index is to be built once a figure is chained
     std::optional<LineEndIndex> index_;
     std::vector<int32_t> lines_; // the markers of the figure looked at by chainingWritesNothing
     // The marks come and go by the thousand in a save's walk: their nodes are kept in a pool.
@@ -604,6 +613,7 @@ void Chainer::chainOpenFigure(int32_t first, int32_t figStart, int32_t figEnd) {
     // every figure chained before it into its own.
     firstLine_ = std::max(store::firstFigureRow,
                           figStart >= store::firstFigureRow ? std::min(first, figStart) : first);
+    buildIndexOnce();
     if (index_) index_->searchLinesFrom(firstLine_);
     if (chainingWritesNothing(first, figStart, figEnd))
         passOver();

@@ -38,13 +38,6 @@ bool readLine(int32_t marker, int16_t& code, int16_t& count) {
     return true;
 }
 
-int32_t clampedFloor(double v) {
-    const double f = std::floor(v);
-    if (!(f > std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    if (!(f < std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    return static_cast<int32_t>(f);
-}
-
 bool sameBits(const Row& a, const Row& b) { return std::memcmp(&a, &b, sizeof(Row)) == 0; }
 
 template <class Place> bool samePlace(const Place& p, float x, float y) {
@@ -132,18 +125,6 @@ LineEndIndex::Node* LineEndIndex::nodeAt(int32_t row) {
         t = row < t->row ? t->left : t->right;
     }
     return nullptr;
-}
-
-LineEndIndex::Node* LineEndIndex::successor(Node* n) {
-    if (n->right) {
-        n = n->right;
-        while (n->left)
-            n = n->left;
-        return n;
-    }
-    while (n->parent && n->parent->right == n)
-        n = n->parent;
-    return n->parent;
 }
 
 LineEndIndex::Node* LineEndIndex::firstFrom(int32_t row) {
@@ -267,18 +248,6 @@ LineEndIndex::~LineEndIndex() {
 
 // ---- The ends by place
 
-uint64_t LineEndIndex::cellOf(double x, double y) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(clampedFloor(x))) << 32) |
-           static_cast<uint32_t>(clampedFloor(y));
-}
-
-size_t LineEndIndex::Cells::hashOf(uint64_t cell) {
-    uint64_t h = cell + 0x9E3779B97F4A7C15ull;
-    h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-    h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<size_t>(h ^ (h >> 31));
-}
-
 LineEndIndex::Cells::Storage& LineEndIndex::Cells::spare() {
     thread_local Storage storage;
     return storage;
@@ -287,8 +256,7 @@ LineEndIndex::Cells::Storage& LineEndIndex::Cells::spare() {
 LineEndIndex::Cells::~Cells() {
     Storage& s = spare();
     if (slots_.capacity() > s.slots.capacity()) s.slots.swap(slots_);
-    for (Place& p : places_)
-        p.more.reset();
+    // The places kept point at piles that go now: the next index clears them unread.
     if (places_.capacity() > s.places.capacity()) s.places.swap(places_);
 }
 
@@ -297,6 +265,17 @@ void LineEndIndex::Cells::clear() {
     used_ = 0;
     places_.clear();
     freePlace_ = -1;
+    piles_.clear();
+    freePiles_.clear();
+}
+
+LineEndIndex::MoreEnds* LineEndIndex::Cells::newPile() {
+    if (!freePiles_.empty()) {
+        MoreEnds* pile = freePiles_.back();
+        freePiles_.pop_back();
+        return pile;
+    }
+    return &piles_.emplace_back(ByRow{owner});
 }
 
 int64_t LineEndIndex::Cells::find(uint64_t cell) const {
@@ -339,10 +318,10 @@ void LineEndIndex::Cells::grow(size_t slots) {
     if (old.capacity() > kept.slots.capacity()) kept.slots.swap(old);
 }
 
-size_t LineEndIndex::Cells::slotFor(uint64_t cell) {
+size_t LineEndIndex::Cells::slotFor(uint64_t cell, size_t hash) {
     if (2 * (used_ + 1) > slots_.size()) grow(slots_.empty() ? 1024 : 2 * slots_.size());
     const size_t mask = slots_.size() - 1;
-    size_t i = hashOf(cell) & mask;
+    size_t i = hash & mask;
     for (; slots_[i].used(); i = (i + 1) & mask)
         if (slots_[i].cell() == cell) return i;
     slots_[i] = Slot{static_cast<uint32_t>(cell >> 32), static_cast<uint32_t>(cell), -1};
@@ -350,8 +329,8 @@ size_t LineEndIndex::Cells::slotFor(uint64_t cell) {
     return i;
 }
 
-void LineEndIndex::Cells::add(uint64_t cell, float x, float y, const EndRef& end) {
-    Slot& s = slots_[slotFor(cell)];
+void LineEndIndex::Cells::add(uint64_t cell, size_t hash, float x, float y, const EndRef& end) {
+    Slot& s = slots_[slotFor(cell, hash)];
     for (int32_t k = s.head; k >= 0; k = places_[static_cast<size_t>(k)].next) {
         Place& p = places_[static_cast<size_t>(k)];
         if (!samePlace(p, x, y)) continue;
@@ -360,7 +339,7 @@ void LineEndIndex::Cells::add(uint64_t cell, float x, float y, const EndRef& end
             held = end;
             return;
         }
-        if (!p.more) p.more = std::make_unique<MoreEnds>(ByRow{owner});
+        if (!p.more) p.more = newPile();
         // Lines joined one after the other come in row order: after the last end, most often.
         MoreEnds& more = *p.more;
         if (!more.empty() && more.key_comp()(*more.rbegin(), end))
@@ -408,7 +387,11 @@ void LineEndIndex::Cells::remove(uint64_t cell, float x, float y, const EndRef& 
             // The place goes back to the pool.
             const int32_t k = *link;
             *link = p.next;
-            p.more.reset();
+            if (p.more) {
+                p.more->clear();
+                freePiles_.push_back(p.more);
+                p.more = nullptr;
+            }
             p.next = freePlace_;
             freePlace_ = k;
         }
@@ -418,7 +401,8 @@ void LineEndIndex::Cells::remove(uint64_t cell, float x, float y, const EndRef& 
 
 void LineEndIndex::addEnd(Node* n, const Row& at, bool last) {
     if (std::isnan(at.x) || std::isnan(at.y)) return; // no search ever comes nearer than 32000
-    cells_.add(cellOf(at.x, at.y), at.x, at.y, EndRef{n, last});
+    const uint64_t cell = cellOf(at.x, at.y);
+    cells_.add(cell, Cells::hashOf(cell), at.x, at.y, EndRef{n, last});
     maxEndX_ = std::max(maxEndX_, at.x);
     maxEndY_ = std::max(maxEndY_, at.y);
 }
@@ -498,13 +482,57 @@ bool LineEndIndex::build() {
         r += line.count + 1;
     }
     cells_.reserve(2 * lines.size());
-    // The cells lie all over the table: each is asked for some lines ahead.
-    constexpr size_t ahead = 8;
-    for (size_t k = 0; k < lines.size(); ++k) {
-        if (k + ahead < lines.size()) prefetchEnds(lines[k + ahead]);
-        addEnds(lines[k]);
-    }
+    addAllEnds(lines);
     return true;
+}
+
+void LineEndIndex::addAllEnds(const std::vector<Node*>& lines) {
+    // The cells lie all over the table: each end's slot is asked for some ends before the end
+    // goes in, and its cell and hash, taken then, wait in a ring until it does.
+    struct Coming {
+        EndRef end;
+        float x = 0, y = 0;
+        uint64_t cell = 0;
+        size_t hash = 0;
+    };
+    constexpr size_t ahead = 16; // a power of two
+    std::array<Coming, ahead> ring;
+    size_t taken = 0, added = 0;
+    size_t line = 0;
+    bool lastNext = false;
+    // The next end after those taken, in the order addEnds takes them, into the ring; false after
+    // the last.
+    const auto take = [&] {
+        while (line < lines.size()) {
+            Node* n = lines[line];
+            const bool last = lastNext;
+            lastNext = !last && n->line.count > 1;
+            if (!lastNext) ++line;
+            const Row& at = last ? n->line.last : n->line.first;
+            if (std::isnan(at.x) || std::isnan(at.y)) continue; // as addEnd
+            Coming& c = ring[taken++ % ahead];
+            c.end = EndRef{n, last};
+            c.x = at.x;
+            c.y = at.y;
+            c.cell = cellOf(at.x, at.y);
+            c.hash = Cells::hashOf(c.cell);
+            cells_.prefetchSlot(c.hash);
+            return true;
+        }
+        return false;
+    };
+    while (taken < ahead && take()) {
+    }
+    float maxX = maxEndX_, maxY = maxEndY_;
+    while (added < taken) {
+        const Coming c = ring[added++ % ahead];
+        take();
+        cells_.add(c.cell, c.hash, c.x, c.y, c.end);
+        maxX = std::max(maxX, c.x);
+        maxY = std::max(maxY, c.y);
+    }
+    maxEndX_ = maxX;
+    maxEndY_ = maxY;
 }
 
 void LineEndIndex::dropLine(int32_t marker) {

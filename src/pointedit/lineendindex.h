@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -103,9 +103,27 @@ class LineEndIndex {
     static bool lineAt(int32_t marker, Line& line);
     // The same code, count and end rows, bit for bit.
     static bool sameLine(const Line& a, const Line& b);
-    static uint64_t cellOf(double x, double y);
+    // floor(v) within the range of int32_t (NaN the least). Within the range, the value cut
+    // towards zero, one less where that lies above v: each end's cell is taken this way several
+    // times, and this costs a few instructions where floor and its range checks cost a chain of
+    // conversions. The small functions called for every end are defined here, where the
+    // compiler puts them in place.
+    static int32_t clampedFloor(double v) {
+        constexpr double low = -2147483648.0, high = 2147483648.0;
+        if (v >= low && v < high) {
+            const auto cut = static_cast<int64_t>(v);
+            return static_cast<int32_t>(cut - (static_cast<double>(cut) > v ? 1 : 0));
+        }
+        return v >= high ? std::numeric_limits<int32_t>::max() : std::numeric_limits<int32_t>::min();
+    }
+    static uint64_t cellOf(double x, double y) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(clampedFloor(x))) << 32) |
+               static_cast<uint32_t>(clampedFloor(y));
+    }
     void addEnd(Node* n, const store::Row& at, bool last);
     void addEnds(Node* n);
+    // addEnds of every line in turn, into a table with room for them all.
+    void addAllEnds(const std::vector<Node*>& lines);
     // The cells of n's ends asked for ahead (a hint; it changes nothing).
     void prefetchEnds(const Node* n) const;
     void removeEnds(Node* n);
@@ -122,7 +140,17 @@ class LineEndIndex {
     static Node* merge(Node* a, Node* b);
     Node* nodeAt(int32_t row);
     // The next node in row order, nullptr after the last.
-    static Node* successor(Node* n);
+    static Node* successor(Node* n) {
+        if (n->right) {
+            n = n->right;
+            while (n->left)
+                n = n->left;
+            return n;
+        }
+        while (n->parent && n->parent->right == n)
+            n = n->parent;
+        return n->parent;
+    }
     // The first node of a row from `row` on, nullptr when none; only while rowsExact_.
     Node* firstFrom(int32_t row);
     Node* newNode(int32_t row, const Line& line);
@@ -202,8 +230,8 @@ class LineEndIndex {
         struct Place {
             float x = 0, y = 0;
             int32_t next = -1;
-            std::array<EndRef, 2> held{};   // node nullptr: unused
-            std::unique_ptr<MoreEnds> more; // the ends beyond two, when there are any
+            std::array<EndRef, 2> held{}; // node nullptr: unused
+            MoreEnds* more = nullptr;     // the ends beyond two, when there are any (a pile)
             bool empty() const { return !held[0].node && !held[1].node && (!more || more->empty()); }
             // Calls f with each end until f answers true; whether it did.
             template <class F> bool anyEnd(F&& f) const {
@@ -224,10 +252,18 @@ class LineEndIndex {
         void clear();
         // Room for this many ends without growing.
         void reserve(size_t ends);
-        void add(uint64_t cell, float x, float y, const EndRef& end);
+        // The end on place (x, y) of the cell, whose hash is given.
+        void add(uint64_t cell, size_t hash, float x, float y, const EndRef& end);
         // Asks the processor for the cell's slot ahead of a look at it.
-        void prefetch(uint64_t cell) const {
-            if (!slots_.empty()) __builtin_prefetch(&slots_[hashOf(cell) & (slots_.size() - 1)]);
+        void prefetch(uint64_t cell) const { prefetchSlot(hashOf(cell)); }
+        void prefetchSlot(size_t hash) const {
+            if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+        }
+        static size_t hashOf(uint64_t cell) {
+            uint64_t h = cell + 0x9E3779B97F4A7C15ull;
+            h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+            h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+            return static_cast<size_t>(h ^ (h >> 31));
         }
         // Takes the end out of the cell's place (x, y) when the place holds it.
         void remove(uint64_t cell, float x, float y, const EndRef& end);
@@ -250,9 +286,8 @@ class LineEndIndex {
             bool used() const { return head != unusedSlot; }
             uint64_t cell() const { return (static_cast<uint64_t>(high) << 32) | low; }
         };
-        static size_t hashOf(uint64_t cell);
-        int64_t find(uint64_t cell) const; // the slot, -1 when the cell is not in the table
-        size_t slotFor(uint64_t cell);      // the slot, made when the cell is new
+        int64_t find(uint64_t cell) const;          // the slot, -1 when the cell is not in the table
+        size_t slotFor(uint64_t cell, size_t hash); // the slot, made when the cell is new
         void grow(size_t slots);
         struct Storage {
             std::vector<Slot> slots;
@@ -263,6 +298,12 @@ class LineEndIndex {
         size_t used_ = 0;
         std::vector<Place> places_;
         int32_t freePlace_ = -1; // the first place given back, a list through next
+        // The piles of the places where more than two ends meet. A place holds a plain pointer
+        // to its pile, so that the places of a large drawing go without a destructor each; a
+        // pile emptied waits for the next place that needs one.
+        MoreEnds* newPile();
+        std::deque<MoreEnds> piles_;
+        std::vector<MoreEnds*> freePiles_;
     };
     Cells cells_;
 };

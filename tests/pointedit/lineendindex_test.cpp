@@ -453,4 +453,51 @@ TEST_F(LineEndIndexing, FiguresInChainOrderChainAsTheScansDo) {
     }
 }
 
+// The walk's figure lookups make joints within the join distance one point before the first
+// open figure is chained: a point left of the plate's edge that no line end can hold while the
+// index stands may so be gone by then, or stay. Either way the walk does what the scans do.
+TEST_F(LineEndIndexing, APointLeftOfThePlateBeforeTheFirstOpenFigureChainsAsTheScansDo) {
+    // Two open lines that chaining joins at (11, 9), after a closed figure.
+    const Rows open = {{-2, 2}, {11, 9}, {12, 12}, {-2, 2}, {20, 20}, {11, 9}};
+    struct Case {
+        const char* what;
+        Rows closed; // the closed figure from row 7 on
+        bool indexedAtStart;
+    };
+    const Case cases[] = {
+        {"a joint's end left of the edge, taken over by its pair",
+         {{-2, 3}, {1, 5}, {3, 5}, {-0.02f, 7}, {-2, 3}, {0.01f, 7}, {1, 9}, {1, 5}},
+         false},
+        {"a point left of the edge inside a line",
+         {{-2, 3}, {1, 5}, {-0.5f, 6}, {3, 5}, {-2, 3}, {3, 5}, {1, 9}, {1, 5}},
+         false},
+        {"no point left of the edge",
+         {{-2, 3}, {1, 5}, {3, 5}, {0.02f, 7}, {-2, 3}, {0.01f, 7}, {1, 9}, {1, 5}},
+         true},
+    };
+    for (const Case& c : cases) {
+        Rows drawing(7, Row{});
+        drawing.insert(drawing.end(), c.closed.begin(), c.closed.end());
+        drawing.insert(drawing.end(), open.begin(), open.end());
+        const auto capacity = static_cast<int32_t>(drawing.size()) + 400;
+        drawing.resize(static_cast<size_t>(capacity) + 1, Row{});
+        const Row outline[] = {{-2, 5}, {0.1f, 0.1f}, {786, 0.1f}, {786, 563}, {0.1f, 563}, {0.1f, 0.1f}};
+        std::copy(std::begin(outline), std::end(outline), drawing.begin() + 1);
+        load(drawing, capacity);
+        pointedit::LineEndIndex check;
+        EXPECT_EQ(check.build(), c.indexedAtStart) << c.what;
+        for (int32_t mode : {1, 0}) {
+            const Outcome indexed = chainAll(drawing, capacity, mode, true);
+            expectSame(indexed, chainAll(drawing, capacity, mode, false),
+                       std::string(c.what) + " mode " + std::to_string(mode));
+            // The open lines are one figure now, from (20, 20) over (11, 9) to (12, 12).
+            const Rows chained = {{-2, 2}, {20, 20}, {11, 9}, {-2, 2}, {11, 9}, {12, 12}};
+            EXPECT_NE(std::search(indexed.rows.begin(), indexed.rows.end(), chained.begin(), chained.end(),
+                                  [](const Row& a, const Row& b) { return qmtest::sameRow(a, b); }),
+                      indexed.rows.end())
+                << c.what << " mode " << mode;
+        }
+    }
+}
+
 } // namespace
