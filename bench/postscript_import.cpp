@@ -142,7 +142,7 @@ void BM_PostScriptImport(benchmark::State& state) {
 BENCHMARK(BM_PostScriptImport)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(qmbench::iterations(3));
+    ->Iterations(qmbench::iterations(10));
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "render/pathwalker.h"
 #include "render/plotmoves.h"
 #include "shared/inputstate.h"
+#include "shared/commandwidth.h"
 #include "shared/languagetexts.h"
 #include "shared/mainwindowstate.h"
 #include "shared/messages.h"
@@ -118,6 +119,8 @@ void measureRows(const std::vector<Row>& table, int32_t fromRow, int32_t toRow, 
     // Rows past the table's end hold nothing to measure.
     const int32_t last = std::min<int32_t>(toRow, static_cast<int32_t>(table.size()) - 1);
     if (fromRow < 0) platform::raiseError(platform::errSubscript);
+    // The walk pumps no events: the label takes the width of the last progress text at its end.
+    const commands::CommandWidthLater widthLater;
     int32_t r = fromRow;
     while (r <= last) {
         const Row marker = table[static_cast<size_t>(r)];
