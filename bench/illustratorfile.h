@@ -15,6 +15,17 @@ namespace qmbench {
 
 inline const size_t illustratorFileSize = qmbench::sized<size_t>(4 * 1024 * 1024, 64 * 1024);
 
+// The comments and the prolog of the generated files, through "%%EndProlog".
+inline std::string illustratorProlog(const std::string& end) {
+    std::string f;
+    for (const char* line : {"%!PS-Adobe-3.0 EPSF-3.0", "%%Creator: Sign Drawer 8.0",
+                             "%%BoundingBox: 0 0 1000 1000", "%%EndComments", "%%BeginProlog"})
+        f += std::string(line) + end;
+    for (int i = 0; i < 300; ++i)
+        f += "/_" + std::to_string(i) + " { currentpoint moveto } bind def" + end;
+    return f + "%%EndProlog" + end;
+}
+
 inline std::string illustratorFile(const std::string& end) {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> coordinate(0, 1000);
@@ -26,13 +37,8 @@ inline std::string illustratorFile(const std::string& end) {
             s += number;
         }
     };
-    std::string f;
-    for (const char* line : {"%!PS-Adobe-3.0 EPSF-3.0", "%%Creator: Sign Drawer 8.0",
-                             "%%BoundingBox: 0 0 1000 1000", "%%EndComments", "%%BeginProlog"})
-        f += std::string(line) + end;
-    for (int i = 0; i < 300; ++i)
-        f += "/_" + std::to_string(i) + " { currentpoint moveto } bind def" + end;
-    f += "%%EndProlog" + end + "%%BeginSetup" + end + "%AI5_BeginGradient: (Blue)" + end;
+    std::string f = illustratorProlog(end);
+    f += "%%BeginSetup" + end + "%AI5_BeginGradient: (Blue)" + end;
     for (int i = 0; i < 40; ++i)
         f += "%_0 0 1 " + std::to_string(i) + " %_Bs" + end;
     f += "%AI5_EndGradient" + end + "%%EndSetup" + end + "%AI5_BeginLayer" + end;
@@ -65,7 +71,7 @@ inline std::string illustratorFile(const std::string& end) {
 // A generated Illustrator-style file of closed shapes as artwork has them: `shapes` outlines of
 // 100 segments each (60 curves, 40 lines, in two decimals), each around its own centre with a
 // radius of 1.5 to 9 % of the 1000-point page, two in three filled and one in three stroked, under
-// the prolog and set-up of illustratorFile, with a text every 50 shapes. 500 shapes make about
+// the same prolog and an empty set-up, with a text every 50 shapes. 500 shapes make about
 // 1.7 MB.
 inline std::string illustratorShapesFile(const std::string& end, int shapes) {
     std::mt19937 random(7);
@@ -73,13 +79,8 @@ inline std::string illustratorShapesFile(const std::string& end, int shapes) {
     constexpr int segments = 100;
     constexpr double turn = 6.283185307179586 / segments;
     char number[64];
-    std::string f;
-    for (const char* line : {"%!PS-Adobe-3.0 EPSF-3.0", "%%Creator: Sign Drawer 8.0",
-                             "%%BoundingBox: 0 0 1000 1000", "%%EndComments", "%%BeginProlog"})
-        f += std::string(line) + end;
-    for (int i = 0; i < 300; ++i)
-        f += "/_" + std::to_string(i) + " { currentpoint moveto } bind def" + end;
-    f += "%%EndProlog" + end + "%%BeginSetup" + end + "%%EndSetup" + end + "%AI5_BeginLayer" + end;
+    std::string f = illustratorProlog(end);
+    f += "%%BeginSetup" + end + "%%EndSetup" + end + "%AI5_BeginLayer" + end;
     for (int shape = 0; shape < shapes; ++shape) {
         const double cx = centre(random), cy = centre(random), r = radius(random);
         // The outline's radius at each of its points; the last point is the first.
