@@ -56,8 +56,8 @@ void focusImportLog();
 // Brings the window up to the state after its labels changed (it paints at the next pump).
 void refreshImportLog();
 // The progress marks changed: the window takes them with the next event pump of
-// pumpImportEvents, or with the next remark or refresh before it. The line loop changes them
-// every few lines and only a pump paints them.
+// pumpImportEvents, or with the next remark or refresh before it. The pre-scans and the line
+// loop change them every few lines and only a pump paints them.
 void noteImportProgress();
 
 // Places the window for an import of path: its top at the main window's canvas, its right edge

@@ -316,7 +316,7 @@ void ExtentsScan::run(int64_t& startPosition) {
                 impcommentform.Label2.caption.clear();
                 counter = 0;
             }
-            refreshImportLog();
+            noteImportProgress();
         }
         const bool comment = !line.empty() && line[0] == '%';
         bool restart = false;
@@ -504,7 +504,7 @@ void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::st
                         bars = 0;
                         impcommentform.Label2.caption.clear();
                     }
-                    refreshImportLog();
+                    noteImportProgress();
                 }
             }
             if (openCount > 0) {
