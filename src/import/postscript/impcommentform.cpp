@@ -87,7 +87,8 @@ class ImpcommentWindow : public QWidget {
         }
         place(Text1, f.Text1);
         copyLog(f.Text1.caption);
-        move(px(f.form.left), px(f.form.top));
+        const QPoint at(px(f.form.left), px(f.form.top));
+        if (at != pos()) move(at);
         if (impcommentVisible && !isVisible()) {
             show();
         } else if (!impcommentVisible && isVisible()) {

@@ -6,6 +6,7 @@
 // window (impcommentform.h), made by the main window's load, shows them.
 #pragma once
 
+#include "platform/events.h"
 #include "shared/mainwindowstate.h"
 
 #include <cstdint>
@@ -73,11 +74,11 @@ void appendImportComment(const std::string& text);
 void impPrint(const std::string& text);
 
 // Pumps the program's events (pollInput mode 0) for a pass that reads the file: at most once
-// in pumpInterval seconds, or at once when scripted input waits; progress noted since the
-// window was last brought up to date goes into it first. A pass that reads thousands
-// of lines a second so still takes the user's keys at once, without handling every window's
-// paints after every few lines.
-constexpr double pumpInterval = 0.01;
+// in pumpInterval seconds, a frame of the screen (more often would paint pictures no screen
+// shows), or at once when scripted input waits; progress noted since the window was last
+// brought up to date goes into it first. A pass that reads thousands of lines a second so still
+// takes the user's keys at once, without handling every window's paints after every few lines.
+constexpr double pumpInterval = platform::screenFrameSeconds;
 void pumpImportEvents();
 
 // The form's events: activation makes it the active form; every key character typed while it is
