@@ -7,10 +7,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace platform {
 
 CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(&canvas) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    frameEnd_.setSingleShot(true);
+    connect(&frameEnd_, &QTimer::timeout, this, [this] { paintOwedNow(); });
     if (canvas.widget() && canvas.widget() != this) canvas.widget()->forgetCanvas();
     canvas.attachWidget(this);
 }
@@ -21,13 +26,23 @@ CanvasWidget::~CanvasWidget() {
 
 void CanvasWidget::showPicture() {
     if (!isVisible()) return;
-    if (lastPaint_ >= 0 && monotonicSeconds() - lastPaint_ < screenFrameSeconds) {
+    const double sinceLastPaint = monotonicSeconds() - lastPaint_;
+    if (lastPaint_ >= 0 && sinceLastPaint < screenFrameSeconds) {
         // The paint already owed shows this picture too.
-        if (!paintOwed_) update();
-        paintOwed_ = true;
+        if (!paintOwed_) {
+            paintOwed_ = true;
+            const int rest = static_cast<int>(std::ceil((screenFrameSeconds - sinceLastPaint) * 1000));
+            frameEnd_.start(std::max(rest, 1));
+        }
         return;
     }
     repaint();
+}
+
+void CanvasWidget::paintOwedNow() {
+    if (paintOwed_ && isVisible()) repaint();
+    paintOwed_ = false;
+    frameEnd_.stop();
 }
 
 QSize CanvasWidget::sizeHint() const {
@@ -37,6 +52,7 @@ QSize CanvasWidget::sizeHint() const {
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     ++paints_;
     paintOwed_ = false;
+    frameEnd_.stop();
     QPainter painter(this);
     const QRect area = event->rect();
     // Beyond the picture the widget shows the canvas's back colour.

@@ -1,5 +1,7 @@
 #include "platform/events.h"
 
+#include "platform/framepacing.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEventLoop>
@@ -185,7 +187,10 @@ void pumpEvents() {
 }
 
 void paintPendingUpdates() {
-    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    if (!QCoreApplication::instance()) return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    // Paints held back for the end of a frame (the requests just sent among them) are done now.
+    paintAllOwed();
 }
 
 bool scriptedInputWaiting() { return scriptedInput && !inputScript.empty(); }

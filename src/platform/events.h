@@ -63,8 +63,8 @@ bool scriptedInputWaiting();
 // Sleeps until a window event arrives or milliseconds have passed, so a loop that waits for
 // the user spins no core; with scripted input it returns at once.
 void waitForInput(int milliseconds);
-// Paints what the windows were asked to repaint and have not yet painted, without handling
-// any other event (no input reaches the program).
+// Paints what the windows were asked to repaint and have not yet painted, those held back for
+// the end of a frame too, without handling any other event (no input reaches the program).
 void paintPendingUpdates();
 // A frame of the screen: a window painted more often than this shows no more to the user, so
 // windows repainted while work runs paint at most once a frame.

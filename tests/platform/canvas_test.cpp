@@ -14,9 +14,11 @@
 #include <QImage>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -523,8 +525,9 @@ TEST_F(CanvasTest, RefreshShowsThePictureOnItsWidget) {
 
 TEST_F(CanvasTest, RefreshesWithinAFrameLeaveOnePaintOwed) {
     // An import refreshes after every path: a shown canvas paints at once only when its last
-    // paint ended a frame (1/60 s) ago; the paint owed in between is not lost, the next pump
-    // or paintPendingUpdates does it. The clock is held, so the frame is the test's own.
+    // paint ended a frame (1/60 s) ago; the paint owed in between is not lost, the first pump
+    // after the frame or paintPendingUpdates does it. The clock is held, so the frame is the
+    // test's own (the owed paint's timer runs on the real clock).
     Canvas& c = platform::tekening;
     c.resize(50, 40);
     platform::CanvasWidget w(c);
@@ -549,6 +552,13 @@ TEST_F(CanvasTest, RefreshesWithinAFrameLeaveOnePaintOwed) {
     c.refresh();
     EXPECT_EQ(w.paintCount(), start + 3) << "a frame on, a refresh paints at once again";
     EXPECT_EQ(c.refreshCount, 102);
+
+    c.refresh();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.paintCount(), start + 3) << "a pump within the frame paints nothing";
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.paintCount(), start + 4) << "the first pump after the frame paints what is owed";
 }
 
 TEST_F(CanvasTest, DotsThroughOneHoldPaintWhatPsetPaints) {

@@ -1,9 +1,9 @@
 #include "import/postscript/impcommentform.h"
 
 #include "import/postscript/importlog.h"
-#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/formwindows.h"
+#include "platform/framepacing.h"
 #include "platform/textcodec.h"
 #include "platform/textmeasure.h"
 #include "shared/mainwindowstate.h"
@@ -67,6 +67,7 @@ class ImpcommentWindow : public QWidget {
         for (QWidget* child : findChildren<QWidget*>())
             child->installEventFilter(this);
         create();
+        pacing_ = new platform::WindowPaintPacing(this);
         platform::registerFormWindow(impcommentFormId, this);
     }
 
@@ -126,14 +127,12 @@ class ImpcommentWindow : public QWidget {
     }
 
   private:
-    // What changed in the window is painted now, without waiting for the next event pump; a
-    // screen shows no more than a frame at a time, so remarks that follow within a frame of
-    // that paint are left to the next pump (the import pumps far more often than that) or to
-    // the next pause, which paints what is owed before it waits.
+    // What changed in the window is painted now, without waiting for the next event pump. The
+    // window paints at most once a frame of the screen: what changes within a frame of its last
+    // paint shows when the frame has passed (at the first event pump after it), or before the
+    // next pause, which paints what is owed before it waits.
     void paintChangesAtOnce() {
-        const double now = platform::monotonicSeconds();
-        if (now - lastPaint_ < platform::screenFrameSeconds) return;
-        lastPaint_ = now;
+        if (!pacing_->paintDueNow()) return;
         // The window's paint request, posted by the controls that changed, handled now.
         QCoreApplication::sendPostedEvents(this, QEvent::UpdateRequest);
     }
@@ -171,7 +170,7 @@ class ImpcommentWindow : public QWidget {
     QPlainTextEdit* Text1;
     std::string shownLog_;
     std::string shownCaption_, shownLabels_[3];
-    double lastPaint_ = -1;
+    platform::WindowPaintPacing* pacing_ = nullptr; // a child of the window
 };
 
 QPointer<ImpcommentWindow> window;

@@ -142,8 +142,9 @@ TEST_F(ImportLogWindow, EachRemarkShowsAtOnce) {
 }
 
 // Remarks that follow each other within a frame of the screen are painted once for the frame:
-// the last of them shows at the next event pump, or before a pause, at the latest.
-TEST_F(ImportLogWindow, RemarksInOneFrameShowByTheNextPumpOrPause) {
+// the last of them shows when the frame has passed, at the first event pump after it, or before
+// a pause at once. A pump within the frame paints nothing of the window.
+TEST_F(ImportLogWindow, RemarksInOneFrameShowWhenTheFrameHasPassedOrBeforeAPause) {
     postscript::prepareImportLog("a.eps");
     postscript::showImportLog();
     settle();
@@ -153,13 +154,21 @@ TEST_F(ImportLogWindow, RemarksInOneFrameShowByTheNextPumpOrPause) {
         const char* shownBy;
         void (*show)();
     } cases[] = {
-        {"the next pump", [] { QCoreApplication::processEvents(); }},
+        {"a pump a frame on",
+         [] {
+             waitAFrame();
+             QCoreApplication::processEvents();
+         }},
         {"a pause", [] { commands::pause(0.1f); }},
     };
     for (const auto& c : cases) {
         waitAFrame();
         for (int i = 1; i <= 3; ++i)
             postscript::appendImportComment(std::string(c.shownBy) + " " + std::to_string(i));
+        EXPECT_TRUE(counter.painted.endsWith(QString("%1 1\n").arg(c.shownBy))) << c.shownBy;
+        const int paints = counter.paints;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counter.paints, paints) << c.shownBy << ": a pump within the frame";
         c.show();
         EXPECT_TRUE(counter.painted.endsWith(QString("%1 3\n").arg(c.shownBy))) << c.shownBy;
     }
