@@ -22,6 +22,9 @@ class OperandRecord {
 
     // Empties the record (a pass that starts afresh) and puts the cursor at its start.
     void clear();
+    // Makes room, within the limit, for the path lines of the given number of file bytes, so
+    // that the record does not grow by copying itself as it fills.
+    void reserveFor(int64_t fileBytes);
     // Records the operands read from the bytes of the line that starts at position. Lines come
     // in file order: a position not after the last one recorded, a refused line (its values are
     // not what a fresh read gives) and a line beyond the limit are not recorded.
@@ -36,11 +39,13 @@ class OperandRecord {
     bool full() const { return full_; }
 
   private:
+    // Operands unpacked, so that an entry takes 40 bytes rather than 48.
     struct Entry {
         int64_t position;
+        float values[6];
         uint32_t offset; // of the line's bytes in bytes_
-        uint32_t length;
-        Operands operands;
+        int16_t count;
+        uint8_t length; // lines longer than 255 bytes are refused anyway
     };
 
     size_t limit_;
@@ -48,6 +53,7 @@ class OperandRecord {
     std::string bytes_; // every recorded line's bytes, one after the other
     size_t cursor_ = 0;
     bool full_ = false;
+    Operands found_; // what find returned last
 };
 
 } // namespace postscript

@@ -218,7 +218,10 @@ class ExtentsScan {
 
 void ExtentsScan::startAfresh(int64_t startPosition) {
     file_.seek(startPosition);
-    if (record_) record_->clear();
+    if (record_) {
+        record_->clear();
+        record_->reserveFor(file_.length() - startPosition + 1);
+    }
     OwnDefinitions definitions = std::move(extents_.definitions);
     extents_ = {};
     extents_.definitions = std::move(definitions);
