@@ -30,7 +30,7 @@ class OperandRecord {
     // not what a fresh read gives) and a line beyond the limit are not recorded.
     void add(int64_t position, std::string_view bytes, const Operands& operands);
     // The operands recorded for the line at position when its bytes are exactly the recorded
-    // ones, else null. The lookups move a cursor forward through the record; a position before
+    // ones (held until the next lookup), else null. The lookups move a cursor forward through the record; a position before
     // the cursor is searched for.
     const Operands* find(int64_t position, std::string_view bytes);
 

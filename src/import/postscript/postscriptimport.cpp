@@ -554,6 +554,8 @@ void PostScriptImport::finish() {
         }
     } done;
     PathImportState& s = pathImport;
+    // The loop is over: the pre-scan's record goes before the drawing is fitted and redrawn.
+    scannedOperands_ = OperandRecord();
     platform::tekening.refresh();
     file_.close();
     // The path the file left open is drawn as the loop draws a path; what that raises (a point
