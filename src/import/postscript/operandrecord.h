@@ -30,8 +30,8 @@ class OperandRecord {
     // not what a fresh read gives) and a line beyond the limit are not recorded.
     void add(int64_t position, std::string_view bytes, const Operands& operands);
     // The operands recorded for the line at position when its bytes are exactly the recorded
-    // ones (held until the next lookup), else null. The lookups move a cursor forward through the record; a position before
-    // the cursor is searched for.
+    // ones (held until the next lookup), else null. The lookups move a cursor forward through
+    // the record; a position before the cursor is searched for.
     const Operands* find(int64_t position, std::string_view bytes);
 
     size_t size() const { return entries_.size(); }
@@ -47,6 +47,7 @@ class OperandRecord {
         int16_t count;
         uint8_t length; // lines longer than 255 bytes are refused anyway
     };
+    static_assert(sizeof(Entry) == 40);
 
     size_t limit_;
     std::vector<Entry> entries_;
