@@ -250,10 +250,13 @@ PathLine recognisePathOperator(std::string& line) {
     return rewrite(line, 5, op);
 }
 
-void applyPathOperator(const std::string& line) {
+void applyPathOperator(const std::string& line, const Operands* read) {
     PathImportState& s = pathImport;
     Operands o;
-    parseOperands(line, o);
+    if (read)
+        o = *read;
+    else
+        parseOperands(line, o);
     if (o.count == operandsRefused || o.count > 3) ++s.unreadLines;
     if (o.count == operandsRefused) return;
     const std::string op = s.pathOperator;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "import/postscript/graphicsmatrix.h"
+#include "import/postscript/operands.h"
 
 #include <cstdint>
 #include <string>
@@ -82,7 +83,9 @@ PathLine recognisePathOperator(std::string& line);
 // curveto writes a Bezier. A wrong number of pairs is logged with a beep (the line is imported
 // with 0 for what it lacks); a line that cannot be read is passed over. Errors of the
 // arithmetic (a point beyond a Single) and of the rows are raised.
-void applyPathOperator(const std::string& line);
+// read, when given, holds the operands an earlier pass read from exactly these bytes: the line
+// is not read again.
+void applyPathOperator(const std::string& line, const Operands* read = nullptr);
 
 // Ends an open polyline: it is drawn on the canvas and the next lineto starts a new one. The
 // rows stay as written.

@@ -6,6 +6,7 @@
 #include "import/importreport.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/importlog.h"
+#include "import/postscript/operandrecord.h"
 #include "import/postscript/pathimport.h"
 #include "import/postscript/prescans.h"
 #include "import/postscript/sectionskipper.h"
@@ -124,7 +125,7 @@ void countIfAny(imports::LeftOutTally& tally, const std::string& kind, int64_t c
 
 class PostScriptImport {
   public:
-    explicit PostScriptImport(const std::string& path) : path_(path) {}
+    PostScriptImport(const std::string& path, PathOperands operands) : path_(path), operands_(operands) {}
     void run();
 
   private:
@@ -139,7 +140,8 @@ class PostScriptImport {
     void discardAndRestart();
     // The set-up comment found after the drawing began; false when the import ends.
     bool laterSetup();
-    void handleLine(std::string& line);
+    // lineAt: the position the line starts at.
+    void handleLine(std::string& line, int64_t lineAt);
     void finish();
     void layEmptyPlate();
     void handleError(const platform::RuntimeError& e);
@@ -151,6 +153,9 @@ class PostScriptImport {
     void countUnreadOperator(const std::string& line);
 
     std::string path_;
+    PathOperands operands_;
+    // The operands of the path lines the extents pre-scan read.
+    OperandRecord scannedOperands_;
     bool newDrawing_ = false;
     ImportFile file_;
     int64_t postScriptStart_ = 1;
@@ -251,7 +256,8 @@ bool PostScriptImport::prepare() {
     // The extents and the kinds of painting.
     file_.seek(drawingStart_);
     PathExtents extents;
-    scanPathExtents(file_, drawingStart_, extents);
+    scanPathExtents(file_, drawingStart_, extents,
+                    operands_ == PathOperands::fromPreScan ? &scannedOperands_ : nullptr);
     file_.close();
     if (extents.fillSeen == scanStopped) return false;
     if (refuseOtherWriter(creator, definitions, extents.definitions)) return false;
@@ -443,10 +449,12 @@ bool PostScriptImport::laterSetup() {
     return true;
 }
 
-void PostScriptImport::handleLine(std::string& line) {
+void PostScriptImport::handleLine(std::string& line, int64_t lineAt) {
     switch (recognisePathOperator(line)) {
     case PathLine::operatorFound:
-        applyPathOperator(line);
+        // The line as recognised (its operator rewritten) is what the pre-scan read only when
+        // its bytes are the ones recorded.
+        applyPathOperator(line, scannedOperands_.find(lineAt, line));
         return;
     case PathLine::ignored:
     case PathLine::newFigure:
@@ -481,6 +489,7 @@ void PostScriptImport::loop() {
             return;
         }
         if (file_.atEnd()) return;
+        const int64_t lineAt = file_.position();
         readFileLine(file_, line);
         if (openCount_ > 0) {
             if (contains(line, "EndSetup"))
@@ -518,7 +527,7 @@ void PostScriptImport::loop() {
             imageWarned_ = true;
         }
         if (consumed) continue;
-        handleLine(line);
+        handleLine(line, lineAt);
     }
 }
 
@@ -545,6 +554,8 @@ void PostScriptImport::finish() {
         }
     } done;
     PathImportState& s = pathImport;
+    // The loop is over: the pre-scan's record goes before the drawing is fitted and redrawn.
+    scannedOperands_ = OperandRecord();
     platform::tekening.refresh();
     file_.close();
     // The path the file left open is drawn as the loop draws a path; what that raises (a point
@@ -662,7 +673,11 @@ void PostScriptImport::handleError(const platform::RuntimeError& e) {
 } // namespace
 
 void importPostScriptFile(const std::string& path) {
-    PostScriptImport(path).run();
+    importPostScriptFile(path, PathOperands::fromPreScan);
+}
+
+void importPostScriptFile(const std::string& path, PathOperands operands) {
+    PostScriptImport(path, operands).run();
 }
 
 } // namespace postscript

@@ -22,4 +22,10 @@ std::string importedDrawingName(const std::string& path);
 // units). A run-time error while adding leaves the drawing as it was before the import.
 void importPostScriptFile(const std::string& path);
 
+// Where the line loop takes a path line's operands from: the extents pre-scan's record of the
+// lines it read, where the line is the one recorded (the import's way), or a new reading of every
+// line. Both import alike; the second is there to compare with.
+enum class PathOperands : uint8_t { fromPreScan, readAgain };
+void importPostScriptFile(const std::string& path, PathOperands operands);
+
 } // namespace postscript

@@ -3,6 +3,7 @@
 #include "import/postscript/graphicsmatrix.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/importlog.h"
+#include "import/postscript/operandrecord.h"
 #include "import/postscript/operands.h"
 #include "import/postscript/sectionskipper.h"
 #include "import/postscript/textmatrix.h"
@@ -179,7 +180,8 @@ void confirmStart(ImportFile& file, const std::string& line, size_t markerAt, co
 
 class ExtentsScan {
   public:
-    ExtentsScan(ImportFile& file, PathExtents& extents) : file_(file), extents_(extents) {}
+    ExtentsScan(ImportFile& file, PathExtents& extents, OperandRecord* record)
+        : file_(file), extents_(extents), record_(record) {}
 
     void run(int64_t& startPosition);
 
@@ -200,6 +202,9 @@ class ExtentsScan {
 
     ImportFile& file_;
     PathExtents& extents_;
+    OperandRecord* record_;
+    // The position of the line being scanned (where it starts).
+    int64_t lineAt_ = 1;
     int16_t openCount_ = 0;
     float measureScale_ = 1, measureOffsetX_ = 0, measureOffsetY_ = 0;
     bool inText_ = false;
@@ -213,6 +218,10 @@ class ExtentsScan {
 
 void ExtentsScan::startAfresh(int64_t startPosition) {
     file_.seek(startPosition);
+    if (record_) {
+        record_->clear();
+        record_->reserveFor(file_.length() - startPosition + 1);
+    }
     OwnDefinitions definitions = std::move(extents_.definitions);
     extents_ = {};
     extents_.definitions = std::move(definitions);
@@ -250,6 +259,7 @@ void ExtentsScan::followPath(const std::string& line, PathLine kind, bool measur
         return;
     }
     parseOperands(line, operands_);
+    if (record_) record_->add(lineAt_, line, operands_);
     const int16_t count = operands_.count;
     if (count < 1 || count > 3) return;
     const float xs[3] = {operands_.x1, operands_.x2, operands_.x3};
@@ -303,6 +313,7 @@ void ExtentsScan::run(int64_t& startPosition) {
     std::string line;
     int32_t counter = 0;
     while (!file_.atEnd()) {
+        lineAt_ = file_.position();
         readFileLine(file_, line);
         if (++counter % 50 == 0) {
             pumpImportEvents();
@@ -551,8 +562,8 @@ void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::st
     }
 }
 
-void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents) {
-    ExtentsScan(file, extents).run(startPosition);
+void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents, OperandRecord* record) {
+    ExtentsScan(file, extents, record).run(startPosition);
 }
 
 } // namespace postscript

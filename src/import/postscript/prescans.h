@@ -10,6 +10,7 @@
 namespace postscript {
 
 class ImportFile;
+class OperandRecord;
 
 // ---- The PostScript start
 
@@ -91,6 +92,9 @@ struct PathExtents {
 // after it and moves startPosition there. Writes its progress marks and the running size into
 // the import log window; Esc in that window asks language text 38. Read errors and overflowing
 // coordinates are raised to the caller.
-void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents);
+// record, when given, takes the operands of the path lines measured or followed, for the
+// import's loop that reads them again; it is emptied first and whenever the scan starts afresh.
+void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents,
+                     OperandRecord* record = nullptr);
 
 } // namespace postscript
