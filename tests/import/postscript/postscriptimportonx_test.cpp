@@ -16,6 +16,7 @@
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "shared/drawingname.h"
+#include "shared/inputstate.h"
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
 #include "shared/view.h"
@@ -28,6 +29,8 @@
 #include "support/virtualdisplay.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -116,14 +119,20 @@ int importEpsProbe() {
     commands::lastCommand = 0;
     const auto importEnded = [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; };
     // Esc is typed once the import has written its first thousand rows: the timer fires in the
-    // import's own event pumps, and the import waits while xdotool types, so the key is queued
-    // before the import reads on, however fast the import or slow the machine.
+    // import's own event pumps, and the import waits while xdotool types and the key comes back
+    // through the window system, so the key has reached the program before the import reads on,
+    // however fast the import (it pumps once a frame: its last lines may all fall in one) or slow
+    // the machine.
     bool escTyped = false;
     QTimer escWhileImporting;
     QObject::connect(&escWhileImporting, &QTimer::timeout, [&] {
         if (escTyped || commands::commandRunning == 0 || store::curRow < 1000) return;
         escTyped = true;
         QProcess::execute("xdotool", {"key", "Escape"});
+        QElapsedTimer waited;
+        waited.start();
+        while (commands::lastKeyCode != 27 && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     });
     escWhileImporting.start(10);
     if (!userDoesUntil(clickThen(ok, {}), importEnded)) {
