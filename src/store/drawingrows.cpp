@@ -36,10 +36,8 @@ void resetDrawingRows() {
     createRowTables();
 }
 
-void checkTableRange(const std::vector<Row>& table, int32_t from, int32_t to) {
-    if (to < from) return;
-    if (from < 0 || static_cast<int64_t>(to) >= static_cast<int64_t>(table.size()))
-        platform::raiseError(platform::errSubscript);
+void raiseRowOutsideTable() {
+    platform::raiseError(platform::errSubscript);
 }
 
 void checkRowRange(int32_t from, int32_t to) { checkTableRange(drawingRows, from, to); }

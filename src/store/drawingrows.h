@@ -50,7 +50,12 @@ Row& rowAt(std::vector<Row>& table, int32_t i);
 // that check their range once this way then index the table directly.
 void checkRowRange(int32_t from, int32_t to);
 void checkOverlayRowRange(int32_t from, int32_t to);
-void checkTableRange(const std::vector<Row>& table, int32_t from, int32_t to);
+// Inline: every segment read passes here, most with a range that lies in the table.
+[[noreturn]] void raiseRowOutsideTable();
+inline void checkTableRange(const std::vector<Row>& table, int32_t from, int32_t to) {
+    if (to >= from && (from < 0 || static_cast<int64_t>(to) >= static_cast<int64_t>(table.size())))
+        raiseRowOutsideTable();
+}
 
 // A marker row: x below 0 and a whole number.
 bool isMarker(const Row& row);
