@@ -240,9 +240,8 @@ void rasterLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1
 }
 
 // A solid polyline whose points all lie on the picture: every pixel of it does too, so its lines
-// need no clipping and take the steps rasterLine takes for a line within the picture. Most
-// polylines are a curve's short chords, a pixel or two each, so the minor step is taken without
-// a branch (there is no pattern to it a branch could learn).
+// need no clipping and take the steps rasterLine takes for a line within the picture, without
+// its set-up for clipping: most polylines are a curve's short chords, a pixel or two each.
 template <class Op> void rasterPolylineOnPicture(const Surface& s, std::span<const CanvasPoint> points, Op op) {
     uint32_t* const bits = s.bits;
     for (size_t k = 1; k < points.size(); ++k) {
@@ -262,9 +261,10 @@ template <class Op> void rasterPolylineOnPicture(const Surface& s, std::span<con
             *p = op(*p);
             p += stepMaj;
             r += twoB;
-            const int64_t over = -static_cast<int64_t>(r >= twoA);
-            r -= twoA & over;
-            p += stepMin & over;
+            if (r >= twoA) {
+                r -= twoA;
+                p += stepMin;
+            }
         }
     }
 }
