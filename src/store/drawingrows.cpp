@@ -43,14 +43,6 @@ void raiseRowOutsideTable() {
 void checkRowRange(int32_t from, int32_t to) { checkTableRange(drawingRows, from, to); }
 void checkOverlayRowRange(int32_t from, int32_t to) { checkTableRange(overlayRows, from, to); }
 
-Row& rowAt(std::vector<Row>& table, int32_t i) {
-    checkTableRange(table, i, i);
-    return table[static_cast<size_t>(i)];
-}
-
-Row& rowAt(int32_t i) { return rowAt(drawingRows, i); }
-Row& overlayRowAt(int32_t i) { return rowAt(overlayRows, i); }
-
 bool isMarker(const Row& row) {
     return row.x < 0.0f && row.x == static_cast<float>(vb::roundHalfEven(row.x));
 }

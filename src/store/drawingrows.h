@@ -3,6 +3,7 @@
 // compaction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,19 +43,27 @@ void resetDrawingRows();
 // Re-creates both tables at their capacities (MAXPUNT, overlayCapacity) with every row free.
 void createRowTables();
 
-// Checked row access: a row outside its table raises error 9.
-Row& rowAt(int32_t i);
-Row& overlayRowAt(int32_t i);
-Row& rowAt(std::vector<Row>& table, int32_t i);
 // Raises error 9 unless every row from..to lies in its table; nothing when to < from. Loops
 // that check their range once this way then index the table directly.
 void checkRowRange(int32_t from, int32_t to);
 void checkOverlayRowRange(int32_t from, int32_t to);
-// Inline: every segment read passes here, most with a range that lies in the table.
+// Inline, as is the checked access below: every walk over the rows and every segment read
+// passes here, nearly always with rows that lie in the table.
 [[noreturn]] void raiseRowOutsideTable();
 inline void checkTableRange(const std::vector<Row>& table, int32_t from, int32_t to) {
     if (to >= from && (from < 0 || static_cast<int64_t>(to) >= static_cast<int64_t>(table.size())))
         raiseRowOutsideTable();
+}
+// Checked row access: a row outside its table raises error 9.
+inline Row& rowAt(std::vector<Row>& table, int32_t i) {
+    checkTableRange(table, i, i);
+    return table[static_cast<std::size_t>(i)];
+}
+inline Row& rowAt(int32_t i) {
+    return rowAt(drawingRows, i);
+}
+inline Row& overlayRowAt(int32_t i) {
+    return rowAt(overlayRows, i);
 }
 
 // A marker row: x below 0 and a whole number.
