@@ -47,9 +47,9 @@ bool isMarker(const Row& row) {
     return row.x < 0.0f && row.x == static_cast<float>(vb::roundHalfEven(row.x));
 }
 
-int16_t markerCode(const Row& row) { return vb::CInt(row.x); }
+int16_t roundedMarkerCode(const Row& row) { return vb::CInt(row.x); }
 
-int16_t markerCount(const Row& row) {
+int16_t roundedMarkerCount(const Row& row) {
     int16_t count = vb::CInt(row.y - 1.0f);
     if (count < -1) platform::raiseError(platform::errSubscript, "marker count below zero");
     return count;

@@ -69,10 +69,26 @@ inline Row& overlayRowAt(int32_t i) {
 // A marker row: x below 0 and a whole number.
 bool isMarker(const Row& row);
 // The marker's code, x as a 16-bit whole number (error 6 when it does not fit).
-int16_t markerCode(const Row& row);
+int16_t roundedMarkerCode(const Row& row);
+inline int16_t markerCode(const Row& row) {
+    // A code is a whole number, which rounds to itself: only other values need the rounding.
+    if (row.x >= -32768.0f && row.x <= 32767.0f) {
+        const auto whole = static_cast<int16_t>(row.x);
+        if (static_cast<float>(whole) == row.x) return whole;
+    }
+    return roundedMarkerCode(row);
+}
 // The marker's count n - 1 (y - 1 as a 16-bit whole number). A count below -1 would send every
 // walker backwards or hold it on the same row, so such damaged data raises error 9.
-int16_t markerCount(const Row& row);
+int16_t roundedMarkerCount(const Row& row);
+inline int16_t markerCount(const Row& row) {
+    const float count = row.y - 1.0f;
+    if (count >= -1.0f && count <= 32767.0f) {
+        const auto whole = static_cast<int16_t>(count);
+        if (static_cast<float>(whole) == count) return whole;
+    }
+    return roundedMarkerCount(row);
+}
 
 // True when the drawing holds more than its work-area outline or the overlay holds rows.
 bool drawingHasContent();
