@@ -239,6 +239,36 @@ void rasterLine(const Surface& s, int64_t x0, int64_t y0, int64_t x1, int64_t y1
     }
 }
 
+// A solid polyline whose points all lie on the picture: every pixel of it does too, so its lines
+// need no clipping and take the steps rasterLine takes for a line within the picture, without
+// its set-up for clipping: most polylines are a curve's short chords, a pixel or two each.
+template <class Op> void rasterPolylineOnPicture(const Surface& s, std::span<const CanvasPoint> points, Op op) {
+    uint32_t* const bits = s.bits;
+    for (size_t k = 1; k < points.size(); ++k) {
+        const int64_t x0 = points[k - 1].x, y0 = points[k - 1].y;
+        const int64_t dx = points[k].x - x0, dy = points[k].y - y0;
+        const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+        const bool xMajor = adx >= ady;
+        const int64_t a = xMajor ? adx : ady, b = xMajor ? ady : adx;
+        const int64_t sMaj = (xMajor ? dx : dy) > 0 ? 1 : -1;
+        const int64_t sMin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+        const int64_t stepMaj = xMajor ? sMaj : sMaj * s.stride;
+        const int64_t stepMin = xMajor ? sMin * s.stride : sMin;
+        const int64_t twoA = 2 * a, twoB = 2 * b;
+        uint32_t* p = bits + (y0 * s.stride + x0);
+        int64_t r = a;
+        for (int64_t i = 0; i < a; ++i) {
+            *p = op(*p);
+            p += stepMaj;
+            r += twoB;
+            if (r >= twoA) {
+                r -= twoA;
+                p += stepMin;
+            }
+        }
+    }
+}
+
 // Pixels xl..xr of row y (inclusive), clipped.
 template <class Op> void rasterSpan(const Surface& s, int64_t y, int64_t xl, int64_t xr, Op op) {
     if (s.empty() || y < 0 || y >= s.h) return;
@@ -415,7 +445,15 @@ void Canvas::drawSegments(std::span<const CanvasPoint> points, uint32_t pen) {
     if (lineLog) lineLog->emplace_back(points.begin(), points.end());
     const Surface s = surfaceOf(*image_, width_, height_);
     const Pattern pat = patternOf(drawStyle);
+    bool onPicture = pat.solid() && !s.empty();
+    for (size_t i = 0; onPicture && i < points.size(); ++i)
+        onPicture = static_cast<uint32_t>(points[i].x) < static_cast<uint64_t>(s.w) &&
+                    static_cast<uint32_t>(points[i].y) < static_cast<uint64_t>(s.h);
     withOp(drawMode, pen, [&](auto op) {
+        if (onPicture) {
+            rasterPolylineOnPicture(s, points, op);
+            return;
+        }
         int64_t phase = 0;
         for (size_t i = 1; i < points.size(); ++i)
             rasterLine(s, points[i - 1].x, points[i - 1].y, points[i].x, points[i].y, op, pat, phase);

@@ -25,14 +25,29 @@ inline double roundHalfEven(double v) {
 
 [[noreturn]] void raiseOverflow();
 
+// roundHalfEven for the values most conversions get (pixels, codes, counts): within +-2^30
+// adding and taking away 1.5 * 2^52 rounds to the whole number, half to even, for either sign,
+// without the tests for large values, infinities and NaN, for which inNearWholeRange is false.
+// A conversion that takes this path cannot overflow, so it needs no range test either.
+constexpr double nearWholeRange = 1073741824.0; // 2^30
+inline bool inNearWholeRange(double v) {
+    return std::fabs(v) < nearWholeRange;
+}
+inline double roundNearHalfEven(double v) {
+    constexpr double shift = 6755399441055744.0; // 1.5 * 2^52
+    return (v + shift) - shift;
+}
+
 // Whole number as a 16-bit Integer; outside -32768..32767 (or NaN) raises error 6.
 inline int16_t CInt(double v) {
+    if (std::fabs(v) < 32767.0) return static_cast<int16_t>(roundNearHalfEven(v));
     const double r = roundHalfEven(v);
     if (!(r >= -32768.0 && r <= 32767.0)) raiseOverflow();
     return static_cast<int16_t>(r);
 }
 // Whole number as a 32-bit Long; out of range (or NaN) raises error 6.
 inline int32_t CLng(double v) {
+    if (inNearWholeRange(v)) return static_cast<int32_t>(roundNearHalfEven(v));
     const double r = roundHalfEven(v);
     if (!(r >= -2147483648.0 && r <= 2147483647.0)) raiseOverflow();
     return static_cast<int32_t>(r);

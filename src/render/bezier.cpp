@@ -9,7 +9,9 @@
 #include "shared/view.h"
 #include "store/segmentbuffer.h"
 
+#include <array>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 namespace render {
@@ -30,9 +32,9 @@ struct Controls {
     Point p0, p1, p3, p4;
 };
 
+// Slots 0 to 4 always lie in the buffer.
 Controls readControls() {
-    const store::Row p0 = segmentBuf.at(0), p1 = segmentBuf.at(1), p3 = segmentBuf.at(3),
-                     p4 = segmentBuf.at(4);
+    const store::Row p0 = segmentBuf[0], p1 = segmentBuf[1], p3 = segmentBuf[3], p4 = segmentBuf[4];
     return {{p0.x, p0.y}, {p1.x, p1.y}, {p3.x, p3.y}, {p4.x, p4.y}};
 }
 
@@ -41,13 +43,38 @@ Point weighted(const Controls& c, double w0, double w1, double w2, double w3) {
             w0 * c.p0.y + w1 * c.p1.y + w2 * c.p3.y + w3 * c.p4.y};
 }
 
-Point curveAt(const Controls& c, double t) {
+struct Weights {
+    double w0, w1, w2, w3;
+};
+
+Weights weightsAt(double t) {
     const double u = 1.0 - t;
-    return weighted(c, u * u * u, 3.0 * t * u * u, 3.0 * t * t * u, t * t * t);
+    return {u * u * u, 3.0 * t * u * u, 3.0 * t * t * u, t * t * t};
 }
 
+Point weighted(const Controls& c, const Weights& w) {
+    return weighted(c, w.w0, w.w1, w.w2, w.w3);
+}
+
+Point curveAt(const Controls& c, double t) {
+    return weighted(c, weightsAt(t));
+}
+
+// The weights of points 1 to n - 1 for the screen's step counts, made once by the same
+// arithmetic as curveAt, so that every point comes out bit for bit as curveAt gives it.
+template <int n> struct StepWeights {
+    std::array<Weights, n> byStep{};
+    StepWeights() {
+        for (int i = 1; i <= n - 1; ++i)
+            byStep[static_cast<size_t>(i)] = weightsAt(static_cast<double>(i) / n);
+    }
+};
+const StepWeights<6> weights6;
+const StepWeights<12> weights12;
+const StepWeights<28> weights28;
+
 void storeMiddle(const Point& p) {
-    segmentBuf.at(2) = {static_cast<float>(p.x), static_cast<float>(p.y)};
+    segmentBuf[2] = {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
 void emit(const char* word, double x, double y) {
@@ -102,18 +129,25 @@ template <class Sink> void screenPoints(const Controls& c, Sink&& put) {
         // Fixed weights rather than one parameter: the shape small curves were always drawn with.
         const Point m = weighted(c, 0.125, 0.375, 0.375, 0.125);
         storeMiddle(m);
-        const store::Row stored = segmentBuf.at(2);
+        const store::Row stored = segmentBuf[2];
         put(weighted(c, 0.29076, 0.3574, 0.3159, 0.035937));
         put({stored.x, stored.y});
         put(weighted(c, 0.03904, 0.22888, 0.44431, 0.28749));
     } else {
-        const int n = s < 20.0 ? 6 : (s <= 100.0 ? 12 : 28);
-        const int half = n / 2;
-        for (int i = 1; i <= n - 1; ++i) {
-            const Point p = curveAt(c, static_cast<double>(i) / n);
-            if (i == half) storeMiddle(p);
-            put(p);
-        }
+        const auto inner = [&c, &put](const auto& steps) {
+            constexpr int n = static_cast<int>(std::tuple_size_v<decltype(steps.byStep)>);
+            for (int i = 1; i <= n - 1; ++i) {
+                const Point p = weighted(c, steps.byStep[static_cast<size_t>(i)]);
+                if (i == n / 2) storeMiddle(p);
+                put(p);
+            }
+        };
+        if (s < 20.0)
+            inner(weights6);
+        else if (s <= 100.0)
+            inner(weights12);
+        else
+            inner(weights28);
     }
     put(c.p4);
 }
@@ -162,7 +196,7 @@ void traceBezierSegment(int16_t& /*colourCode*/) {
 void drawBezier() {
     const Controls c = readControls();
     if (zoom >= 3.0f) {
-        const store::Row m = segmentBuf.at(2);
+        const store::Row m = segmentBuf[2];
         const double ex = std::fabs(c.p0.x - c.p4.x) + std::fabs((c.p0.x + c.p4.x) / 2.0 - m.x);
         const double ey = std::fabs(c.p0.y - c.p4.y) + std::fabs((c.p0.y + c.p4.y) / 2.0 - m.y);
         if (m.x > canvasWidth + ex || m.y > canvasHeight + ey || m.x < -ex || m.y < -ey) return;
@@ -172,11 +206,10 @@ void drawBezier() {
         drawFarBezier(c);
         return;
     }
-    gdiPointCount = 0;
-    screenPoints(c, [](const Point& p) {
-        gdiPointBuffer[static_cast<size_t>(gdiPointCount)] = {vb::CLng(p.x), vb::CLng(p.y)};
-        ++gdiPointCount;
-    });
+    // At most 29 points: the buffer takes them all.
+    size_t count = 0;
+    screenPoints(c, [&count](const Point& p) { gdiPointBuffer[count++] = {vb::CLng(p.x), vb::CLng(p.y)}; });
+    gdiPointCount = static_cast<int32_t>(count);
     drawPolylineBuffer(gdiPointCount);
     if (viewMode != 1) return;
     if (handleLineBatch.pointCount + bezierHandlePoints > batchFlushLimit) flushHandleLines();

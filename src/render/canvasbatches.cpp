@@ -152,11 +152,14 @@ bool takesFarPath(std::span<const FarPoint> points) {
 bool segmentTakesFarPath(int32_t n) {
     if (!clipFarPolylines) return false;
     bool far = false;
-    for (int32_t i = 0; i <= n; ++i) {
-        const store::Row p = store::segmentBuf.at(i);
+    // The slots the buffer has are read unchecked; a count past them raises once they are read.
+    const int32_t last = std::min(n, int32_t{store::SegmentBuffer::lastSlot});
+    for (int32_t i = 0; i <= last; ++i) {
+        const store::Row p = store::segmentBuf[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
         far = far || !withinPixelReach(p.x, p.y);
     }
+    if (n > last) platform::raiseError(platform::errSubscript);
     return far;
 }
 

@@ -36,30 +36,20 @@ void resetDrawingRows() {
     createRowTables();
 }
 
-void checkTableRange(const std::vector<Row>& table, int32_t from, int32_t to) {
-    if (to < from) return;
-    if (from < 0 || static_cast<int64_t>(to) >= static_cast<int64_t>(table.size()))
-        platform::raiseError(platform::errSubscript);
+void raiseRowOutsideTable() {
+    platform::raiseError(platform::errSubscript);
 }
 
 void checkRowRange(int32_t from, int32_t to) { checkTableRange(drawingRows, from, to); }
 void checkOverlayRowRange(int32_t from, int32_t to) { checkTableRange(overlayRows, from, to); }
 
-Row& rowAt(std::vector<Row>& table, int32_t i) {
-    checkTableRange(table, i, i);
-    return table[static_cast<size_t>(i)];
-}
-
-Row& rowAt(int32_t i) { return rowAt(drawingRows, i); }
-Row& overlayRowAt(int32_t i) { return rowAt(overlayRows, i); }
-
 bool isMarker(const Row& row) {
     return row.x < 0.0f && row.x == static_cast<float>(vb::roundHalfEven(row.x));
 }
 
-int16_t markerCode(const Row& row) { return vb::CInt(row.x); }
+int16_t roundedMarkerCode(const Row& row) { return vb::CInt(row.x); }
 
-int16_t markerCount(const Row& row) {
+int16_t roundedMarkerCount(const Row& row) {
     int16_t count = vb::CInt(row.y - 1.0f);
     if (count < -1) platform::raiseError(platform::errSubscript, "marker count below zero");
     return count;

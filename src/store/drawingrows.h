@@ -3,6 +3,7 @@
 // compaction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,23 +43,52 @@ void resetDrawingRows();
 // Re-creates both tables at their capacities (MAXPUNT, overlayCapacity) with every row free.
 void createRowTables();
 
-// Checked row access: a row outside its table raises error 9.
-Row& rowAt(int32_t i);
-Row& overlayRowAt(int32_t i);
-Row& rowAt(std::vector<Row>& table, int32_t i);
 // Raises error 9 unless every row from..to lies in its table; nothing when to < from. Loops
 // that check their range once this way then index the table directly.
 void checkRowRange(int32_t from, int32_t to);
 void checkOverlayRowRange(int32_t from, int32_t to);
-void checkTableRange(const std::vector<Row>& table, int32_t from, int32_t to);
+// Inline, as is the checked access below: every walk over the rows and every segment read
+// passes here, nearly always with rows that lie in the table.
+[[noreturn]] void raiseRowOutsideTable();
+inline void checkTableRange(const std::vector<Row>& table, int32_t from, int32_t to) {
+    if (to >= from && (from < 0 || static_cast<int64_t>(to) >= static_cast<int64_t>(table.size())))
+        raiseRowOutsideTable();
+}
+// Checked row access: a row outside its table raises error 9.
+inline Row& rowAt(std::vector<Row>& table, int32_t i) {
+    checkTableRange(table, i, i);
+    return table[static_cast<std::size_t>(i)];
+}
+inline Row& rowAt(int32_t i) {
+    return rowAt(drawingRows, i);
+}
+inline Row& overlayRowAt(int32_t i) {
+    return rowAt(overlayRows, i);
+}
 
 // A marker row: x below 0 and a whole number.
 bool isMarker(const Row& row);
 // The marker's code, x as a 16-bit whole number (error 6 when it does not fit).
-int16_t markerCode(const Row& row);
+int16_t roundedMarkerCode(const Row& row);
+inline int16_t markerCode(const Row& row) {
+    // A code is a whole number, which rounds to itself: only other values need the rounding.
+    if (row.x >= -32768.0f && row.x <= 32767.0f) {
+        const auto whole = static_cast<int16_t>(row.x);
+        if (static_cast<float>(whole) == row.x) return whole;
+    }
+    return roundedMarkerCode(row);
+}
 // The marker's count n - 1 (y - 1 as a 16-bit whole number). A count below -1 would send every
 // walker backwards or hold it on the same row, so such damaged data raises error 9.
-int16_t markerCount(const Row& row);
+int16_t roundedMarkerCount(const Row& row);
+inline int16_t markerCount(const Row& row) {
+    const float count = row.y - 1.0f;
+    if (count >= -1.0f && count <= 32767.0f) {
+        const auto whole = static_cast<int16_t>(count);
+        if (static_cast<float>(whole) == count) return whole;
+    }
+    return roundedMarkerCount(row);
+}
 
 // True when the drawing holds more than its work-area outline or the overlay holds rows.
 bool drawingHasContent();

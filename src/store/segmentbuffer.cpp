@@ -49,6 +49,12 @@ void checkPointCount(int count) {
     if (count > SegmentBuffer::lastPointSlot || count < -1) platform::raiseError(platform::errSubscript);
 }
 
+// render::worldToScreen with the view read once, for a segment's points.
+struct ScreenView {
+    float zoom = render::zoom, offX = render::offX, offY = render::offY;
+    Row operator()(Row p) const { return {zoom * p.x + offX, offY - zoom * p.y}; }
+};
+
 // Reads the segment or block whose marker is row m of table into the buffer and returns the row
 // after it. Everything is checked first, so a refused read leaves the buffer and descriptors.
 int32_t readSegmentAt(const std::vector<Row>& table, int32_t m) {
@@ -60,7 +66,8 @@ int32_t readSegmentAt(const std::vector<Row>& table, int32_t m) {
     if (type >= -19) {
         checkPointCount(count);
         checkTableRange(table, m + 1, m + 1 + count);
-        for (int i = 0; i <= count; ++i) segmentBuf[i] = toScreen(rows[i]);
+        const ScreenView view;
+        for (int i = 0; i <= count; ++i) segmentBuf[i] = view(rows[i]);
     } else if (type == textBlockCode) {
         checkTableRange(table, m + 1, m + 5);
         for (int i = 0; i <= 3; ++i) segmentBuf[i] = toScreen(rows[i]);
