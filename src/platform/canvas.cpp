@@ -254,18 +254,7 @@ template <class Op> void rasterPolylineOnPicture(const Surface& s, std::span<con
         const int64_t sMin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
         const int64_t stepMaj = xMajor ? sMaj : sMaj * s.stride;
         const int64_t stepMin = xMajor ? sMin * s.stride : sMin;
-        const int64_t twoA = 2 * a, twoB = 2 * b;
-        uint32_t* p = bits + (y0 * s.stride + x0);
-        int64_t r = a;
-        for (int64_t i = 0; i < a; ++i) {
-            *p = op(*p);
-            p += stepMaj;
-            r += twoB;
-            if (r >= twoA) {
-                r -= twoA;
-                p += stepMin;
-            }
-        }
+        stepLinePixels(bits + (y0 * s.stride + x0), a, b, stepMaj, stepMin, op);
     }
 }
 

@@ -30,6 +30,25 @@ enum DrawStyle : int16_t { drawStyleSolid = 0, drawStyleDash = 1, drawStyleDot =
 // Circles are filled in the fill colour only with the solid fill style.
 enum FillStyle : int16_t { fillStyleSolid = 0, fillStyleTransparent = 1 };
 
+// The pixels of a line on the picture from p: a steps along the longer axis (stepMajor apart in
+// the picture), the other axis stepping by stepMinor where the error term 2 b (b the shorter
+// extent) passes 2 a; the end pixel is left out. Every line and polyline drawn without clipping
+// takes its pixels here.
+template <class Op>
+inline void stepLinePixels(uint32_t* p, int64_t a, int64_t b, int64_t stepMajor, int64_t stepMinor, Op op) {
+    const int64_t twoA = 2 * a, twoB = 2 * b;
+    int64_t r = a;
+    for (int64_t i = 0; i < a; ++i) {
+        *p = op(*p);
+        p += stepMajor;
+        r += twoB;
+        if (r >= twoA) {
+            r -= twoA;
+            p += stepMinor;
+        }
+    }
+}
+
 // Colours are Longs: red + 256 * green + 65536 * blue; bits above the 24 colour bits are ignored.
 constexpr int32_t rgb(int r, int g, int b) {
     return r + 256 * g + 65536 * b;
@@ -247,17 +266,8 @@ class Canvas {
             const int64_t sMin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
             const int64_t stepMaj = xMajor ? sMaj : sMaj * stride_;
             const int64_t stepMin = xMajor ? sMin * stride_ : sMin;
-            const int64_t twoA = 2 * int64_t{a}, twoB = 2 * int64_t{b};
-            int64_t r = a;
-            for (int32_t i = 0; i < a; ++i) {
-                *p = pen_;
-                p += stepMaj;
-                r += twoB;
-                if (r >= twoA) {
-                    r -= twoA;
-                    p += stepMin;
-                }
-            }
+            const uint32_t pen = pen_;
+            stepLinePixels(p, a, b, stepMaj, stepMin, [pen](uint32_t) { return pen; });
             return true;
         }
 
