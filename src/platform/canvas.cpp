@@ -246,15 +246,7 @@ template <class Op> void rasterPolylineOnPicture(const Surface& s, std::span<con
     uint32_t* const bits = s.bits;
     for (size_t k = 1; k < points.size(); ++k) {
         const int64_t x0 = points[k - 1].x, y0 = points[k - 1].y;
-        const int64_t dx = points[k].x - x0, dy = points[k].y - y0;
-        const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
-        const bool xMajor = adx >= ady;
-        const int64_t a = xMajor ? adx : ady, b = xMajor ? ady : adx;
-        const int64_t sMaj = (xMajor ? dx : dy) > 0 ? 1 : -1;
-        const int64_t sMin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
-        const int64_t stepMaj = xMajor ? sMaj : sMaj * s.stride;
-        const int64_t stepMin = xMajor ? sMin * s.stride : sMin;
-        stepLinePixels(bits + (y0 * s.stride + x0), a, b, stepMaj, stepMin, op);
+        stepLinePixels(bits + (y0 * s.stride + x0), points[k].x - x0, points[k].y - y0, s.stride, op);
     }
 }
 

@@ -30,12 +30,18 @@ enum DrawStyle : int16_t { drawStyleSolid = 0, drawStyleDash = 1, drawStyleDot =
 // Circles are filled in the fill colour only with the solid fill style.
 enum FillStyle : int16_t { fillStyleSolid = 0, fillStyleTransparent = 1 };
 
-// The pixels of a line on the picture from p: a steps along the longer axis (stepMajor apart in
-// the picture), the other axis stepping by stepMinor where the error term 2 b (b the shorter
-// extent) passes 2 a; the end pixel is left out. Every line and polyline drawn without clipping
-// takes its pixels here.
-template <class Op>
-inline void stepLinePixels(uint32_t* p, int64_t a, int64_t b, int64_t stepMajor, int64_t stepMinor, Op op) {
+// The pixels of the line from p that runs dx pixels right and dy down (stride pixels to a row),
+// all on the picture: pixel i lies i steps along the longer axis and floor((2 i b + a) / 2 a)
+// along the other (a the longer, b the shorter extent); the end pixel is left out. Every line
+// and polyline drawn without clipping takes its pixels here.
+template <class Op> inline void stepLinePixels(uint32_t* p, int64_t dx, int64_t dy, int64_t stride, Op op) {
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int64_t a = xMajor ? adx : ady, b = xMajor ? ady : adx;
+    const int64_t sMaj = (xMajor ? dx : dy) > 0 ? 1 : -1;
+    const int64_t sMin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
+    const int64_t stepMajor = xMajor ? sMaj : sMaj * stride;
+    const int64_t stepMinor = xMajor ? sMin * stride : sMin;
     const int64_t twoA = 2 * a, twoB = 2 * b;
     int64_t r = a;
     for (int64_t i = 0; i < a; ++i) {
@@ -258,16 +264,8 @@ class Canvas {
                 *p = (*p & ~paints) | (pen_ & paints);
                 return true;
             }
-            // Pixel i lies i steps along the longer axis and floor((2 i b + a) / 2 a) along the
-            // other (a the longer, b the shorter extent); the end pixel is left out.
-            const bool xMajor = adx >= ady;
-            const int32_t a = xMajor ? adx : ady, b = xMajor ? ady : adx;
-            const int64_t sMaj = (xMajor ? dx : dy) > 0 ? 1 : -1;
-            const int64_t sMin = (xMajor ? dy : dx) >= 0 ? 1 : -1;
-            const int64_t stepMaj = xMajor ? sMaj : sMaj * stride_;
-            const int64_t stepMin = xMajor ? sMin * stride_ : sMin;
             const uint32_t pen = pen_;
-            stepLinePixels(p, a, b, stepMaj, stepMin, [pen](uint32_t) { return pen; });
+            stepLinePixels(p, dx, dy, stride_, [pen](uint32_t) { return pen; });
             return true;
         }
 

@@ -7,9 +7,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include <algorithm>
-#include <cmath>
-
 namespace platform {
 
 CanvasWidget::CanvasWidget(Canvas& canvas, QWidget* parent) : QWidget(parent), canvas_(&canvas) {
@@ -26,13 +23,11 @@ CanvasWidget::~CanvasWidget() {
 
 void CanvasWidget::showPicture() {
     if (!isVisible()) return;
-    const double sinceLastPaint = monotonicSeconds() - lastPaint_;
-    if (lastPaint_ >= 0 && sinceLastPaint < screenFrameSeconds) {
+    if (lastPaint_ >= 0 && monotonicSeconds() - lastPaint_ < screenFrameSeconds) {
         // The paint already owed shows this picture too.
         if (!paintOwed_) {
             paintOwed_ = true;
-            const int rest = static_cast<int>(std::ceil((screenFrameSeconds - sinceLastPaint) * 1000));
-            frameEnd_.start(std::max(rest, 1));
+            frameEnd_.start(restOfFrameMilliseconds(lastPaint_));
         }
         return;
     }

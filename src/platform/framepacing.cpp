@@ -20,14 +20,12 @@ std::vector<OwedPaint*>& owers() {
     return all;
 }
 
-// What is left of the frame that began with a paint at lastPaint, in whole milliseconds (at
-// least one, so that the timer's paint comes after the frame, not within it).
+} // namespace
+
 int restOfFrameMilliseconds(double lastPaint) {
     const double left = screenFrameSeconds - (monotonicSeconds() - lastPaint);
     return std::clamp(static_cast<int>(std::ceil(left * 1000)), 1, static_cast<int>(screenFrameSeconds * 1000) + 1);
 }
-
-} // namespace
 
 OwedPaint::OwedPaint() {
     owers().push_back(this);

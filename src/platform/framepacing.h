@@ -26,6 +26,9 @@ class OwedPaint {
 
 // Does every owed paint now (paintPendingUpdates does this first).
 void paintAllOwed();
+// What is left of the frame that began with a paint at lastPaint (monotonicSeconds), in whole
+// milliseconds: at least one, so that a timer's paint comes after the frame, not within it.
+int restOfFrameMilliseconds(double lastPaint);
 
 // Paces the paints of a top-level window: its update requests within a frame of its last paint
 // wait for the frame's end.
