@@ -2,6 +2,7 @@
 
 #include "import/postscript/importlog.h"
 #include "platform/events.h"
+#include "platform/flatscrollbars.h"
 #include "platform/formwindows.h"
 #include "platform/framepacing.h"
 #include "platform/textcodec.h"
@@ -62,6 +63,7 @@ class ImpcommentWindow : public QWidget {
         Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
         Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        platform::paintScrollBarsFlat(Text1);
         // Keys are seen by the form before its controls.
         installEventFilter(this);
         for (QWidget* child : findChildren<QWidget*>())
