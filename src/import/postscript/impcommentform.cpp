@@ -89,7 +89,14 @@ class ImpcommentWindow : public QWidget {
             labels[i]->setText(QString::fromStdString(platform::labelTextUtf8(states[i]->caption)));
         }
         place(Text1, f.Text1);
-        copyLog(f.Text1.caption);
+        // A remark within a frame of the window's last paint waits for the paint that shows it,
+        // with every other remark of that frame: the box takes them in one piece then.
+        if (repaintNow && isVisible() && !pacing_->paintDueNow()) {
+            logOwed_ = true;
+            Text1->viewport()->update();
+        } else {
+            copyLog(f.Text1.caption);
+        }
         const QPoint at(px(f.form.left), px(f.form.top));
         if (at != pos()) move(at);
         if (impcommentVisible && !isVisible()) {
@@ -101,6 +108,12 @@ class ImpcommentWindow : public QWidget {
     }
 
   protected:
+    bool event(QEvent* event) override {
+        // The window paints on its update request: the remarks held back go into the box first.
+        if (event->type() == QEvent::UpdateRequest && logOwed_) copyLog(impcommentform.Text1.caption);
+        return QWidget::event(event);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::KeyPress) {
             // A key the focused control lets pass reaches the form again: it counts once.
@@ -146,6 +159,7 @@ class ImpcommentWindow : public QWidget {
     // remark and every few lines of the file, and a long log compared and copied whole each time
     // would cost more the longer the import runs.
     void copyLog(const std::string& log) {
+        logOwed_ = false;
         if (extendsShownLog(log)) {
             if (log.size() == shownLog_.size()) return;
             QTextCursor end(Text1->document());
@@ -171,6 +185,7 @@ class ImpcommentWindow : public QWidget {
     QLabel* labels[3];
     QPlainTextEdit* Text1;
     std::string shownLog_;
+    bool logOwed_ = false; // remarks wait for the window's next paint
     std::string shownCaption_, shownLabels_[3];
     platform::WindowPaintPacing* pacing_ = nullptr; // a child of the window
 };

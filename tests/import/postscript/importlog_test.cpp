@@ -141,9 +141,9 @@ TEST_F(ImportLogWindow, EachRemarkShowsAtOnce) {
     EXPECT_EQ(postscript::impcommentRepaints, 3);
 }
 
-// Remarks that follow each other within a frame of the screen are painted once for the frame:
-// the last of them shows when the frame has passed, at the first event pump after it, or before
-// a pause at once. A pump within the frame paints nothing of the window.
+// Remarks that follow each other within a frame of the screen are painted once for the frame,
+// and go into the box then: the last of them shows when the frame has passed, at the first event
+// pump after it, or before a pause at once. A pump within the frame paints nothing of the window.
 TEST_F(ImportLogWindow, RemarksInOneFrameShowWhenTheFrameHasPassedOrBeforeAPause) {
     postscript::prepareImportLog("a.eps");
     postscript::showImportLog();
@@ -166,6 +166,8 @@ TEST_F(ImportLogWindow, RemarksInOneFrameShowWhenTheFrameHasPassedOrBeforeAPause
         for (int i = 1; i <= 3; ++i)
             postscript::appendImportComment(std::string(c.shownBy) + " " + std::to_string(i));
         EXPECT_TRUE(counter.painted.endsWith(QString("%1 1\n").arg(c.shownBy))) << c.shownBy;
+        // The later remarks wait for that paint to go into the box, all in one piece.
+        EXPECT_TRUE(text->toPlainText().endsWith(QString("%1 1\n").arg(c.shownBy))) << c.shownBy;
         const int paints = counter.paints;
         QCoreApplication::processEvents();
         EXPECT_EQ(counter.paints, paints) << c.shownBy << ": a pump within the frame";

@@ -77,8 +77,11 @@ int importLogProbe() {
                 log->isActiveWindow() ? "focused" : "not focused");
     std::printf("title %s; %s\n", qPrintable(log->windowTitle()),
                 qPrintable(log->findChild<QLabel*>("Label1")->text()));
+    // A remark within a frame of the window's last paint shows with its next paint.
     postscript::appendImportComment("searching");
-    std::printf("log: %s\n", qPrintable(log->findChild<QPlainTextEdit*>("Text1")->toPlainText().trimmed()));
+    QPlainTextEdit* box = log->findChild<QPlainTextEdit*>("Text1");
+    pumpUntil([box] { return !box->toPlainText().trimmed().isEmpty(); }, 2000);
+    std::printf("log: %s\n", qPrintable(box->toPlainText().trimmed()));
 
     commands::lastKeyCode = 0;
     if (!userInputDone({"key", "a"}) || !pumpUntil([] { return commands::lastKeyCode != 0; }, 5000)) {
