@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QWindow>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -86,9 +87,21 @@ bool writeLogoDrawing() {
 }
 
 // A probe that would hang reports where it hangs and ends, so the test fails instead of waiting.
+// Every route gives itself the time again: on a machine under load each route is slower and the
+// routes together can take longer than the limit, but only a route that does not end within it
+// hangs.
+std::atomic<int64_t> hangDeadline{0}; // steady-clock milliseconds; 0 before the first route
+
+int64_t steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 void endProbeIfItHangs(int seconds) {
-    std::thread([seconds] {
-        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    if (hangDeadline.exchange(steadyMilliseconds() + seconds * int64_t{1000}) != 0) return;
+    std::thread([] {
+        while (steadyMilliseconds() < hangDeadline.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::printf("the program hangs: command running %d, mouse button %d\n", commands::commandRunning,
                     commands::mouseButton);
         std::fflush(stdout);
@@ -241,6 +254,7 @@ int mergeRoutesProbe() {
            "quick clicks: the drawing is added where and as large as shown");
     report(aMenuOpens(form), "quick clicks: a menu opens");
 
+    endProbeIfItHangs(90);
     // 2. A click on the ruler above the canvas: a click outside the canvas, whose release no window
     // reports. Esc takes the point back, Esc again shows the dialog, Cancel leaves it.
     QWidget* ruler = form.xlineaalbox;
@@ -252,6 +266,7 @@ int mergeRoutesProbe() {
     shown = shown && userDoesUntil(clickThen(cancel, {}), [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
     report(shown && aMenuOpens(form), "a click on the ruler: a menu opens");
 
+    endProbeIfItHangs(90);
     // 3. Esc at once: the dialog. The user clicks the main window's menu bar (busy, it opens no
     // menu) and presses Esc there, then takes Cancel.
     QMenuBar* bar = form.menuBar();
@@ -262,6 +277,7 @@ int mergeRoutesProbe() {
             userDoesUntil(clickThen(cancel, {"sleep", "1"}), [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
     report(shown && aMenuOpens(form), "Esc, then Cancel after the main window was clicked: a menu opens");
 
+    endProbeIfItHangs(90);
     // 4. Two quick clicks at rest: the first places the origin and puts the pointer on the end of
     // a line of 200 pixels, the second closes it there. Esc in the dialog cancels it.
     shown = userDoesUntil(openAndAddThen(form, mouseTo(canvas->mapToGlobal(p)) +
