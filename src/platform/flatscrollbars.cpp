@@ -45,19 +45,17 @@ class FlatScrollBarStyle : public QProxyStyle {
             painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), edge);
             painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), edge);
         };
-        // A small filled triangle pointing along the bar, away from the handle's side.
+        // A small filled triangle pointing along the bar, to its end or back to its start.
         const auto arrow = [&](const QRect& r, bool towardsEnd) {
             if (!r.isValid()) return;
             const int size = std::max(2, std::min(r.width(), r.height()) / 4);
+            const int d = towardsEnd ? size : -size;
             const QPoint c = r.center();
             QPolygon tip;
-            if (horizontal) {
-                const int d = towardsEnd ? size : -size;
+            if (horizontal)
                 tip << QPoint(c.x() + d / 2, c.y()) << QPoint(c.x() - d / 2, c.y() - size) << QPoint(c.x() - d / 2, c.y() + size);
-            } else {
-                const int d = towardsEnd ? size : -size;
+            else
                 tip << QPoint(c.x(), c.y() + d / 2) << QPoint(c.x() - size, c.y() - d / 2) << QPoint(c.x() + size, c.y() - d / 2);
-            }
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing, false);
             painter->setPen(Qt::NoPen);
