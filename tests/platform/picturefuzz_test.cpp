@@ -19,11 +19,13 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,49 +173,76 @@ std::vector<Fixture> fixtures() {
     return all;
 }
 
+// The damaged files of one fixture: every stress value in every field, then every cut.
+std::vector<std::string> damagedFiles(const Fixture& f) {
+    std::vector<std::string> damaged;
+    for (const Field& field : f.fields)
+        for (uint64_t v : stressValues(field.bytes))
+            damaged.push_back(withField(f.bytes, field, v));
+    for (size_t cut : f.cuts)
+        if (cut < f.bytes.size()) damaged.push_back(f.bytes.substr(0, cut));
+    return damaged;
+}
+
 class PictureFuzz : public qmtest::QmTest {};
 
-TEST_F(PictureFuzz, DamagedPicturesOfEveryFormatAreRefusedOrReadSafely) {
-    int files = 0;
+TEST_F(PictureFuzz, EveryFormatIsDamagedInOverTwoHundredFilesTogether) {
+    size_t files = 0;
     for (const Fixture& f : fixtures()) {
-        std::vector<std::string> damaged;
-        for (const Field& field : f.fields)
-            for (uint64_t v : stressValues(field.bytes))
-                damaged.push_back(withField(f.bytes, field, v));
-        for (size_t cut : f.cuts)
-            if (cut < f.bytes.size()) damaged.push_back(f.bytes.substr(0, cut));
-        for (size_t k = 0; k < damaged.size(); ++k) {
-            writeFile(f.name, damaged[k]);
-            // A damaged frame may ask for a legitimate picture of millions of pixels, decoded twice
-            // (read, then imported) under the sanitizers: a run-length bitmap of 10 x 17.8 million
-            // pixels takes 4 s of processor time alone and over 30 s on a machine busy with twice as
-            // many tests as cores (its page faults count), so the limit only tells a hang apart.
-            const qmtest::TimedResult r = qmtest::runWithTimeLimit(120, [&](std::string& report) {
-                platform::Canvas picture(2, 3);
-                picture.setPixel(1, 1, platform::rgb(1, 2, 3));
-                std::string why;
-                const bool read = platform::readPictureFile(f.name, picture, why);
-                if (read && !platform::pictureSizeTaken(picture.width(), picture.height())) return 1;
-                report = why;
-                if (!read && !(picture.width() == 2 && picture.getPixel(1, 1) == platform::rgb(1, 2, 3) &&
-                               !why.empty()))
-                    return 2;
-                report = qmtest::importOverADrawing(f.name, f.type, true, "");
-                if (!report.empty()) return 3;
-                const bool told = !startup::userMessageCalls.empty() &&
-                                  startup::userMessageCalls[0].text.starts_with("error in import");
-                if (render::bitmapPath.empty() != told || told == read) {
-                    report = "read " + std::to_string(read) + ", imported as " + render::bitmapPath;
-                    return 4;
-                }
-                return 0;
-            });
-            EXPECT_TRUE(r.finished) << f.name << " case " << k;
-            EXPECT_EQ(r.exitCode, 0) << f.name << " case " << k << ": " << r.report;
-            ++files;
-        }
+        const size_t damaged = damagedFiles(f).size();
+        EXPECT_GT(damaged, 5u) << f.name;
+        files += damaged;
     }
-    EXPECT_GT(files, 200);
+    EXPECT_GT(files, 200u);
 }
+
+// One test per format, so that the formats run side by side.
+class PictureFuzzFormat : public qmtest::QmTest,
+                          public ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(PictureFuzzFormat, DamagedPicturesAreRefusedOrReadSafely) {
+    std::vector<Fixture> all = fixtures();
+    const auto it =
+        std::find_if(all.begin(), all.end(), [](const Fixture& f) { return f.name == GetParam().second; });
+    ASSERT_NE(it, all.end());
+    const Fixture& f = *it;
+    const std::vector<std::string> damaged = damagedFiles(f);
+    for (size_t k = 0; k < damaged.size(); ++k) {
+        writeFile(f.name, damaged[k]);
+        // A damaged frame may ask for a legitimate picture of millions of pixels, decoded twice
+        // (read, then imported) under the sanitizers: a run-length bitmap of 10 x 17.8 million
+        // pixels takes 4 s of processor time alone and over 30 s on a machine busy with twice as
+        // many tests as cores (its page faults count), so the limit only tells a hang apart.
+        const qmtest::TimedResult r = qmtest::runWithTimeLimit(120, [&](std::string& report) {
+            platform::Canvas picture(2, 3);
+            picture.setPixel(1, 1, platform::rgb(1, 2, 3));
+            std::string why;
+            const bool read = platform::readPictureFile(f.name, picture, why);
+            if (read && !platform::pictureSizeTaken(picture.width(), picture.height())) return 1;
+            report = why;
+            if (!read &&
+                !(picture.width() == 2 && picture.getPixel(1, 1) == platform::rgb(1, 2, 3) && !why.empty()))
+                return 2;
+            report = qmtest::importOverADrawing(f.name, f.type, true, "");
+            if (!report.empty()) return 3;
+            const bool told = !startup::userMessageCalls.empty() &&
+                              startup::userMessageCalls[0].text.starts_with("error in import");
+            if (render::bitmapPath.empty() != told || told == read) {
+                report = "read " + std::to_string(read) + ", imported as " + render::bitmapPath;
+                return 4;
+            }
+            return 0;
+        });
+        EXPECT_TRUE(r.finished) << f.name << " case " << k;
+        EXPECT_EQ(r.exitCode, 0) << f.name << " case " << k << ": " << r.report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, PictureFuzzFormat,
+                         ::testing::Values(std::pair{"Gif", "t.gif"}, std::pair{"Bmp", "p24.bmp"},
+                                           std::pair{"RunLengthBmp", "rle.bmp"}, std::pair{"Jpeg", "p.jpg"},
+                                           std::pair{"Icon", "two.ico"}, std::pair{"Cursor", "arrow.cur"},
+                                           std::pair{"Wmf", "diamond.wmf"}, std::pair{"Emf", "diamond.emf"}),
+                         [](const auto& info) { return std::string(info.param.first); });
 
 } // namespace
