@@ -29,17 +29,25 @@ int idlePumps = 0;
 // back the same way: a loop that takes a press only with the mouse at rest sees the move in one
 // look and the press in the next, as it does when the user is slower (a pointer moved and clicked
 // at once, as xdotool and touchpads send it, was otherwise a press while moving, never taken).
-// Input after a held release or press waits behind it, in order. The held input
+// Likewise a look sees where a button was pressed before the moves that follow the press, the
+// last place of a drag with the button still held before the release behind it, and a release
+// before the next press: on a busy machine a press, its drag and its release, or two quick
+// clicks, reach the window between two looks, and a loop that saw only where they left the
+// pointer and the buttons hit-tested the drag at its end or missed the second click. Input after
+// a held release or press waits behind it, in order. The held input
 // goes out at the next pump, before any input delivered once that pump is over, or from a timer
 // when no pump follows. A press that came while the loop waited after its look is only seen once
 // the next pump has returned: it counts as a press of that pump, whose release waits.
 long runningPump = 0; // the innermost pump or wait in progress, 0 none
 long pumpsStarted = 0;
 bool pressInPump = false;
-bool waiting = false;     // the running pump is a wait that went on after a look
-bool pressInWait = false; // the press of the running pump came while it waited
-bool moveInPump = false;  // a mouse move went out that the loop has not looked at yet
-bool moveInWait = false;  // ... and it came while the running pump waited
+bool waiting = false;          // the running pump is a wait that went on after a look
+bool pressInWait = false;      // the press of the running pump came while it waited
+bool moveInPump = false;       // a mouse move went out that the loop has not looked at yet
+bool moveInWait = false;       // ... and it came while the running pump waited
+bool buttonDownInPump = false; // a mouse button's press went out that the loop has not looked at
+bool buttonDownInWait = false; // ... and it came while the running pump waited
+bool buttonUpInPump = false;   // a mouse button's release went out in the running pump
 long heldBy = 0;
 std::deque<InputEvent> heldInput;
 constexpr int heldInputTimerMs = 20;
@@ -79,8 +87,10 @@ void deliverHeldInputLater() {
 void deliverOrHold(const InputEvent& event) {
     if (!heldInput.empty() && runningPump != heldBy) deliverHeldInput();
     const bool release = event.kind == InputEvent::mouseUp || event.kind == InputEvent::keyUp;
-    const bool pressAfterMove = event.kind == InputEvent::mouseDown && moveInPump;
-    if (runningPump != 0 && (!heldInput.empty() || (pressInPump && release) || pressAfterMove)) {
+    const bool buttonStepTooSoon = (event.kind == InputEvent::mouseDown && (moveInPump || buttonUpInPump)) ||
+                                   (event.kind == InputEvent::mouseMove && buttonDownInPump) ||
+                                   (event.kind == InputEvent::mouseUp && moveInPump);
+    if (runningPump != 0 && (!heldInput.empty() || (pressInPump && release) || buttonStepTooSoon)) {
         if (heldInput.empty()) {
             heldBy = runningPump;
             deliverHeldInputLater();
@@ -98,6 +108,11 @@ void deliverOrHold(const InputEvent& event) {
         moveInPump = true;
         moveInWait = moveInWait || waiting;
     }
+    if (runningPump != 0 && event.kind == InputEvent::mouseDown) {
+        buttonDownInPump = true;
+        buttonDownInWait = buttonDownInWait || waiting;
+    }
+    if (runningPump != 0 && event.kind == InputEvent::mouseUp) buttonUpInPump = true;
     receive(event);
 }
 
@@ -121,7 +136,9 @@ struct LookAtInput {
         const bool moveCarried = moveInWait && runningPump == previous + 1;
         pressInPump = pressCarried;
         moveInPump = moveCarried;
-        pressInWait = moveInWait = false;
+        buttonDownInPump = pressCarried && buttonDownInWait;
+        buttonUpInPump = false;
+        pressInWait = moveInWait = buttonDownInWait = false;
         if (pressCarried || moveCarried) {
             if (!heldInput.empty()) heldBy = runningPump;
             return;
@@ -149,6 +166,7 @@ void resetEvents() {
     idlePumps = 0;
     heldInput.clear();
     pressInPump = pressInWait = waiting = moveInPump = moveInWait = false;
+    buttonDownInPump = buttonDownInWait = buttonUpInPump = false;
     heldBy = 0;
     inputPointerCurrent = false;
 }

@@ -57,18 +57,31 @@ class EventPump : public qmtest::QmTest {
 };
 
 // A quick click comes as press and release in one burst, often right behind the move that
-// brought the pointer there: each look of the loop sees one step more, as if the user were slower.
-TEST_F(EventPump, AReleaseInThePumpOfItsPressWaitsForTheNextPumpWithWhatFollows) {
-    const InputEvent down = mouseAt(InputEvent::mouseDown, 2, 5, 5), up = mouseAt(InputEvent::mouseUp, 2, 5, 5),
+// brought the pointer there; on a busy machine a whole drag or two clicks come in one burst: each
+// look of the loop sees one step more, as if the user were slower. The press is seen where it was
+// made, the drag's end with the button held, and each of two clicks.
+TEST_F(EventPump, EachLookSeesOneStepMoreOfAQuickClickOrDrag) {
+    const InputEvent down = mouseAt(InputEvent::mouseDown, 2, 5, 5),
+                     up = mouseAt(InputEvent::mouseUp, 2, 5, 5),
                      later = mouseAt(InputEvent::mouseMove, 0, 6, 6), key = platform::pressedKey(27);
+    const InputEvent press = mouseAt(InputEvent::mouseDown, 1, 5, 5),
+                     drag = mouseAt(InputEvent::mouseMove, 1, 7, 6),
+                     release = mouseAt(InputEvent::mouseUp, 1, 8, 6);
     const struct {
         const char* what;
         std::vector<InputEvent> burst;
         std::vector<std::string> looks;
     } cases[] = {
         {"a click", {down, up, later, key}, {"down2 ", "down2 up2 move key "}},
-        {"a move and a click", {mouseAt(InputEvent::mouseMove, 0, 5, 5), down, up, later, key},
+        {"a move and a click",
+         {mouseAt(InputEvent::mouseMove, 0, 5, 5), down, up, later, key},
          {"move ", "move down2 ", "move down2 up2 move key "}},
+        {"a drag",
+         {press, drag, drag, release, key},
+         {"down1 ", "down1 move move ", "down1 move move up1 key "}},
+        {"two clicks",
+         {press, release, press, release},
+         {"down1 ", "down1 up1 ", "down1 up1 down1 ", "down1 up1 down1 up1 "}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
