@@ -20,12 +20,15 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <atomic>
@@ -274,17 +277,33 @@ int mergeRoutesProbe() {
     shown = userDoesUntil(openAndAddThen(form, {"key", "Escape"}), dialogShows) &&
             userInputDone(mouseTo(bar->mapToGlobal(bar->actionGeometry(fileTitle).center())) +
                           QStringList{"click", "1", "sleep", "0.5", "key", "Escape", "sleep", "0.5"}) &&
-            userDoesUntil(clickThen(cancel, {"sleep", "1"}), [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
+            userDoesUntil(clickThen(cancel, {"sleep", "1"}),
+                          [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
     report(shown && aMenuOpens(form), "Esc, then Cancel after the main window was clicked: a menu opens");
 
     endProbeIfItHangs(90);
     // 4. Two quick clicks at rest: the first places the origin and puts the pointer on the end of
-    // a line of 200 pixels, the second closes it there. Esc in the dialog cancels it.
-    shown = userDoesUntil(openAndAddThen(form, mouseTo(canvas->mapToGlobal(p)) +
-                                                   QStringList{"sleep", "0.5", "click", "--repeat", "2", "--delay", "150", "1"}),
-                          dialogShows);
-    report(shown && near(files::importScale, 200 / render::zoom, 1e-3f), "two quick clicks at rest: the dialog comes");
-    shown = shown && userDoesUntil({"key", "Escape"}, [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
+    // a line of 200 pixels, the second closes it there. The second comes as soon as the pointer is
+    // there: a click sent a fixed time after the first could come, on a busy machine, before the
+    // program moved the pointer, and close a line of no length where the user clicked. Esc in the
+    // dialog cancels it.
+    const QPoint lineEnd = canvas->mapToGlobal(p + QPoint(200, 0));
+    bool clickedAtLineEnd = false;
+    QTimer secondClick;
+    QObject::connect(&secondClick, &QTimer::timeout, [&] {
+        if (clickedAtLineEnd || commands::commandRunning == 0 || QCursor::pos() != lineEnd) return;
+        clickedAtLineEnd = true;
+        QProcess::startDetached("xdotool", {"click", "1"});
+    });
+    secondClick.start(50);
+    shown = userDoesUntil(
+        openAndAddThen(form, mouseTo(canvas->mapToGlobal(p)) + QStringList{"sleep", "0.5", "click", "1"}),
+        dialogShows);
+    secondClick.stop();
+    report(shown && near(files::importScale, 200 / render::zoom, 1e-3f),
+           "two quick clicks at rest: the dialog comes");
+    shown = shown && userDoesUntil({"key", "Escape"},
+                                   [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
     report(shown && aMenuOpens(form), "two quick clicks, then Esc in the dialog: a menu opens");
     return 0;
 }
