@@ -184,11 +184,20 @@ std::vector<std::string> damagedFiles(const Fixture& f) {
     return damaged;
 }
 
+// The formats' tests by name, with the fixture each loads.
+constexpr std::pair<const char*, const char*> formats[] = {
+    {"Gif", "t.gif"},    {"Bmp", "p24.bmp"},      {"RunLengthBmp", "rle.bmp"}, {"Jpeg", "p.jpg"},
+    {"Icon", "two.ico"}, {"Cursor", "arrow.cur"}, {"Wmf", "diamond.wmf"},      {"Emf", "diamond.emf"}};
+
 class PictureFuzz : public qmtest::QmTest {};
 
+// Every fixture has a test of its own, and the fixtures together give over 200 damaged files.
 TEST_F(PictureFuzz, EveryFormatIsDamagedInOverTwoHundredFilesTogether) {
     size_t files = 0;
     for (const Fixture& f : fixtures()) {
+        EXPECT_TRUE(std::any_of(std::begin(formats), std::end(formats),
+                                [&f](const auto& format) { return f.name == format.second; }))
+            << f.name << " has no test";
         const size_t damaged = damagedFiles(f).size();
         EXPECT_GT(damaged, 5u) << f.name;
         files += damaged;
@@ -238,11 +247,7 @@ TEST_P(PictureFuzzFormat, DamagedPicturesAreRefusedOrReadSafely) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PictureFuzzFormat,
-                         ::testing::Values(std::pair{"Gif", "t.gif"}, std::pair{"Bmp", "p24.bmp"},
-                                           std::pair{"RunLengthBmp", "rle.bmp"}, std::pair{"Jpeg", "p.jpg"},
-                                           std::pair{"Icon", "two.ico"}, std::pair{"Cursor", "arrow.cur"},
-                                           std::pair{"Wmf", "diamond.wmf"}, std::pair{"Emf", "diamond.emf"}),
+INSTANTIATE_TEST_SUITE_P(Formats, PictureFuzzFormat, ::testing::ValuesIn(formats),
                          [](const auto& info) { return std::string(info.param.first); });
 
 } // namespace
