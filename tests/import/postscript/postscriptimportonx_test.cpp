@@ -1,5 +1,5 @@
 // Importing an EPS file as a user does it on a real X server (Xvfb started by the test): File >
-// Import with the EPS row and logo.eps (Tk's logo, its drawing drawn forty times over so that
+// Import with the EPS row and logo.eps (Tk's logo, its drawing drawn eighty times over so that
 // the import lasts long enough to be interrupted), Enter on the question about unpainted paths,
 // Esc typed into the import log while the import runs and "Continue" on the question it brings,
 // and the logo comes in as a new drawing, drawn on the canvas, with the log beside it. Mouse and
@@ -96,9 +96,12 @@ int countAsked(const std::string& text) {
 
 int importEpsProbe() {
     const ShippedProgramFolder folder;
-    // Enough copies for the import to run on well past the thousandth row, where Esc comes, and
-    // few enough that it ends within the wait for its end on a machine under load.
-    constexpr int copies = 8;
+    // Enough copies for the import to read on for many frames past the thousandth row, where Esc
+    // comes (it writes some ten thousand rows a frame on a quiet machine: with fewer copies the
+    // whole drawing could be read between two of its event pumps, and Esc then came after the
+    // reading, where it asks nothing), and few enough to stay within the drawing's rows and to
+    // end soon on a machine under load.
+    constexpr int copies = 80;
     if (!writeRepeatedLogo(platform::programFolder + "/logo.eps", copies)) return 3;
 
     commands::QuillomarkForm form;
