@@ -95,13 +95,35 @@ std::string attributeText(ipp_attribute_t* a) {
     raiseError(errPrinterError, reason);
 }
 
-// Throws a job away on a connection of its own; a server that does not answer is left alone.
-void cancelJob(const SpoolerSettings& s, const std::string& queue, int jobId) {
+// Whether the last request on the connection was answered, whatever the answer.
+bool answered(http_t* http) {
+    const ipp_status_t status = cupsLastError();
+    return httpError(http) == 0 && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE &&
+           status != IPP_STATUS_ERROR_INTERNAL;
+}
+
+// Throws a job away on a connection of its own. False when the server could not be reached or
+// did not answer in time: it is left alone.
+bool cancelJob(const SpoolerSettings& s, const std::string& queue, int jobId) {
     try {
         const Connection http = connectServer(s);
         cupsCancelJob2(http.get(), queue.c_str(), jobId, 0);
+        return answered(http.get());
     } catch (const RuntimeError&) {
+        return false;
     }
+}
+
+// Lets a job that was held print.
+void releaseJob(http_t* http, const std::string& queue, int jobId) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", queue.c_str());
+    ipp_t* request = ippNewRequest(IPP_OP_RELEASE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", jobId);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippDelete(cupsDoRequest(http, request, "/jobs/"));
 }
 
 } // namespace
@@ -160,12 +182,18 @@ void SpoolerPrinter::startJob() {
     if (queue_.empty()) raiseError(errPrinterError, "no print queue chosen");
     settings_ = spoolerSettings();
     Connection http = connectServer(settings_);
-    const int id = cupsCreateJob(http.get(), queue_.c_str(), "Quillomark plot", 0, nullptr);
+    // The job is held until the whole of its document is in. A server that stops answering in
+    // the middle of the document takes what it has for the whole of it once it answers again
+    // (before it reads any request to throw the job away): held, that part never prints.
+    cups_option_t* options = nullptr;
+    const int optionCount = cupsAddOption("job-hold-until", "indefinite", 0, &options);
+    const int id = cupsCreateJob(http.get(), queue_.c_str(), "Quillomark plot", optionCount, options);
+    cupsFreeOptions(optionCount, options);
     if (id <= 0) raiseSpoolerFailure(queue_);
     if (cupsStartDocument(http.get(), queue_.c_str(), id, "plot", CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
         const std::string reason = cupsLastErrorString();
         http.reset();
-        cancelJob(settings_, queue_, id);
+        throwAwayOnServer(id);
         raiseError(errPrinterError, queue_ + ": " + reason);
     }
     http_ = http.release();
@@ -207,13 +235,18 @@ void SpoolerPrinter::endDocument() {
     }
     if (!http_) return;
     http_t* http = static_cast<http_t*>(http_);
-    const ipp_status_t status = cupsFinishDocument(http, queue_.c_str());
+    ipp_status_t status = cupsFinishDocument(http, queue_.c_str());
     // A server that did not answer in time can leave the status at its last success.
-    const bool unanswered = httpError(http) != 0;
+    bool unanswered = httpError(http) != 0;
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE && !unanswered) {
+        releaseJob(http, queue_, jobId_);
+        status = cupsLastError();
+        unanswered = !answered(http);
+    }
     const std::string reason = queue_ + ": " + cupsLastErrorString();
     dropConnection();
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE || unanswered) {
-        cancelJob(settings_, queue_, jobId_);
+        throwAwayOnServer(jobId_);
         raiseError(unanswered || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL
                        ? errDeviceUnavailable
                        : errPrinterError,
@@ -224,12 +257,22 @@ void SpoolerPrinter::endDocument() {
 void SpoolerPrinter::throwAway() {
     if (!http_) return;
     dropConnection();
-    cancelJob(settings_, queue_, jobId_);
+    throwAwayOnServer(jobId_);
+}
+
+void SpoolerPrinter::throwAwayOnServer(int jobId) {
+    // A job the server did not answer for stays held: it is thrown away at the next cancel, so
+    // that it does not stay in the queue.
+    if (!cancelJob(settings_, queue_, jobId)) heldJobs_.push_back({queue_, jobId, settings_});
 }
 
 void SpoolerPrinter::cancel() {
     lost_ = false;
     throwAway();
+    // A server that does not answer for one would not answer for the rest: they wait.
+    while (!heldJobs_.empty() &&
+           cancelJob(heldJobs_.front().settings, heldJobs_.front().queue, heldJobs_.front().jobId))
+        heldJobs_.erase(heldJobs_.begin());
 }
 
 } // namespace platform

@@ -41,7 +41,8 @@ std::string spoolerUriDevice(const std::string& uri);
 std::vector<SpoolerQueue> spoolerQueues();
 
 // The printer object: the queue it prints on and the one raw job it is building. The first
-// print or new page starts the job; endDocument hands it to the queue; cancel throws it away.
+// print or new page starts the job, held in the queue; endDocument hands it the end of its
+// document and lets it print; cancel throws it away.
 // Every call is bounded by the time-out. Failures raise errPrinterError (the server's reason in
 // the detail) or errDeviceUnavailable (no answer). A job whose bytes could not all be sent is
 // thrown away, and every later print, new page or end of the document raises until cancel is
@@ -63,7 +64,8 @@ class SpoolerPrinter {
     void newPage();
     // Ends the document: the job goes to the queue. Nothing happens without a job.
     void endDocument();
-    // Throws the job away; nothing of it reaches the device. Nothing happens without a job.
+    // Throws the job away; nothing of it reaches the device. Jobs thrown away earlier while the
+    // server did not answer are thrown away again.
     void cancel();
 
     bool jobStarted() const { return http_ != nullptr; }
@@ -75,6 +77,7 @@ class SpoolerPrinter {
     void write(const std::string& bytes);
     void dropConnection();
     void throwAway();
+    void throwAwayOnServer(int jobId);
 
     std::string queue_;
     void* http_ = nullptr; // the connection that carries the job's document
@@ -82,6 +85,14 @@ class SpoolerPrinter {
     bool jobEmpty_ = true;
     bool lost_ = false; // a job broke off and was thrown away
     SpoolerSettings settings_;
+    // Jobs thrown away while the server did not answer: held, they never print, and the next
+    // cancel throws them away again.
+    struct HeldJob {
+        std::string queue;
+        int jobId;
+        SpoolerSettings settings;
+    };
+    std::vector<HeldJob> heldJobs_;
 };
 
 } // namespace platform

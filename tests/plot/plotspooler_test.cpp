@@ -285,6 +285,38 @@ TEST_F(PlotSpooler, AServerThatStopsAnsweringWhileLinesGoOutBringsTheWritersQues
     EXPECT_EQ(jobs[0], crlfLines({"", "IN;", "", "PD2,2;", "PU0,0;", "", "", ""}));
 }
 
+// A job that broke off while the server did not answer is never printed: not once the server
+// answers again, not when its connection closes after that. The next job prints alone.
+TEST_F(PlotSpooler, AJobThatBrokeOffIsNeverPrintedWhenTheServerAnswersAgain) {
+    startServerWithTimeout(1);
+    server->addQueue("Quillomark", "", "LPT1:", true);
+    auto printer = std::make_unique<platform::SpoolerPrinter>();
+    printer->setQueue("Quillomark");
+    printer->print("PD1,1;\r\n");
+    server->pause();
+    bool broke = false;
+    for (int i = 0; i < 20000 && !broke; ++i) {
+        try {
+            printer->print(std::string(128, ' ') + ";\r\n");
+        } catch (const platform::RuntimeError& e) {
+            EXPECT_EQ(e.number(), platform::errDeviceUnavailable);
+            broke = true;
+        }
+    }
+    ASSERT_TRUE(broke);
+    printer->cancel();
+    server->resume();
+    EXPECT_EQ(server->lpt1.waitForJobs(1, 4), Lines{});
+
+    printer->cancel();
+    printer.reset();
+    platform::SpoolerPrinter next;
+    next.setQueue("Quillomark");
+    next.print("PD2,2;\r\n");
+    next.endDocument();
+    EXPECT_EQ(server->lpt1.waitForJobs(2, 4), Lines{"PD2,2;\r\n"});
+}
+
 // A server that stops answering before the end of the document: the plot job reports the
 // failure and ends with the stopped message; nothing hangs.
 TEST_F(PlotSpooler, AServerThatStopsAnsweringBeforeTheEndStopsThePlot) {
