@@ -286,7 +286,7 @@ TEST_F(PlotSpooler, AServerThatStopsAnsweringWhileLinesGoOutBringsTheWritersQues
 }
 
 // A job that broke off while the server did not answer is never printed: not once the server
-// answers again, not when its connection closes after that. The next job prints alone.
+// answers again, nor once the printer that made it is gone. The next job prints alone.
 TEST_F(PlotSpooler, AJobThatBrokeOffIsNeverPrintedWhenTheServerAnswersAgain) {
     startServerWithTimeout(1);
     server->addQueue("Quillomark", "", "LPT1:", true);
