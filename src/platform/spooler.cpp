@@ -86,20 +86,20 @@ std::string attributeText(ipp_attribute_t* a) {
     return text ? text : "";
 }
 
+// The status the client library gives a request that got no answer at all (the server went
+// away or stopped answering), against a refusal.
+bool noAnswer(ipp_status_t status) {
+    return status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL;
+}
+
 [[noreturn]] void raiseSpoolerFailure(const std::string& what) {
-    const ipp_status_t status = cupsLastError();
     const std::string reason = what + ": " + cupsLastErrorString();
-    // No answer at all (the server went away or stopped answering) against a refusal.
-    if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
-        raiseError(errDeviceUnavailable, reason);
-    raiseError(errPrinterError, reason);
+    raiseError(noAnswer(cupsLastError()) ? errDeviceUnavailable : errPrinterError, reason);
 }
 
 // Whether the last request on the connection was answered, whatever the answer.
 bool answered(http_t* http) {
-    const ipp_status_t status = cupsLastError();
-    return httpError(http) == 0 && status != IPP_STATUS_ERROR_SERVICE_UNAVAILABLE &&
-           status != IPP_STATUS_ERROR_INTERNAL;
+    return httpError(http) == 0 && !noAnswer(cupsLastError());
 }
 
 // Throws a job away on a connection of its own. False when the server could not be reached or
@@ -247,10 +247,7 @@ void SpoolerPrinter::endDocument() {
     dropConnection();
     if (status > IPP_STATUS_OK_EVENTS_COMPLETE || unanswered) {
         throwAwayOnServer(jobId_);
-        raiseError(unanswered || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL
-                       ? errDeviceUnavailable
-                       : errPrinterError,
-                   reason);
+        raiseError(unanswered || noAnswer(status) ? errDeviceUnavailable : errPrinterError, reason);
     }
 }
 
