@@ -353,6 +353,13 @@ bool importDxfLine(DxfLines& in) {
     const double x0 = v.x - dxfOriginX, y0 = v.y - dxfOriginY;
     const double x1 = v.third - dxfOriginX, y1 = v.fourth - dxfOriginY;
     if (!stageDxfPoints({{x0, y0}, {x1, y1}})) return damaged("LINE");
+    // A line whose ends coincide draws nothing, and the drawing's compaction would take it out
+    // without a word: it is left out here, and counted.
+    const store::Row a = store::segmentBuf.at(0), b = store::segmentBuf.at(1);
+    if (a.x == b.x && a.y == b.y) {
+        imports::countLeftOut(dxfLeftOut, "LINE entities of no length");
+        return true;
+    }
     previewLine(x0, y0, x1, y1, kindFigure);
     return writeTempFigure(-2, 2);
 }

@@ -107,7 +107,8 @@ void countDxfEntityInAnotherPlane(std::string_view name);
 // of eight points 0.7 x height wide per character (the text and its font shown in the Info
 // window), POINT nothing (counted as left out). An entity without x or y, or without the radius
 // or text height it needs, is left out with a beep and counted as damaged; so is one whose
-// points would not be finite. ARC, CIRCLE and TEXT drawn mirrored (extrusion (0, 0, -1)) have
+// points would not be finite. A LINE whose ends coincide draws nothing: it is left out and
+// counted ("LINE entities of no length"), without a beep. ARC, CIRCLE and TEXT drawn mirrored (extrusion (0, 0, -1)) have
 // their x negated, as their own axes lie in the drawing; in another plane they are left out and
 // counted. False when the figure would pass the temporary file's row limit: nothing more may be
 // written.

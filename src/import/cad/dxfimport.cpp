@@ -62,6 +62,9 @@ bool beginsWith(std::string_view line, std::string_view start) {
 
 struct Extents {
     float minX = startMin, minY = startMin, maxX = startMax, maxY = startMax;
+    // Whether a header gave both $EXTMIN and $EXTMAX, each axis sound (minimum not above
+    // maximum) and of some size: extents that describe the drawing.
+    bool describeTheDrawing = false;
 };
 
 // The state of one import.
@@ -111,9 +114,11 @@ std::string_view readExtent(DxfLines& in, std::string_view line, float& x, float
     return line;
 }
 
-// An axis whose extents are inverted or were no finite number keeps what it had.
-void keepSoundAxis(float& min, float& max, float oldMin, float oldMax) {
-    if (!(min <= max) || min == dxfMissing || max == dxfMissing) min = oldMin, max = oldMax;
+// An axis whose extents are inverted or were no finite number keeps what it had; false then.
+bool keepSoundAxis(float& min, float& max, float oldMin, float oldMax) {
+    if (min <= max && min != dxfMissing && max != dxfMissing) return true;
+    min = oldMin, max = oldMax;
+    return false;
 }
 
 // Whether the line is group code 9, a header variable's name.
@@ -124,16 +129,19 @@ bool headerVariableCode(std::string_view line) {
 
 void readDxfHeaderExtents(DxfLines& in, Extents& e) {
     const Extents before = e;
+    bool minRead = false, maxRead = false;
     while (!in.atEnd()) {
         std::string_view line = in.next();
-        if (beginsWith(line, "$EXTMAX")) line = readExtent(in, line, e.maxX, e.maxY);
-        if (beginsWith(line, "$EXTMIN")) line = readExtent(in, line, e.minX, e.minY);
+        if (beginsWith(line, "$EXTMAX")) line = readExtent(in, line, e.maxX, e.maxY), maxRead = true;
+        if (beginsWith(line, "$EXTMIN")) line = readExtent(in, line, e.minX, e.minY), minRead = true;
         // Some writers end the header once after its first variables and go on with the rest:
         // the header ends at an ENDSEC that no header variable follows.
         if (beginsWith(line, "ENDSEC") && !headerVariableCode(in.peek())) break;
     }
-    keepSoundAxis(e.minX, e.maxX, before.minX, before.maxX);
-    keepSoundAxis(e.minY, e.maxY, before.minY, before.maxY);
+    const bool soundX = keepSoundAxis(e.minX, e.maxX, before.minX, before.maxX);
+    const bool soundY = keepSoundAxis(e.minY, e.maxY, before.minY, before.maxY);
+    if (minRead && maxRead)
+        e.describeTheDrawing = soundX && soundY && e.minX < e.maxX && e.minY < e.maxY;
 }
 
 void readToEndOfSection(DxfLines& in) {
@@ -338,7 +346,7 @@ void importDxf(const std::string& path) {
     }
     running = nullptr;
     // After a stop too the file keeps the whole figures written until then.
-    if (created) finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY);
+    if (created) finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY, !d.ext.describeTheDrawing);
     if (dxfTempFileFailed) {
         // Told once, in its own box: nothing was imported.
         startup::hideInfoWindow();
