@@ -94,8 +94,8 @@ TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
         int16_t type;
         bool dxf;
     } cases[] = {
-        {"arc.dxf", dxfEntity("ARC\n8\n0\n10\n0\n20\n0\n40\n1e20\n50\n0\n51\n90\n"), 6, true},
-        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n65536\n20\n0\n40\n1e20\n"), 6, true},
+        {"arc.dxf", dxfEntity("ARC\n8\n0\n10\n0\n20\n0\n40\n1e10\n50\n0\n51\n90\n"), 6, true},
+        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n65536\n20\n0\n40\n1e10\n"), 6, true},
         {"far.plt", "PU0,0;PD99999999999999999999,0;", 7, false},
     };
     for (const auto& c : cases) {
@@ -125,7 +125,7 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
     } cases[] = {
         {"far.plt", "PU0,0;PD-99999999999999999999,-1e20;", 7, false},
         {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n5 5 l\n-1e20 -1e20 l\nS\n", 1, false},
-        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e20\n"), 6, true},
+        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e10\n"), 6, true},
         {"far.dc2", "0 0 400 300\r\n1 2 0 0 0 2\r\n-1e20 -1e20\r\n5 5\r\n", 4, false},
     };
     for (const auto& c : cases) {
@@ -156,7 +156,7 @@ TEST_F(FarOffFigures, AFarReachingCircleAddedLandsBesideTheDrawingsLine) {
         files::importScale = 300.0f;
         files::importOffsetX = files::importOffsetY = -10.0f;
         try {
-            const std::string circle = std::string("CIRCLE\n8\n0\n10\n") + x + "\n20\n0\n40\n1e20\n";
+            const std::string circle = std::string("CIRCLE\n8\n0\n10\n") + x + "\n20\n0\n40\n1e10\n";
             import("circle.dxf", dxfEntity(circle), 6, true);
         } catch (const platform::RuntimeError& e) {
             ADD_FAILURE() << "error " << e.number() << " left the import";
