@@ -2,6 +2,7 @@
 
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
+#include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "import/cad/dxfentities.h"
 #include "import/cad/dxfpolyline.h"
@@ -308,7 +309,21 @@ std::string_view importDxfEntity(DxfLines& in, std::string_view line) {
     return {};
 }
 
-void importDxf(const std::string& path) {
+namespace {
+
+// What the closing message says of the file read last, until it is shown.
+struct Closing {
+    std::string path;
+    bool adding = false;
+    bool stopped = false;
+    bool endedEarly = false;
+    bool due = false; // read, and not yet closed
+};
+Closing closing;
+
+} // namespace
+
+void readDxfFile(const std::string& path) {
     const InfoTitleKept title;
     const bool adding = files::addToDrawing != 0;
     if (!adding) store::newDrawing(1);
@@ -347,25 +362,37 @@ void importDxf(const std::string& path) {
     running = nullptr;
     // After a stop too the file keeps the whole figures written until then.
     if (created) finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY, !d.ext.describeTheDrawing);
+    closing = Closing{};
     if (dxfTempFileFailed) {
         // Told once, in its own box: nothing was imported.
         startup::hideInfoWindow();
         return;
     }
+    // A file read to its end without the group 0 "EOF" was cut off as well.
+    closing = Closing{path, adding, stopped, endedEarly || (!stopped && d.sectionFound && !d.endFound), true};
     startup::showInfoWindow();
     commands::pause(dxfPauseTenths * startup::releaseMode);
-    const std::string& closing = startup::languageText(stopped ? textStopped : textFinished);
-    std::string text =
-        startup::languageText(textReading) + " " + platform::shownPath(path) +
-        (closing.starts_with(' ') ? "" : " ") + closing;
-    // A file read to its end without the group 0 "EOF" was cut off as well.
-    if (endedEarly || (!stopped && d.sectionFound && !d.endFound))
-        text += crlf + "The file ended early, before its EOF line.";
+}
+
+void closeDxfImport(int64_t farLinesLeftOut) {
+    if (!closing.due) return;
+    closing.due = false;
+    if (farLinesLeftOut > 0)
+        imports::countLeftOut(dxfLeftOut, startup::languageText(files::textFarLinesLeftOut), farLinesLeftOut);
+    const std::string& closingText = startup::languageText(closing.stopped ? textStopped : textFinished);
+    std::string text = startup::languageText(textReading) + " " + platform::shownPath(closing.path) +
+                       (closingText.starts_with(' ') ? "" : " ") + closingText;
+    if (closing.endedEarly) text += crlf + "The file ended early, before its EOF line.";
     const std::string leftOut = imports::leftOutReport(dxfLeftOut);
     if (!leftOut.empty()) text += crlf + leftOut;
     platform::messageBox(text, caption, platform::buttonsOk);
     startup::hideInfoWindow();
-    if (!adding) files::addRecentFile(path, recentTypeDxf);
+    if (!closing.adding) files::addRecentFile(closing.path, recentTypeDxf);
+}
+
+void importDxf(const std::string& path) {
+    readDxfFile(path);
+    closeDxfImport(0);
 }
 
 } // namespace cad
