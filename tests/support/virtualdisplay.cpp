@@ -64,6 +64,26 @@ std::optional<std::string> startScreen(VirtualDisplay& screen, const QString& si
     return "no X server can be started here: " + why;
 }
 
+std::optional<std::string> startOpenbox(const VirtualDisplay& screen, QProcess& openbox, const std::string& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", screen.display());
+    env.insert("HOME", QString::fromStdString(home));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
+    openbox.setProcessEnvironment(env);
+    openbox.start("openbox", {"--sm-disable"});
+    if (!openbox.waitForStarted(10000)) return "openbox does not start: " + openbox.errorString().toStdString();
+    // The window manager is up once it names its check window on the root window.
+    QProcess xprop;
+    xprop.setProcessEnvironment(env);
+    const bool managing = pumpUntil([&] {
+        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        xprop.waitForFinished(5000);
+        return xprop.readAllStandardOutput().contains("window id");
+    });
+    if (!managing) return std::string("openbox did not take the screen");
+    return std::nullopt;
+}
+
 bool probeSkipped(const std::string& answer) { return answer.rfind("skipped: ", 0) == 0; }
 
 bool pumpUntil(const std::function<bool()>& done, int milliseconds) {

@@ -38,6 +38,10 @@ class VirtualDisplay {
 //     if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
 std::optional<std::string> startScreen(VirtualDisplay& screen, const QString& size = "1024x768x24");
 
+// Starts openbox on the screen, its settings under home, and waits until it manages the screen;
+// the reason when it does not come up. It runs until `openbox` is ended.
+std::optional<std::string> startOpenbox(const VirtualDisplay& screen, QProcess& openbox, const std::string& home);
+
 // True when a probe's answer is the "skipped: " line a probe prints when something it needs is
 // missing (see QM_PROBE_NEED_FACES); the test then skips with it.
 bool probeSkipped(const std::string& answer);
