@@ -34,7 +34,6 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -60,19 +59,14 @@ TEST_F(OutfileDialogOnX, TheUserSavesTheDrawingUnderATypedName) {
 // question whether to replace it.
 TEST_F(OutfileDialogOnX, OnAGermanDesktopEveryFileIsWrittenUnderTheNameTypedOrPicked) {
     if (!qmtest::DecimalComma().active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
-    if (QStandardPaths::findExecutable("openbox").isEmpty()) GTEST_SKIP() << "openbox is not installed";
     qmtest::VirtualDisplay screen;
-    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
-    QProcess openbox;
-    const auto why = qmtest::startOpenbox(screen, openbox, dir);
-    ASSERT_FALSE(why) << *why;
+    qmtest::Openbox openbox;
+    if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
     // The German keymap: the user types the umlauts and the sharp s on their own keys.
     ASSERT_EQ(QProcess::execute("setxkbmap", {"-display", screen.display(), "de"}), 0);
     QProcessEnvironment german;
     for (const char* name : {"LANG", "LC_ALL"}) german.insert(name, qmtest::DecimalComma::name);
     const std::string answer = screen.runProbe("outfilenames", german);
-    openbox.terminate();
-    if (!openbox.waitForFinished(5000)) openbox.kill();
     EXPECT_EQ(answer, "save: Müller.qlo written\n"
                       "save: Größe 2.qlo written\n"
                       "save: Ärger é.qlo written after the question\n"

@@ -35,7 +35,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <string>
@@ -64,15 +63,10 @@ TEST_F(DialogOwnersOnX, WithoutAWindowManager) {
 }
 
 TEST_F(DialogOwnersOnX, UnderOpenbox) {
-    if (QStandardPaths::findExecutable("openbox").isEmpty()) GTEST_SKIP() << "openbox is not installed";
     qmtest::VirtualDisplay screen;
-    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
-    QProcess openbox;
-    const auto why = qmtest::startOpenbox(screen, openbox, dir);
-    ASSERT_FALSE(why) << *why;
+    qmtest::Openbox openbox;
+    if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("dialogowners");
-    openbox.terminate();
-    if (!openbox.waitForFinished(5000)) openbox.kill();
     if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, everyStepRight);
 }

@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
 
 namespace qmtest {
 
@@ -64,14 +67,21 @@ std::optional<std::string> startScreen(VirtualDisplay& screen, const QString& si
     return "no X server can be started here: " + why;
 }
 
-std::optional<std::string> startOpenbox(const VirtualDisplay& screen, QProcess& openbox, const std::string& home) {
+Openbox::~Openbox() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+    process_.waitForFinished(5000);
+}
+
+std::optional<std::string> Openbox::start(const VirtualDisplay& screen, const std::string& home) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("DISPLAY", screen.display());
     env.insert("HOME", QString::fromStdString(home));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
-    openbox.setProcessEnvironment(env);
-    openbox.start("openbox", {"--sm-disable"});
-    if (!openbox.waitForStarted(10000)) return "openbox does not start: " + openbox.errorString().toStdString();
+    process_.setProcessEnvironment(env);
+    process_.start("openbox", {"--sm-disable"});
+    if (!process_.waitForStarted(10000)) return "openbox does not start: " + process_.errorString().toStdString();
     // The window manager is up once it names its check window on the root window.
     QProcess xprop;
     xprop.setProcessEnvironment(env);
@@ -81,6 +91,16 @@ std::optional<std::string> startOpenbox(const VirtualDisplay& screen, QProcess& 
         return xprop.readAllStandardOutput().contains("window id");
     });
     if (!managing) return std::string("openbox did not take the screen");
+    return std::nullopt;
+}
+
+std::optional<std::string> startScreenUnderOpenbox(VirtualDisplay& screen, Openbox& openbox, const std::string& home) {
+    if (QStandardPaths::findExecutable("openbox").isEmpty()) return "openbox is not installed";
+    if (auto skip = startScreen(screen)) return skip;
+    if (const auto why = openbox.start(screen, home)) {
+        ADD_FAILURE() << *why;
+        return why;
+    }
     return std::nullopt;
 }
 
