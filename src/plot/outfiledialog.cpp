@@ -38,7 +38,7 @@ namespace {
 
 constexpr int16_t keyEnter = 13, keyEsc = 27;
 constexpr int16_t textWriteFailed = 175, textOverwrite = 209, textNewClient = 322, textResolution = 677,
-                  textCancel = 822, textCompatibility = 855, textBox = 856,
+                  textSaveCaption = 801, textCancel = 822, textCompatibility = 855, textBox = 856,
                   textLongestFigure = 857, textDrive = 836, textFileName = 837, textFolder = 838;
 constexpr int16_t exitAtOnce = 177;
 
@@ -135,8 +135,7 @@ void nativeLayout() {
     form.height = fullHeight * (nieuweklantframe.visible ? clientsHeight : nativeHeight);
 }
 
-// The captions name what the dialog writes ("Save *.QLO file", "Export *.DXF file"). Language
-// text 801 is the plotter set-up's "Save settings", no caption for saving a drawing.
+// The captions name what the dialog writes ("Save *.QLO file", "Export *.DXF file").
 void exportCaption() {
     form.caption = "Export *." + startup::upperCaseText(outFileExt) + " file";
 }
@@ -378,7 +377,7 @@ void Form_Activate() {
             form.caption = " Output file ";
             start = defaultFolder();
         } else {
-            form.caption = "Save *." + startup::upperCaseText(outFileExt) + " file";
+            form.caption = startup::languageText(textSaveCaption) + " *." + startup::upperCaseText(outFileExt) + " file";
             start = startup::programFolder + "\\Drawings";
         }
         exportoptionsframe.visible = false;
