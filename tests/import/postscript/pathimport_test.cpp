@@ -5,6 +5,7 @@
 #include "import/postscript/pathimport.h"
 
 #include "platform/dialogs.h"
+#include "support/decimalcomma.h"
 #include "support/testenv.h"
 
 #include "importfixture.h"
@@ -198,6 +199,13 @@ TEST_F(PostScriptPaths, TheFilesOwnTransformLinesTurnScaleAndMoveThePoints) {
         restart();
         EXPECT_EQ(added(c.body), c.want) << c.body;
     }
+}
+
+// On a desktop with a decimal comma the file's numbers keep their point.
+TEST_F(PostScriptPaths, TransformNumbersReadTheSameUnderADecimalComma) {
+    qmtest::DecimalComma comma;
+    if (!comma.active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
+    EXPECT_EQ(added("1.5 0.5 scale\n0 0 m\n10 0 l\n10 4 l\n"), PsSegments{polyline({{0, 0}, {15, 0}, {15, 2}})});
 }
 
 TEST_F(PostScriptPaths, TransformLinesPlaceTheLaterPoints) {
