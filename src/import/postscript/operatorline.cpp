@@ -4,10 +4,6 @@ namespace postscript {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 bool isWord(std::string_view token) {
     const char c = token.front();
     return !((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.');
@@ -20,22 +16,6 @@ bool isPathOperator(std::string_view word) {
     for (const std::string_view op : operators)
         if (word == op) return true;
     return false;
-}
-
-// Calls take(token, its offset) for every blank-separated token of the line while it returns true.
-template <typename Take>
-void forEachToken(std::string_view line, Take take) {
-    for (size_t at = 0; at < line.size();) {
-        if (isBlank(line[at])) {
-            ++at;
-            continue;
-        }
-        size_t end = at;
-        while (end < line.size() && !isBlank(line[end]))
-            ++end;
-        if (!take(line.substr(at, end - at), at)) return;
-        at = end;
-    }
 }
 
 } // namespace

@@ -9,6 +9,23 @@
 
 namespace postscript {
 
+// Calls take(token, its offset) for every token of the line, tokens being separated by blanks and
+// tabs, while take returns true.
+template <typename Take>
+void forEachToken(std::string_view line, Take take) {
+    for (size_t at = 0; at < line.size();) {
+        if (line[at] == ' ' || line[at] == '\t') {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t')
+            ++end;
+        if (!take(line.substr(at, end - at), at)) return;
+        at = end;
+    }
+}
+
 // Splits a line of numbers and words that holds a path operator (moveto, lineto, curveto in
 // their letter, word and relative forms, closepath, h) before its last word: pieces gets the
 // line's operators in order, each with the numbers before it, and the result is true. Any other

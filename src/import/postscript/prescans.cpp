@@ -105,18 +105,11 @@ bool isBlank(char c) {
 // The words of the text, one blank between them.
 std::string collapsed(std::string_view text) {
     std::string words;
-    for (size_t at = 0; at < text.size();) {
-        if (isBlank(text[at])) {
-            ++at;
-            continue;
-        }
-        size_t end = at;
-        while (end < text.size() && !isBlank(text[end]))
-            ++end;
+    forEachToken(text, [&](std::string_view word, size_t) {
         if (!words.empty()) words += ' ';
-        words.append(text.substr(at, end - at));
-        at = end;
-    }
+        words.append(word);
+        return true;
+    });
     return words;
 }
 

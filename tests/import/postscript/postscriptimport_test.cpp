@@ -464,26 +464,29 @@ TEST_F(PostScriptImportFrame, APathFarOffComesInWhereverItIsDrawn) {
     }
 }
 
-// potrace's EPS defines m, c, v and more as procedures of its own: read as the path letters
-// they make loops about one point. The import refuses it, says why, and adds nothing; the same
-// letters defined by Illustrator's procedure set, or defined plainly, are read.
+// potrace's EPS cannot be read: written with -c it defines m, c, v and more as procedures of its
+// own (read as the path letters they make loops about one point), and by default it compresses its
+// drawing. The import refuses it, says why naming the writer, and adds nothing; the same letters
+// defined by Illustrator's procedure set, or defined plainly, are read.
 TEST_F(PostScriptImportFrame, AFileWhoseWriterGaveThePathLettersItsOwnMeaningIsRefused) {
-    const std::string traced = tracedRing({"-c"});
-    if (traced.empty()) GTEST_SKIP() << "potrace is needed: it did not run";
-    ASSERT_NE(traced.find("%%Creator: potrace"), std::string::npos);
-
-    qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}, {70, 80}});
-    store::recountUsedRows();
-    const std::vector<Row> before = store::drawingRows;
-    importAdded(traced);
-    ASSERT_EQ(questions().size(), 1u);
-    EXPECT_EQ(questions()[0].rfind("This file was written by potrace 1.", 0), 0u) << questions()[0];
-    EXPECT_NE(questions()[0].find(
-                  "which gives the drawing commands m C V c v a meaning of its own: the file is not "
-                  "read.\r\n<853>"),
-              std::string::npos)
-        << questions()[0];
-    EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0);
+    const std::pair<QStringList, std::string> cases[] = {
+        {{"-c"}, "which gives the drawing commands m C V c v a meaning of its own: the file is not read.\r\n<853>"},
+        {{}, "which compresses its drawing: the file is not read.\r\n<853>"},
+    };
+    for (const auto& [options, why] : cases) {
+        restart();
+        const std::string traced = tracedRing(options);
+        if (traced.empty()) GTEST_SKIP() << "potrace is needed: it did not run";
+        ASSERT_NE(traced.find("%%Creator: potrace"), std::string::npos);
+        qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}, {70, 80}});
+        store::recountUsedRows();
+        const std::vector<Row> before = store::drawingRows;
+        importAdded(traced);
+        ASSERT_EQ(questions().size(), 1u);
+        EXPECT_EQ(questions()[0].rfind("This file was written by potrace 1.", 0), 0u) << questions()[0];
+        EXPECT_NE(questions()[0].find(why), std::string::npos) << questions()[0];
+        EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0);
+    }
 
     for (const char* writer : {"%%Creator: Adobe Illustrator(R) 8.0\n", "%%Creator: plain\n"}) {
         restart();
@@ -494,24 +497,6 @@ TEST_F(PostScriptImportFrame, AFileWhoseWriterGaveThePathLettersItsOwnMeaningIsR
         bytes += std::string(100, '%') + "\n";
         EXPECT_EQ(segmentsFrom(importAdded(bytes) + 1), PsSegments{polyline({{5, 5}, {9, 9}})}) << writer;
     }
-}
-
-// potrace's EPS compresses its drawing unless told not to: none of it can be read, and the import
-// says so, naming the writer.
-TEST_F(PostScriptImportFrame, ACompressedDrawingIsRefusedNamingItsWriter) {
-    const std::string traced = tracedRing({});
-    if (traced.empty()) GTEST_SKIP() << "potrace is needed: it did not run";
-    ASSERT_NE(traced.find("filter"), std::string::npos);
-    qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}, {70, 80}});
-    store::recountUsedRows();
-    const std::vector<Row> before = store::drawingRows;
-    importAdded(traced);
-    ASSERT_EQ(questions().size(), 1u);
-    EXPECT_EQ(questions()[0].rfind("This file was written by potrace 1.", 0), 0u) << questions()[0];
-    EXPECT_NE(questions()[0].find("which compresses its drawing: the file is not read.\r\n<853>"),
-              std::string::npos)
-        << questions()[0];
-    EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0);
 }
 
 // A text file named .eps says that it is not PostScript, long or short.
