@@ -21,17 +21,31 @@ bool isPathOperator(std::string_view word) {
 } // namespace
 
 bool splitOperatorLine(std::string_view line, std::vector<std::string>& pieces) {
-    // Most lines hold one operator, at their end: one look at their tokens tells.
-    bool plain = true, operatorInside = false;
+    // Most lines hold one operator, at their end, after numbers: a line with no letter before
+    // its last blank holds no other word. Digits, points, signs and blanks lie below 0x40 and
+    // letters above it, so one pass that ors the bytes tells (and the compiler takes many bytes
+    // at a time). The tokens of any other line are looked at for a path operator with another
+    // token after it, and only a line that holds one is looked at further.
+    size_t lastBlank = line.size();
+    while (lastBlank > 0 && line[lastBlank - 1] != ' ' && line[lastBlank - 1] != '\t')
+        --lastBlank;
+    unsigned char bits = 0;
+    for (size_t i = 0; i < lastBlank; ++i)
+        bits |= static_cast<unsigned char>(line[i]);
+    if ((bits & 0x40) == 0) return false;
+    bool operatorInside = false;
+    forEachToken(line, [&](std::string_view token, size_t at) {
+        operatorInside = isWord(token) && at + token.size() < line.size() && isPathOperator(token);
+        return !operatorInside;
+    });
+    // Strings, names, arrays, procedures, dictionaries and comments.
+    if (!operatorInside || line.find_first_of("()<>[]{}/%") != std::string_view::npos) return false;
     std::string_view last;
     forEachToken(line, [&](std::string_view token, size_t) {
-        // Strings, names, arrays, procedures, dictionaries and comments.
-        if (token.find_first_of("()<>[]{}/%") != std::string_view::npos) return plain = false;
-        operatorInside = operatorInside || (!last.empty() && isPathOperator(last));
         last = token;
         return true;
     });
-    if (!plain || !operatorInside || !isWord(last)) return false;
+    if (!isWord(last)) return false;
     pieces.clear();
     size_t start = std::string_view::npos;
     forEachToken(line, [&](std::string_view token, size_t at) {

@@ -434,8 +434,8 @@ void ExtentsScan::scanLine(const std::string& line) {
 } // namespace
 
 bool runsEncodedData(std::string_view line) {
-    return !line.empty() && line[0] != '%' && contains(line, "currentfile") && contains(line, "filter") &&
-           endsWith(line, "exec") && (line.size() == 4 || isBlank(line[line.size() - 5]));
+    return endsWith(line, "exec") && (line.size() == 4 || isBlank(line[line.size() - 5])) && line[0] != '%' &&
+           contains(line, "currentfile") && contains(line, "filter");
 }
 
 void OwnDefinitions::take(const std::string& line) {
