@@ -329,8 +329,9 @@ void layOutWidth(bool tooLong) {
         f.form.width = std::max(f.Label1.width + 200, titled);
         f.Label1.left = 50;
     } else {
-        // A text wider than the plain form widens it rather than being cut at both edges.
-        f.form.width = std::max({plainFormWidth, f.Label1.width + 200, titled});
+        // A text wider than the plain form widens it rather than being cut at both edges; the
+        // form's width holds the window's borders as well as the text and its margins.
+        f.form.width = std::max({plainFormWidth, f.Label1.width + 200 + bordersWidth, titled});
         f.Label1.left = f.form.width / 2 - f.Label1.width / 2;
     }
     if (f.Picture1.enabled) f.form.width = std::max(f.Picture1.width + f.backupframe.width + 200, titled);

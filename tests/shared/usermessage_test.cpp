@@ -116,6 +116,18 @@ TEST_F(UserMessage, ATextThatCannotBeBrokenWidensTheFormAndAShortOneIsCentred) {
     EXPECT_EQ(shown().Label1.left, shown().form.width / 2 - shown().Label1.width / 2);
 }
 
+// The window's borders take 90 twips of the form's width: a text that sets the width keeps a
+// margin inside them on both sides, where its widest line would otherwise touch the right edge.
+TEST_F(UserMessage, ATextThatWidensTheFormKeepsAMarginInsideTheWindowsBorders) {
+    std::string longText;
+    for (int i = 0; i < 30; ++i)
+        longText += "word ";
+    ask(longText, startup::messageNote);
+    ASSERT_GT(shown().form.width, 3420);
+    EXPECT_GE(shown().Label1.left, 45);
+    EXPECT_GE(shown().form.width - 90 - (shown().Label1.left + shown().Label1.width), 45);
+}
+
 // ---- Layouts
 
 TEST_F(UserMessage, EachLayoutShowsItsButtonsAndFocusAndHandsBackItsCaptions) {
