@@ -34,6 +34,9 @@ bool previewMode() {
     return textOutputMode <= recordPreviewMode;
 }
 
+// A width being measured for the preview (measuring runs in mode 9).
+bool measuringForPreview = false;
+
 // The outline and advance of one character of the font selected in the preview's context.
 struct Glyph {
     std::vector<uint8_t> outline;
@@ -250,11 +253,17 @@ void layoutCurrentText(double& x, double& y) {
     advanceScale = chosenAdvanceScale;
 }
 
+bool layingOutPreview() {
+    return previewMode() || (textOutputMode == measureOnlyMode && measuringForPreview);
+}
+
 void measureTextWidth(const std::string& text, double& width) {
     const StrokeFontLook look;
     TextLineRecord& t = currentTextLine;
     const float rotation = t.rotation, round = t.round, radius = t.radius;
     const uint8_t mode = textOutputMode;
+    const bool keptForPreview = measuringForPreview;
+    measuringForPreview = layingOutPreview();
     t.rotation = t.round = t.radius = 0.0f;
     textOutputMode = measureOnlyMode;
 
@@ -278,6 +287,7 @@ void measureTextWidth(const std::string& text, double& width) {
     t.round = round;
     t.radius = radius;
     textOutputMode = mode;
+    measuringForPreview = keptForPreview;
 }
 
 void measureLineWidth(int32_t start, const std::string& text, double& width) {
