@@ -166,6 +166,18 @@ int whole(double v) {
     return static_cast<int>(std::lround(v));
 }
 
+// A menu item as the menu shows it. A caption that ends in a column naming the item's fixed key
+// ("Exit               F8" with F8) has that column drawn as the menu's own key column, where
+// the key would otherwise show a second time.
+QString menuItemText(const MenuControl& item) {
+    const QString caption = platform::toQString(item.caption);
+    if (item.accelerator.empty()) return caption;
+    const QString key = QKeySequence(QString::fromStdString(item.accelerator)).toString(QKeySequence::NativeText);
+    const QString trimmed = caption.trimmed();
+    if (!trimmed.endsWith(" " + key)) return caption;
+    return trimmed.chopped(key.size()).trimmed() + '\t' + key;
+}
+
 void hookShowState() {
     if (theForm) theForm->showState();
 }
@@ -781,7 +793,7 @@ void QuillomarkForm::showMenus() {
             QAction* a = (*actions)[i];
             const bool separator = item.caption == "-";
             a->setSeparator(separator);
-            a->setText(separator ? QString() : platform::toQString(item.caption));
+            a->setText(separator ? QString() : menuItemText(item));
             a->setCheckable(item.checked);
             a->setChecked(item.checked);
             a->setEnabled(item.enabled);
