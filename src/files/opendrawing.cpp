@@ -45,10 +45,12 @@
 namespace files {
 
 int16_t loadMode = 1;
+int64_t farLinesLeftOut = 0;
 
 void resetOpenDrawing() {
     loadMode = 1;
     selectedFilePath.clear();
+    farLinesLeftOut = 0;
 }
 
 namespace {
@@ -61,6 +63,7 @@ constexpr int textBitmapMissing = 144;
 constexpr int textReading = 180;
 constexpr int textOpening = 470;
 constexpr int textForegroundSection = 705;
+constexpr int textAddedWithout = 871;
 
 // The shortest file that is read at all, and where rows start when the header says 0.
 constexpr size_t shortestReadableFile = 40;
@@ -246,11 +249,9 @@ void DrawingLoad::run(bool& redrawn) {
     store::recountUsedRows();
     store::recountOverlayRows();
     if (adding_) {
-        if (const int64_t far = store::leaveOutFiguresFarBelow(firstNewRow, store::MAXPOINTER); far > 0) {
-            commands::showMessage(-1, " " + std::to_string(far) +
-                                          " line(s) too far below or left of the drawing left out");
-            store::recountUsedRows();
-        }
+        // Counted here, told in the load's closing message (or in the DXF import's).
+        farLinesLeftOut = store::leaveOutFiguresFarBelow(firstNewRow, store::MAXPOINTER);
+        if (farLinesLeftOut > 0) store::recountUsedRows();
     }
     int32_t toRow = store::MAXPOINTER;
     int16_t redrawFlag = 0;
@@ -355,6 +356,7 @@ void getfile(const std::string& path) {
                         startup::languageText(textForegroundSection) + crlf;
     bool redrawn = false;
     bool reported = false;
+    farLinesLeftOut = 0;
     // The one report of the load. What was read until then stays, but not under the file's
     // name: a quick save would otherwise write the partial drawing over the damaged file
     // without asking.
@@ -398,6 +400,12 @@ void getfile(const std::string& path) {
     }
     addToDrawing = 0;
     store::curType = noCurrentSegment;
+    // The closing message of a drawing added with lines left out: the DXF import's temporary file
+    // has them counted in the import's own.
+    if (farLinesLeftOut > 0 && path != dxfTemporaryFile)
+        platform::messageBox(platform::shownPath(path) + crlf + startup::languageText(textAddedWithout) + crlf + "  " +
+                                 std::to_string(farLinesLeftOut) + " " + startup::languageText(textFarLinesLeftOut) + crlf,
+                             commands::programTitle, platform::buttonsOk);
 }
 
 void openDrawingCommand(int16_t& result) {

@@ -13,6 +13,15 @@ namespace files {
 // 1 the file becomes the drawing, 2 it is added to the current drawing.
 extern int16_t loadMode;
 
+// The lines the last getfile left out of the drawing it added a file to, for reaching so far
+// below or left of the plate that the drawing cannot be moved to them
+// (store::leaveOutFiguresFarBelow); 0 when it left out none. getfile ends with a closing message
+// that counts them: the file as the user knows it, language text 871 ("was added without:") and
+// the count with language text 870; for the DXF import's temporary file the import counts them in
+// its own closing message instead.
+extern int64_t farLinesLeftOut;
+constexpr int textFarLinesLeftOut = 870;
+
 void resetOpenDrawing();
 
 // The work area a drawing opened as a new drawing is fitted into, in drawing units.

@@ -5,6 +5,7 @@
 #include "store/segmentbuffer.h"
 
 #include <cmath>
+#include <limits>
 
 namespace render {
 
@@ -114,9 +115,12 @@ void arcThroughThreePoints() {
 ArcAboutCentre arcAboutCentre(double x0, double y0, double xE, double yE, double cx, double cy) {
     // Keeps both angles off a division by zero.
     while (x0 == cx || xE == cx) {
-        const double shifted = cx - centreShift;
-        // Too far out for a thousandth to move it (or not a number at all).
-        if (shifted == cx) platform::raiseError(platform::errOverflow);
+        // An infinite centre cannot move at all.
+        if (!std::isfinite(cx)) platform::raiseError(platform::errOverflow);
+        double shifted = cx - centreShift;
+        // Too far out for a thousandth to move it (an arc an import placed far off): the next
+        // number below, the least move there is.
+        if (shifted == cx) shifted = std::nextafter(cx, -std::numeric_limits<double>::infinity());
         cx = shifted;
     }
     ArcAboutCentre a{};

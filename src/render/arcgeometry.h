@@ -55,7 +55,9 @@ struct ArcAboutCentre {
     double startAngle;
     double sweep; // signed, by arcDirection; a whole turn for arcWholeTurn
 };
-// Error 6 when the centre lies too far out for a thousandth to move it.
+// A centre on the start's or the end's x moves left by a thousandth (so both angles are defined),
+// or, so far out that a thousandth is lost, to the next number below; error 6 when it is
+// infinite.
 ArcAboutCentre arcAboutCentre(double x0, double y0, double xE, double yE, double cx, double cy);
 
 // The set-up both arc output routines start with, from the centre and direction that

@@ -8,6 +8,7 @@
 #include "support/testenv.h"
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -143,9 +144,17 @@ TEST_F(ArcGeometry, CentreOnTheStartsOrEndsXIsMovedAThousandthLeft) {
         EXPECT_DOUBLE_EQ(a.cx, centreX - 0.001) << centreX;
         EXPECT_TRUE(std::isfinite(a.startAngle) && std::isfinite(a.radius) && std::isfinite(a.sweep));
     }
-    // So far out that a thousandth cannot move it: an overflow error, not an endless loop.
+    // So far out that a thousandth cannot move it (an arc an import placed far off): the next
+    // number below, and an arc whose angles are defined, not an endless loop.
     loadSegment(-3, {{1e20f, 10}, {20, 30}, {40, 10}});
     render::arcCentreX = 1e20f;
+    render::arcCentreY = 10;
+    const render::ArcSetUp far = render::setUpArc();
+    EXPECT_EQ(far.cx, std::nextafter(static_cast<double>(1e20f), 0.0));
+    EXPECT_TRUE(std::isfinite(far.startAngle) && std::isfinite(far.radius) && std::isfinite(far.sweep));
+    // An infinite centre cannot move: an overflow error, not an endless loop.
+    render::arcCentreX = std::numeric_limits<float>::infinity();
+    loadSegment(-3, {{std::numeric_limits<float>::infinity(), 10}, {20, 30}, {40, 10}});
     EXPECT_EQ(qmtest::errorNumberOf([] { render::setUpArc(); }), 6);
 }
 

@@ -335,6 +335,14 @@ bool damaged(std::string_view name) {
     return true;
 }
 
+// An entity whose points could not be staged: damaged, or too far off to place.
+bool notPlaced(std::string_view name, DxfPlacing placing) {
+    if (placing == DxfPlacing::notFinite) return damaged(name);
+    platform::beep();
+    countDxfFigureTooFarOff(std::string(name) + " entities");
+    return true;
+}
+
 // An entity read in its own axes: whether it lies in the drawing's plane, counted as left out
 // when not. mirror is -1 for one seen from behind, whose x runs against the drawing's.
 bool inDrawingPlane(const DxfGroupValues& v, std::string_view name, double& mirror) {
@@ -352,7 +360,15 @@ bool importDxfLine(DxfLines& in) {
     if (missing(v.x) || missing(v.y)) return damaged("LINE");
     const double x0 = v.x - dxfOriginX, y0 = v.y - dxfOriginY;
     const double x1 = v.third - dxfOriginX, y1 = v.fourth - dxfOriginY;
-    if (!stageDxfPoints({{x0, y0}, {x1, y1}})) return damaged("LINE");
+    if (const DxfPlacing placing = stageDxfPoints(x0, y0, {{0.0, 0.0}, {x1 - x0, y1 - y0}}); placing != DxfPlacing::staged)
+        return notPlaced("LINE", placing);
+    // A line whose ends coincide draws nothing, and the drawing's compaction would take it out
+    // without a word: it is left out here, and counted.
+    const store::Row a = store::segmentBuf.at(0), b = store::segmentBuf.at(1);
+    if (a.x == b.x && a.y == b.y) {
+        imports::countLeftOut(dxfLeftOut, "LINE entities of no length");
+        return true;
+    }
     previewLine(x0, y0, x1, y1, kindFigure);
     return writeTempFigure(-2, 2);
 }
@@ -371,10 +387,14 @@ bool importDxfArc(DxfLines& in) {
     const double am = a1 + (a2 - a1) / 2.0;
     a1 *= degrees, a2 *= degrees;
     const double amr = am * degrees;
-    const double p[3][2] = {{x + mirror * r * std::cos(a1), y + r * std::sin(a1)},
-                            {x + mirror * r * std::cos(amr), y + r * std::sin(amr)},
-                            {x + mirror * r * std::cos(a2), y + r * std::sin(a2)}};
-    if (!stageDxfPoints({{p[0][0], p[0][1]}, {p[1][0], p[1][1]}, {p[2][0], p[2][1]}})) return damaged("ARC");
+    // The points about the centre.
+    const double d[3][2] = {{mirror * r * std::cos(a1), r * std::sin(a1)},
+                            {mirror * r * std::cos(amr), r * std::sin(amr)},
+                            {mirror * r * std::cos(a2), r * std::sin(a2)}};
+    const double p[3][2] = {{x + d[0][0], y + d[0][1]}, {x + d[1][0], y + d[1][1]}, {x + d[2][0], y + d[2][1]}};
+    if (const DxfPlacing placing = stageDxfPoints(x, y, {{d[0][0], d[0][1]}, {d[1][0], d[1][1]}, {d[2][0], d[2][1]}});
+        placing != DxfPlacing::staged)
+        return notPlaced("ARC", placing);
     previewLine(p[0][0], p[0][1], p[1][0], p[1][1], kindArc);
     previewLine(p[1][0], p[1][1], p[2][0], p[2][1], kindArc);
     return writeTempFigure(-3, 3);
@@ -388,7 +408,8 @@ bool importDxfCircle(DxfLines& in) {
     if (!inDrawingPlane(v, "CIRCLE", mirror)) return true;
     const double x = static_cast<float>((mirror < 0.0 ? -v.x : v.x) - dxfOriginX), y = static_cast<float>(v.y - dxfOriginY);
     const double r = v.fifth;
-    if (!stageDxfPoints({{x - r, y}, {x + r, y}, {x - r, y}})) return damaged("CIRCLE");
+    if (const DxfPlacing placing = stageDxfPoints(x, y, {{-r, 0.0}, {r, 0.0}, {-r, 0.0}}); placing != DxfPlacing::staged)
+        return notPlaced("CIRCLE", placing);
     previewLine(x - r, y, x + r, y, kindFigure);
     previewLine(x + r, y, x - r, y, kindFigure);
     return writeTempFigure(-3, 3);
@@ -410,14 +431,16 @@ bool importDxfText(DxfLines& in) {
         const double w = mirror * textWidthPerCharacter * static_cast<double>(t.text.size()) * h;
         showText(textInFile + (t.text.empty() ? "" : crlf + dxfInfoText(t.text)) + crlf + "  font= " +
                  dxfInfoText(t.style));
-        if (stageDxfPoints({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, {x, y}, {x + w, y + h}, {x, y + h}, {x + w, y}})) {
+        const DxfPlacing placing =
+            stageDxfPoints(x, y, {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}, {w, h}, {0, h}, {w, 0}});
+        if (placing == DxfPlacing::staged) {
             previewBox(x, y, x + w, y + h, kindBox, styleDark);
             previewPoint(x, y, kindFigure);
             for (int i = 1; i < 8; ++i)
                 previewLineTo(store::segmentBuf.at(i).x, store::segmentBuf.at(i).y);
             written = writeTempFigure(-2, 8);
         } else {
-            damaged("TEXT");
+            notPlaced("TEXT", placing);
         }
     }
     if (!dxfTextPaused) {
@@ -468,16 +491,54 @@ float dxfSlotValue(double v) {
     return static_cast<float>(v);
 }
 
-bool stageDxfPoints(std::initializer_list<std::pair<double, double>> points) {
+DxfPlacing stageDxfPoints(double anchorX, double anchorY, std::initializer_list<std::pair<double, double>> offsets) {
     int i = 0;
-    for (const auto& [x, y] : points) {
+    bool farOff = false;
+    for (const auto& [dx, dy] : offsets) {
+        const double x = anchorX + dx, y = anchorY + dy;
         const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
         if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(x) > std::numeric_limits<float>::max() ||
             std::fabs(y) > std::numeric_limits<float>::max())
-            return false;
+            return DxfPlacing::notFinite;
+        farOff = farOff || std::fabs(x) > dxfFarthest || std::fabs(y) > dxfFarthest;
         store::segmentBuf.at(i++) = {fx, fy};
     }
-    return true;
+    if (farOff) return DxfPlacing::tooFarOff;
+    // Far out (beyond dxfFar either way), a figure whose points, as Singles, lie apart otherwise
+    // than they should by more than a tenth of its size has lost its shape beside its distance
+    // from the origin: the points of a circle of radius 5 at 1e12 fall onto one. (Nearer, a
+    // Single's step is an eighth of a unit or finer, and a figure that small is as the file draws
+    // it.)
+    if (!(std::fabs(anchorX) > dxfFar || std::fabs(anchorY) > dxfFar)) return DxfPlacing::staged;
+    const std::pair<double, double> first = *offsets.begin();
+    double size = 0.0;
+    for (const auto& [dx, dy] : offsets)
+        size = std::max(size, std::hypot(dx - first.first, dy - first.second));
+    // An arc (three points) keeps its bend only while its middle keeps its height over the chord:
+    // an arc whose points fall onto one line, or onto one point, is traced about a centre the
+    // arithmetic cannot place, and may reach anywhere.
+    if (offsets.size() == 3) {
+        const auto o = offsets.begin();
+        const double cx = o[2].first - o[0].first, cy = o[2].second - o[0].second;
+        const double mx = o[1].first - o[0].first, my = o[1].second - o[0].second;
+        const double chord = std::hypot(cx, cy);
+        const double height = chord > 0.0 ? std::fabs(cx * my - cy * mx) / chord : std::hypot(mx, my);
+        size = std::min(size, height);
+    }
+    if (!(size > 0.0)) return offsets.size() == 3 ? DxfPlacing::tooFarOff : DxfPlacing::staged;
+    const store::Row f0 = store::segmentBuf.at(0);
+    int k = 0;
+    for (const auto& [dx, dy] : offsets) {
+        const store::Row f = store::segmentBuf.at(k++);
+        const double apartX = static_cast<double>(f.x) - f0.x, apartY = static_cast<double>(f.y) - f0.y;
+        if (std::hypot(apartX - (dx - first.first), apartY - (dy - first.second)) > size / 10.0)
+            return DxfPlacing::tooFarOff;
+    }
+    return DxfPlacing::staged;
+}
+
+void countDxfFigureTooFarOff(std::string_view kind) {
+    imports::countLeftOut(dxfLeftOut, std::string(kind) + " too far off to place");
 }
 
 void previewPoint(double x, double y, int16_t kind) {

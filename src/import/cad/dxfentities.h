@@ -107,7 +107,9 @@ void countDxfEntityInAnotherPlane(std::string_view name);
 // of eight points 0.7 x height wide per character (the text and its font shown in the Info
 // window), POINT nothing (counted as left out). An entity without x or y, or without the radius
 // or text height it needs, is left out with a beep and counted as damaged; so is one whose
-// points would not be finite. ARC, CIRCLE and TEXT drawn mirrored (extrusion (0, 0, -1)) have
+// points would not be finite; one whose figure cannot be placed (stageDxfPoints) is left out with a
+// beep and counted as too far off. A LINE whose ends coincide draws nothing: it is left out and
+// counted ("LINE entities of no length"), without a beep. ARC, CIRCLE and TEXT drawn mirrored (extrusion (0, 0, -1)) have
 // their x negated, as their own axes lie in the drawing; in another plane they are left out and
 // counted. False when the figure would pass the temporary file's row limit: nothing more may be
 // written.
@@ -125,9 +127,30 @@ void skipDxfEntity(DxfLines& in);
 // A number read from the file as a slot holds it: no finite Single (or the number dxfMissing
 // itself) is dxfMissing.
 float dxfSlotValue(double v);
-// Puts the points, relative to the origin, into the segment buffer from point 0 on; false, when
-// one of them is no finite Single (the buffer may then hold some of them).
-bool stageDxfPoints(std::initializer_list<std::pair<double, double>> points);
+
+// Beyond this distance from the origin a Single's step is an eighth of a unit or coarser: a
+// figure lying farther out keeps its shape only while it is large beside that step.
+constexpr double dxfFar = 1048576.0;
+// How far from the origin a figure may reach either way: 2^42, where a double still tells a
+// thousandth, by which the arcs' arithmetic moves a centre; no drawing lies that far out (4e12
+// millimetres), and the fit of a new drawing to a sheet that large leaves its other figures specks
+// the plate's arithmetic cannot hold apart.
+constexpr double dxfFarthest = 4398046511104.0;
+
+// Whether a figure's points, relative to the origin, can be placed in the drawing: staged (each a
+// finite Single, none farther than dxfFarthest either way, and, beyond dxfFar, lying apart as
+// Singles as they should to within a tenth of the figure's size and of an arc's height over its
+// chord, where the points of a circle of radius 5 at 1e12 fall onto one; an arc out there without
+// a bend, or of no size, is too far off as well), no finite Single, or too far off: placed, its
+// figure would not be what the file draws.
+enum class DxfPlacing { staged, notFinite, tooFarOff };
+// Puts the points (anchor + offset, relative to the origin) into the segment buffer from point 0
+// on, as far as they can be placed (the buffer may hold some of them when they cannot). The
+// offsets hold the figure's shape, which the sum may no longer hold (1e20 + 5 is 1e20).
+DxfPlacing stageDxfPoints(double anchorX, double anchorY, std::initializer_list<std::pair<double, double>> offsets);
+// A figure of the entity kind left out for lying too far off ("CIRCLE entities too far off to
+// place").
+void countDxfFigureTooFarOff(std::string_view kind);
 
 // The first TEXT of an import beeps and pauses a second; the others do not. Set by the import's
 // start.

@@ -2,6 +2,7 @@
 
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
+#include "files/opendrawing.h"
 #include "files/recentfiles.h"
 #include "import/cad/dxfentities.h"
 #include "import/cad/dxfpolyline.h"
@@ -62,6 +63,9 @@ bool beginsWith(std::string_view line, std::string_view start) {
 
 struct Extents {
     float minX = startMin, minY = startMin, maxX = startMax, maxY = startMax;
+    // Whether a header gave both $EXTMIN and $EXTMAX, each axis sound (minimum not above
+    // maximum) and of some size: extents that describe the drawing.
+    bool describeTheDrawing = false;
 };
 
 // The state of one import.
@@ -111,9 +115,11 @@ std::string_view readExtent(DxfLines& in, std::string_view line, float& x, float
     return line;
 }
 
-// An axis whose extents are inverted or were no finite number keeps what it had.
-void keepSoundAxis(float& min, float& max, float oldMin, float oldMax) {
-    if (!(min <= max) || min == dxfMissing || max == dxfMissing) min = oldMin, max = oldMax;
+// An axis whose extents are inverted or were no finite number keeps what it had; false then.
+bool keepSoundAxis(float& min, float& max, float oldMin, float oldMax) {
+    if (min <= max && min != dxfMissing && max != dxfMissing) return true;
+    min = oldMin, max = oldMax;
+    return false;
 }
 
 // Whether the line is group code 9, a header variable's name.
@@ -124,16 +130,19 @@ bool headerVariableCode(std::string_view line) {
 
 void readDxfHeaderExtents(DxfLines& in, Extents& e) {
     const Extents before = e;
+    bool minRead = false, maxRead = false;
     while (!in.atEnd()) {
         std::string_view line = in.next();
-        if (beginsWith(line, "$EXTMAX")) line = readExtent(in, line, e.maxX, e.maxY);
-        if (beginsWith(line, "$EXTMIN")) line = readExtent(in, line, e.minX, e.minY);
+        if (beginsWith(line, "$EXTMAX")) line = readExtent(in, line, e.maxX, e.maxY), maxRead = true;
+        if (beginsWith(line, "$EXTMIN")) line = readExtent(in, line, e.minX, e.minY), minRead = true;
         // Some writers end the header once after its first variables and go on with the rest:
         // the header ends at an ENDSEC that no header variable follows.
         if (beginsWith(line, "ENDSEC") && !headerVariableCode(in.peek())) break;
     }
-    keepSoundAxis(e.minX, e.maxX, before.minX, before.maxX);
-    keepSoundAxis(e.minY, e.maxY, before.minY, before.maxY);
+    const bool soundX = keepSoundAxis(e.minX, e.maxX, before.minX, before.maxX);
+    const bool soundY = keepSoundAxis(e.minY, e.maxY, before.minY, before.maxY);
+    if (minRead && maxRead)
+        e.describeTheDrawing = soundX && soundY && e.minX < e.maxX && e.minY < e.maxY;
 }
 
 void readToEndOfSection(DxfLines& in) {
@@ -300,7 +309,21 @@ std::string_view importDxfEntity(DxfLines& in, std::string_view line) {
     return {};
 }
 
-void importDxf(const std::string& path) {
+namespace {
+
+// What the closing message says of the file read last, until it is shown.
+struct Closing {
+    std::string path;
+    bool adding = false;
+    bool stopped = false;
+    bool endedEarly = false;
+    bool due = false; // read, and not yet closed
+};
+Closing closing;
+
+} // namespace
+
+void readDxfFile(const std::string& path) {
     const InfoTitleKept title;
     const bool adding = files::addToDrawing != 0;
     if (!adding) store::newDrawing(1);
@@ -338,26 +361,38 @@ void importDxf(const std::string& path) {
     }
     running = nullptr;
     // After a stop too the file keeps the whole figures written until then.
-    if (created) finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY);
+    if (created) finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY, !d.ext.describeTheDrawing);
+    closing = Closing{};
     if (dxfTempFileFailed) {
         // Told once, in its own box: nothing was imported.
         startup::hideInfoWindow();
         return;
     }
+    // A file read to its end without the group 0 "EOF" was cut off as well.
+    closing = Closing{path, adding, stopped, endedEarly || (!stopped && d.sectionFound && !d.endFound), true};
     startup::showInfoWindow();
     commands::pause(dxfPauseTenths * startup::releaseMode);
-    const std::string& closing = startup::languageText(stopped ? textStopped : textFinished);
-    std::string text =
-        startup::languageText(textReading) + " " + platform::shownPath(path) +
-        (closing.starts_with(' ') ? "" : " ") + closing;
-    // A file read to its end without the group 0 "EOF" was cut off as well.
-    if (endedEarly || (!stopped && d.sectionFound && !d.endFound))
-        text += crlf + "The file ended early, before its EOF line.";
+}
+
+void closeDxfImport(int64_t farLinesLeftOut) {
+    if (!closing.due) return;
+    closing.due = false;
+    if (farLinesLeftOut > 0)
+        imports::countLeftOut(dxfLeftOut, startup::languageText(files::textFarLinesLeftOut), farLinesLeftOut);
+    const std::string& closingText = startup::languageText(closing.stopped ? textStopped : textFinished);
+    std::string text = startup::languageText(textReading) + " " + platform::shownPath(closing.path) +
+                       (closingText.starts_with(' ') ? "" : " ") + closingText;
+    if (closing.endedEarly) text += crlf + "The file ended early, before its EOF line.";
     const std::string leftOut = imports::leftOutReport(dxfLeftOut);
     if (!leftOut.empty()) text += crlf + leftOut;
     platform::messageBox(text, caption, platform::buttonsOk);
     startup::hideInfoWindow();
-    if (!adding) files::addRecentFile(path, recentTypeDxf);
+    if (!closing.adding) files::addRecentFile(closing.path, recentTypeDxf);
+}
+
+void importDxf(const std::string& path) {
+    readDxfFile(path);
+    closeDxfImport(0);
 }
 
 } // namespace cad

@@ -26,6 +26,15 @@ class DxfLines;
 // and the import ends there (dxfTempFileFailed).
 void importDxf(const std::string& path);
 
+// The import in its two steps, between which the import command loads the temporary file:
+// readDxfFile reads the file and writes the temporary file, and ends with the Info window shown
+// for a moment; closeDxfImport then shows the closing message, counting besides what the import
+// left out the lines the load of the temporary file left out for reaching too far below or left
+// of the drawing it was added to (language text 870), and records the path in the recent-files
+// list. After a file error of the temporary file (dxfTempFileFailed) there is nothing to close.
+void readDxfFile(const std::string& path);
+void closeDxfImport(int64_t farLinesLeftOut);
+
 // The entity dispatcher: handles the entity named by line (read just before) and returns the
 // name "ENDSEC" when the section ends there, the name of the next entity when its reader ended
 // at that name (a polyline without SEQEND, attributes without SEQEND), else "" (the next line is

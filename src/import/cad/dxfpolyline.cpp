@@ -52,6 +52,12 @@ bool endPolyline(bool closed, float bulgeCarry) {
     return fits;
 }
 
+// A segment whose figure cannot be placed: left out with a beep, and counted.
+void tooFarOff() {
+    platform::beep();
+    countDxfFigureTooFarOff("POLYLINE segments");
+}
+
 } // namespace
 
 std::pair<double, double> dxfBulgeMiddle(double px, double py, double qx, double qy, double b) {
@@ -73,13 +79,21 @@ bool addPolylineSegment(float x, float y, float bulge) {
     const store::Row p = store::segmentBuf.at(0);
     bool fits = true;
     if (missing(bulge)) {
-        previewLineToColored(X, Y, kindFigure);
-        markVertex(X, Y);
-        store::segmentBuf.at(1) = {fx, fy};
-        fits = writeTempFigure(-2, 2);
+        if (stageDxfPoints(p.x, p.y, {{0.0, 0.0}, {X - p.x, Y - p.y}}) == DxfPlacing::staged) {
+            previewLineToColored(X, Y, kindFigure);
+            markVertex(X, Y);
+            fits = writeTempFigure(-2, 2);
+        } else {
+            tooFarOff();
+        }
     } else {
         const auto [mx, my] = dxfBulgeMiddle(p.x, p.y, X, Y, bulge);
-        if (!stageDxfPoints({{p.x, p.y}, {mx, my}, {X, Y}})) {
+        // The middle about the start, as the chord and the bulge give it.
+        const auto [ox, oy] = dxfBulgeMiddle(0.0, 0.0, X - p.x, Y - p.y, bulge);
+        const DxfPlacing placing = stageDxfPoints(p.x, p.y, {{0.0, 0.0}, {ox, oy}, {X - p.x, Y - p.y}});
+        if (placing == DxfPlacing::tooFarOff) {
+            tooFarOff();
+        } else if (placing == DxfPlacing::notFinite) {
             platform::beep();
         } else {
             previewLineToColored(mx, my, kindFigure);

@@ -40,7 +40,8 @@ bool importDxfVertex(DxfLines& in, float& bulgeCarry);
 // polyline's start; every later one writes the segment from the vertex before it, straight when
 // bulge is dxfMissing, else an arc bent by bulge. The segment buffer's point 0 holds the vertex
 // before, relative to the origin. A vertex or arc middle that is no finite Single is left out
-// with a beep. False at the row limit.
+// with a beep; so is a segment that cannot be placed (stageDxfPoints), counted as too far off.
+// False at the row limit.
 bool addPolylineSegment(float x, float y, float bulge);
 
 // The middle point of the arc from p to q bent by bulge b: the chord's middle moved by

@@ -59,19 +59,32 @@ void appendRows(std::string& out, int32_t from, int32_t to) {
     }
 }
 
+struct FiguresBox {
+    float minX = std::numeric_limits<float>::infinity(), minY = minX;
+    float maxX = -std::numeric_limits<float>::infinity(), maxY = maxX;
+};
+
+// The box of every figure's points; an empty box (minima above maxima) when there are none.
+FiguresBox figuresBox() {
+    FiguresBox b;
+    for (const int32_t m : temp.markers) {
+        const auto count = static_cast<int32_t>(temp.rows[static_cast<size_t>(m)].y);
+        for (int32_t r = m + 1; r <= m + count; ++r) {
+            const store::Row& p = temp.rows[static_cast<size_t>(r)];
+            b.minX = std::min(b.minX, p.x), b.maxX = std::max(b.maxX, p.x);
+            b.minY = std::min(b.minY, p.y), b.maxY = std::max(b.maxY, p.y);
+        }
+    }
+    return b;
+}
+
 // Figures whose points reach to x or y 0 or below (the header's extents missing, stale or too
 // small) move up onto the sheet, their lowest point a tenth from its edge as the extents' origin
 // puts it, and the origin moves with them: a row of x 0 reads back as a free row, one below it as
 // a marker.
 void moveFiguresOntoTheSheet() {
-    float minX = std::numeric_limits<float>::infinity(), minY = minX;
-    for (const int32_t m : temp.markers) {
-        const auto count = static_cast<int32_t>(temp.rows[static_cast<size_t>(m)].y);
-        for (int32_t r = m + 1; r <= m + count; ++r) {
-            minX = std::min(minX, temp.rows[static_cast<size_t>(r)].x);
-            minY = std::min(minY, temp.rows[static_cast<size_t>(r)].y);
-        }
-    }
+    const FiguresBox box = figuresBox();
+    const float minX = box.minX, minY = box.minY;
     // The points' distances from the lowest one, in double, and the corner added after: a point
     // far below the sheet (-1e20) and a move up to the corner would otherwise cancel to 0 and put
     // the point on the free-row mark.
@@ -92,9 +105,19 @@ void moveFiguresOntoTheSheet() {
     if (moveY) dxfOriginY = static_cast<float>(static_cast<double>(dxfOriginY) + minY - frameCorner);
 }
 
-float sheetSide(float maxValue, float origin) {
-    const float side = maxValue - origin;
-    return std::isfinite(side) && side > 0.0f ? side : fallbackSheet;
+// The sheet's side along one axis, from the corner to the extents' maximum less the origin (the
+// start extents' 2500 when that is no positive number); where the figures reach past it, or where
+// the file's extents describe no drawing (sheetOfTheFigures), to a tenth beyond the figures'
+// farthest point. A sheet that has nothing to do with the figures is what a new drawing is fitted
+// to: extents written all zero, as some writers leave them, made a sheet of a tenth and figures
+// thousands of times their size, beyond what the drawing's arithmetic holds; the start extents
+// made a drawing of a few millimetres a speck whose short lines fell together.
+float sheetSide(float maxValue, float origin, float farthest, bool sheetOfTheFigures) {
+    float side = maxValue - origin;
+    if (!(std::isfinite(side) && side > 0.0f)) side = fallbackSheet;
+    const float reach = farthest + frameCorner;
+    if (!(std::isfinite(reach) && reach > 0.0f)) return side; // no figures
+    return sheetOfTheFigures || reach > side ? reach : side;
 }
 
 } // namespace
@@ -163,9 +186,11 @@ int32_t dxfTempRowCount() {
     return lastRow();
 }
 
-void finishDxfTempFile(int32_t dataStart, float maxX, float maxY) {
+void finishDxfTempFile(int32_t dataStart, float maxX, float maxY, bool sheetOfTheFigures) {
     moveFiguresOntoTheSheet();
-    const float w = sheetSide(maxX, dxfOriginX), h = sheetSide(maxY, dxfOriginY);
+    const FiguresBox box = figuresBox();
+    const float w = sheetSide(maxX, dxfOriginX, box.maxX, sheetOfTheFigures);
+    const float h = sheetSide(maxY, dxfOriginY, box.maxY, sheetOfTheFigures);
     const store::Row frame[] = {{static_cast<float>(polylineCode), static_cast<float>(frameCount)},
                                 {frameCorner, frameCorner}, {w, frameCorner}, {w, h}, {frameCorner, h},
                                 {frameCorner, frameCorner}};

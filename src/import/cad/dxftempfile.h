@@ -45,11 +45,14 @@ int32_t dxfTempRowCount();
 
 // Moves the figures up onto the sheet when a point lies at x or y 0 or below (the origin moves
 // with them, so that every point is still its DXF position less the origin), then writes the
-// sheet frame of width maxX - dxfOriginX and height maxY - dxfOriginY and the final header, and
-// puts the file in place (platform::writeFileAtomically; a file error is reported,
-// reportDxfTempFileError). A width or height that is no positive number takes the start extents'
-// 2500 less the origin.
-void finishDxfTempFile(int32_t dataStart, float maxX, float maxY);
+// sheet frame and the final header, and puts the file in place (platform::writeFileAtomically; a
+// file error is reported, reportDxfTempFileError). The sheet runs from its corner (0.1, 0.1) to
+// maxX - dxfOriginX and maxY - dxfOriginY (a side that is no positive number takes the start
+// extents' 2500 less the origin), or to a tenth beyond the figures' farthest point where they
+// reach past that, or, with sheetOfTheFigures (the file's extents describe no drawing: none
+// given, an empty box written inverted, or a box of no size), wherever that point lies: a new
+// drawing is fitted to the sheet.
+void finishDxfTempFile(int32_t dataStart, float maxX, float maxY, bool sheetOfTheFigures);
 
 // A file error of the temporary file, told once: two beeps and a message box by the error's
 // number, "bad filename, try again:" (52, 64), " no space on disk" (61) or " error:" and the

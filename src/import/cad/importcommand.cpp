@@ -92,22 +92,27 @@ void showProgress(const ImportType* type, const std::string& path) {
 
 // The DXF reader writes the drawing into the temporary drawing file, which is then read as any
 // drawing file: as the new drawing or added at the placement. Only a file this import wrote is
-// loaded, and it is removed afterwards. A temporary file that could not be written was told by
-// the reader: the command ends.
+// loaded, and it is removed afterwards. The import's closing message follows the load, counting
+// the lines the load left out for lying far off. A temporary file that could not be written was
+// told by the reader: the command ends.
 void importDxfDrawing(const std::string& path) {
-    importDxf(path);
+    readDxfFile(path);
     if (dxfTempFileFailed) {
         render::redrawCanvas();
         return;
     }
     const bool written = dxfTempFileWritten && platform::fileExists(dxfTempFileName);
     if (written && platform::fileLength(dxfTempFileName) > emptyDxfTemporaryFileBytes) {
+        // The import's closing message comes once the file is loaded: it counts the lines the
+        // load left out of the drawing it was added to.
         files::getfile(dxfTempFileName);
+        closeDxfImport(files::farLinesLeftOut);
         store::manageStorage(999);
         render::zoomToFit();
         render::redrawCanvas();
         pointedit::chainAllFigures(0);
     } else {
+        closeDxfImport(0);
         platform::messageBox("no data in file", "Quillomark", platform::buttonsOk);
         render::redrawCanvas();
     }

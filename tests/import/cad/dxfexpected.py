@@ -9,8 +9,9 @@ drawing's axes: kind 2 a LINE or a straight POLYLINE segment (start, end), kind 
 middle, end), a CIRCLE (leftmost, rightmost, leftmost) or a bulged POLYLINE segment (start, the
 arc's middle, end), kind 8 a TEXT (its insertion point; the import draws a box from it). An ARC,
 CIRCLE, TEXT or flat POLYLINE drawn in another plane than the drawing's (extrusion direction
-other than (0, 0, 1) and (0, 0, -1)) is left out, as is every entity of another kind, and an
-INSERT (not expanded). A file ezdxf cannot read strictly is read in its recover mode (some
+other than (0, 0, 1) and (0, 0, -1)) is left out, as is a LINE of no length, every entity of
+another kind, and an INSERT (not expanded); a POLYLINE's straight segment of no length draws
+nothing and is no figure. A file ezdxf cannot read strictly is read in its recover mode (some
 writers end the HEADER section twice).
 Exits 2 when ezdxf cannot be imported.
 """
@@ -67,7 +68,7 @@ def polyline_figures(e):
                 m = (start + end) / 2
                 mid = (center[0] + radius * math.cos(m), center[1] + radius * math.sin(m))
             out.append([3] + wcs(s) + wcs(mid) + wcs(t))
-        else:
+        elif (s[0], s[1]) != (t[0], t[1]):
             out.append([2] + wcs(s) + wcs(t))
     return out
 
@@ -83,6 +84,8 @@ def expected(path, doc):
             t = e.dxftype()
             if t not in READ:
                 leave("block references (not expanded)" if t == "INSERT" else t + " entities")
+            elif t == "LINE" and xy(e.dxf.start) == xy(e.dxf.end):
+                leave("LINE entities of no length")
             elif t == "LINE":
                 figures.append([2] + xy(e.dxf.start) + xy(e.dxf.end))
             elif t == "POLYLINE" and e.dxf.flags & WCS_POLYLINE_FLAGS:

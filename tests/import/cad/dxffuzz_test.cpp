@@ -12,6 +12,12 @@
 #include "files/drawingfileimage.h"
 #include "files/dxfwriter.h"
 #include "import/cad/dxftempfile.h"
+#include "import/cad/importcommand.h"
+#include "files/mergeplacement.h"
+#include "files/opendrawing.h"
+#include "platform/runtimeerror.h"
+#include "shared/usermessage.h"
+#include "store/rowhelpers.h"
 #include "platform/dialogs.h"
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
@@ -280,6 +286,106 @@ TEST_F(DxfFuzz, DamagedFilesEndWithTheirMessageAndWholeFigures) {
         }
     }
     EXPECT_GT(files, 50);
+}
+
+// The groups of the entities named kind (the first one, or every one) set to value: the line
+// indexes of the values of those codes.
+std::vector<size_t> groupValuesIn(const std::vector<std::string>& lines, const std::string& kind,
+                                  std::initializer_list<int> codes, bool everyOne) {
+    std::vector<size_t> at;
+    for (size_t k = 1; k < lines.size(); ++k) {
+        if (lines[k] != kind || lines[k - 1].find_first_not_of(' ') == std::string::npos ||
+            lines[k - 1].substr(lines[k - 1].find_first_not_of(' ')) != "0")
+            continue;
+        const size_t end = entityEnd(lines, k);
+        for (size_t g = k + 1; g + 1 < end; g += 2) {
+            const size_t s = lines[g].find_first_not_of(' ');
+            for (const int code : codes)
+                if (s != std::string::npos && lines[g].substr(s) == std::to_string(code)) at.push_back(g + 1);
+        }
+        if (!everyOne) break;
+    }
+    return at;
+}
+
+// Huge finite numbers in the points of CIRCLE, ARC, LINE and POLYLINE entities, each file
+// imported through the import command as a new drawing and added to a drawing of one line: every
+// run ends with the import's closing message and no other box but "no data in file", no run-time
+// error leaves the command, and an added file leaves the drawing's line as it was.
+TEST_F(DxfFuzz, HugeNumbersEndInTheReportThroughTheImportCommand) {
+    struct Case {
+        std::string what;
+        std::string bytes;
+        bool adding;
+    };
+    std::vector<Case> cases;
+    for (const char* base : {"ezdxf-r12.dxf", "ezdxf-r12-polylines.dxf"}) {
+        const std::vector<std::string> lines = splitLines(qmtest::readBytes(std::string(QM_FIXTURE_DIR) + "/dxf/" + base));
+        for (const char* value : {"1e20", "1e30", "3.4e38", "-1e20"}) {
+            const auto add = [&](const std::string& what, const std::vector<size_t>& at) {
+                if (at.empty()) return;
+                auto c = lines;
+                for (const size_t k : at) c[k] = value;
+                for (const bool adding : {false, true})
+                    cases.push_back({std::string(base) + ": " + what + " " + value + (adding ? ", added" : ", new"),
+                                     joinLines(c), adding});
+            };
+            for (const char* kind : {"CIRCLE", "ARC", "LINE", "VERTEX"}) {
+                add(std::string("the first ") + kind + "'s x and y", groupValuesIn(lines, kind, {10, 20}, false));
+                add(std::string("every ") + kind + "'s x", groupValuesIn(lines, kind, {10}, true));
+            }
+            add("every LINE's end", groupValuesIn(lines, "LINE", {11, 21}, true));
+        }
+    }
+    ASSERT_GT(cases.size(), 60u);
+    startup::languageTexts[180] = "Reading file";
+    qmtest::runInTimedBatches(
+        cases.size(),
+        [&](size_t first, size_t last) {
+            return qmtest::runWithTimeLimit(static_cast<int>(10 * (last - first)), [&](std::string& report) {
+                for (size_t i = first; i < last; ++i) {
+                    const Case& c = cases[i];
+                    startState();
+                    startup::languageTexts[180] = "Reading file";
+                    startup::timedNoteTenths = 0;
+                    qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 20}});
+                    store::recountUsedRows();
+                    writeFile("huge.dxf", c.bytes);
+                    files::selectedFilePath = "huge.dxf";
+                    cad::importTypeIndex = 6;
+                    files::loadMode = c.adding ? 2 : 1;
+                    files::addToDrawing = c.adding ? 1 : 0;
+                    files::importScale = files::importOffsetX = files::importOffsetY = 0.0f;
+                    std::string fault;
+                    try {
+                        int16_t result = 1;
+                        cad::importFileCommand(result);
+                    } catch (const platform::RuntimeError& e) {
+                        fault += " error " + std::to_string(e.number()) + " left the import command;";
+                    }
+                    bool closed = false;
+                    for (const platform::ShownMessage& m : platform::shownMessages) {
+                        if (m.title == "DXF import" && m.text.rfind("Reading file huge.dxf", 0) == 0) closed = true;
+                        else if (m.text != "no data in file") fault += " \"" + m.text + "\";";
+                    }
+                    if (!closed) fault += " no closing message;";
+                    if (c.adding) {
+                        bool kept = false;
+                        store::recountUsedRows();
+                        for (int32_t r = store::firstFigureRow; r + 2 < store::MAXPOINTER && !kept; ++r) {
+                            const store::Row m = store::drawingRows[static_cast<size_t>(r)];
+                            const store::Row a = store::drawingRows[static_cast<size_t>(r) + 1];
+                            const store::Row b = store::drawingRows[static_cast<size_t>(r) + 2];
+                            kept = m.x == -2.0f && m.y == 2.0f && b.x - a.x == 10.0f && b.y - a.y == 10.0f;
+                        }
+                        if (!kept) fault += " the drawing's line is gone or bent;";
+                    }
+                    if (!fault.empty()) report += c.what + ":" + fault + "\n";
+                }
+                return report.empty() ? 0 : 1;
+            });
+        },
+        [&](size_t i) { return cases[i].what; });
 }
 
 } // namespace

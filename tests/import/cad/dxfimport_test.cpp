@@ -72,8 +72,10 @@ TEST_F(DxfImport, TheTemporaryFileIsADrawingFileNamedAfterTheDxfFile) {
     EXPECT_EQ(f.blockFlag, 0.0f);
     EXPECT_EQ(f.dataStart, 113.0f);
     EXPECT_EQ(f.comment, std::string(60, ' '));
-    const std::vector<std::pair<float, float>> rows = {{-2, 5},    {0.1f, 0.1f}, {2500, 0.1f}, {2500, 2500}, {0.1f, 2500},
-                                                       {0.1f, 0.1f}, {0, 0},     {-2, 2},      {10, 20},     {30, 40}};
+    // Without extents the sheet reaches a tenth beyond the figures.
+    const std::vector<std::pair<float, float>> rows = {{-2, 5},      {0.1f, 0.1f}, {30.1f, 0.1f}, {30.1f, 40.1f},
+                                                       {0.1f, 40.1f}, {0.1f, 0.1f}, {0, 0},        {-2, 2},
+                                                       {10, 20},     {30, 40}};
     ASSERT_EQ(f.foreground.size(), rows.size());
     for (size_t k = 0; k < rows.size(); ++k) {
         EXPECT_EQ(f.foreground[k].x, rows[k].first) << k;
@@ -113,7 +115,11 @@ TEST_F(DxfImport, ManyFiguresContinueInBlocksThatStartAtAMarker) {
 // read on to its last ENDSEC. Figures that reach to or below the origin in x or y (extents
 // missing, stale or too small) move onto the sheet, the lowest point a tenth from its edge, as
 // the origin of the extents puts it: a row of x 0 or below would read back as a free row or a
-// marker.
+// marker. The sheet reaches a tenth beyond the farthest figure where the extents end before it,
+// and wherever that lies when the file has no extents that describe a drawing (none, an empty box
+// written inverted, a box of no size): a new drawing is fitted to the sheet, and one of a tenth
+// made a drawing's figures thousands of times their size, one of the start extents' 2600 a part
+// of a few millimetres a speck.
 TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
     const float startScale = 640 * 0.8f / 2600;
     const std::string dxflibHeader = section("HEADER", groups({{9, "$ACADVER"}, {1, "AC1015"}, {0, "ENDSEC"},
@@ -146,13 +152,19 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
          0.8f * 640 / 2600},
         {"of no size", header(5, 5, 5, 5) + tables() + entities(""), 4.9f, 4.9f, 0.1f, 0.1f, startScale},
         {"a part left of the extents, a header ended early", dxflibHeader + tables() + entities(part), -104.1f,
-         -100.1f, 2604.1f, 2600.1f, 0.8f * 480 / 2600},
+         -100.1f, 208.2f, 104.2f, 0.8f * 480 / 2600},
         {"extents after a header ended early", dxflibExtents + tables() + entities(part), -150.1f, -80.1f, 300.1f,
          140.1f, 0.8f * 640 / 300},
         {"entities only, a point on (0, 0)", entities(line(0, 0, 10, 10) + line(10, 10, 20, -5)), -0.1f, -5.1f,
-         2500.1f, 2505.1f, startScale},
-        {"entities only, a point on x 0", entities(line(0, 5, 10, 10) + line(10, 10, 3, 7)), -0.1f, 0, 2500.1f, 2500,
+         20.2f, 15.2f, startScale},
+        {"entities only, a point on x 0", entities(line(0, 5, 10, 10) + line(10, 10, 3, 7)), -0.1f, 0, 10.2f, 10.1f,
          startScale},
+        {"all zero, as LibreCAD writes them", header(0, 0, 0, 0) + tables() + entities(line(1.75, 2.4, 1.75, 5)),
+         -0.1f, -0.1f, 1.95f, 5.2f, startScale},
+        {"inverted, a part of a few millimetres", header(1e20, 1e20, -1e20, -1e20) + tables() + entities(part),
+         -104.1f, -100.1f, 208.2f, 104.2f, 0.8f * 480 / 2600},
+        {"stale, the figures reaching past them", header(0, 0, 10, 10) + tables() + entities(line(0, 0, 50, 20)),
+         -0.1f, -0.1f, 50.2f, 20.2f, 0.8f * 480 / 10},
     };
     for (const Case& c : cases) {
         restart();
@@ -380,8 +392,8 @@ TEST_F(DxfImport, AnErrorKeepsTheWholeFiguresWrittenBeforeIt) {
 }
 
 // The closing message counts what the import left out, by kind in the order first met: entity
-// kinds it does not read, block references, entities it cannot read and those drawn in another
-// plane than the drawing's.
+// kinds it does not read, block references, entities it cannot read, those drawn in another
+// plane than the drawing's and lines whose ends coincide (which draw nothing).
 TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
     const std::string lwpolyline = groups({{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}});
     const std::string body =
@@ -390,7 +402,7 @@ TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
         groups({{0, "DIMENSION"}, {8, "0"}, {10, "1"}}) + groups({{0, "LINE"}, {8, "0"}, {10, "7"}, {11, "9"}, {21, "8"}}) +
         groups({{0, "ARC"}, {10, "abc"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"}}) +
         groups({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}, {210, "0"}, {220, "1"}, {230, "0"}}) +
-        line(1, 1, 2, 2) + lwpolyline;
+        line(1, 1, 2, 2) + lwpolyline + line(4, 4, 4, 4);
     const auto figs = figures(import(entities(body)));
     EXPECT_EQ(figs.size(), 1u);
     EXPECT_EQ(closingMessage(), "Reading file in.dxf finished\r\n"
@@ -402,7 +414,8 @@ TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
                                 "  1 DIMENSION entities\r\n"
                                 "  1 damaged LINE entities\r\n"
                                 "  1 damaged ARC entities\r\n"
-                                "  1 CIRCLE entities in another plane\r\n");
+                                "  1 CIRCLE entities in another plane\r\n"
+                                "  1 LINE entities of no length\r\n");
 
     // A file that names many kinds, as one whose pairs are out of step does, lists the first
     // twenty and counts the rest together.

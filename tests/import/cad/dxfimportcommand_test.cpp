@@ -15,9 +15,11 @@
 #include "import/cad/dxfimport.h"
 #include "import/cad/dxftempfile.h"
 #include "platform/dialogs.h"
+#include "platform/runtimeerror.h"
 #include "plot/outfiledialog.h"
 #include "shared/drawingname.h"
 #include "shared/languagetexts.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
 #include "support/testenv.h"
@@ -140,6 +142,72 @@ TEST_F(DxfImportCommand, AFileOfDamagedEntitiesSaysNothingWasImported) {
         << platform::shownMessages[0].text;
     EXPECT_EQ(platform::shownMessages[1].text, "no data in file");
     EXPECT_TRUE(segments().empty());
+}
+
+// Entities the drawing cannot hold (a circle of radius 5 at 1e20 is one point as Singles, lines
+// reaching 3.4e38, a polyline vertex at 1e20, an arc of radius 1 at 1e12) are left out and counted
+// in the closing message, as a new drawing and added to one: no other box but "no data in file"
+// where nothing is left, no run-time error leaves the command, and the drawing added to keeps its
+// line; what can be placed beside them comes in.
+TEST_F(DxfImportCommand, EntitiesThatCannotBePlacedAreLeftOutAndCounted) {
+    const auto entity = [](const std::string& name, const std::string& groups) {
+        return "  0\n" + name + "\n  8\n0\n" + groups;
+    };
+    const std::string line = entity("LINE", " 10\n1\n 20\n1\n 11\n9\n 21\n5\n");
+    const std::string polyline = entity("POLYLINE", " 66\n1\n 70\n1\n") + entity("VERTEX", " 10\n0\n 20\n0\n 42\n0.5\n") +
+                                 entity("VERTEX", " 10\n1e20\n 20\n5\n") + entity("VERTEX", " 10\n10\n 20\n5\n") +
+                                 entity("SEQEND", "");
+    struct Case {
+        const char* what;
+        std::string body;
+        std::string leftOut;
+        size_t figures;
+    };
+    const Case cases[] = {
+        {"a circle of radius 5 at 1e20", entity("CIRCLE", " 10\n1e20\n 20\n1e20\n 40\n5\n"),
+         "  1 CIRCLE entities too far off to place\r\n", 0},
+        {"a circle at 1e30 beside a line", entity("CIRCLE", " 10\n1e30\n 20\n0\n 40\n5\n") + line,
+         "  1 CIRCLE entities too far off to place\r\n", 1},
+        {"two lines to 3.4e38", entity("LINE", " 10\n0\n 20\n0\n 11\n3.4e38\n 21\n3.4e38\n") +
+                                    entity("LINE", " 10\n5\n 20\n0\n 11\n3.4e38\n 21\n3.4e38\n") + line,
+         "  2 LINE entities too far off to place\r\n", 1},
+        {"a polyline vertex at 1e20", polyline, "  2 POLYLINE segments too far off to place\r\n", 1},
+        {"an arc of radius 1 at 1e12", entity("ARC", " 10\n1e12\n 20\n0\n 40\n1\n 50\n0\n 51\n90\n") + line,
+         "  1 ARC entities too far off to place\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        for (const bool adding : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (adding ? ", added" : ", new"));
+            startState();
+            startup::languageTexts[180] = "Reading file";
+            startup::languageTexts[725] = "finished";
+            startup::timedNoteTenths = 0; // the compaction's note on open figures
+            qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 30}});
+            store::recountUsedRows();
+            files::importScale = files::importOffsetX = files::importOffsetY = 0.0f;
+            writeFile("huge.dxf", "  0\nSECTION\n  2\nENTITIES\n" + c.body + "  0\nENDSEC\n  0\nEOF\n");
+            try {
+                EXPECT_EQ(import("huge.dxf", adding), 1);
+            } catch (const platform::RuntimeError& e) {
+                ADD_FAILURE() << "error " << e.number() << " left the import command";
+            }
+            ASSERT_FALSE(platform::shownMessages.empty());
+            EXPECT_EQ(platform::shownMessages[0].text, "Reading file huge.dxf finished\r\nwas imported without:\r\n" + c.leftOut);
+            for (size_t k = 1; k < platform::shownMessages.size(); ++k)
+                EXPECT_EQ(platform::shownMessages[k].text, "no data in file");
+            const auto found = segments();
+            EXPECT_EQ(found.size(), c.figures + (adding ? 1 : 0));
+            if (adding) {
+                // The line, wherever the plate's fit moved the drawing, keeps its shape.
+                bool kept = false;
+                for (int32_t r = 7; r + 2 < store::MAXPOINTER && !kept; ++r) {
+                    const store::Row m = store::drawingRows[r], a = store::drawingRows[r + 1], b = store::drawingRows[r + 2];
+                    kept = m.x == -2.0f && m.y == 2.0f && b.x - a.x == 10.0f && b.y - a.y == 20.0f;
+                }
+                EXPECT_TRUE(kept);
+            }
+        }
+    }
 }
 
 // A temporary file that cannot be written (here a folder stands in its place) is reported once,

@@ -2,15 +2,18 @@
 // (closed POLYLINEs with bulges, header extents, no TABLES section) import through the import
 // command as one closed figure per polyline. Every file of the LibreCAD parts library (Debian's
 // librecad-data: two writers, LF and CR LF line ends, group codes with and without leading
-// blanks, headers with and without extents, some ended twice) imports under the sanitizers within
-// a time limit, without an error message, each figure on the sheet and each where ezdxf puts its
-// entity (within 0.5 % of the drawing's diagonal), none lost, and with the closing message counting
-// the entities ezdxf finds of the kinds the import leaves out.
+// blanks, headers with and without extents, extents all zero or written inverted, some headers
+// ended twice) imports under the sanitizers within a time limit, without an error message, with
+// the closing message counting the entities ezdxf finds of the kinds the import leaves out; and,
+// imported through the import command, the drawing holds every entity ezdxf reads of the kinds
+// the import reads, each where ezdxf puts it (within 0.5 % of the drawing's diagonal), and no
+// figure that is not one of them.
 #include "import/cad/dxfimport.h"
 
 #include "import/cad/dxftexts.h"
 #include "platform/dialogs.h"
 #include "shared/systemvariables.h"
+#include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
 #include "support/timelimit.h"
@@ -228,24 +231,23 @@ std::string leftOutAsText(const std::map<std::string, long>& m) {
     return t.empty() ? " nothing" : t;
 }
 
-// Every figure ezdxf expects has one of the import's figures of its kind with each point within
-// 0.5 % of the drawing's diagonal (the box of the expected points), and the import has no other
-// figure; "" when so, else what is wrong.
-std::string compareFigures(const Expected& want, const std::vector<std::vector<qmtest::FileRow>>& got, double originX,
-                           double originY) {
+// Compares the drawing's figures with what ezdxf expects, both ways: every figure ezdxf expects
+// has one of the drawing's figures of its kind on it, each point within the tolerance (a line or
+// an arc may run either way, as the chaining turns it; a TEXT's box starts or, turned, ends at
+// its insertion point), and every figure of the drawing is one of them. tolerance is a share of
+// the drawing's diagonal (the box of the expected points), and no less than the precision of a
+// Single at the drawing's size. "" when so, else what is wrong.
+std::string compareFigures(const Expected& want, const std::vector<DrawingFigure>& got, double share) {
     struct Figure {
         int kind = 0;
-        std::vector<std::pair<double, double>> points;
+        const DrawingFigure* drawn = nullptr;
         bool used = false;
     };
     std::vector<Figure> imported;
-    for (const auto& fig : got) {
-        Figure f;
-        const qmtest::FileRow m = fig[0];
-        f.kind = m.y == 8.0f ? 8 : m.x == -3.0f ? 3 : 2;
-        for (size_t k = 1; k < fig.size() && (f.kind != 8 || k == 1); ++k)
-            f.points.emplace_back(fig[k].x + originX, fig[k].y + originY);
-        imported.push_back(std::move(f));
+    for (const DrawingFigure& f : got) {
+        const store::Row m = f.marker;
+        const int kind = m.x == -2.0f && m.y == 8.0f ? 8 : m.x == -3.0f && m.y == 3.0f ? 3 : m.x == -2.0f && m.y == 2.0f ? 2 : 0;
+        imported.push_back({kind, &f, false});
     }
     double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300, largest = 1.0;
     for (const auto& f : want.figures)
@@ -254,13 +256,29 @@ std::string compareFigures(const Expected& want, const std::vector<std::vector<q
             minY = std::min(minY, f[k + 1]), maxY = std::max(maxY, f[k + 1]);
             largest = std::max({largest, std::fabs(f[k]), std::fabs(f[k + 1])});
         }
-    // 0.5 % of the diagonal, and no less than the precision of a Single at the drawing's size.
-    const double tolerance = std::max(0.005 * std::hypot(maxX - minX, maxY - minY), 1e-6 * largest);
-    // The imported figures by their first point's x, to find the candidates of each.
+    const double tolerance = std::max(share * std::hypot(maxX - minX, maxY - minY), 1e-6 * largest);
+    // The drawing's figures by the x of either end, to find the candidates of each.
     std::vector<std::pair<double, size_t>> byX;
-    for (size_t i = 0; i < imported.size(); ++i)
-        byX.emplace_back(imported[i].points.empty() ? 0.0 : imported[i].points[0].first, i);
+    for (size_t i = 0; i < imported.size(); ++i) {
+        const auto& points = imported[i].drawn->points;
+        if (points.empty()) continue;
+        byX.emplace_back(points.front().first, i);
+        byX.emplace_back(points.back().first, i);
+    }
     std::sort(byX.begin(), byX.end());
+    // How far the drawn figure lies from the expected one, run forward or turned round.
+    const auto distance = [](const std::vector<double>& f, const std::vector<std::pair<double, double>>& points) {
+        const auto at = [&](size_t k, bool turned) { return points[turned ? points.size() - 1 - k : k]; };
+        double best = 1e300;
+        for (const bool turned : {false, true}) {
+            double d = 0.0;
+            const size_t compared = f[0] == 8.0 ? 1 : points.size();
+            for (size_t k = 0; k < compared; ++k)
+                d = std::max(d, std::hypot(at(k, turned).first - f[2 * k + 1], at(k, turned).second - f[2 * k + 2]));
+            best = std::min(best, d);
+        }
+        return best;
+    };
     size_t lost = 0;
     std::string firstLost;
     for (const auto& f : want.figures) {
@@ -271,11 +289,9 @@ std::string compareFigures(const Expected& want, const std::vector<std::vector<q
         for (auto it = std::lower_bound(byX.begin(), byX.end(), std::make_pair(f[1] - tolerance, size_t{0}));
              it != byX.end() && it->first <= f[1] + tolerance; ++it) {
             Figure& c = imported[it->second];
-            if (c.used || c.kind != kind || c.points.size() * 2 != f.size() - 1) continue;
-            double distance = 0.0;
-            for (size_t k = 0; k < c.points.size(); ++k)
-                distance = std::max(distance, std::hypot(c.points[k].first - f[2 * k + 1], c.points[k].second - f[2 * k + 2]));
-            if (distance <= bestDistance) best = &c, bestDistance = distance;
+            if (c.used || c.kind != kind || (kind != 8 && c.drawn->points.size() * 2 != f.size() - 1)) continue;
+            const double d = distance(f, c.drawn->points);
+            if (d <= bestDistance) best = &c, bestDistance = d;
         }
         if (best) best->used = true;
         if (!best && lost++ == 0) {
@@ -284,14 +300,40 @@ std::string compareFigures(const Expected& want, const std::vector<std::vector<q
             firstLost = where;
         }
     }
-    const auto extra = std::count_if(imported.begin(), imported.end(), [](const Figure& f) { return !f.used; });
+    size_t extra = 0;
+    std::string firstExtra;
+    for (const Figure& f : imported) {
+        if (f.used || extra++ > 0) continue;
+        char where[128];
+        std::snprintf(where, sizeof where, "(%g, %g) marker (%g, %g)", f.drawn->points.empty() ? 0.0 : f.drawn->points[0].first,
+                      f.drawn->points.empty() ? 0.0 : f.drawn->points[0].second, f.drawn->marker.x, f.drawn->marker.y);
+        firstExtra = where;
+    }
     if (lost == 0 && extra == 0) return "";
-    return std::to_string(lost) + " of " + std::to_string(want.figures.size()) +
-           " figures lost or misplaced (first: " + firstLost + "), " + std::to_string(extra) + " figures more";
+    return std::to_string(lost) + " of " + std::to_string(want.figures.size()) + " figures lost or misplaced" +
+           (lost ? " (first: " + firstLost + ")" : "") + ", " + std::to_string(extra) + " figures more" +
+           (extra ? " (first: " + firstExtra + ")" : "");
 }
 
+// A LibreCAD drawing whose header extents are all zero, as LibreCAD writes them, comes in through
+// the import command exact: each of its four entities, the first one too, where ezdxf puts it,
+// to the precision of a Single; and the closing message says it finished, leaving nothing out.
+TEST_F(DxfRealFiles, ALibreCadDrawingWithExtentsAllZeroComesInExact) {
+    const std::string path = "/usr/share/librecad/library/elektro/electric_appliances/elk29.dxf";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "librecad-data is missing";
+    std::string skip;
+    const std::map<std::string, Expected> ezdxf = ezdxfExpected({path}, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    ASSERT_EQ(ezdxf.at(path).figures.size(), 4u);
+    startup::timedNoteTenths = 0; // the compaction's note on open figures
+    importThroughTheCommand(path);
+    EXPECT_EQ(compareFigures(ezdxf.at(path), drawingFiguresInDxfUnits(), 1e-5), "");
+    EXPECT_EQ(closingMessage(), "Reading file " + path + " finished");
+}
+
+const std::string library = "/usr/share/librecad/library";
+
 std::vector<std::string> libraryFiles() {
-    const std::string library = "/usr/share/librecad/library";
     std::vector<std::string> paths;
     if (!std::filesystem::is_directory(library)) return paths;
     for (const auto& e : std::filesystem::recursive_directory_iterator(library)) {
@@ -356,12 +398,24 @@ TEST_P(DxfLibreCadLibrary, EveryFileImportsAsEzdxfReadsIt) {
             if (platform::beepCount != static_cast<int>(types.unknown.size() + (types.text ? 1 : 0)))
                 fault += " beeps other than once for each unknown type";
             const auto it = ezdxf.find(path);
-            if (it != ezdxf.end() && it->second.error.empty()) {
-                fault += compareFigures(it->second, got, cad::dxfOriginX, cad::dxfOriginY);
+            const bool compared = it != ezdxf.end() && it->second.error.empty();
+            if (compared) {
                 const std::map<std::string, long> leftOut = leftOutIn(closing);
                 if (leftOut != it->second.leftOut)
                     fault += " left out" + leftOutAsText(leftOut) + " where ezdxf has" + leftOutAsText(it->second.leftOut);
             }
+            // Then through the import command, as the user imports it: the drawing it makes is
+            // compared with what ezdxf reads, both ways.
+            restart();
+            startup::releaseMode = 0;
+            startup::timedNoteTenths = 0; // the compaction's note on open figures
+            importThroughTheCommand(path);
+            for (const platform::ShownMessage& m : platform::shownMessages)
+                if (m.title != "DXF import" && m.text != "no data in file") fault += " message \"" + m.text + "\"";
+            if (compared)
+                if (const std::string differs = compareFigures(it->second, drawingFiguresInDxfUnits(), 0.005);
+                    !differs.empty())
+                    fault += " " + differs;
             if (!fault.empty() && ++faults <= 20) report += path + ":" + (fault[0] == ' ' ? "" : " ") + fault + "\n";
         }
         return faults == 0 ? 0 : 1;

@@ -12,6 +12,7 @@
 #include "import/cad/importcommand.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "render/bitmapoverlay.h"
 #include "shared/drawingname.h"
 #include "shared/languagetexts.h"
 #include "shared/view.h"
@@ -97,6 +98,39 @@ inline std::vector<bool> figuresClosed() {
         row = store::figEnd + 1;
     }
     return closed;
+}
+
+// A segment of the drawing from row 7 on: its marker and its points in the DXF file's units.
+struct DrawingFigure {
+    store::Row marker;
+    std::vector<std::pair<double, double>> points;
+};
+
+// The drawing's segments after a DXF file was imported as a new drawing, their points taken
+// back to the file's units: through the drawing's unit (the file declares one unit a millimetre,
+// 0.1 cm) and the moves the plate's fits made (which the bitmap origin, 0 at the start, follows
+// as well when there is no bitmap), plus the import's origin.
+inline std::vector<DrawingFigure> drawingFiguresInDxfUnits() {
+    store::recountUsedRows();
+    const double perUnit = static_cast<double>(store::unitCm) / 0.1;
+    const double moveX = render::bitmapOriginX, moveY = render::bitmapOriginY;
+    std::vector<DrawingFigure> out;
+    for (int32_t row = store::firstFigureRow; row < store::MAXPOINTER;) {
+        const store::Row m = store::drawingRows.at(static_cast<size_t>(row));
+        if (m.x >= 0.0f) {
+            ++row;
+            continue;
+        }
+        const auto n = static_cast<int32_t>(m.y);
+        DrawingFigure f{m, {}};
+        for (int32_t k = 1; k <= n; ++k) {
+            const store::Row p = store::drawingRows.at(static_cast<size_t>(row + k));
+            f.points.emplace_back((p.x - moveX) * perUnit + cad::dxfOriginX, (p.y - moveY) * perUnit + cad::dxfOriginY);
+        }
+        out.push_back(std::move(f));
+        row += n + 1;
+    }
+    return out;
 }
 
 // The DXF file at path through the import command, as a new drawing: loaded and chained.

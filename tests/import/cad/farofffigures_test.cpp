@@ -25,6 +25,8 @@
 #include "store/rowhelpers.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
+#include "files/drawingfilebuilder.h"
+#include "platform/files.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +96,8 @@ TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
         int16_t type;
         bool dxf;
     } cases[] = {
-        {"arc.dxf", dxfEntity("ARC\n8\n0\n10\n0\n20\n0\n40\n1e20\n50\n0\n51\n90\n"), 6, true},
-        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n65536\n20\n0\n40\n1e20\n"), 6, true},
+        {"arc.dxf", dxfEntity("ARC\n8\n0\n10\n0\n20\n0\n40\n1e10\n50\n0\n51\n90\n"), 6, true},
+        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n65536\n20\n0\n40\n1e10\n"), 6, true},
         {"far.plt", "PU0,0;PD99999999999999999999,0;", 7, false},
     };
     for (const auto& c : cases) {
@@ -125,7 +127,7 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
     } cases[] = {
         {"far.plt", "PU0,0;PD-99999999999999999999,-1e20;", 7, false},
         {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n5 5 l\n-1e20 -1e20 l\nS\n", 1, false},
-        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e20\n"), 6, true},
+        {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e10\n"), 6, true},
         {"far.dc2", "0 0 400 300\r\n1 2 0 0 0 2\r\n-1e20 -1e20\r\n5 5\r\n", 4, false},
     };
     for (const auto& c : cases) {
@@ -156,7 +158,7 @@ TEST_F(FarOffFigures, AFarReachingCircleAddedLandsBesideTheDrawingsLine) {
         files::importScale = 300.0f;
         files::importOffsetX = files::importOffsetY = -10.0f;
         try {
-            const std::string circle = std::string("CIRCLE\n8\n0\n10\n") + x + "\n20\n0\n40\n1e20\n";
+            const std::string circle = std::string("CIRCLE\n8\n0\n10\n") + x + "\n20\n0\n40\n1e10\n";
             import("circle.dxf", dxfEntity(circle), 6, true);
         } catch (const platform::RuntimeError& e) {
             ADD_FAILURE() << "error " << e.number() << " left the import";
@@ -177,6 +179,63 @@ TEST_F(FarOffFigures, AFarReachingCircleAddedLandsBesideTheDrawingsLine) {
         EXPECT_NEAR(circle[0].y - line[0].y, 4.0f, 1e-3f);
         EXPECT_EQ(circle[2].x, circle[0].x);
         EXPECT_EQ(circle[2].y, circle[0].y);
+    }
+}
+
+// Lines an added DXF file or drawing file loses for reaching too far below or left of the drawing
+// (its corner placed 300,000 units left of the plate) are counted in the import's closing message,
+// in the words of the language texts, and nowhere else; the drawing keeps its line.
+TEST_F(FarOffFigures, LinesLeftOutForLyingFarOffAreCountedInTheClosingMessage) {
+    qmtest::DrawingFileParts drawing;
+    drawing.foreground = qmtest::outlineRows(100, 100);
+    qmtest::append(drawing.foreground, qmtest::polylineRows(2, 5, 6));
+    qmtest::append(drawing.foreground, qmtest::polylineRows(3, 20, 30));
+    const struct {
+        const char* name;
+        std::string bytes;
+        int16_t type;
+        const char* title;
+        std::string said; // after the file as the user knows it
+    } cases[] = {
+        {"two.dxf", dxfEntity("LINE\n8\n0\n10\n5\n20\n6\n11\n6\n21\n6\n0\nLINE\n8\n0\n10\n20\n20\n30\n11\n22\n21\n30\n"), 6,
+         "DXF import", " finished\r\nwas imported without:\r\n  2 lines too far below or left of the drawing\r\n"},
+        {"two.qlo", qmtest::buildDrawingFile(drawing), 0, "Quillomark",
+         "\r\nwas added without:\r\n  2 lines too far below or left of the drawing\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startState();
+        startup::languageTexts[180] = "Reading file";
+        startup::languageTexts[725] = "finished";
+        startup::languageTexts[870] = "lines too far below or left of the drawing";
+        startup::languageTexts[871] = "was added without:";
+        startup::timedNoteTenths = 0; // the compaction's note on open figures
+        qmtest::putRows(7, {{-2, 2}, {10, 10}, {10, 20}});
+        store::recountUsedRows();
+        files::importScale = 0.0f;
+        files::importOffsetX = 300000.0f;
+        files::importOffsetY = 0.0f;
+        try {
+            import(c.name, c.bytes, c.type, true);
+        } catch (const platform::RuntimeError& e) {
+            ADD_FAILURE() << "error " << e.number() << " left the import";
+        }
+        const std::string shown = platform::shownPath(files::selectedFilePath);
+        const std::string want = (c.type == 6 ? "Reading file " : "") + shown + c.said;
+        int told = 0;
+        for (const platform::ShownMessage& m : platform::shownMessages) {
+            if (m.text == want && m.title == c.title) ++told;
+            EXPECT_EQ(m.text.find("line(s)"), std::string::npos) << m.text;
+        }
+        EXPECT_EQ(told, 1) << (platform::shownMessages.empty() ? "no message" : platform::shownMessages.back().text);
+        bool kept = false;
+        for (int32_t row = store::firstFigureRow; row + 2 < store::MAXPOINTER && !kept; ++row) {
+            const Row m = store::drawingRows[static_cast<size_t>(row)];
+            const Row a = store::drawingRows[static_cast<size_t>(row) + 1];
+            const Row b = store::drawingRows[static_cast<size_t>(row) + 2];
+            kept = m.x == -2.0f && m.y == 2.0f && a.x == b.x && b.y - a.y == 10.0f;
+        }
+        EXPECT_TRUE(kept) << "the line from (10, 10) to (10, 20) is kept";
     }
 }
 

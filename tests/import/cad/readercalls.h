@@ -19,9 +19,11 @@ inline std::vector<std::string> importReaderCalls() {
     const std::string reading = startup::languageText(180) + " ";
     for (const platform::ShownMessage& m : platform::shownMessages) {
         if (m.title != "DXF import" || m.text.rfind(reading, 0) != 0) continue;
-        const size_t end = m.text.find_last_of(' ');
-        const size_t to = end > reading.size() && m.text[end - 1] == ' ' ? end - 1 : end;
-        calls.push_back("importDxf(" + m.text.substr(reading.size(), to - reading.size()) + ")");
+        // Its first line; what was left out follows on lines of their own.
+        const std::string first = m.text.substr(0, m.text.find("\r\n"));
+        const size_t end = first.find_last_of(' ');
+        const size_t to = end > reading.size() && first[end - 1] == ' ' ? end - 1 : end;
+        calls.push_back("importDxf(" + first.substr(reading.size(), to - reading.size()) + ")");
     }
     // The PostScript import's closing question asks whether to keep its log open.
     for (const startup::UserMessageCall& c : startup::userMessageCalls) {
