@@ -277,7 +277,8 @@ void showMainWindow() {
 // A file that could not be deleted is named with the reason.
 void reportDeleteFailure(const platform::RuntimeError& e, const std::string& path) {
     std::string button1, button2;
-    startup::showUserMessage(e.description() + startup::crlf + path, startup::messageNote, "", button1, button2, 1);
+    startup::showUserMessage(e.description() + startup::crlf + platform::shownPath(path), startup::messageNote, "",
+                             button1, button2, 1);
 }
 
 } // namespace
@@ -600,7 +601,7 @@ void wisbutton_Click() {
     selectedFilePath = path;
     if (path.empty() || path.find('*') != std::string::npos) return;
     std::string button1, button2;
-    if (startup::showUserMessage(startup::languageText(textDeleteQuestion) + startup::crlf + path,
+    if (startup::showUserMessage(startup::languageText(textDeleteQuestion) + startup::crlf + platform::shownPath(path),
                                  startup::messageYesNo, "", button1, button2, 1) != startup::answerFirstButton)
         return;
     Picture1.clear();

@@ -7,7 +7,8 @@
 // each visible label, button, check box, frame title, drop-down list and list row: a text where
 // the design gives one, and the text's width and height in the control's font within the
 // control, within everything that holds it and clear of the controls beside it. Then it turns
-// the display unit to inch and checks the main window and every dialog again.
+// the display unit to inch and checks the main window and every dialog again. No text shown on
+// the way names a path the Windows way.
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
 #include "commands/kleurform.h"
@@ -50,6 +51,7 @@
 #include "support/startdialog.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "support/windowspaths.h"
 #include "text/fontviewform.h"
 #include "text/fontviewformwindow.h"
 #include "text/multilineform.h"
@@ -468,6 +470,7 @@ void onePass(startup::MenustartForm& menustart) {
 }
 
 int controlFitProbe() {
+    const WindowsPathWatch paths; // and no text on the way shows a path the Windows way
     prepareStartDialog();
     startup::menustartPauseTenths = 0;
     startup::MenustartForm menustart;
@@ -510,6 +513,7 @@ int controlFitProbe() {
     unitShown = "inch";
     commands::setUnitListIndex(1);
     onePass(menustart);
+    for (const std::string& text : paths.found()) std::printf("fault shows a Windows path: %s\n", text.c_str());
     return 0;
 }
 

@@ -312,7 +312,7 @@ TEST_F(OpenDialog, DeleteAsksThenSelectsTheFileAboveOrNone) {
     startup::scriptedUserAnswers.push_back(startup::userClicks(2));
     dialog::wisbutton_Click();
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
-    EXPECT_EQ(startup::userMessageCalls[0].text, "Delete this file?\r\nc:\\Quillomark\\Drawings\\b.qlo");
+    EXPECT_EQ(startup::userMessageCalls[0].text, "Delete this file?\r\n" + platform::shownPath(drawings + "/b.qlo"));
     EXPECT_TRUE(fs::exists(drawings + "/b.qlo"));
 
     struct Case {

@@ -1,6 +1,6 @@
 // The open dialog as a user meets it on a real X server (Xvfb started by the test): File > Open
 // in the main window, a drawing clicked in the file list and previewed, OK, and the drawing open
-// in the window; mouse moves and clicks by xdotool.
+// in the window; mouse moves and clicks by xdotool. No text shown names a path the Windows way.
 #include "commands/commandrunner.h"
 #include "startup/quillomarkform.h"
 #include "files/drawingfilebuilder.h"
@@ -14,6 +14,7 @@
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "support/windowspaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +93,7 @@ int openDialogProbe() {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), static_cast<qint64>(bytes.size())) < 0) return 3;
     file.close();
 
+    const WindowsPathWatch paths;
     commands::QuillomarkForm form;
     form.Form_Load();
     form.show();
@@ -146,7 +148,7 @@ int openDialogProbe() {
     else
         std::printf("dialog shown %d, main window enabled %d, row 1 %g, name '%s'\n", dialog->isVisible(),
                     form.isEnabled(), store::drawingRows[1].x, files::drawingFileName.c_str());
-    std::fflush(stdout);
+    paths.print();
     return 0;
 }
 

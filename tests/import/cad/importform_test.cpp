@@ -250,9 +250,10 @@ TEST_F(ImportDialog, TheNameBoxShowsTheLengthAndPreviewsExistingFilesOnly) {
     EXPECT_EQ(dialog::lengthlabel.caption, "2,500 bytes");
     chooseFile("empty.qlo");
     EXPECT_EQ(dialog::lengthlabel.caption, " bytes");
-    // A pattern changes nothing; a file that went meanwhile empties the length.
+    // A pattern names no file: no length stands (the last file's would pass for its); a file
+    // that went meanwhile empties the length too.
     dialog::setNameText("*.qlo");
-    EXPECT_EQ(dialog::lengthlabel.caption, " bytes");
+    EXPECT_EQ(dialog::lengthlabel.caption, "");
     fs::remove(dir + "/Quillomark/Exported/gone.qlo");
     chooseFile("gone.qlo");
     EXPECT_EQ(dialog::lengthlabel.caption, "");
@@ -403,7 +404,8 @@ TEST_F(ImportDialog, DeleteAsksAndAFileThatCannotBeDeletedIsToldWithItsPath) {
     startup::scriptedUserAnswers.push_back(startup::userClicks(2));
     dialog::wisbutton_Click();
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
-    EXPECT_EQ(startup::userMessageCalls[0].text, "Delete this file?\r\nc:\\Quillomark\\Exported\\a.qlo");
+    EXPECT_EQ(startup::userMessageCalls[0].text,
+              "Delete this file?\r\n" + platform::shownPath(dir + "/Quillomark/Exported/a.qlo"));
     EXPECT_TRUE(fs::exists(dir + "/Quillomark/Exported/a.qlo"));
 
     startup::scriptedUserAnswers.push_back(startup::userClicks(1));
@@ -420,8 +422,8 @@ TEST_F(ImportDialog, DeleteAsksAndAFileThatCannotBeDeletedIsToldWithItsPath) {
     dialog::wisbutton_Click();
     ASSERT_EQ(startup::userMessageCalls.size(), 4u);
     EXPECT_EQ(startup::userMessageCalls[3].text,
-              platform::RuntimeError(platform::errFileNotFound).description() +
-                  "\r\nc:\\Quillomark\\Exported\\b.qlo");
+              platform::RuntimeError(platform::errFileNotFound).description() + "\r\n" +
+                  platform::shownPath(dir + "/Quillomark/Exported/b.qlo"));
     EXPECT_TRUE(dialog::filelist.items.empty());
     EXPECT_TRUE(dialog::form.visible);
     // A pattern in the name box deletes nothing and asks nothing.
