@@ -250,7 +250,8 @@ void DrawingLoad::run(bool& redrawn) {
     }
 
     render::overlayVisible = store::overlayEnd > 7 ? 1 : 0;
-    const std::string title = startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath);
+    const std::string title =
+        startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath);
     startup::infoText = title + crlf + "optimizing";
     trimRowsToCapacity();
     commands::updateStatusBar();
@@ -362,8 +363,8 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
 } // namespace
 
 void getfile(const std::string& path) {
-    startup::infoText = startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath) + crlf +
-                        startup::languageText(textForegroundSection) + crlf;
+    startup::infoText = startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath) +
+                        crlf + startup::languageText(textForegroundSection) + crlf;
     bool redrawn = false;
     bool reported = false;
     // The one report of the load. What was read until then stays, but not under the file's
@@ -426,7 +427,8 @@ void openDrawingCommand(int16_t& result) {
     }
     startup::infoTop = commands::mainWindowTop + mainWindowInfoTop;
     startup::infoLeft = commands::mainWindowLeft + commands::mainWindowWidth - mainWindowInfoLeft;
-    startup::infoText = startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath) + crlf;
+    startup::infoText =
+        startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath) + crlf;
     commands::cursorOp(10);
     startup::showInfoWindow();
     for (int k = 0; k < infoPauses; ++k) {

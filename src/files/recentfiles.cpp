@@ -117,7 +117,9 @@ void addToList(const std::string& path, int16_t type) {
     // The new line heads the list; an entry naming the same file, in whichever form of its path,
     // leaves its place (the lines below it stay), and otherwise the last line drops out.
     const std::string wanted = fileOfPath(path);
-    std::vector<std::string> list = {path + "'" + vb::strDouble(type)};
+    // A file on a mounted volume is kept by its folder: the volume's drive letter holds for this
+    // run only.
+    std::vector<std::string> list = {platform::lastingPath(path) + "'" + vb::strDouble(type)};
     for (const std::string& line : lines)
         if (wanted.empty() || fileOfPath(pathOf(line)) != wanted) list.push_back(line);
     list.resize(recentFileSlots);

@@ -86,7 +86,8 @@ TEST_F(RecentFiles, AMissingListIsCreatedFirst) {
 TEST_F(RecentFiles, MenuCaptionsShortenTheDrawingsFolderAndShowClientsAsDots) {
     writeFile("recent.ini", listBytes({"C:\\Quillomark\\Drawings\\Sign.qlo' 0",
                                        "c:\\QUILLOMARK\\drawings\\Clients\\Baker\\Shop Front.qlo' 0",
-                                       "D:\\Work\\Logo.DXF' 6", "", "x.qlo", "C:\\Quillomark\\Drawings\\Gr\xF6\xDF" "e.qlo' 0"}));
+                                       "D:\\Work\\Logo.DXF' 6", "", "x.qlo",
+                                       "C:\\Quillomark\\Drawings\\Gr\xF6\xDF" "e.qlo' 0"}));
     files::loadRecentFiles();
     const std::vector<std::string> captions = {"Sign.qlo", "..Baker/Shop Front.qlo", "~/Work/Logo.DXF", "",
                                                "x.qlo",    "Gr\xF6\xDF" "e.qlo"};

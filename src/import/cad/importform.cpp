@@ -727,8 +727,9 @@ void wisbutton_Click() {
     files::selectedFilePath = path;
     if (path.empty() || path.find('*') != std::string::npos) return;
     std::string button1, button2;
-    if (startup::showUserMessage(startup::languageText(textDeleteQuestion) + startup::crlf + platform::shownPath(path),
-                                 startup::messageYesNo, "", button1, button2, 1) != startup::answerFirstButton)
+    if (startup::showUserMessage(
+            startup::languageText(textDeleteQuestion) + startup::crlf + platform::shownPath(path),
+            startup::messageYesNo, "", button1, button2, 1) != startup::answerFirstButton)
         return;
     restorePattern();
     try {
@@ -736,8 +737,8 @@ void wisbutton_Click() {
     } catch (const platform::RuntimeError& e) {
         // The reason and the file, as the open dialog tells it; the dialog stays usable.
         std::string note1, note2;
-        startup::showUserMessage(e.description() + startup::crlf + platform::shownPath(path), startup::messageNote, "",
-                                 note1, note2, 1);
+        startup::showUserMessage(e.description() + startup::crlf + platform::shownPath(path),
+                                 startup::messageNote, "", note1, note2, 1);
     }
     readFolder();
     showDialogState(false);
