@@ -35,7 +35,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <cstdio>
 #include <string>
@@ -64,29 +63,10 @@ TEST_F(DialogOwnersOnX, WithoutAWindowManager) {
 }
 
 TEST_F(DialogOwnersOnX, UnderOpenbox) {
-    if (QStandardPaths::findExecutable("openbox").isEmpty()) GTEST_SKIP() << "openbox is not installed";
     qmtest::VirtualDisplay screen;
-    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
-    QProcess openbox;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", screen.display());
-    env.insert("HOME", QString::fromStdString(dir));
-    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir + "/config"));
-    openbox.setProcessEnvironment(env);
-    openbox.start("openbox", {"--sm-disable"});
-    ASSERT_TRUE(openbox.waitForStarted(10000));
-    // The window manager is up once it names its check window on the root window.
-    QProcess xprop;
-    xprop.setProcessEnvironment(env);
-    const bool managing = qmtest::pumpUntil([&] {
-        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-        xprop.waitForFinished(5000);
-        return xprop.readAllStandardOutput().contains("window id");
-    });
-    ASSERT_TRUE(managing) << "openbox did not take the screen";
+    qmtest::Openbox openbox;
+    if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("dialogowners");
-    openbox.terminate();
-    if (!openbox.waitForFinished(5000)) openbox.kill();
     if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, everyStepRight);
 }
