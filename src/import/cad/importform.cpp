@@ -215,8 +215,8 @@ void emptyLists(const platform::RuntimeError& why, const std::string& folder) {
     showDialogState(false);
     if (told) return;
     std::string button1, button2;
-    startup::showUserMessage(why.description() + startup::crlf + folder, startup::messageNote, "", button1, button2,
-                             1);
+    startup::showUserMessage(why.description() + startup::crlf + platform::shownPath(folder), startup::messageNote, "",
+                             button1, button2, 1);
 }
 
 // The drawings folder of the program's drive, where every failed choice ends; empty lists when

@@ -22,6 +22,7 @@
 #include "render/undoring.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
+#include "support/windowspaths.h"
 
 #include <gmock/gmock.h>
 
@@ -485,6 +486,9 @@ TEST_F(ImportDialog, UnreadableDrivesFallBackOnceAndEndInEmptyListsAndOneMessage
         report = std::to_string(startup::userMessageCalls.size()) + " " + dialog::filelist.path + "|" +
                  std::to_string(dialog::filelist.items.size() + dialog::dirlistbox.items.size()) + " " +
                  dialog::filenaam.caption;
+        // The message names the folder as it lies here.
+        for (const auto& call : startup::userMessageCalls)
+            if (qmtest::holdsWindowsPath(call.text)) report += " names " + call.text;
         // Choosing a type or a folder changes nothing and tells once more.
         dialog::setTypelistboxIndex(6);
         dialog::setFolderListIndex(-1);
