@@ -57,6 +57,7 @@
 #include "text/fontviewformwindow.h"
 #include "text/multilineform.h"
 #include "text/multilineformwindow.h"
+#include "text/strokefonts.h"
 #include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
@@ -413,10 +414,15 @@ void onePass(startup::MenustartForm& menustart) {
     line.height = 2;
     line.widthPercent = 100;
     line.interline = 1.7f;
+    // And one in the shipped stroke font, which the table names by its file.
+    text::TextLineRecord& strokeLine = text::textLineAt(2);
+    strokeLine = line;
+    text::stringToFaceName(strokeLine, text::qloFontsFolder + "QMLINE.QLF");
+    strokeLine.fontKind = 0;
     text::multilineform::show();
     check("table editor", text::multilineformWindow());
     text::multilineform::anuleerbutton_Click();
-    line = text::TextLineRecord();
+    line = strokeLine = text::TextLineRecord();
 
     // The PostScript import's log with a remark wider than the window.
     postscript::prepareImportLog("c:\\imports\\logo.eps");
