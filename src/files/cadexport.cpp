@@ -101,7 +101,7 @@ void layExportView(const std::string& path, ExportErrors& errors) {
         commands::cursorOp(keepCursorInCanvas);
     });
     // The drawing writer's progress text puts a blank between the two as well.
-    commands::showMessage(0, startup::languageText(textWritingFile) + " " + path);
+    commands::showMessage(0, startup::languageText(textWritingFile) + " " + platform::shownPath(path));
 }
 
 namespace {

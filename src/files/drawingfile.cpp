@@ -103,7 +103,7 @@ void appendBlocks(std::string& out, const Stream& s, const std::string& path) {
     while (d < s.usedEnd) {
         const int32_t end =
             s.usedEnd > d + blockRowLimit ? splitEnd(s.overlay, d + blockRowLimit, d) : s.usedEnd;
-        startup::infoText = startup::languageText(textInfoTitle) + " " + path + crlf +
+        startup::infoText = startup::languageText(textInfoTitle) + " " + platform::shownPath(path) + crlf +
                             startup::languageText(s.overlay ? textOverlay : textForeground) + crlf;
         appendDrawingBlockHeader(out, DrawingBlockHeader{code, vb::checkInteger(end - d)});
         appendRows(out, s.rows, d + 1, end);
@@ -180,10 +180,10 @@ DrawingWriteResult writeDrawingFile(std::string& path) {
             store::curRow = 1;
             store::manageStorage(storageCompactAndRepair);
             if (!store::drawingHasContent()) return DrawingWriteResult::nothingToWrite;
-            commands::showMessage(0, startup::languageText(textSaving) + path);
+            commands::showMessage(0, startup::languageText(textSaving) + platform::shownPath(path));
             name = path;
         }
-        startup::infoText = startup::languageText(textInfoTitle) + " " + path + crlf;
+        startup::infoText = startup::languageText(textInfoTitle) + " " + platform::shownPath(path) + crlf;
         startup::showInfoWindow();
 
         // The whole file is built in memory and then put in place in one step, so an older file

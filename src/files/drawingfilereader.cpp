@@ -6,6 +6,7 @@
 #include "files/opendrawing.h"
 #include "platform/canvas.h"
 #include "platform/canvaspixel.h"
+#include "platform/files.h"
 #include "platform/littleendian.h"
 #include "platform/runtimeerror.h"
 #include "platform/vbrules.h"
@@ -138,7 +139,7 @@ class RowStreamReader {
         dotY_ = landed(y, scale_, offsetY_);
     }
     std::string pathTitle() const {
-        return startup::languageText(textReading) + crlf + selectedFilePath + crlf;
+        return startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath) + crlf;
     }
 
     platform::LittleEndianReader& in_;

@@ -176,7 +176,9 @@ class DriveSearch {
             return true;
         }
         if (baseFolder == clientRootOfMode()) {
-            if (isFloppyLetter(letterOf(driveOfEntry(index_)))) {
+            // A disk or a mounted volume without the program's folders opens at its root.
+            const char letter = letterOf(driveOfEntry(index_));
+            if (isFloppyLetter(letter) || platform::driveIsVolume(letter)) {
                 baseFolder = "\\";
                 return true;
             }
@@ -201,6 +203,22 @@ int32_t programDriveIndex() {
             commands::lowerCaseCode(static_cast<unsigned char>(startup::programDrive[0])))
             return static_cast<int32_t>(k);
     return Drivelist.items.empty() ? -1 : 0;
+}
+
+// The drive list as the drives stand now: a volume mounted since it was made comes in, one taken
+// away goes. The drive chosen stays chosen; when it went, the program's own drive is opened.
+void refreshDriveList() {
+    std::vector<std::string> entries = platform::driveListEntries();
+    if (entries == Drivelist.items) return;
+    const std::string chosen = driveOfEntry(Drivelist.listIndex);
+    Drivelist.items = std::move(entries);
+    for (size_t k = 0; k < Drivelist.items.size(); ++k)
+        if (!chosen.empty() && Drivelist.items[k].substr(0, 2) == chosen) {
+            Drivelist.listIndex = static_cast<int32_t>(k);
+            return;
+        }
+    Drivelist.listIndex = -1;
+    setDriveListIndex(programDriveIndex());
 }
 
 // No drive could be opened: the dialog stays on the program's own drive with an empty list.
@@ -252,10 +270,12 @@ void driveChange() {
 
 // ---- OK, cancel and delete
 
-// The file the name box names in the list's folder. A name typed without its extension names
-// the drawing of that name when there is one ("logo" for "logo.qlo").
+// The file the name box names: a path typed whole (absolute, or from "~/") wherever it lies, any
+// other name in the list's folder. A name typed without its extension names the drawing of that
+// name when there is one ("logo" for "logo.qlo").
 std::string chosenPath() {
-    const std::string path = pathIn(filelist.path, filenaam.caption);
+    const std::string typed = platform::typedPath(filenaam.caption);
+    const std::string path = typed.empty() ? pathIn(filelist.path, filenaam.caption) : typed;
     if (filenaam.caption.empty() || filenaam.caption.find_first_of(".*?") != std::string::npos ||
         platform::fileExists(path))
         return path;
@@ -277,7 +297,8 @@ void showMainWindow() {
 // A file that could not be deleted is named with the reason.
 void reportDeleteFailure(const platform::RuntimeError& e, const std::string& path) {
     std::string button1, button2;
-    startup::showUserMessage(e.description() + startup::crlf + path, startup::messageNote, "", button1, button2, 1);
+    startup::showUserMessage(e.description() + startup::crlf + platform::shownPath(path),
+                             startup::messageNote, "", button1, button2, 1);
 }
 
 } // namespace
@@ -443,6 +464,7 @@ void Form_Activate() {
     const std::string pattern = filelist.pattern;
     setPattern("*.c");
     setPattern(pattern);
+    refreshDriveList();
     Form_Resize();
 }
 
@@ -600,8 +622,9 @@ void wisbutton_Click() {
     selectedFilePath = path;
     if (path.empty() || path.find('*') != std::string::npos) return;
     std::string button1, button2;
-    if (startup::showUserMessage(startup::languageText(textDeleteQuestion) + startup::crlf + path,
-                                 startup::messageYesNo, "", button1, button2, 1) != startup::answerFirstButton)
+    if (startup::showUserMessage(
+            startup::languageText(textDeleteQuestion) + startup::crlf + platform::shownPath(path),
+            startup::messageYesNo, "", button1, button2, 1) != startup::answerFirstButton)
         return;
     Picture1.clear();
     refreshThumbnail();

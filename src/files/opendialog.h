@@ -5,7 +5,10 @@
 // modeless: the open commands show it and return, and its OK or Cancel finishes the request with
 // command 1001 or 0. Its controls are plain state here with their handlers; the window
 // (filehaalform.h) copies them and calls the handlers. Without a window the same handlers run.
-// Paths are the program's own (drive letter and backslashes), mapped by the platform's drives.
+// Paths are the program's own (drive letter and backslashes), mapped by the platform's drives:
+// C: the home folder, and a letter for each mounted volume (a volume without the program's
+// folders opens at its root). A path typed into the name box (absolute, or from "~/") names
+// that file wherever it lies.
 #pragma once
 
 #include "platform/canvas.h"

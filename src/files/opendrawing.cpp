@@ -120,6 +120,9 @@ class DrawingLoad {
     // True while the file's header is read and checked: a failure there means that the file is
     // not a drawing file at all (empty, a text, a picture), not a damaged drawing.
     bool readingHeader() const { return readingHeader_; }
+    // True while what a sound header announces is read (the variable header and the rows): a
+    // failure there means that the drawing file is damaged.
+    bool readingContents() const { return readingContents_; }
 
   private:
     void readVariableHeader(platform::LittleEndianReader& in, const DrawingFileHeader& h);
@@ -135,11 +138,17 @@ class DrawingLoad {
     int64_t dataStart_ = defaultDataStart;
     int16_t existingTextLines_ = 0;
     bool readingHeader_ = false;
+    bool readingContents_ = false;
+    // The drawing takes the name of the file opened (a copy made for a customer is that
+    // customer's drawing), except from a backup and the importers' temporary file, which hand
+    // on the name stored inside them: the drawing's, the imported file's.
+    bool namedByField_ = false;
 };
 
 void DrawingLoad::run(bool& redrawn) {
     const int16_t savedViewMode = render::viewMode;
     backup_ = path_.size() >= 4 && path_.compare(path_.size() - 4, 4, ".BAC") == 0;
+    namedByField_ = backup_ || path_ == dxfTemporaryFile;
     addToDrawing = loadMode == 2 && !backup_ ? 1 : 0;
     adding_ = addToDrawing == 1;
 
@@ -158,7 +167,7 @@ void DrawingLoad::run(bool& redrawn) {
         render::viewMode = savedViewMode;
         commands::applyViewMode();
     }
-    commands::setCommandText(startup::languageText(textOpening) + path_);
+    commands::setCommandText(startup::languageText(textOpening) + platform::shownPath(path_));
 
     if (!platform::fileExists(path_)) unreadableDrawingFile("no such drawing file");
     const std::string bytes = platform::readWholeFile(path_);
@@ -169,7 +178,7 @@ void DrawingLoad::run(bool& redrawn) {
 
     // The name: a new drawing, or a drawing that holds only its outline, takes the file's.
     mayRename_ = !adding_ || !store::drawingHasContent();
-    if (mayRename_) drawingFileName = nameFromField(h.name);
+    if (mayRename_) drawingFileName = namedByField_ ? nameFromField(h.name) : platform::fileNamePart(path_);
 
     // The header, checked before anything of it is used: a work area and unit above 0, counts
     // not below 0, and the data start and main sections inside the file. The data start is a
@@ -218,6 +227,7 @@ void DrawingLoad::run(bool& redrawn) {
     if (!(std::isfinite(importScale) && importScale > 0.0f) || !(store::unitCm > 0.0f))
         platform::raiseError(platform::errOverflow, "no scale for the drawing file");
 
+    readingContents_ = true;
     if (h.commentLength != 0.0f) {
         in.seek(drawingFileHeaderSize);
         readVariableHeader(in, h);
@@ -234,6 +244,7 @@ void DrawingLoad::run(bool& redrawn) {
     load.overlayRowCount = h.overlayRowCount;
     load.blocksFollow = h.blockFlag > 0.0f;
     const int dropped = readRowStreams(in, load);
+    readingContents_ = false;
     if (dropped > 0) {
         std::string message = " ";
         message += std::to_string(dropped);
@@ -242,7 +253,8 @@ void DrawingLoad::run(bool& redrawn) {
     }
 
     render::overlayVisible = store::overlayEnd > 7 ? 1 : 0;
-    const std::string title = startup::languageText(textReading) + crlf + selectedFilePath;
+    const std::string title =
+        startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath);
     startup::infoText = title + crlf + "optimizing";
     trimRowsToCapacity();
     commands::updateStatusBar();
@@ -288,7 +300,7 @@ void DrawingLoad::readVariableHeader(platform::LittleEndianReader& in, const Dra
     if (dataStart_ - readPosition(in) > extendedHeaderMinimum) {
         const int32_t version = in.int32();
         const std::string longName = in.text(longNameLength);
-        if (mayRename_) drawingFileName = nameFromField(longName);
+        if (mayRename_ && namedByField_) drawingFileName = nameFromField(longName);
         in.skip(4 * 4); // the counters, for the previews
         if (version != oldestExtendedVersion) readTextLinesAndBitmap(in);
     }
@@ -352,8 +364,8 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
 } // namespace
 
 void getfile(const std::string& path) {
-    startup::infoText = startup::languageText(textReading) + crlf + selectedFilePath + crlf +
-                        startup::languageText(textForegroundSection) + crlf;
+    startup::infoText = startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath) +
+                        crlf + startup::languageText(textForegroundSection) + crlf;
     bool redrawn = false;
     bool reported = false;
     farLinesLeftOut = 0;
@@ -368,6 +380,8 @@ void getfile(const std::string& path) {
         std::string text;
         if (load.readingHeader()) {
             text = platform::shownPath(path) + crlf + notADrawingFile;
+        } else if (load.readingContents()) {
+            text = platform::shownPath(path) + crlf + damagedDrawingFile;
         } else {
             text = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() + " in getfile " +
                    crlf + e.description();
@@ -421,7 +435,8 @@ void openDrawingCommand(int16_t& result) {
     }
     startup::infoTop = commands::mainWindowTop + mainWindowInfoTop;
     startup::infoLeft = commands::mainWindowLeft + commands::mainWindowWidth - mainWindowInfoLeft;
-    startup::infoText = startup::languageText(textReading) + crlf + selectedFilePath + crlf;
+    startup::infoText =
+        startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath) + crlf;
     commands::cursorOp(10);
     startup::showInfoWindow();
     for (int k = 0; k < infoPauses; ++k) {
@@ -430,7 +445,8 @@ void openDrawingCommand(int16_t& result) {
         commands::pause(static_cast<float>(startup::releaseMode) * 0.1f);
     }
     if (!platform::fileExists(selectedFilePath)) {
-        platform::messageBox(selectedFilePath + crlf + "no file !!", "Quillomark", platform::buttonsOk);
+        platform::messageBox(platform::shownPath(selectedFilePath) + crlf + "no file !!", "Quillomark",
+                             platform::buttonsOk);
         render::redrawCanvas();
         result = -1;
     } else {

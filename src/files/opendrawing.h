@@ -39,9 +39,13 @@ void openDrawingCommand(int16_t& result);
 // caller. What was read until then stays, but the drawing loses its name, so it is never saved
 // over the damaged file without the save dialog. A file whose header is not a drawing's (an
 // empty file, a text) is reported as the file, as the user reads its path, and
-// notADrawingFile. Text blocks whose text line is empty are left
-// out with one message.
+// notADrawingFile; one whose header is sound but whose contents are not (a value that is no
+// number, a text line running into the rows) as the file and damagedDrawingFile. Text blocks
+// whose text line is empty are left out with one message. The drawing takes the name of the
+// file opened, except from a backup or the importers' temporary file, which name it by the
+// name stored inside them.
 void getfile(const std::string& path);
 inline const std::string notADrawingFile = "This is not a drawing file.";
+inline const std::string damagedDrawingFile = "This drawing file is damaged.";
 
 } // namespace files

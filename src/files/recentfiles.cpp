@@ -65,17 +65,17 @@ bool cutLeadingFolder(std::string& path, const std::string& folder) {
     return true;
 }
 
-// A path as the user reads it (platform::shownPath): one in the data folder's Drawings folder,
-// whichever form the list holds it in ("C:\Quillomark\Drawings\..." or its path on this
-// machine), shows without that folder, and a client's folder right below it as ".."; any other
-// path shows whole. Only the start of the path counts, so a folder of that name elsewhere is
-// never cut out.
+// A path as the user reads it (platform::shownPath), its letters as the file's name has them:
+// one in the data folder's Drawings folder, whichever form the list holds it in
+// ("C:\Quillomark\Drawings\..." or its path on this machine), shows without that folder, and a
+// client's folder right below it as ".."; any other path shows whole. Only the start of the path
+// counts, so a folder of that name elsewhere is never cut out.
 std::string menuCaption(const std::string& line) {
     std::string path = platform::shownPath(pathOf(line));
     const std::string drawings =
         platform::shownPath(startup::programDrive + startup::programFolder + "\\Drawings") + "/";
     if (cutLeadingFolder(path, drawings) && cutLeadingFolder(path, "Clients/")) path = ".." + path;
-    return lowerCase(path);
+    return path;
 }
 
 // The file a path of the list names on this machine, for comparing entries: mapped, made
@@ -117,7 +117,9 @@ void addToList(const std::string& path, int16_t type) {
     // The new line heads the list; an entry naming the same file, in whichever form of its path,
     // leaves its place (the lines below it stay), and otherwise the last line drops out.
     const std::string wanted = fileOfPath(path);
-    std::vector<std::string> list = {path + "'" + vb::strDouble(type)};
+    // A file on a mounted volume is kept by its folder: the volume's drive letter holds for this
+    // run only.
+    std::vector<std::string> list = {platform::lastingPath(path) + "'" + vb::strDouble(type)};
     for (const std::string& line : lines)
         if (wanted.empty() || fileOfPath(pathOf(line)) != wanted) list.push_back(line);
     list.resize(recentFileSlots);

@@ -26,10 +26,10 @@ void resetRecentFiles();
 void splitRecentFileLine(const std::string& line, std::string& path, std::string& type);
 
 // Makes sure recent.ini exists, reads its first ten lines into recentFileLines and captions the
-// recent-files menu items from them: the path as the user reads it (platform::shownPath) in
-// lower case, the data folder's Drawings folder cut off and a client folder shown as "..". A
-// list that cannot be made or read (a folder of that name, no read permission) is reported once
-// and the menu stays as it was.
+// recent-files menu items from them: the path as the user reads it (platform::shownPath) with
+// its letters as they are, the data folder's Drawings folder cut off and a client folder shown
+// as "..". A list that cannot be made or read (a folder of that name, no read permission) is
+// reported once and the menu stays as it was.
 void loadRecentFiles();
 
 // Puts path with its import type (0 the program's own drawing) at the top of recent.ini; an

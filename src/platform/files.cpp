@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,9 +19,27 @@ namespace fs = std::filesystem;
 
 namespace platform {
 
+namespace {
+// Where the desktop mounts a user's volumes: removable media under /media/<user> and
+// /run/media/<user>, and the volumes mounted by hand under /mnt.
+std::vector<std::string> systemVolumeFolders() {
+    std::vector<std::string> folders;
+    const passwd* pw = ::getpwuid(::getuid());
+    const char* user = pw != nullptr && pw->pw_name != nullptr ? pw->pw_name : std::getenv("USER");
+    if (user != nullptr && *user != 0) {
+        folders.push_back("/media/" + programName(user));
+        folders.push_back("/run/media/" + programName(user));
+    }
+    folders.push_back("/mnt");
+    return folders;
+}
+} // namespace
+
 std::string driveRoot;
 std::map<char, std::string> driveFolders;
 std::string programFolder;
+std::vector<std::string> volumeFolders = systemVolumeFolders();
+std::string mountTable = "/proc/self/mountinfo";
 
 namespace {
 std::string homeFolder() {
@@ -62,6 +82,53 @@ std::string resolveOnDisk(const std::string& path) {
 }
 
 bool isDriveLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+
+// The letters given to mounted volumes in this run, and the volumes mounted at the last look.
+std::set<char> volumeLetters;
+std::set<std::string> volumesMounted;
+
+// A field of the mount table, whose blanks, tabs, line ends and backslashes stand as octal
+// escapes ("\040").
+std::string unescapedMountField(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' && field[i + 1] <= '3' &&
+            field[i + 2] >= '0' && field[i + 2] <= '7' && field[i + 3] >= '0' && field[i + 3] <= '7') {
+            out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
+                                     (field[i + 3] - '0'));
+            i += 3;
+        } else {
+            out += field[i];
+        }
+    }
+    return out;
+}
+
+std::string withoutClosingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+// Gives each mounted volume without a letter the first free one from D: on (A: and B: stand for
+// removable disks of old, C: for the home folder) and notes which volumes are mounted now.
+void lookForVolumes() {
+    volumesMounted.clear();
+    for (const std::string& volume : mountedVolumes()) {
+        volumesMounted.insert(volume);
+        const bool known = std::any_of(volumeLetters.begin(), volumeLetters.end(), [&](char l) {
+            const auto it = driveFolders.find(l);
+            return it != driveFolders.end() && it->second == volume;
+        });
+        if (known) continue;
+        for (char letter = 'D'; letter <= 'Z'; ++letter)
+            if (driveFolders.find(letter) == driveFolders.end()) {
+                driveFolders[letter] = volume;
+                volumeLetters.insert(letter);
+                break;
+            }
+    }
+}
 
 // The folder of a letter the table names, else driveRoot.
 std::string rootOf(char letter) {
@@ -106,6 +173,10 @@ void resetFiles() {
     driveRoot = homeFolder();
     driveFolders.clear();
     programFolder.clear();
+    volumeLetters.clear();
+    volumesMounted.clear();
+    volumeFolders = systemVolumeFolders();
+    mountTable = "/proc/self/mountinfo";
 }
 
 std::string mapWindowsPath(const std::string& path) {
@@ -123,12 +194,56 @@ std::string mapWindowsPath(const std::string& path) {
 }
 
 std::vector<std::string> driveListEntries() {
+    lookForVolumes();
     std::map<char, std::string> drives = driveFolders;
     drives.try_emplace('C', driveRoot.empty() ? homeFolder() : driveRoot);
     std::vector<std::string> entries;
     for (const auto& [letter, folder] : drives)
-        entries.push_back(std::string(1, lower(letter)) + ": [" + folder + "]");
+        if (!driveIsVolume(letter) || volumesMounted.count(folder) > 0)
+            entries.push_back(std::string(1, lower(letter)) + ": [" + folder + "]");
     return entries;
+}
+
+std::vector<std::string> mountedVolumes() {
+    std::vector<std::string> lines;
+    try {
+        lines = readTextLines(mountTable);
+    } catch (const RuntimeError&) {
+        return {};
+    }
+    std::set<std::string> volumes;
+    for (const std::string& line : lines) {
+        // The mount point is the fifth field.
+        size_t start = 0;
+        for (int field = 0; field < 4 && start != std::string::npos; ++field) {
+            start = line.find(' ', start);
+            if (start != std::string::npos) ++start;
+        }
+        if (start == std::string::npos) continue;
+        const std::string point =
+            programName(unescapedMountField(line.substr(start, line.find(' ', start) - start)));
+        const size_t slash = point.rfind('/');
+        if (slash == std::string::npos || slash + 1 == point.size()) continue;
+        const std::string parent = withoutClosingSlash(point.substr(0, slash));
+        for (const std::string& folder : volumeFolders)
+            if (!folder.empty() && withoutClosingSlash(folder) == parent) volumes.insert(point);
+    }
+    return {volumes.begin(), volumes.end()};
+}
+
+bool driveIsVolume(char letter) {
+    return volumeLetters.count(upper(letter)) > 0;
+}
+
+std::string typedPath(const std::string& name) {
+    if (name.starts_with("/")) return name;
+    if (name == "~" || name.starts_with("~/")) return withoutClosingSlash(homeFolder()) + name.substr(1);
+    return "";
+}
+
+std::string lastingPath(const std::string& path) {
+    if (path.size() >= 2 && path[1] == ':' && driveIsVolume(path[0])) return mapWindowsPath(path);
+    return path;
 }
 
 std::string shownPath(const std::string& path) {
@@ -144,6 +259,14 @@ std::string shownPath(const std::string& path) {
 std::string shownDriveEntry(const std::string& entry) {
     const size_t open = entry.find(" ["), close = entry.rfind(']');
     if (open == std::string::npos || close == std::string::npos || close < open) return entry;
+    if (!entry.empty() && driveIsVolume(entry[0])) {
+        const std::string volume = entry.substr(open + 2, close - open - 2);
+        const std::string name = fileNamePart(volume);
+        const bool named =
+            std::none_of(volumesMounted.begin(), volumesMounted.end(),
+                         [&](const std::string& v) { return v != volume && fileNamePart(v) == name; });
+        if (named) return name;
+    }
     std::string folder = shownPath(entry.substr(open + 2, close - open - 2));
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder == "~" ? "Home folder" : folder;

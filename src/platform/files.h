@@ -22,8 +22,8 @@ extern std::map<char, std::string> driveFolders;
 // The program folder: where the shipped data files and the settings live.
 extern std::string programFolder;
 
-// Puts the path state back to its start values (drive root = home, no other drives, program
-// folder unset).
+// Puts the path state back to its start values (drive root = home, no other drives, no volumes
+// found yet, the system's volume folders and mount table, program folder unset).
 void resetFiles();
 
 // A path as written in settings or by the user ("C:\Quillomark\Drawings\a.qlo",
@@ -35,7 +35,8 @@ std::string mapWindowsPath(const std::string& path);
 
 // The drive list: C: and the letters of driveFolders in letter order, each entry the lower-case
 // drive and its folder in brackets ("c: [/home/anna]"), so its first two characters name the
-// drive.
+// drive. The mounted volumes are looked up first: a new one gets its letter, one no longer
+// mounted is left out of the list (its letter still maps to its folder, never to another).
 std::vector<std::string> driveListEntries();
 // The folder a drive letter's root maps to; "" for a letter the table does not know.
 std::string driveFolder(char letter);
@@ -45,9 +46,29 @@ bool driveReady(char letter);
 // A path as the user reads it, whatever form the program keeps it in: the folder on this
 // machine (mapWindowsPath), with the user's home folder written "~" ("~/Quillomark/Drawings").
 std::string shownPath(const std::string& path);
-// A drive list entry as the user reads it: the drive's folder as shownPath writes it, the home
-// folder itself as "Home folder".
+// A drive list entry as the user reads it: a mounted volume by its name (by its folder where
+// two have the one name), another drive's folder as shownPath writes it, the home folder itself
+// as "Home folder".
 std::string shownDriveEntry(const std::string& entry);
+
+// Mounted volumes are drives too: each mount point of the mount table that lies right below one
+// of volumeFolders (the removable media of /media/<user> and /run/media/<user>, and /mnt) gets a
+// drive letter of its own, from D: on, when the drive list is made, and keeps it for the run.
+extern std::vector<std::string> volumeFolders;
+// The mount table read for them ("/proc/self/mountinfo").
+extern std::string mountTable;
+
+// The mount points below volumeFolders as the mount table lists them now, sorted, each once.
+std::vector<std::string> mountedVolumes();
+// True when the letter is a mounted volume's.
+bool driveIsVolume(char letter);
+
+// A name typed into a name box that names a file wherever it lies: an absolute path, or one that
+// starts with "~/" (the user's home folder), as the path it names; "" for any other name.
+std::string typedPath(const std::string& name);
+// A path as it can be kept beyond this run: one on a mounted volume, whose drive letter holds for
+// this run only, as the folder on this machine; any other as it is.
+std::string lastingPath(const std::string& path);
 
 std::string currentFolder();
 // Raises error 76 when the folder does not exist.

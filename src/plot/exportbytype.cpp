@@ -9,6 +9,7 @@
 #include "files/dc2writer.h"
 #include "files/dxfwriter.h"
 #include "shared/outfilelists.h"
+#include "platform/files.h"
 #include "platform/vbrules.h"
 #include "plot/epsoutput.h"
 #include "plot/plotdialog.h"
@@ -163,7 +164,7 @@ DrawingWriteResult exportByType(int16_t& type) {
     startup::infoLeft = commands::mainWindowLeft + commands::mainWindowWidth - startup::infoWidth;
     startup::infoCaption = "Quillomark";
     startup::infoText = startup::languageText(type == exportNative ? textSavingDrawing : textSavingFile) +
-                        startup::crlf + outFilePath + startup::crlf;
+                        startup::crlf + platform::shownPath(outFilePath) + startup::crlf;
     std::string caption;
     store::pushUndoState(caption, type == exportNative ? saveCommandNumber : exportCommandNumber, edit::aantalfiguren,
                          vb::CLng(edit::selectionList[0].startRow),

@@ -565,7 +565,7 @@ void nieuweklantbutton_Click() {
 void reportOutputFailure(const std::string& path) {
     platform::beep();
     startup::infoCaption = "ERROR";
-    startup::infoText = path + startup::crlf + startup::languageText(textWriteFailed);
+    startup::infoText = platform::shownPath(path) + startup::crlf + startup::languageText(textWriteFailed);
     startup::showInfoWindow();
     startup::repaintInfoWindow();
     commands::pause(10);

@@ -384,7 +384,7 @@ void runPlotJob(std::string path) {
         } else {
             plottingActive = 1;
             if (DISKPLOT == diskPlotEpsExport)
-                commands::showMessage(0, languageText(textEpsExport) + outputDeviceName +
+                commands::showMessage(0, languageText(textEpsExport) + platform::shownPath(outputDeviceName) +
                                              languageText(textEpsExportEnd));
             else if (DISKPLOT == 4)
                 commands::showMessage(0, "export HPGL file to      ");
@@ -471,11 +471,11 @@ void resetAfterPlot() {
 
 void plotFiguresOfPanel() {
     std::string status = languageText(textDrawing) + languageText(textPanelCut) + vb::strDouble(panelId) +
-                         " to " + outputDeviceName + languageText(textPanelCutEnd);
+                         " to " + platform::shownPath(outputDeviceName) + languageText(textPanelCutEnd);
     if (DISKPLOT == diskPlotEpsExport)
-        status = languageText(textEpsExport) + outputDeviceName + languageText(269);
-    if (DISKPLOT == 4) status = "export HPGL file to " + outputDeviceName;
-    if (DISKPLOT == 7) status = "export Pacer file to " + outputDeviceName;
+        status = languageText(textEpsExport) + platform::shownPath(outputDeviceName) + languageText(269);
+    if (DISKPLOT == 4) status = "export HPGL file to " + platform::shownPath(outputDeviceName);
+    if (DISKPLOT == 7) status = "export Pacer file to " + platform::shownPath(outputDeviceName);
     commands::showMessage(0, status);
     overshootX = overshootY = 0;
     store::recountUsedRows();

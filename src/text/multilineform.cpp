@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/vbrules.h"
 #include "platform/runtimeerror.h"
 #include "render/segmentrenderer.h"
@@ -21,6 +22,7 @@
 #include "text/fontenumeration.h"
 #include "text/fontsubstitution.h"
 #include "text/fontviewform.h"
+#include "text/strokefonts.h"
 #include "text/textremeasure.h"
 
 #include <algorithm>
@@ -51,6 +53,15 @@ void appendNumberField(std::string& row, float value) {
     row += ' ';
 }
 
+// The face column's text: a system font's family name; a stroke font's file name as the user
+// finds the file (shownStrokeFontPath), its folder left out, as the column holds 15 characters.
+std::string shownFace(const TextLineRecord& record) {
+    std::string face;
+    faceNameToString(record, face);
+    if (record.fontKind != 0 || face.find_first_of("\\/") == std::string::npos) return face;
+    return platform::fileNamePart(shownStrokeFontPath(face));
+}
+
 } // namespace
 
 std::string formatTextLineRow(const TextLineRecord& record, int32_t index) {
@@ -63,9 +74,7 @@ std::string formatTextLineRow(const TextLineRecord& record, int32_t index) {
     row += '*';
     appendFixed(row, record.text, 12);
     row += ' ';
-    std::string face;
-    faceNameToString(record, face);
-    appendFixed(row, face, 15);
+    appendFixed(row, shownFace(record), 15);
     row += ' ';
     const auto shownHeight = static_cast<float>(static_cast<double>(record.height) *
                                                 static_cast<double>(store::unitCm) /

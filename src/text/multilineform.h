@@ -127,7 +127,8 @@ void typeInBox(NumberBox box, const std::string& text);
 void fillTextLineList();
 // The list's row of one text line, in fixed columns: the index in three (of a larger index
 // its last three digits), "*", the text's first 12 characters (CR and LF count), a blank, the
-// face name's first 15, a blank, then height (in the display unit), rotation, width, italic,
+// face name's first 15 (of a stroke font's path the file's name as shownStrokeFontPath finds
+// it), a blank, then height (in the display unit), rotation, width, italic,
 // round, radius, spacing and interline in number fields of five characters, each followed by
 // a blank, and "L", "C" or "R" for alignment 0, 1, 2: 82 characters, 81 for another alignment.
 std::string formatTextLineRow(const TextLineRecord& record, int32_t index);

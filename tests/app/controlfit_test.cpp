@@ -8,7 +8,8 @@
 // text where the design gives one, and the text's width and height in the control's font within
 // the control, within everything that holds it, clear of the controls beside it and off the
 // window's sides; each line of the import log whole; each menu item naming its key once. Then
-// it turns the display unit to inch and checks the main window and every dialog again.
+// it turns the display unit to inch and checks the main window and every dialog again. No text
+// shown on the way names a path the Windows way.
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
 #include "commands/kleurform.h"
@@ -51,10 +52,12 @@
 #include "support/startdialog.h"
 #include "support/testenv.h"
 #include "support/virtualdisplay.h"
+#include "support/windowspaths.h"
 #include "text/fontviewform.h"
 #include "text/fontviewformwindow.h"
 #include "text/multilineform.h"
 #include "text/multilineformwindow.h"
+#include "text/strokefonts.h"
 #include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 #include "trace/scanformwindow.h"
@@ -411,10 +414,15 @@ void onePass(startup::MenustartForm& menustart) {
     line.height = 2;
     line.widthPercent = 100;
     line.interline = 1.7f;
+    // And one in the shipped stroke font, which the table names by its file.
+    text::TextLineRecord& strokeLine = text::textLineAt(2);
+    strokeLine = line;
+    text::stringToFaceName(strokeLine, text::qloFontsFolder + "QMLINE.QLF");
+    strokeLine.fontKind = 0;
     text::multilineform::show();
     check("table editor", text::multilineformWindow());
     text::multilineform::anuleerbutton_Click();
-    line = text::TextLineRecord();
+    line = strokeLine = text::TextLineRecord();
 
     // The PostScript import's log with a remark wider than the window.
     postscript::prepareImportLog("c:\\imports\\logo.eps");
@@ -469,6 +477,7 @@ void onePass(startup::MenustartForm& menustart) {
 }
 
 int controlFitProbe() {
+    const WindowsPathWatch paths; // and no text on the way shows a path the Windows way
     prepareStartDialog();
     startup::menustartPauseTenths = 0;
     startup::MenustartForm menustart;
@@ -511,6 +520,7 @@ int controlFitProbe() {
     unitShown = "inch";
     commands::setUnitListIndex(1);
     onePass(menustart);
+    for (const std::string& text : paths.found()) std::printf("fault shows a Windows path: %s\n", text.c_str());
     return 0;
 }
 

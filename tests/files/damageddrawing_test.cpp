@@ -135,7 +135,8 @@ Outcome outcomeOf(std::string& report) {
     for (const platform::ShownMessage& m : platform::shownMessages) {
         report += m.text.substr(0, m.text.find('\r')) + " | ";
         reports += m.text.find(" in getfile ") != std::string::npos ||
-                   m.text.find(files::notADrawingFile) != std::string::npos;
+                   m.text.find(files::notADrawingFile) != std::string::npos ||
+                   m.text.find(files::damagedDrawingFile) != std::string::npos;
     }
     if (reports == 0) return Outcome::opened;
     return reports == 1 && files::drawingFileName == "Untitled.qlo" ? Outcome::refused : Outcome::badReport;

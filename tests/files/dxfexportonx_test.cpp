@@ -16,6 +16,7 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 #include "support/timelimit.h"
+#include "support/windowspaths.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ std::string cadReaderComplaint(const std::string& path) {
 
 int dxfExportProbe() {
     const ShippedProgramFolder folder;
+    const WindowsPathWatch paths; // no path shown the Windows way
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
     // File > Export on a 300 by 200 rectangle on the plate.
@@ -109,6 +111,7 @@ int dxfExportProbe() {
     else
         std::printf("ezdxf: %s\n", complaint.c_str());
     std::fflush(stdout);
+    paths.print();
     return 0;
 }
 

@@ -4,13 +4,16 @@
 #include "files/opendialog.h"
 
 #include "commands/commandrunner.h"
+#include "commands/dispatcher.h"
 #include "startup/mainwindowload.h"
 #include "shared/mainwindowstate.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilebuilder.h"
 #include "files/filepreview.h"
 #include "files/opendrawing.h"
+#include "files/recentfiles.h"
 #include "import/cad/importform.h"
+#include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "shared/infowindow.h"
@@ -19,6 +22,7 @@
 #include "store/drawingrows.h"
 #include "files/newdrawing.h"
 #include "store/rowhelpers.h"
+#include "support/scopedenv.h"
 #include "support/testenv.h"
 
 #include <QCoreApplication>
@@ -261,6 +265,91 @@ TEST_F(OpenDialog, ATypedNameAndEnterOpenThatDrawing) {
     EXPECT_EQ(commandsRun.back(), std::make_pair(int16_t{1001}, std::string("c:\\Quillomark\\Drawings\\plum")));
 }
 
+// A path typed whole names its file wherever it lies, in the home folder or on any volume; a file
+// that is not there is reported by that path, as the user typed it.
+TEST_F(OpenDialog, ATypedPathOpensThatFileWhereverItLies) {
+    qmtest::ScopedEnv env;
+    env.set("HOME", (dir + "/home").c_str());
+    drawingIn("home/imports", "x.qlo");
+    drawingIn("elsewhere", "y.qlo");
+    const std::pair<std::string, std::string> typed[] = {
+        {"~/imports/x.qlo", dir + "/home/imports/x.qlo"},
+        {"~/imports/x", dir + "/home/imports/x.qlo"},
+        {dir + "/elsewhere/y.qlo", dir + "/elsewhere/y.qlo"},
+    };
+    for (const auto& [name, path] : typed) {
+        SCOPED_TRACE(name);
+        showDialog();
+        dialog::setNameText(name);
+        EXPECT_FALSE(dialog::lengthlabel.caption.empty()); // found and previewed
+        dialog::Form_KeyDown(13);
+        EXPECT_EQ(commandsRun.back(), std::make_pair(int16_t{1001}, path));
+    }
+
+    // Through the open command: the drawing opens, and a missing one is named as typed.
+    commands::dispatchFunction = &commands::dispatchCommand;
+    dialog::show();
+    dialog::setNameText("~/imports/x.qlo");
+    dialog::okbutton_Click();
+    EXPECT_EQ(files::drawingFileName, "x.qlo");
+    EXPECT_TRUE(platform::shownMessages.empty());
+    dialog::show();
+    dialog::setNameText("~/imports/gone.qlo");
+    dialog::okbutton_Click();
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_EQ(platform::shownMessages[0].text, "~/imports/gone.qlo\r\nno file !!");
+}
+
+// The mounted volumes are drives of the list, each by its name: one opens at the program's
+// drawings folder when it holds one, else at its root. A drawing opened there stays in the
+// recent files by its folder. A volume taken away leaves the list the next time the dialog shows.
+TEST_F(OpenDialog, MountedVolumesAreDrivesThatOpenAtTheirDrawingsOrTheirRoot) {
+    const std::string media = dir + "/media/anna";
+    drawingIn("media/anna/STICK", "onstick.qlo");
+    drawingIn("media/anna/CARD/Quillomark/Drawings", "oncard.qlo");
+    platform::volumeFolders = {media};
+    platform::mountTable = dir + "/mountinfo";
+    auto mounted = [&](const std::vector<std::string>& volumes) {
+        std::string table = "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n";
+        for (const std::string& v : volumes)
+            table += "40 27 8:17 / " + media + "/" + v + " rw - vfat /dev/sdb1 rw\n";
+        writeFile("mountinfo", table);
+    };
+    mounted({"STICK", "CARD"});
+    showDialog();
+    std::vector<std::string> shown;
+    for (const std::string& e : dialog::Drivelist.items) shown.push_back(platform::shownDriveEntry(e));
+    EXPECT_THAT(shown, ElementsAre(platform::shownPath(dir), "CARD", "STICK"));
+    EXPECT_EQ(dialog::Drivelist.listIndex, 0); // the chosen drive stays chosen
+
+    const struct {
+        int32_t drive;
+        const char* folder;
+        const char* file;
+    } volumes[] = {{1, "d:\\Quillomark\\Drawings", "oncard.qlo"}, {2, "e:\\", "onstick.qlo"}};
+    for (const auto& v : volumes) {
+        SCOPED_TRACE(v.file);
+        dialog::setDriveListIndex(v.drive);
+        EXPECT_EQ(dialog::Drivelist.listIndex, v.drive);
+        EXPECT_EQ(dialog::filelist.path, v.folder);
+        EXPECT_THAT(dialog::filelist.items, ElementsAre(v.file));
+    }
+    commands::dispatchFunction = &commands::dispatchCommand;
+    chooseFile("onstick.qlo");
+    dialog::okbutton_Click();
+    EXPECT_EQ(files::drawingFileName, "onstick.qlo");
+    EXPECT_EQ(files::recentFileLines[0], media + "/STICK/onstick.qlo' 0");
+
+    // The stick taken away while the card stays.
+    mounted({"CARD"});
+    showDialog();
+    shown.clear();
+    for (const std::string& e : dialog::Drivelist.items) shown.push_back(platform::shownDriveEntry(e));
+    EXPECT_THAT(shown, ElementsAre(platform::shownPath(dir), "CARD"));
+    EXPECT_EQ(dialog::Drivelist.listIndex, 0);
+    EXPECT_EQ(dialog::filelist.path, "c:\\Quillomark\\Drawings");
+}
+
 TEST_F(OpenDialog, TheCloseBoxCancelsAndKeepsTheDialogUnlessTheProgramExits) {
     showDialog();
     EXPECT_FALSE(commands::mainWindowEnabled);
@@ -312,7 +401,8 @@ TEST_F(OpenDialog, DeleteAsksThenSelectsTheFileAboveOrNone) {
     startup::scriptedUserAnswers.push_back(startup::userClicks(2));
     dialog::wisbutton_Click();
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
-    EXPECT_EQ(startup::userMessageCalls[0].text, "Delete this file?\r\nc:\\Quillomark\\Drawings\\b.qlo");
+    EXPECT_EQ(startup::userMessageCalls[0].text,
+              "Delete this file?\r\n" + platform::shownPath(drawings + "/b.qlo"));
     EXPECT_TRUE(fs::exists(drawings + "/b.qlo"));
 
     struct Case {

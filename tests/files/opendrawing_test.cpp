@@ -13,6 +13,7 @@
 #include "render/bitmapoverlay.h"
 #include "render/masterpicture.h"
 #include "render/redraw.h"
+#include "render/statusbar.h"
 #include "shared/view.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
@@ -404,18 +405,51 @@ TEST_F(OpenDrawing, AnAdditionRenamesOnlyADrawingWithoutFigures) {
     DrawingFileParts layout = additionFile(0);
     layout.name = "other.qlo";
     layout.longName = "the other drawing.qlo";
-    const std::string path = build("other.qlo", layout);
+    const std::string path = build("other copy.qlo", layout);
 
     store::newDrawing(0); // only its outline
     files::addToDrawing = 1;
     load(path, 2);
-    EXPECT_EQ(files::drawingFileName, "the other drawing.qlo");
+    EXPECT_EQ(files::drawingFileName, "other copy.qlo");
 
     layDrawingOf500Rows();
     files::drawingFileName = "mine.qlo";
     files::addToDrawing = 1;
     load(path, 2);
     EXPECT_EQ(files::drawingFileName, "mine.qlo");
+}
+
+// A drawing copied under another name (per customer) goes by the name of the file opened, not by
+// the name stored inside it; a backup and the importers' temporary file go by the stored name.
+TEST_F(OpenDrawing, ACopyOfADrawingGoesByTheNameOfItsFile) {
+    const std::string copy = "Gr\xF6\xDF" "e.qlo";
+    DrawingFileParts layout = additionFile(2);
+    layout.name = "Mller.qlo";
+    layout.longName = "Mller.qlo";
+    const struct {
+        const char* file;
+        int16_t mode;
+        bool outlineFirst; // an addition to a drawing of only its outline
+        std::string shown;
+    } cases[] = {
+        {"copy", 1, false, copy},
+        {"copy", 2, true, copy},
+        {"R305140709.BAC", 1, false, "Mller.qlo"},
+        {"zzdxftmp.qlo", 1, false, "Mller.qlo"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.file) == "copy" ? copy : c.file;
+        SCOPED_TRACE(name);
+        platform::writeFileAtomically(dir + "/" + name, qmtest::buildDrawingFile(layout));
+        store::newDrawing(0);
+        files::drawingFileName = "mine.qlo";
+        if (c.outlineFirst) files::addToDrawing = 1;
+        load(name, c.mode); // as the importers load their temporary file: in the current folder
+        EXPECT_TRUE(platform::shownMessages.empty()) << lastMessage();
+        EXPECT_EQ(files::drawingFileName, c.shown);
+        commands::updateStatusBar();
+        EXPECT_EQ(commands::filenamebox.caption, "file: " + c.shown);
+    }
 }
 
 // ---- Layouts and names
@@ -436,7 +470,7 @@ TEST_F(OpenDrawing, AFileWithoutVariableHeaderReadsItsRowsFromTheDataStart) {
         EXPECT_EQ(store::drawingComment[0], "kept");
         EXPECT_EQ(text::textLines[1].text, "");
         EXPECT_EQ(render::bitmapPath, "");
-        EXPECT_EQ(files::drawingFileName, "test.qlo");
+        EXPECT_EQ(files::drawingFileName, "plain.qlo");
     }
 }
 
@@ -492,7 +526,7 @@ TEST_F(OpenDrawing, AVersionOneFileEndsItsHeaderAfterTheCounters) {
         EXPECT_TRUE(platform::shownMessages.empty()) << lastMessage();
         EXPECT_EQ(text::glyphOffsetCount, c.glyphs);
         EXPECT_EQ(files::tifFileName, c.tifName);
-        EXPECT_EQ(files::drawingFileName, "an old drawing.qlo");
+        EXPECT_EQ(files::drawingFileName, "old.qlo");
         EXPECT_EQ(store::drawingComment[0], "old");
         EXPECT_TRUE(sameRow(store::drawingRows[9], Row{6, 6}));
         EXPECT_EQ(text::textLineCapacity, 10);
@@ -500,7 +534,10 @@ TEST_F(OpenDrawing, AVersionOneFileEndsItsHeaderAfterTheCounters) {
     }
 }
 
+// The name stored in a file, which names the drawing where the file's own name does not (the
+// importers' temporary file, a backup).
 TEST_F(OpenDrawing, NameFieldsGiveAFileNameWithoutFolders) {
+    const std::string temporaryFile = "zzdxftmp.qlo";
     struct Case {
         std::string field; // the 20-byte name (no variable header follows)
         std::string name;
@@ -519,7 +556,8 @@ TEST_F(OpenDrawing, NameFieldsGiveAFileNameWithoutFolders) {
         layout.layout = FileLayout::noHeader;
         layout.name = c.field;
         layout.foreground = qmtest::outlineRows(786, 563);
-        load(build("named.qlo", layout));
+        build(temporaryFile, layout);
+        load(temporaryFile);
         EXPECT_EQ(files::drawingFileName, c.name) << c.field;
         EXPECT_EQ(files::drawingFileName.find_first_of("/\\:"), std::string::npos);
         EXPECT_NE(files::drawingFileName, "..");
@@ -528,10 +566,12 @@ TEST_F(OpenDrawing, NameFieldsGiveAFileNameWithoutFolders) {
     DrawingFileParts layout;
     layout.longName = "../../home/user/.config/evil.drawing";
     layout.foreground = qmtest::outlineRows(786, 563);
-    load(build("named.qlo", layout));
+    build(temporaryFile, layout);
+    load(temporaryFile);
     EXPECT_EQ(files::drawingFileName, "..qlo");
     layout.longName = "C:\\Quillomark\\Drawings\\Clients\\A shop\\front window.qlo";
-    load(build("named.qlo", layout));
+    build(temporaryFile, layout);
+    load(temporaryFile);
     EXPECT_EQ(files::drawingFileName, "front window.qlo");
 }
 
@@ -608,7 +648,7 @@ TEST_F(OpenDrawing, AMissingBitmapIsReportedAndForgotten) {
     EXPECT_EQ(render::bitmapScale, 1.0f);
     EXPECT_EQ(render::bitmapOriginX, 4.0f);
     EXPECT_FALSE(commands::bitmapmenuitem.at(1).checked);
-    EXPECT_EQ(files::drawingFileName, "test.qlo"); // the load went on
+    EXPECT_EQ(files::drawingFileName, "withbitmap.qlo"); // the load went on
 
     // A folder or another kind of file named as the bitmap is never opened as a picture.
     std::filesystem::create_directories(dir + "/folder.bmp");
@@ -644,11 +684,13 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
     const std::string good = qmtest::buildDrawingFile(base);
     const size_t rowsAt = good.size() - 8 * (base.foreground.size() + base.overlay.size());
 
-    constexpr int notDrawing = 0;
+    // A header no drawing file has, or a sound header over damaged contents; neither is reported
+    // as a file that does not exist.
+    enum Report { notDrawing, damaged };
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;
-        int error; // notDrawing: a header no drawing file has
+        Report report;
     };
     const Case cases[] = {
         {"no work-area length", [](std::string& b) { patchSingle(b, offWidth, 0); }, notDrawing},
@@ -663,24 +705,24 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
         {"data start in the header", [](std::string& b) { patchSingle(b, offDataStart, 10); }, notDrawing},
         {"data start not a number", [](std::string& b) { patchSingle(b, offDataStart, nan); }, notDrawing},
         {"data start too large for a Long", [](std::string& b) { patchSingle(b, offDataStart, 1e12f); }, notDrawing},
-        {"comment longer than the file", [](std::string& b) { patchSingle(b, offCommentLength, 1e8f); }, 62},
-        {"negative point count", [](std::string& b) { patchInt16(b, offPointCount, -4); }, 52},
-        {"point table beyond the file", [](std::string& b) { patchInt16(b, offPointCount, 32000); }, 62},
-        {"text count beyond the file", [](std::string& b) { patchInt16(b, offTextCount, 30000); }, 62},
-        {"negative text count", [](std::string& b) { patchInt16(b, offTextCount, -2); }, 52},
+        {"comment longer than the file", [](std::string& b) { patchSingle(b, offCommentLength, 1e8f); }, damaged},
+        {"negative point count", [](std::string& b) { patchInt16(b, offPointCount, -4); }, damaged},
+        {"point table beyond the file", [](std::string& b) { patchInt16(b, offPointCount, 32000); }, damaged},
+        {"text count beyond the file", [](std::string& b) { patchInt16(b, offTextCount, 30000); }, damaged},
+        {"negative text count", [](std::string& b) { patchInt16(b, offTextCount, -2); }, damaged},
         {"text longer than the file",
-         [](std::string& b) { patchInt16(b, offFirstRecord + 39, static_cast<int16_t>(60000)); }, 62},
-        {"text record not a number", [](std::string& b) { patchSingle(b, offFirstRecord + 45, nan); }, 52},
-        {"row not a number", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 7, nan); }, 52},
-        {"row infinite", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 8 + 4, -INFINITY); }, 52},
-        {"marker code out of range", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 6, -1e9f); }, 6},
+         [](std::string& b) { patchInt16(b, offFirstRecord + 39, static_cast<int16_t>(60000)); }, damaged},
+        {"text record not a number", [](std::string& b) { patchSingle(b, offFirstRecord + 45, nan); }, damaged},
+        {"row not a number", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 7, nan); }, damaged},
+        {"row infinite", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 8 + 4, -INFINITY); }, damaged},
+        {"marker code out of range", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 6, -1e9f); }, damaged},
         {"scaled beyond the Single range",
          [&](std::string& b) {
              patchSingle(b, offWidth, 1e-3f);
              patchSingle(b, offHeight, 1e-3f);
              patchSingle(b, rowsAt + 8 * 7, 1e35f);
          },
-         6},
+         damaged},
     };
     for (const Case& c : cases) {
         std::string bytes = good;
@@ -692,13 +734,9 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
         load(writeFile("damaged.qlo", bytes));
         ASSERT_EQ(platform::shownMessages.size(), 1u) << c.what << ": " << platform::shownMessages.back().text;
         const std::string report = lastMessage();
-        if (c.error == notDrawing) {
-            EXPECT_EQ(report, platform::shownPath(dir + "/damaged.qlo") + "\r\n" + files::notADrawingFile) << c.what;
-        } else {
-            EXPECT_EQ(report.rfind(" ERROR !!  " + std::to_string(c.error) + "  ", 0), 0u)
-                << c.what << ": " << report;
-            EXPECT_EQ(report.find("File does not exist ?") != std::string::npos, c.error == 52) << c.what;
-        }
+        EXPECT_EQ(report, platform::shownPath(dir + "/damaged.qlo") + "\r\n" +
+                              (c.report == notDrawing ? files::notADrawingFile : files::damagedDrawingFile))
+            << c.what;
         // The partly read drawing is never saved over the damaged file without the dialog.
         EXPECT_EQ(files::drawingFileName, "Untitled.qlo") << c.what;
         EXPECT_TRUE(recentPaths().empty()) << c.what;
@@ -717,7 +755,7 @@ TEST_F(OpenDrawing, ABitmapWithoutScaleIsUnreadable) {
     layout.bitmapScale = 0;
     load(build("noscale.qlo", layout));
     ASSERT_EQ(platform::shownMessages.size(), 1u);
-    EXPECT_EQ(lastMessage().rfind(" ERROR !!  52", 0), 0u);
+    EXPECT_EQ(lastMessage(), platform::shownPath(dir + "/noscale.qlo") + "\r\n" + files::damagedDrawingFile);
     EXPECT_TRUE(allRowsFinite());
 }
 
@@ -782,7 +820,8 @@ DrawingFileParts smallDrawing() {
 size_t reportsOfTheOpen() {
     size_t n = 0;
     for (const platform::ShownMessage& m : platform::shownMessages)
-        n += m.text.rfind(" ERROR !!  ", 0) == 0 || m.text.find(files::notADrawingFile) != std::string::npos;
+        n += m.text.rfind(" ERROR !!  ", 0) == 0 || m.text.find(files::notADrawingFile) != std::string::npos ||
+             m.text.find(files::damagedDrawingFile) != std::string::npos;
     return n;
 }
 
@@ -849,7 +888,7 @@ TEST_F(OpenDrawing, ATextLineThatRunsIntoTheRowsIsRefused) {
     patchInt16(bytes, offFirstRecord + 39, static_cast<int16_t>(4 + 105));
     load(writeFile("long.qlo", bytes));
     ASSERT_EQ(platform::shownMessages.size(), 1u);
-    EXPECT_EQ(lastMessage().rfind(" ERROR !!  52  ", 0), 0u) << lastMessage();
+    EXPECT_EQ(lastMessage(), platform::shownPath(dir + "/long.qlo") + "\r\n" + files::damagedDrawingFile);
     EXPECT_NE(text::textLines[1].text.substr(0, 4), "sign");
 }
 
@@ -868,7 +907,7 @@ TEST_F(OpenDrawing, ATextBlockWithoutItsTextLineIsLeftOutWithOneMessage) {
     load(build("empty.qlo", s));
     ASSERT_EQ(platform::shownMessages.size(), 1u);
     EXPECT_NE(lastMessage().find(" 5 text block"), std::string::npos) << lastMessage();
-    EXPECT_EQ(files::drawingFileName, "test.qlo");
+    EXPECT_EQ(files::drawingFileName, "empty.qlo");
     int blocks = 0, polylines = 0;
     for (int32_t r = 7; r <= store::MAXPOINTER; ++r) {
         blocks += store::drawingRows[static_cast<size_t>(r)].x == -20.0f;

@@ -81,13 +81,16 @@ TEST_F(RecentFiles, AMissingListIsCreatedFirst) {
     EXPECT_EQ(commands::recentfileitem[0].caption, "kept");
 }
 
+// The captions keep the names' letters as they are: on this system "Größe.qlo" and "größe.qlo"
+// are two files.
 TEST_F(RecentFiles, MenuCaptionsShortenTheDrawingsFolderAndShowClientsAsDots) {
     writeFile("recent.ini", listBytes({"C:\\Quillomark\\Drawings\\Sign.qlo' 0",
                                        "c:\\QUILLOMARK\\drawings\\Clients\\Baker\\Shop Front.qlo' 0",
-                                       "D:\\Work\\Logo.DXF' 6", "", "x.qlo"}));
+                                       "D:\\Work\\Logo.DXF' 6", "", "x.qlo",
+                                       "C:\\Quillomark\\Drawings\\Gr\xF6\xDF" "e.qlo' 0"}));
     files::loadRecentFiles();
-    const std::vector<std::string> captions = {"sign.qlo", "..baker/shop front.qlo", "~/work/logo.dxf", "",
-                                               "x.qlo"};
+    const std::vector<std::string> captions = {"Sign.qlo", "..Baker/Shop Front.qlo", "~/Work/Logo.DXF", "",
+                                               "x.qlo",    "Gr\xF6\xDF" "e.qlo"};
     for (size_t i = 0; i < captions.size(); ++i)
         EXPECT_EQ(commands::recentfileitem[i].caption, captions[i]) << i;
     // The stored lines keep their case and type.
@@ -98,8 +101,8 @@ TEST_F(RecentFiles, MenuCaptionsShortenTheDrawingsFolderAndShowClientsAsDots) {
 TEST_F(RecentFiles, APathWithAnApostropheStaysWhole) {
     writeFile("recent.ini", listBytes({"C:\\Quillomark\\Drawings\\O'Neil.qlo' 0", "D:\\Jo's\\Art's.eps' 1"}));
     files::loadRecentFiles();
-    EXPECT_EQ(commands::recentfileitem[0].caption, "o'neil.qlo");
-    EXPECT_EQ(commands::recentfileitem[1].caption, "~/jo's/art's.eps");
+    EXPECT_EQ(commands::recentfileitem[0].caption, "O'Neil.qlo");
+    EXPECT_EQ(commands::recentfileitem[1].caption, "~/Jo's/Art's.eps");
     // The same path added again moves up instead of standing twice; stored lines stay as they are.
     addRecentFile("D:\\Jo's\\Art's.eps", 1);
     EXPECT_EQ(listOnDisk(), listBytes({"D:\\Jo's\\Art's.eps' 1", "C:\\Quillomark\\Drawings\\O'Neil.qlo' 0"}));
@@ -125,12 +128,12 @@ TEST_F(RecentFiles, OnlyPathsBeginningWithTheDrawingsFolderAreShortened) {
                                        "C:\\Quillomark\\Drawings\\Shop\\Clients\\y.qlo' 0",
                                        "/home/u/Quillomark/Drawings/Shop/Clients/z.qlo' 0"}));
     files::loadRecentFiles();
-    const std::vector<std::string> captions = {"sign.qlo",
-                                               "..aclient/x.qlo",
-                                               "/home/u/work/clients/x.qlo",
-                                               "/srv/backup/home/u/quillomark/drawings/old.qlo",
-                                               "shop/clients/y.qlo",
-                                               "shop/clients/z.qlo"};
+    const std::vector<std::string> captions = {"Sign.qlo",
+                                               "..Aclient/X.qlo",
+                                               "/home/u/Work/clients/x.qlo",
+                                               "/srv/backup/home/u/Quillomark/Drawings/Old.qlo",
+                                               "Shop/Clients/y.qlo",
+                                               "Shop/Clients/z.qlo"};
     for (size_t i = 0; i < captions.size(); ++i)
         EXPECT_EQ(commands::recentfileitem[i].caption, captions[i]) << i;
 }
@@ -150,7 +153,7 @@ TEST_F(RecentFiles, OneFileIsOneEntryWhicheverFormItsPathTakes) {
     addRecentFile("c:\\DEMO.qlo", 0); // the program folder's demo.qlo
     EXPECT_EQ(listOnDisk(), listBytes({"c:\\DEMO.qlo' 0", dir + "/Quillomark/Drawings/demo.qlo' 0",
                                        "C:\\trial1.qlo' 0"}));
-    EXPECT_EQ(commands::recentfileitem[0].caption, "~/demo.qlo");
+    EXPECT_EQ(commands::recentfileitem[0].caption, "~/DEMO.qlo");
 }
 
 TEST_F(RecentFiles, ALongerListCountsWithItsFirstTenLines) {

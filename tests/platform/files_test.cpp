@@ -76,6 +76,87 @@ TEST_F(FilesTest, PathsAreShownAsTheyLieOnThisMachine) {
     EXPECT_EQ(platform::driveListEntries().front(), "c: [/home/anna]");
 }
 
+// The mounted volumes are the mount points right below the volume folders, found in the mount
+// table as the kernel writes it; each becomes a drive shown by its name, and keeps its letter for
+// the run.
+TEST_F(FilesTest, MountedVolumesBecomeDrivesShownByTheirNames) {
+    namespace fs = std::filesystem;
+    const std::string media = dir + "/media/anna", mnt = dir + "/mnt";
+    for (const std::string& f : {media + "/STICK", media + "/My Photos", mnt + "/backup", mnt + "/backup/deeper",
+                                 dir + "/media/bert/X", media + "/Kamera\xC3\xA4"})
+        fs::create_directories(f);
+    platform::volumeFolders = {media, mnt + "/"};
+    platform::mountTable = dir + "/mountinfo";
+    auto mountLine = [](int id, const std::string& point) {
+        return std::to_string(id) + " 27 8:17 / " + point +
+               " rw,nosuid,nodev,relatime shared:6 - vfat /dev/sdb1 rw\n";
+    };
+    auto mounted = [&](const std::vector<std::string>& points) {
+        std::string table = "21 27 0:20 / /proc rw,relatime - proc proc rw\n"
+                            "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n";
+        int id = 40;
+        for (const std::string& p : points) table += mountLine(id++, p);
+        writeFile("mountinfo", table);
+    };
+    // Blanks in a mount point stand as "\040"; a folder below a volume, another user's media and
+    // the volume folders themselves are no volumes; a volume mounted twice is one.
+    mounted({media + "/STICK", media + "/My\\040Photos", mnt + "/backup", mnt + "/backup/deeper",
+             dir + "/media/bert/X", media, media + "/STICK", media + "/Kamera\xC3\xA4"});
+    const std::string camera = media + "/Kamera\xE4";
+    EXPECT_EQ(platform::mountedVolumes(),
+              (std::vector<std::string>{camera, media + "/My Photos", media + "/STICK", mnt + "/backup"}));
+    EXPECT_EQ(platform::driveListEntries(),
+              (std::vector<std::string>{"c: [" + dir + "]", "d: [" + camera + "]", "e: [" + media + "/My Photos]",
+                                        "f: [" + media + "/STICK]", "g: [" + mnt + "/backup]"}));
+    std::vector<std::string> shown;
+    for (const std::string& e : platform::driveListEntries()) shown.push_back(platform::shownDriveEntry(e));
+    EXPECT_EQ(shown, (std::vector<std::string>{dir, "Kamera\xE4", "My Photos", "STICK", "backup"}));
+    EXPECT_EQ(platform::mapWindowsPath("f:\\sign.qlo"), media + "/STICK/sign.qlo");
+    EXPECT_TRUE(platform::driveIsVolume('f'));
+    EXPECT_FALSE(platform::driveIsVolume('C'));
+    // Kept beyond the run by their folder: the letters are this run's.
+    EXPECT_EQ(platform::lastingPath("f:\\sign.qlo"), media + "/STICK/sign.qlo");
+    EXPECT_EQ(platform::lastingPath("c:\\Quillomark\\Drawings\\sign.qlo"), "c:\\Quillomark\\Drawings\\sign.qlo");
+
+    // The stick taken out, another put in: the others keep their letters, the new one takes a
+    // free letter, and the stick's letter still names the stick's folder, never another.
+    fs::create_directories(dir + "/run/anna/CARD");
+    fs::create_directories(mnt + "/STICK");
+    platform::volumeFolders.push_back(dir + "/run/anna");
+    mounted({media + "/My\\040Photos", mnt + "/backup", dir + "/run/anna/CARD", media + "/Kamera\xC3\xA4",
+             mnt + "/STICK"});
+    EXPECT_EQ(platform::driveListEntries(),
+              (std::vector<std::string>{"c: [" + dir + "]", "d: [" + camera + "]", "e: [" + media + "/My Photos]",
+                                        "g: [" + mnt + "/backup]", "h: [" + mnt + "/STICK]",
+                                        "i: [" + dir + "/run/anna/CARD]"}));
+    EXPECT_EQ(platform::mapWindowsPath("f:\\sign.qlo"), media + "/STICK/sign.qlo");
+    EXPECT_EQ(platform::shownDriveEntry("i: [" + dir + "/run/anna/CARD]"), "CARD");
+    // Two volumes of one name: each shows its folder.
+    mounted({media + "/STICK", mnt + "/STICK"});
+    EXPECT_EQ(platform::shownDriveEntry(platform::driveListEntries()[1]), media + "/STICK");
+
+    // No mount table to read: no volumes.
+    platform::mountTable = dir + "/none";
+    EXPECT_TRUE(platform::mountedVolumes().empty());
+    EXPECT_EQ(platform::driveListEntries(), (std::vector<std::string>{"c: [" + dir + "]"}));
+}
+
+// A name typed with a folder names a file wherever it lies: absolute, or from the home folder.
+TEST_F(FilesTest, ATypedPathNamesItsFileAndAPlainNameNone) {
+    qmtest::ScopedEnv env;
+    env.set("HOME", "/home/anna/");
+    const std::pair<const char*, const char*> names[] = {
+        {"~/imports/x.qlo", "/home/anna/imports/x.qlo"},
+        {"~", "/home/anna"},
+        {"/media/anna/STICK/a.qlo", "/media/anna/STICK/a.qlo"},
+        {"x.qlo", ""},
+        {"~x.qlo", ""},
+        {"sub/x.qlo", ""},
+        {"", ""},
+    };
+    for (const auto& [typed, path] : names) EXPECT_EQ(platform::typedPath(typed), path) << typed;
+}
+
 TEST_F(FilesTest, FileOperationsAndTheirErrors) {
     writeFile("One.TXT", "hello");
     EXPECT_TRUE(platform::fileExists("one.txt"));

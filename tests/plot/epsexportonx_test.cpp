@@ -18,6 +18,7 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 #include "support/timelimit.h"
+#include "support/windowspaths.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -49,6 +50,7 @@ int epsExportProbe() {
     const ShippedProgramFolder folder;
     folder.copyShippedFile(plot::epsHeaderTemplateFile, plot::epsHeaderTemplateFile);
     copyPlotterFixture("setup-panelform.ini", folder.path() + "/qlosetup.ini");
+    const WindowsPathWatch paths; // no path shown the Windows way
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
     plot::readPlotterSetupFile(-1);
@@ -106,6 +108,7 @@ int epsExportProbe() {
     else
         std::printf("ghostscript: %s\n", qPrintable(said));
     std::fflush(stdout);
+    paths.print();
     return 0;
 }
 

@@ -35,6 +35,7 @@
 #include "plotjobfixture.h"
 #include "support/fulldisk.h"
 #include "support/testenv.h"
+#include "support/windowspaths.h"
 
 #include <gmock/gmock.h>
 
@@ -434,6 +435,7 @@ TEST_F(OutfileDialog, SaveBeforeExitEndsTheProgramOnlyAfterAWrittenFile) {
     EXPECT_GE(store::undoNewest, newest);
     EXPECT_EQ(startup::infoCaption, "ERROR");
     EXPECT_NE(startup::infoText.find(startup::languageText(175)), std::string::npos);
+    EXPECT_FALSE(qmtest::holdsWindowsPath(startup::infoText)) << startup::infoText;
     EXPECT_TRUE(commands::mainWindowEnabled);
 }
 

@@ -147,6 +147,7 @@ std::string testFolder;
 
 void resetAllModules() {
     platform::resetFiles();
+    platform::volumeFolders.clear(); // no test meets the volumes this machine has mounted
     platform::resetClock();
     platform::resetDialogs();
     platform::resetPorts();

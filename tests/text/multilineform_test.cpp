@@ -67,6 +67,9 @@ TEST_F(MultilineForm, RowsStandInFixedColumns) {
          7, "  7*Open\r\nDaily  Liberation Sans " + fields + "L"},
         {"of a larger index its last three digits", lineOf("Sign", "Arial", 125, 0), 1007,
          "007*Sign         Arial           " + fields + "L"},
+        {"a stroke font by its file's name, not its path the Windows way",
+         lineOf("Sign", "c:\\qlofonts\\QMLINE.QLF", 125, 0), 7,
+         "  7*Sign         QMLINE.QLF      " + fields + "L"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -197,7 +197,8 @@ void importFileCommand(int16_t& result) {
         commands::applyViewMode();
     }
     if (!platform::fileExists(path)) {
-        platform::messageBox(path + crlf + "no file !!", "Quillomark", platform::buttonsOk);
+        platform::messageBox(platform::shownPath(path) + crlf + "no file !!", "Quillomark",
+                             platform::buttonsOk);
         render::redrawCanvas();
         startup::hideInfoWindow();
         result = -1;

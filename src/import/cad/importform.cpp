@@ -215,8 +215,8 @@ void emptyLists(const platform::RuntimeError& why, const std::string& folder) {
     showDialogState(false);
     if (told) return;
     std::string button1, button2;
-    startup::showUserMessage(why.description() + startup::crlf + folder, startup::messageNote, "", button1, button2,
-                             1);
+    startup::showUserMessage(why.description() + startup::crlf + platform::shownPath(folder), startup::messageNote, "",
+                             button1, button2, 1);
 }
 
 // The drawings folder of the program's drive, where every failed choice ends; empty lists when
@@ -663,7 +663,11 @@ void filelist_PathChange() {
 void filenaam_Change() {
     waarschlabel.visible = false;
     const std::string path = fullPath();
-    if (path.empty() || path.find('*') != std::string::npos) return;
+    // A pattern names no file: the length of the file chosen before would pass for its.
+    if (path.empty() || path.find('*') != std::string::npos) {
+        lengthlabel.caption.clear();
+        return;
+    }
     int64_t length = -1;
     try {
         if (platform::fileExists(path) && !platform::folderExists(path)) length = platform::fileLength(path);
@@ -723,8 +727,9 @@ void wisbutton_Click() {
     files::selectedFilePath = path;
     if (path.empty() || path.find('*') != std::string::npos) return;
     std::string button1, button2;
-    if (startup::showUserMessage(startup::languageText(textDeleteQuestion) + startup::crlf + path,
-                                 startup::messageYesNo, "", button1, button2, 1) != startup::answerFirstButton)
+    if (startup::showUserMessage(
+            startup::languageText(textDeleteQuestion) + startup::crlf + platform::shownPath(path),
+            startup::messageYesNo, "", button1, button2, 1) != startup::answerFirstButton)
         return;
     restorePattern();
     try {
@@ -732,7 +737,8 @@ void wisbutton_Click() {
     } catch (const platform::RuntimeError& e) {
         // The reason and the file, as the open dialog tells it; the dialog stays usable.
         std::string note1, note2;
-        startup::showUserMessage(e.description() + startup::crlf + path, startup::messageNote, "", note1, note2, 1);
+        startup::showUserMessage(e.description() + startup::crlf + platform::shownPath(path),
+                                 startup::messageNote, "", note1, note2, 1);
     }
     readFolder();
     showDialogState(false);

@@ -1,5 +1,6 @@
 #include "import/cad/importmessages.h"
 
+#include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "shared/languagetexts.h"
 
@@ -18,9 +19,9 @@ std::string importErrorMessage(int number, const std::string& path) {
     switch (number) {
     case platform::errBadFileName:
     case platform::errBadFileNameOrPort:
-        return startup::languageText(textBadFileName) + path;
+        return startup::languageText(textBadFileName) + platform::shownPath(path);
     case platform::errFileNotFound:
-        return startup::languageText(textFileNotFound) + path;
+        return startup::languageText(textFileNotFound) + platform::shownPath(path);
     default:
         return startup::languageText(textRunTimeError) + std::to_string(number) + "  " +
                platform::errorDescription(number);

@@ -3,6 +3,7 @@
 #include "import/postscript/impcommentform.h"
 #include "platform/coarseclock.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "shared/inputstate.h"
 
 namespace postscript {
@@ -74,7 +75,7 @@ void prepareImportLog(const std::string& path) {
     f.Text1.caption.clear();
     f.Label2.caption.clear();
     f.Label3.caption.clear();
-    f.Label1.caption = "importing " + path;
+    f.Label1.caption = "importing " + platform::shownPath(path);
     f.form.caption = "EPS PostScript level 3 filter ";
     copyToWindow(false);
 }

@@ -28,6 +28,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "support/windowspaths.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -93,6 +94,7 @@ std::vector<Segment> segments() {
 
 int designCadRoundTripProbe() {
     const ShippedProgramFolder folder;
+    const WindowsPathWatch paths; // no path shown the Windows way
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 3;
     // A 300 by 200 rectangle and a smooth curve beside it; above them an arc, a Bezier and a
@@ -190,6 +192,7 @@ int designCadRoundTripProbe() {
         std::printf("closing '%s', name '%s', first recent '%s'\n", closingText().c_str(),
                     files::drawingFileName.c_str(), qPrintable(firstRecent->text()));
     std::fflush(stdout);
+    paths.print();
     return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "support/windowspaths.h"
 
 #include <QAction>
 #include <QFile>
@@ -110,6 +111,7 @@ int importThroughTheDialog(commands::QuillomarkForm& form, const char* fixture, 
 
 int importDxfFileProbe() {
     const ShippedProgramFolder folder;
+    const WindowsPathWatch paths; // no path shown the Windows way
     commands::QuillomarkForm form;
     if (const int failed = importThroughTheDialog(form, "ezdxf-r2000.dxf", "shop.dxf")) return failed;
 
@@ -145,6 +147,7 @@ int importDxfFileProbe() {
         std::printf("drawn %d, first recent '%s' shown %d\n", drawn, qPrintable(firstRecent->text()),
                     firstRecent->isVisible());
     std::fflush(stdout);
+    paths.print();
     return 0;
 }
 

@@ -21,6 +21,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "support/windowspaths.h"
 
 #include <QAction>
 #include <QFile>
@@ -92,6 +93,7 @@ int importPlotFileProbe() {
     const std::string big = platform::programFolder + "/long.plt";
     if (!writeBytes(big, longFile)) return 3;
 
+    const WindowsPathWatch paths; // no path shown the Windows way
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
     QAction* import = itemCaptioned(form.filemenuitem, "Import");
@@ -161,6 +163,7 @@ int importPlotFileProbe() {
         std::printf("closing '%s' (want '%s'), %d segments, whole %d\n", closingText().c_str(), stopped.c_str(),
                     segments, whole);
     std::fflush(stdout);
+    paths.print();
     return 0;
 }
 

@@ -22,6 +22,7 @@
 #include "render/undoring.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
+#include "support/windowspaths.h"
 
 #include <gmock/gmock.h>
 
@@ -250,9 +251,10 @@ TEST_F(ImportDialog, TheNameBoxShowsTheLengthAndPreviewsExistingFilesOnly) {
     EXPECT_EQ(dialog::lengthlabel.caption, "2,500 bytes");
     chooseFile("empty.qlo");
     EXPECT_EQ(dialog::lengthlabel.caption, " bytes");
-    // A pattern changes nothing; a file that went meanwhile empties the length.
+    // A pattern names no file: no length stands (the last file's would pass for its); a file
+    // that went meanwhile empties the length too.
     dialog::setNameText("*.qlo");
-    EXPECT_EQ(dialog::lengthlabel.caption, " bytes");
+    EXPECT_EQ(dialog::lengthlabel.caption, "");
     fs::remove(dir + "/Quillomark/Exported/gone.qlo");
     chooseFile("gone.qlo");
     EXPECT_EQ(dialog::lengthlabel.caption, "");
@@ -403,7 +405,8 @@ TEST_F(ImportDialog, DeleteAsksAndAFileThatCannotBeDeletedIsToldWithItsPath) {
     startup::scriptedUserAnswers.push_back(startup::userClicks(2));
     dialog::wisbutton_Click();
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
-    EXPECT_EQ(startup::userMessageCalls[0].text, "Delete this file?\r\nc:\\Quillomark\\Exported\\a.qlo");
+    EXPECT_EQ(startup::userMessageCalls[0].text,
+              "Delete this file?\r\n" + platform::shownPath(dir + "/Quillomark/Exported/a.qlo"));
     EXPECT_TRUE(fs::exists(dir + "/Quillomark/Exported/a.qlo"));
 
     startup::scriptedUserAnswers.push_back(startup::userClicks(1));
@@ -420,8 +423,8 @@ TEST_F(ImportDialog, DeleteAsksAndAFileThatCannotBeDeletedIsToldWithItsPath) {
     dialog::wisbutton_Click();
     ASSERT_EQ(startup::userMessageCalls.size(), 4u);
     EXPECT_EQ(startup::userMessageCalls[3].text,
-              platform::RuntimeError(platform::errFileNotFound).description() +
-                  "\r\nc:\\Quillomark\\Exported\\b.qlo");
+              platform::RuntimeError(platform::errFileNotFound).description() + "\r\n" +
+                  platform::shownPath(dir + "/Quillomark/Exported/b.qlo"));
     EXPECT_TRUE(dialog::filelist.items.empty());
     EXPECT_TRUE(dialog::form.visible);
     // A pattern in the name box deletes nothing and asks nothing.
@@ -483,6 +486,9 @@ TEST_F(ImportDialog, UnreadableDrivesFallBackOnceAndEndInEmptyListsAndOneMessage
         report = std::to_string(startup::userMessageCalls.size()) + " " + dialog::filelist.path + "|" +
                  std::to_string(dialog::filelist.items.size() + dialog::dirlistbox.items.size()) + " " +
                  dialog::filenaam.caption;
+        // The message names the folder as it lies here.
+        for (const auto& call : startup::userMessageCalls)
+            if (qmtest::holdsWindowsPath(call.text)) report += " names " + call.text;
         // Choosing a type or a folder changes nothing and tells once more.
         dialog::setTypelistboxIndex(6);
         dialog::setFolderListIndex(-1);

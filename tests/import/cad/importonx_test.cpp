@@ -30,6 +30,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "support/windowspaths.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -249,6 +250,7 @@ int importDialogProbe() {
     dxf.close();
     text.close();
 
+    const WindowsPathWatch paths; // no path shown the Windows way
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
     QAction* import = itemCaptioned(form.filemenuitem, "Import");
@@ -327,6 +329,7 @@ int importDialogProbe() {
         std::printf("%zu messages, type %d, main window enabled %d, dialog shown %d\n", platform::shownMessages.size(),
                     cad::importTypeIndex, form.isEnabled(), dialog->isVisible());
     std::fflush(stdout);
+    paths.print();
     return 0;
 }
 

@@ -89,7 +89,7 @@ TEST_F(ImportLogWindow, AnImportPlacesItBesideTheMainWindowWithAFreshLog) {
     EXPECT_EQ(postscript::impcommentform.form.top, 1500 + 40 * 15);
     EXPECT_EQ(window->frameGeometry().topLeft(), QPoint((1500 + 9500 - 4680 + 150) / 15, (1500 + 600) / 15));
     EXPECT_EQ(window->windowTitle(), "EPS PostScript level 3 filter ");
-    EXPECT_EQ(label("Label1"), "importing C:\\art\\logo.eps");
+    EXPECT_EQ(label("Label1"), QString::fromStdString("importing " + dir + "/art/logo.eps")); // as it lies here
     // The log lies whole inside the window, its scroll bars with it.
     EXPECT_EQ(text->geometry().topLeft(), QPoint(60 / 15, 840 / 15));
     EXPECT_TRUE(window->rect().contains(text->geometry())) << text->geometry().bottom();
@@ -108,7 +108,7 @@ TEST_F(ImportLogWindow, AnImportPlacesItBesideTheMainWindowWithAFreshLog) {
     EXPECT_EQ(text->toPlainText(), "");
     EXPECT_EQ(label("Label2"), "");
     EXPECT_EQ(label("Label3"), "");
-    EXPECT_EQ(label("Label1"), "importing C:\\art\\second.eps");
+    EXPECT_EQ(label("Label1"), QString::fromStdString("importing " + dir + "/art/second.eps"));
 
     // The close box hides it; the exit unloads it.
     window->close();

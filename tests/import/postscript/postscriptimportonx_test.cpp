@@ -27,6 +27,7 @@
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
+#include "support/windowspaths.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -104,6 +105,7 @@ int importEpsProbe() {
     constexpr int copies = 80;
     if (!writeRepeatedLogo(platform::programFolder + "/logo.eps", copies)) return 3;
 
+    const WindowsPathWatch paths; // no path shown the Windows way
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
     QAction* import = itemCaptioned(form.filemenuitem, "Import");
@@ -183,6 +185,7 @@ int importEpsProbe() {
     else
         std::printf("log made %d, shown %d\n", log != nullptr, log && log->isVisible());
     std::fflush(stdout);
+    paths.print();
     return 0;
 }
 
