@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -13,6 +14,19 @@ namespace platform {
 namespace {
 
 std::array<QPointer<QWidget>, lastFormId + 1> windows;
+
+// Whether a window of the program has had the keyboard since the program started.
+bool hadKeyboard = false;
+
+void watchKeyboard() {
+    static QPointer<QCoreApplication> watched;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr || watched == app) return;
+    watched = app;
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* window) {
+        if (window != nullptr) hadKeyboard = true;
+    });
+}
 
 QWidget* windowOf(int16_t formId) {
     if (formId < firstFormId || formId > lastFormId) return nullptr;
@@ -61,13 +75,13 @@ class DialogOwners : public QObject {
         dialog->windowHandle()->setTransientParent(owner->windowHandle());
     }
 
-    // A dialog that held the keyboard (or closes when no window has it) gives it to its owner.
+    // A dialog that holds the keyboard as it hides gives it to its owner. One that does not leaves
+    // it where it is: with another window of the program, or with another program the user went to.
+    // (The widgets' active window is gone by then; the window system's focus is still the dialog's.)
     static void giveKeyboardBack(QWidget* dialog) {
         QWindow* handle = dialog->windowHandle();
         QWindow* ownerHandle = handle ? handle->transientParent() : nullptr;
-        if (ownerHandle == nullptr) return;
-        const QWidget* active = QApplication::activeWindow();
-        if (active != nullptr && active != dialog) return;
+        if (ownerHandle == nullptr || QGuiApplication::focusWindow() != handle) return;
         for (QWidget* owner : QApplication::topLevelWidgets())
             if (owner->windowHandle() == ownerHandle && canOwn(owner)) {
                 owner->activateWindow();
@@ -87,6 +101,7 @@ void keepDialogsWithTheirOwners(QWidget* mainWindow) {
 
 void registerFormWindow(int16_t formId, QWidget* window) {
     if (formId < firstFormId || formId > lastFormId) return;
+    watchKeyboard();
     windows[static_cast<size_t>(formId)] = window;
 }
 
@@ -128,8 +143,13 @@ void hideFormWindow(int16_t formId) {
 void focusFormWindow(int16_t formId) {
     QWidget* w = windowOf(formId);
     if (!w) return;
-    w->activateWindow();
+    if (!keyboardWithAnotherProgram()) w->activateWindow();
     w->setFocus(Qt::OtherFocusReason);
+}
+
+bool keyboardWithAnotherProgram() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
+    return hadKeyboard && QGuiApplication::focusWindow() == nullptr;
 }
 
 void refreshFormWindow(int16_t formId) {
