@@ -4,10 +4,18 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include <array>
+#include <cstdlib>
+#include <memory>
 
 namespace platform {
 
@@ -148,8 +156,35 @@ void focusFormWindow(int16_t formId) {
 }
 
 bool keyboardWithAnotherProgram() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
-    return hadKeyboard && QGuiApplication::focusWindow() == nullptr;
+    // At start, before any window of the program had the keyboard, the user is starting it.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr || !hadKeyboard || QGuiApplication::focusWindow() != nullptr) return false;
+#if QT_CONFIG(xcb)
+    // No window of the program has the focus, as far as the program has heard; the X server knows
+    // whose window has it (a menu's grab, or a window just closed, leaves no window of the program
+    // focused without the keyboard having gone anywhere).
+    if (auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* connection = x11->connection();
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+        if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+        QSet<xcb_window_t> own;
+        for (const QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() != nullptr) own.insert(static_cast<xcb_window_t>(w->winId()));
+        // The focus window or one it lies in is the program's; up to the root, another program's.
+        for (xcb_window_t w = focus->focus; w != XCB_NONE;) {
+            if (own.contains(w)) return false;
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, w), nullptr), &std::free);
+            if (!tree) return false;
+            if (w == tree->root) return false;
+            w = tree->parent;
+            if (w == tree->root) return true;
+        }
+        return false;
+    }
+#endif
+    return true;
 }
 
 void refreshFormWindow(int16_t formId) {

@@ -29,8 +29,8 @@ void hideFormWindow(int16_t formId);
 // the program's windows: while another program has it, the window gets the focus it will have
 // when the user comes back, and the other program keeps the keyboard.
 void focusFormWindow(int16_t formId);
-// True when the user has gone to another program: none of the program's windows has the keyboard,
-// though one had it before. At start, before any window had it, false.
+// True when the user has gone to another program: a window of another program has the keyboard,
+// none of this program's. At start, before any window of the program had it, false.
 bool keyboardWithAnotherProgram();
 // Repaints the window at once.
 void refreshFormWindow(int16_t formId);

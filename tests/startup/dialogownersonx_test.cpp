@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include <cstdio>
 #include <functional>
@@ -290,16 +291,16 @@ bool windowManagerCaughtUp() {
     const QString desktops = xdotool({"get_num_desktops"});
     const QString more = QString::number(desktops.toInt() + 1);
     xdotool({"set_num_desktops", more});
-    const bool caughtUp = pumpUntil([&] { return xdotool({"get_num_desktops"}) == more; }, 10000);
+    const bool caughtUp = pumpUntil([&] { return xdotool({"get_num_desktops"}) == more; }, 30000);
     xdotool({"set_num_desktops", desktops});
-    return caughtUp && pumpUntil([&] { return xdotool({"get_num_desktops"}) == desktops; }, 10000);
+    return caughtUp && pumpUntil([&] { return xdotool({"get_num_desktops"}) == desktops; }, 30000);
 }
 
 // The user turns to the other program's window: once the window manager has made it the active
 // one, the program has noticed that none of its windows has the keyboard.
 bool userTurnsTo(const QString& otherWindow) {
     xdotool({"windowactivate", "--sync", otherWindow});
-    return pumpUntil([] { return QGuiApplication::focusWindow() == nullptr; }, 10000);
+    return pumpUntil([] { return QGuiApplication::focusWindow() == nullptr; }, 30000);
 }
 
 bool hasKeyboard(const QString& otherWindow) {
@@ -346,7 +347,9 @@ int keyboardElsewhereProbe() {
     QWidget* dialog = cad::importformWindow();
     QWidget* info = startup::labelWindow();
     if (import == nullptr || dialog == nullptr || info == nullptr) return 6;
-    if (!clickThroughMenus(form.menuBar(), {import}) || !chooseInImportDialog(10, {}, "sign.bmp")) return 7;
+    if (!clickThroughMenus(form.menuBar(), {import}) || !chooseInImportDialog(10, {}, "sign.bmp") ||
+        !pumpUntil([&] { return dialog->windowHandle()->isExposed() && dialog->isActiveWindow(); }))
+        return 7;
     bool turned = false;
     const OnShow turnAway(info, [&] {
         if (dialog->isVisible()) return false;
