@@ -163,8 +163,10 @@ bool keyboardWithAnotherProgram() {
     // No window of the program has the focus, as far as the program has heard; the X server knows
     // whose window has it (a menu's grab, or a window just closed, leaves no window of the program
     // focused without the keyboard having gone anywhere).
-    if (auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>()) {
-        xcb_connection_t* connection = x11->connection();
+    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? app->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
         std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
             xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
         if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
