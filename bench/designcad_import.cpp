@@ -8,6 +8,7 @@
 #include "files/dc2writer.h"
 #include "files/mergeplacement.h"
 #include "import/cad/designcadimport.h"
+#include "platform/numberformat.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
 
@@ -120,5 +121,6 @@ BENCHMARK(BM_DesignCadImportArcsAndBeziers)->Unit(benchmark::kMillisecond)->Iter
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the import pumps the program's events
+    platform::keepCNumberFormat();
     return runBenchmarksInFolder(argc, argv, "qm-bench-designcad");
 }

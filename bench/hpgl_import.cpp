@@ -10,6 +10,7 @@
 #include "files/mergeplacement.h"
 #include "import/cad/hpglimport.h"
 #include "import/cad/hpglreader.h"
+#include "platform/numberformat.h"
 #include "store/drawingrows.h"
 
 #include "threadtime.h"
@@ -174,5 +175,6 @@ BENCHMARK(BM_HpglImport)->Unit(benchmark::kMillisecond)->Iterations(qmbench::ite
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the import pumps the program's events
+    platform::keepCNumberFormat();
     return runBenchmarksInFolder(argc, argv, "qm-bench-hpgl");
 }

@@ -8,6 +8,7 @@
 // thread, the ratios counters.
 #include "benchfolder.h"
 #include "benchhooks.h"
+#include "platform/numberformat.h"
 #include "shared/outfilelists.h"
 #include "shared/plottervalues.h"
 #include "platform/canvas.h"
@@ -166,6 +167,7 @@ BENCHMARK(BM_PlotJobFullDrawing)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the Esc check pumps the program's events, as in a plot
+    platform::keepCNumberFormat();
     const auto folder = qmbench::benchFolder("qm-bench-plot");
     std::filesystem::create_directories(folder);
     std::filesystem::current_path(folder);

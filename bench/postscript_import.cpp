@@ -21,6 +21,7 @@
 #include "import/postscript/prescans.h"
 #include "platform/canvas.h"
 #include "platform/canvaswidget.h"
+#include "platform/numberformat.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
 #include "text/fontviewform.h"
@@ -149,6 +150,7 @@ BENCHMARK(BM_PostScriptImport)
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the import pumps the program's events
+    platform::keepCNumberFormat();
     startBenchProgram(1010, 610);
     // The program's start loads the text dialog, whose preview opens the first family's first
     // style: an import in a session finds the family list and that style made.

@@ -11,6 +11,7 @@
 #include "import/postscript/postscriptpreview.h"
 #include "platform/canvas.h"
 #include "platform/dialogs.h"
+#include "platform/numberformat.h"
 #include "shared/languagetexts.h"
 
 #include "threadtime.h"
@@ -71,6 +72,7 @@ BENCHMARK(BM_PostScriptPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the preview pumps the program's events, as in the dialog
+    platform::keepCNumberFormat();
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string());
     return runBenchmarksInFolder(argc, argv, "qm-bench-postscript-preview");

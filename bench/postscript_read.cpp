@@ -10,6 +10,7 @@
 #include "import/postscript/importfile.h"
 #include "import/postscript/prescans.h"
 #include "platform/dialogs.h"
+#include "platform/numberformat.h"
 #include "shared/languagetexts.h"
 
 #include "threadtime.h"
@@ -116,6 +117,7 @@ BENCHMARK(BM_PostScriptRead)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMilliseco
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the passes pump the program's events, as in an import
+    platform::keepCNumberFormat();
     platform::headlessDialogs = true;
     startup::languageTexts.assign(881, std::string());
     return runBenchmarksInFolder(argc, argv, "qm-bench-postscript");

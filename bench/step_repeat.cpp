@@ -3,6 +3,7 @@
 // through the command with its dialog answered, beside a plain copy of the same rows 99 times,
 // each copy moved. Times are processor time of the thread; the ratio is a counter.
 #include "benchhooks.h"
+#include "platform/numberformat.h"
 #include "shared/selection.h"
 #include "render/selectiontotals.h"
 #include "edit/selectioncommand.h"
@@ -108,6 +109,7 @@ BENCHMARK(BM_StepAndRepeat200FiguresTenByTen)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv); // the dialog measures its text with the program's font
+    platform::keepCNumberFormat();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -76,8 +76,10 @@ DebugboxForm::DebugboxForm(QWidget* owner) : QWidget(owner, Qt::Tool) {
     // The counters' line reaches to the colour boxes: five-digit row counts fit.
     Label4 = place(new QLabel(this), 120, 9720, 8940, 495);
     Label4->setFont(fixed);
-    menulist = place(new QComboBox(this), 360, 10320, 4155, 315);
-    figarrlist = place(new QComboBox(this), 4920, 10320, 3855, 315);
+    // The command list is wider than designed (4155), so that its rows show whole beside the
+    // arrow; the figure list beside it gives up the room.
+    menulist = place(new QComboBox(this), 360, 10320, 5040, 315);
+    figarrlist = place(new QComboBox(this), 5520, 10320, 3495, 315);
     backkeurrood = place(new QLineEdit(this), 9120, 9660, 555, 285);
     backkeurgroen = place(new QLineEdit(this), 9120, 9900, 555, 285);
     backkeurblauw = place(new QLineEdit(this), 9120, 10140, 555, 285);

@@ -141,8 +141,9 @@ std::vector<NamedControl> buildControls() {
     add(place("compilelabel", compilelabel, K::label, "xtoolbartextframe", 5640, 0, 2715, 195));
     add(place("uitlijnlabel", uitlijnlabel, K::label, "xtoolbartextframe", 6780, 0, 1695, 255));
 
-    // The unit list and the selection's colour box, over the bar's edge.
-    add(place("cmlistbox", cmlistbox, K::dropDownList, "", 8340, -60, 735, 315));
+    // The unit list and the selection's colour box, over the bar's edge. The unit list is a
+    // little wider than designed (735), so that "mm." shows whole beside its arrow.
+    add(place("cmlistbox", cmlistbox, K::dropDownList, "", 8340, -60, 765, 315));
     add(place("linecolboxachter", linecolboxachter, K::pictureBox, "", 9120, 0, 255, 255));
     add(place("linecolbox", linecolbox, K::pictureBox, "", 9120, 0, 255, 255));
 

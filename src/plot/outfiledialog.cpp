@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/formwindows.h"
 #include "platform/runtimeerror.h"
+#include "platform/textcodec.h"
 #include "platform/vbrules.h"
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
@@ -134,8 +135,9 @@ void nativeLayout() {
     form.height = fullHeight * (nieuweklantframe.visible ? clientsHeight : nativeHeight);
 }
 
+// The captions name what the dialog writes ("Save *.QLO file", "Export *.DXF file").
 void exportCaption() {
-    form.caption = "Export  *." + startup::upperCaseText(outFileExt) + " file";
+    form.caption = "Export *." + startup::upperCaseText(outFileExt) + " file";
 }
 
 void useDefaultFolder() {
@@ -220,15 +222,22 @@ void resetOutfileform() {
 }
 
 void checkdosname(std::string& name) {
-    for (char cut : {'.', '*', '?', '/', '\\'}) {
-        const size_t at = name.find(cut);
-        if (at != std::string::npos) name.erase(at);
+    // Judged character by character as the name lies on disk (UTF-8), so a character kept as a
+    // marked run counts as itself; C1 controls are C2 80 to C2 9F there.
+    const std::string onDisk = platform::diskName(name);
+    std::string kept;
+    for (size_t k = 0; k < onDisk.size(); ++k) {
+        const auto code = static_cast<unsigned char>(onDisk[k]);
+        if (code < 0x20 || code == 0x7F || code == '/' || code == '\\' || code == '*' || code == '?') continue;
+        if (code == 0xC2 && k + 1 < onDisk.size() && static_cast<unsigned char>(onDisk[k + 1]) >= 0x80 &&
+            static_cast<unsigned char>(onDisk[k + 1]) <= 0x9F) {
+            ++k;
+            continue;
+        }
+        kept += onDisk[k];
     }
-    std::erase_if(name, [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return !((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z') || code == '_' ||
-                 (code >= 'a' && code <= 'z'));
-    });
+    kept.erase(0, kept.find_first_not_of('.'));
+    name = platform::programName(kept);
 }
 
 std::string rowExtension(const std::string& row) {
@@ -494,12 +503,23 @@ void outnaambox_Change() {
 }
 
 void outnaambox_LostFocus() {
+    // The dialog's own extension, typed or part of a picked file's name, is taken off and put
+    // back as it was spelled, so a picked file is the file written; any other "." belongs to
+    // the name.
     std::string name = outnaambox.caption;
-    const size_t dot = name.find('.', 1);
-    if (!name.empty() && dot != std::string::npos) name.erase(dot);
+    std::string ext = outFileExt;
+    const size_t dot = name.size() - std::min(name.size(), outFileExt.size() + 1);
+    if (!outFileExt.empty() && name.size() > outFileExt.size() && name[dot] == '.' &&
+        startup::upperCaseText(name.substr(dot + 1)) == startup::upperCaseText(outFileExt)) {
+        ext = name.substr(dot + 1);
+        name.erase(dot);
+    }
     checkdosname(name);
-    if (name.empty()) name = "untiteld";
-    outnaambox.caption = name + "." + outFileExt;
+    if (name.empty()) {
+        name = "untiteld";
+        ext = outFileExt;
+    }
+    outnaambox.caption = name + "." + ext;
     enableOk();
 }
 
@@ -524,10 +544,7 @@ void outkadercheck_Click() {
 
 void clientnametext_Change() {
     std::string name = clientnametext.caption;
-    std::erase_if(name, [](char c) {
-        const auto code = static_cast<unsigned char>(c);
-        return !(std::isalnum(code) || code == '_' || code == '-') || code > 127;
-    });
+    checkdosname(name);
     clientnametext.caption = name;
 }
 

@@ -81,8 +81,10 @@ extern WindowHooks windowHooks;
 
 void resetOutfileform();
 
-// The name with everything but digits, letters and "_" taken out, after it was cut before its
-// first ".", "*", "?", "/" and "\" in turn: no name of it reaches another folder.
+// A file or folder name as the user typed or picked it, less only what no name may hold or what
+// would take it out of its folder: "/", "\", "*", "?", control characters and the dots it
+// starts with. Letters and digits of any script, blanks and every other mark stay, so the file
+// written is the file named.
 void checkdosname(std::string& name);
 
 // The extension a row of the type list carries, in lower case: from two characters after its

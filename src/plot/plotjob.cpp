@@ -76,7 +76,8 @@ constexpr int16_t colourView = 10;
 constexpr int16_t viewDrawing = 3, viewTracing = 2;
 constexpr int16_t textPlotting = 260, textEpsExport = 261, textEpsExportEnd = 262, textPanelCut = 267,
                   textPanelCutEnd = 268, textGoOn = 266, textSpoolerStopped = 474, textPlotDone = 486,
-                  textEpsDone = 672, textFileStopped = 858, textDrawing = 705, textPoints = 48;
+                  textEpsDone = 672, textFileStopped = 858, textPortStopped = 867, textDrawing = 705,
+                  textPoints = 48;
 constexpr int16_t codeFigureBox = -30;
 constexpr int16_t rowAfterOutline = 6;
 constexpr int16_t mostColumns = 99;
@@ -438,7 +439,8 @@ void runPlotJob(std::string path) {
     if (finished) {
         message = finishedMessage(p, platform::monotonicSeconds() - t0);
     } else {
-        const int16_t stopped = DISKPLOT < 1 ? textSpoolerStopped : textFileStopped;
+        // A plot stopped at a port sent nothing more to the plotter; no file was written.
+        const int16_t stopped = DISKPLOT < 1 ? textSpoolerStopped : port ? textPortStopped : textFileStopped;
         commands::showMessage(stopped, "");
         message = languageText(stopped) + crlf;
     }

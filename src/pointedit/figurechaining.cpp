@@ -533,7 +533,8 @@ bool Chainer::chainingWritesNothing(int32_t first, int32_t figStart, int32_t fig
     // No free row before the figure (it would move up) and no figure box record (it would go).
     if (first > store::firstFigureRow && row(first - 1).x == 0.0f) return false;
     if (row(first - 5).x == static_cast<float>(store::figureBoxCode)) return false;
-    const float offset = store::workAreaLength + 10.0f;
+    // The offset chaining would mark the points with.
+    const float offset = markOffset(store::workAreaLength);
     const Row s = row(first + 1), e = row(figEnd);
     const double apart = std::fabs(static_cast<double>(e.x) - s.x) + std::fabs(static_cast<double>(e.y) - s.y);
     if (!(apart + 2.0 * offset < 31000.0)) return false;

@@ -329,9 +329,11 @@ void layOutWidth(bool tooLong) {
         f.form.width = std::max(f.Label1.width + 200, titled);
         f.Label1.left = 50;
     } else {
-        // A text wider than the plain form widens it rather than being cut at both edges.
-        f.form.width = std::max({plainFormWidth, f.Label1.width + 200, titled});
-        f.Label1.left = f.form.width / 2 - f.Label1.width / 2;
+        // A text wider than the plain form widens it rather than being cut at both edges; the
+        // text is centred in the window's inside (the form's width holds its borders too), so
+        // that its last letter does not stand on the window's edge.
+        f.form.width = std::max({plainFormWidth, f.Label1.width + 200 + bordersWidth, titled});
+        f.Label1.left = (f.form.width - bordersWidth) / 2 - f.Label1.width / 2;
     }
     if (f.Picture1.enabled) f.form.width = std::max(f.Picture1.width + f.backupframe.width + 200, titled);
     if (f.button3.enabled && f.form.width < threeButtonFormWidth) f.form.width = threeButtonFormWidth;

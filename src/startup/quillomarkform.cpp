@@ -27,6 +27,7 @@
 #include "platform/events.h"
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
+#include "platform/programpictures.h"
 #include "platform/textcodec.h"
 #include "platform/textmeasure.h"
 #include "plot/plotdialog.h"
@@ -39,7 +40,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QKeyEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -166,13 +166,16 @@ int whole(double v) {
     return static_cast<int>(std::lround(v));
 }
 
-QString picturePath(const std::string& name) {
-    return QString::fromStdString("pictures/" + name + ".png");
-}
-
-QPixmap pictureOf(const std::string& name) {
-    const QString path = picturePath(name);
-    return QFile::exists(path) ? QPixmap(path) : QPixmap();
+// A menu item as the menu shows it. A caption that ends in a column naming the item's fixed key
+// ("Exit               F8" with F8) has that column drawn as the menu's own key column, where
+// the key would otherwise show a second time.
+QString menuItemText(const MenuControl& item) {
+    const QString caption = platform::toQString(item.caption);
+    if (item.accelerator.empty()) return caption;
+    const QString key = QKeySequence(QString::fromStdString(item.accelerator)).toString(QKeySequence::NativeText);
+    const QString trimmed = caption.trimmed();
+    if (!trimmed.endsWith(" " + key)) return caption;
+    return trimmed.chopped(key.size()).trimmed() + '\t' + key;
 }
 
 void hookShowState() {
@@ -393,8 +396,8 @@ void QuillomarkForm::buildControls() {
 // The pictures lie in the program folder, which is current once the load runs.
 void QuillomarkForm::loadPictures() {
     for (const NamedControl& c : mainWindowControls())
-        if (auto* b = dynamic_cast<ControlBox*>(widgets_.at(c.name))) b->picture = pictureOf(c.name);
-    setWindowIcon(QIcon(picturePath("quillomark")));
+        if (auto* b = dynamic_cast<ControlBox*>(widgets_.at(c.name))) b->picture = platform::programPicture(c.name);
+    setWindowIcon(QIcon(platform::programPicturePath("quillomark")));
 }
 
 // Nine menus of item actions; a submenu hangs on its parent item. A "-" caption makes a
@@ -790,7 +793,7 @@ void QuillomarkForm::showMenus() {
             QAction* a = (*actions)[i];
             const bool separator = item.caption == "-";
             a->setSeparator(separator);
-            a->setText(separator ? QString() : platform::toQString(item.caption));
+            a->setText(separator ? QString() : menuItemText(item));
             a->setCheckable(item.checked);
             a->setChecked(item.checked);
             a->setEnabled(item.enabled);
@@ -851,11 +854,10 @@ void QuillomarkForm::showPointer() {
     case CanvasPointer::resizeHorizontal:
         tekening->setCursor(Qt::SizeHorCursor);
         break;
-    case CanvasPointer::custom: {
-        const QPixmap p = pictureOf("muispicture" + std::to_string(tekeningPointerPicture));
-        tekening->setCursor(p.isNull() ? QCursor(Qt::CrossCursor) : QCursor(p, p.width() / 2, p.height() / 2));
+    case CanvasPointer::custom:
+        tekening->setCursor(
+            platform::pictureCursor("muispicture" + std::to_string(tekeningPointerPicture), Qt::CrossCursor));
         break;
-    }
     }
 }
 

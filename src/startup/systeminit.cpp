@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
+#include "platform/userfolders.h"
 #include "platform/vbrules.h"
 #include "plot/epsoutput.h"
 #include "plot/plottersetup.h"
@@ -38,9 +39,6 @@ namespace startup {
 namespace {
 
 // ---- The data folders
-
-// The program's own stroke fonts, in the program folder.
-const std::string shippedStrokeFonts = "qlofonts";
 
 // Makes the folder (a path with drive) when it is missing; true when it was made.
 bool makeMissingFolder(const std::string& folder) {
@@ -77,17 +75,20 @@ void makeDrawingFolders() {
     makeMissingFolder(dataFolder() + "\\Exported");
 }
 
-// The stroke-font folder (c:\qlofonts\, beside the drawings' folder), made with the program's own
-// stroke fonts from the program folder's "qlofonts" when it does not exist yet: the text dialog
-// and the renderer read fonts only from there. A folder the user has is left as it is; one that
-// cannot be made leaves the program without stroke fonts.
+// The program folder's stroke-font folder, where the text dialog and the renderer look for the
+// fonts first: the first start copied it with the shipped data files; a program folder made
+// before the program shipped its font gets it here. Nothing is made in the user's home. A folder
+// that cannot be made leaves the program without its font.
 void makeStrokeFontFolder() {
-    const std::vector<std::string> shipped = platform::listFolder(shippedStrokeFonts, "*");
-    if (shipped.empty() || platform::folderExists(text::qloFontsFolder)) return;
+    const std::string folder = text::programFontFolder(text::qloFontsFolder);
+    if (platform::shippedDataFolder.empty() || platform::folderExists(folder)) return;
+    const std::string shipped = platform::joinPath(platform::shippedDataFolder, "qlofonts");
+    const std::vector<std::string> names = platform::listFolder(shipped, "*");
+    if (names.empty()) return;
     try {
-        platform::makeFolder(text::qloFontsFolder);
-        for (const std::string& name : shipped)
-            platform::copyFile(shippedStrokeFonts + "\\" + name, text::qloFontsFolder + name);
+        platform::makeFolder(folder);
+        for (const std::string& name : names)
+            platform::copyFile(platform::joinPath(shipped, name), platform::joinPath(folder, name));
     } catch (const platform::RuntimeError&) {
     }
 }

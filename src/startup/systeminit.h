@@ -5,8 +5,8 @@
 namespace startup {
 
 // Gives every shared setting its start value, makes the data folders that are missing (with the
-// samples and two client folders on first use, and the stroke-font folder "c:\qlofonts\" with the
-// program folder's stroke fonts), starts a new drawing, reads "startup.ini",
+// samples and two client folders on first use, and the program folder's stroke-font folder with
+// the shipped fonts when it lacks one), starts a new drawing, reads "startup.ini",
 // applies the saved display unit and captions the tool bar's texts from language text 4. Each
 // step shows its progress line ("loading fonts 1  " .. "loading fonts 6  ") after the text the
 // start dialog's infobox held. Runs after the language texts are loaded without unit names and

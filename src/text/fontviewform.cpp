@@ -30,6 +30,7 @@
 #include "text/strokefonts.h"
 #include "text/textarc.h"
 #include "text/textengine.h"
+#include "text/textlayout.h"
 #include "text/textfigures.h"
 
 #include <algorithm>
@@ -56,9 +57,8 @@ constexpr float belowMainWindow = 300, rightOfMainWindow = 1400;
 constexpr int32_t formWidth = 10200, formHeight = 7600;
 constexpr int32_t black = 0;
 constexpr uint8_t recordPreviewMode = 1, drawMode = 2, measureMode = 99;
-// A stroke font's path in its list row starts at this column (1-based); its file name at this
-// character of the path.
-constexpr size_t ownFontPathColumn = 42, ownFontFileNameStart = 13;
+// The file name in a stroke font's path starts at this character of the path.
+constexpr size_t ownFontFileNameStart = 13;
 const std::string sampleOfDefaults = "Quillomark";
 
 commands::ControlState hidden() {
@@ -95,8 +95,8 @@ void showState() {
     if (hooks.showState) hooks.showState();
 }
 
-// A sorted list takes a new row at its place by text, case left aside.
-void addSorted(commands::ListControl& list, const std::string& row) {
+// A sorted list takes a new row at its place by text, case left aside; where it went.
+size_t addSorted(commands::ListControl& list, const std::string& row) {
     const auto lower = [](const std::string& s) {
         std::string l = s;
         std::transform(l.begin(), l.end(), l.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -105,7 +105,9 @@ void addSorted(commands::ListControl& list, const std::string& row) {
     const std::string key = lower(row);
     const auto at = std::find_if(list.items.begin(), list.items.end(),
                                  [&](const std::string& item) { return lower(item) > key; });
+    const auto index = at - list.items.begin();
     list.items.insert(at, row);
+    return static_cast<size_t>(index);
 }
 
 const std::string& selectedRow(const commands::ListControl& list) {
@@ -129,6 +131,27 @@ bool systemFont() {
 void previewChosenStyle() {
     double x = 0, y = 0;
     selectTextFont(0, x, y);
+}
+
+// The working record in its stroke font, drawn in the preview as a system font's sample is: at
+// the preview bar's scale, unturned and straight. A font file that is not there draws nothing.
+void previewStrokeText() {
+    clearOutpicture();
+    if (strokeFontFile(ownFontPath).empty()) return;
+    const uint8_t mode = textOutputMode;
+    textOutputMode = recordPreviewMode;
+    glyphScale = advanceScale = static_cast<float>(previewscalebar.value / 100.0 * 9.99 / 8.05);
+    double x = 0, y = 0;
+    layoutCurrentText(x, y);
+    textOutputMode = mode;
+}
+
+// The preview of the text in its font.
+void previewText() {
+    if (systemFont())
+        previewChosenStyle();
+    else
+        previewStrokeText();
 }
 
 // ---- The parameter boxes
@@ -179,17 +202,24 @@ void offerStrokeFonts() {
 void listStrokeFonts() {
     qlofontslist.items.clear();
     qlofontslist.listIndex = -1;
+    qlofontsPaths.clear();
     const std::pair<const std::string*, std::string (*)(const std::string&)> folders[] = {
         {&qloFontsFolder, readOwnFontName}, {&romFontsFolder, readRomFontName}};
     for (const auto& [folder, rowOf] : folders) {
-        for (const std::string& file : platform::listFolder(platform::mapWindowsPath(*folder), "*.*")) {
+        for (const std::string& file : strokeFontNames(*folder)) {
             // The path must fit the record's face-name bytes to be chosen again.
-            if (folder->size() + file.size() > 32) continue;
+            const std::string path = *folder + file;
+            if (path.size() > 32) continue;
+            // The row names the file as the user finds it.
             std::string row = rowOf(file);
+            row.resize(row.size() - path.size());
             std::replace(row.begin(), row.end(), '\0', ' ');
-            addSorted(qlofontslist, row);
+            const size_t at = addSorted(qlofontslist, row + shownStrokeFontPath(path));
+            qlofontsPaths.insert(qlofontsPaths.begin() + static_cast<std::ptrdiff_t>(at), path);
         }
     }
+    qloflistlabel.caption = startup::languageText(textStrokeFonts) + "  " +
+                            vb::strDouble(static_cast<double>(qlofontslist.items.size()));
     if (!qlofontslist.items.empty()) offerStrokeFonts();
 }
 
@@ -209,13 +239,13 @@ void takeFontKindOfRecord() {
     qlofontslist.listIndex = -1;
     if (path.size() >= ownFontFileNameStart) {
         const std::string file = path.substr(ownFontFileNameStart - 1);
-        for (size_t i = 0; i < qlofontslist.items.size(); ++i)
-            if (qlofontslist.items[i].find(file) != std::string::npos) {
+        for (size_t i = 0; i < qlofontsPaths.size(); ++i)
+            if (qlofontsPaths[i].find(file) != std::string::npos) {
                 qlofontslist.listIndex = static_cast<int16_t>(i);
                 break;
             }
     }
-    usedfontbox.caption = path;
+    usedfontbox.caption = shownStrokeFontPath(path);
     typefontlabel.caption.clear();
     ongelijklabel.visible = false;
     ownFontActive = -1;
@@ -337,6 +367,7 @@ commands::ControlState colorbox;
 commands::ScrollBarControl previewscalebar = startScaleBar();
 commands::ListControl soortfontbox = hiddenList();
 commands::ListControl qlofontslist = hiddenList();
+std::vector<std::string> qlofontsPaths;
 std::string chosenFamily;
 std::string chosenStyleKey;
 std::optional<platform::FontStyleInfo> chosenStyle;
@@ -363,6 +394,7 @@ void resetFontviewform() {
     sampleWriteGuard = 0;
     fontfamilielistbox = fontstylelistbox = alignmentlistbox = commands::ListControl();
     fontstylesortlistbox = soortfontbox = qlofontslist = hiddenList();
+    qlofontsPaths.clear();
     previewscalebar = startScaleBar();
     chosenFamily.clear();
     chosenStyleKey.clear();
@@ -659,7 +691,7 @@ void TxtSample_Change() {
     TextLineRecord& r = currentTextLine;
     if (sampleWriteGuard == 0) {
         r.text = TxtSample.caption;
-        if (systemFont()) previewChosenStyle();
+        previewText();
     }
     if (holdsLineBreak(r.text)) {
         enableArcBoxes(false);
@@ -678,7 +710,7 @@ void typeSampleText(const std::string& text) {
 
 void alignmentlistbox_Click() {
     currentTextLine.alignment = static_cast<uint8_t>(std::max<int16_t>(alignmentlistbox.listIndex, 0));
-    if (sampleWriteGuard == 0 && systemFont()) previewChosenStyle();
+    if (sampleWriteGuard == 0) previewText();
     showState();
 }
 
@@ -747,7 +779,7 @@ void parameterBox_Validate(ParameterBox box) {
         break;
     }
     }
-    if (rule.redrawsPreview && systemFont()) previewChosenStyle();
+    if (rule.redrawsPreview) previewText();
     showTextParameters();
     showState();
 }
@@ -786,13 +818,13 @@ void resetbutton_Click() {
     r.radius = static_cast<float>(vb::val(radiusbox.caption));
     r.interline = static_cast<float>(vb::val(interlinebox.caption));
     r.spareAngle = 0;
-    if (systemFont()) previewChosenStyle();
+    previewText();
     showState();
 }
 
 void previewscalebar_Change() {
     glyphScale = advanceScale = static_cast<float>(previewscalebar.value / 100.0 * 9.99 / 8.05);
-    if (systemFont()) previewChosenStyle();
+    previewText();
     showState();
 }
 
@@ -876,8 +908,10 @@ void soortfontbox_Click() {
         ownFontActive = 0;
         previewChosenStyle();
     }
+    // The stroke fonts' list and heading stand where the system fonts' lists and headings do.
     qlofontslist.visible = qloflistlabel.visible = strokeFonts;
     cmdListTrueType.visible = CmdListFonts.visible = !strokeFonts;
+    fontslabel.visible = variationslabel.visible = fontfamilielistbox.visible = fontstylelistbox.visible = !strokeFonts;
     showState();
 }
 
@@ -889,19 +923,18 @@ void selectFontKindRow(int16_t row) {
 
 void qlofontslist_Click() {
     // No row chosen (the record's font file is not in the folders): the record keeps its path.
-    const std::string& row = selectedRow(qlofontslist);
-    if (row.size() < ownFontPathColumn) return;
-    std::string path = row.substr(ownFontPathColumn - 1);
-    const size_t first = path.find_first_not_of(' ');
-    path = first == std::string::npos ? std::string() : path.substr(first, path.find_last_not_of(' ') - first + 1);
+    const int16_t row = qlofontslist.listIndex;
+    if (row < 0 || static_cast<size_t>(row) >= qlofontsPaths.size()) return;
+    const std::string path = qlofontsPaths[static_cast<size_t>(row)];
     ownFontPath = path;
     TextLineRecord& r = currentTextLine;
     stringToFaceName(r, path);
     ownFontActive = -1;
     r.fontKind = 0;
-    usedfontbox.caption = path;
+    usedfontbox.caption = shownStrokeFontPath(path);
     typefontlabel.caption.clear();
     ongelijklabel.visible = false;
+    previewStrokeText();
     showState();
 }
 

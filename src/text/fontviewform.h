@@ -56,9 +56,12 @@ extern commands::ScrollBarControl previewscalebar;
 // The font kind: "True Types" (row 0) and, where stroke fonts are there to choose, the program's
 // own stroke fonts (row 1); hidden unless it holds both.
 extern commands::ListControl soortfontbox;
-// The stroke fonts: per row the font's name, nine blanks and its path (from column 42, or 46 for
-// the fonts of the second folder). Shown while the font kind is row 1.
+// The stroke fonts: per row the font's name, nine blanks and its file as the user reads it (from
+// column 42, or 46 for the fonts of the second folder), under the heading qloflistlabel, in
+// place of the system fonts' lists and headings while the font kind is row 1. Beside each row,
+// the path a record names its font by ("c:\qlofonts\QMLINE.QLF"), as the drawings keep it.
 extern commands::ListControl qlofontslist;
+extern std::vector<std::string> qlofontsPaths;
 
 // The style chosen in the lists: its family, the key "family,style" that finds it again, and
 // its records as the font lists give them (none: no style chosen yet).

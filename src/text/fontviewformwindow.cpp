@@ -48,15 +48,19 @@ class FontviewWindow : public TextFormWindow {
                           [](size_t i) { f::parameterBox_Validate(static_cast<f::ParameterBox>(i)); }}) {
         setObjectName("fontviewform");
         button(cmdListTrueType, f::cmdListTrueType, "cmdListTrueType", {120, 120, 1500, 375}, f::cmdListTrueType_Click);
-        button(CmdListFonts, f::CmdListFonts, "CmdListFonts", {1680, 120, 1500, 375}, f::CmdListFonts_Click);
+        button(CmdListFonts, f::CmdListFonts, "CmdListFonts", {1680, 120, 1080, 375}, f::CmdListFonts_Click);
+        // Wide enough for "Own stroke fonts".
         soortfontbox = new QComboBox(this);
         soortfontbox->setObjectName("soortfontbox");
-        place(soortfontbox, {3240, 120, 1500, 315});
+        place(soortfontbox, {2820, 120, 1920, 315});
         connect(soortfontbox, QOverload<int>::of(&QComboBox::activated), this,
                 [this](int i) { after([&] { f::selectFontKindRow(static_cast<int16_t>(i)); }); });
         label(fontslabel, f::fontslabel, {120, 560, 3000, 255});
         label(variationslabel, f::variationslabel, {3240, 560, 1500, 255});
         label(qloflistlabel, f::qloflistlabel, {120, 560, 4620, 255});
+        fontslabel->setObjectName("fontslabel");
+        variationslabel->setObjectName("variationslabel");
+        qloflistlabel->setObjectName("qloflistlabel");
         fontfamilielistbox = list(f::fontfamilielistbox, "fontfamilielistbox", {120, 840, 3000, 2160}, f::selectFamilyRow);
         fontstylelistbox = list(f::fontstylelistbox, "fontstylelistbox", {3240, 840, 1500, 2160}, f::selectStyleRow);
         qlofontslist = list(f::qlofontslist, "qlofontslist", {120, 840, 4620, 2160}, f::selectOwnFontRow);

@@ -12,7 +12,10 @@
 #include "shared/view.h"
 #include "store/defaulttextline.h"
 #include "store/segmentbuffer.h"
+#include "text/fontviewform.h"
 #include "text/textengine.h"
+#include "text/textfigures.h"
+#include "text/textlayout.h"
 
 #include <algorithm>
 #include <cctype>
@@ -46,6 +49,11 @@ constexpr int32_t pairCodes = strokeFontLastCode - strokeFontFirstPairCode + 1; 
 constexpr int32_t displayNameBytes = 32, romDisplayNameBytes = 36;
 constexpr size_t mostPoints = store::SegmentBuffer::lastPointSlot + 1; // 301
 constexpr double centreLine = 125.0, baseline = 60.0;
+constexpr uint8_t lastPreviewMode = 1;
+// In the text dialog's preview the 100 units of a character's height are the 1280 units of a
+// system font's em that stand between the preview's baseline and its top guide: one unit is 12.8
+// em units at the preview's glyph scale.
+constexpr double emUnitsPerFontUnit = 12.8;
 // A font file is read whole into memory once and kept while it stays unchanged; a file larger
 // than any font (144 characters of at most 32767 records each, and the tables) is not read.
 constexpr int64_t largestFontBytes = 32 * 1024 * 1024;
@@ -74,17 +82,46 @@ bool startsWithFolder(const std::string& path, const std::string& folder) {
     return true;
 }
 
-// The path on this machine of a record's font path when its shape is allowed: a plain name
-// directly inside one of the two folders; "" otherwise.
-std::string allowedFontPath(const std::string& fontPath) {
+// The name of a record's font folder (qlofonts for "c:\qlofonts\").
+std::string folderName(const std::string& recordFolder) {
+    return recordFolder.substr(3, recordFolder.size() - 4);
+}
+
+// Where a record's font folder lies on this machine, in the order its fonts are looked for: the
+// folder the program keeps them in, then where the record's path itself leads (~/qlofonts),
+// where fonts were kept before.
+std::vector<std::string> folderPlaces(const std::string& recordFolder) {
+    std::vector<std::string> places;
+    if (!platform::programFolder.empty()) places.push_back(programFontFolder(recordFolder));
+    std::string mapped = platform::mapWindowsPath(recordFolder);
+    while (mapped.size() > 1 && mapped.back() == '/') mapped.pop_back();
+    if (places.empty() || places.front() != mapped) places.push_back(mapped);
+    return places;
+}
+
+// The font file a record's font path names: nothing when the path's shape is not allowed (a plain
+// name directly inside one of the two folders); else the first place holding the name as a
+// regular file, or, when none does, the name in the folder the program keeps its fonts in.
+struct FoundFont {
+    std::string file; // on this machine
+    platform::FileStamp stamp;
+};
+FoundFont findFontFile(const std::string& fontPath) {
     for (const std::string& folder : {qloFontsFolder, romFontsFolder}) {
         if (!startsWithFolder(fontPath, folder)) continue;
         const std::string name = fontPath.substr(folder.size());
         if (name == "." || name == ".." || name.find_first_of(std::string("\\/\0", 3)) != std::string::npos)
-            return "";
-        return platform::mapWindowsPath(folder + name);
+            return {};
+        FoundFont first;
+        for (const std::string& place : folderPlaces(folder)) {
+            FoundFont found{platform::joinPath(place, name), {}};
+            found.stamp = platform::fileStamp(found.file);
+            if (found.stamp.regular) return found;
+            if (first.file.empty()) first = found;
+        }
+        return first;
     }
-    return "";
+    return {};
 }
 
 // The font the running text has looked up (see StrokeFontLook).
@@ -112,9 +149,7 @@ const FontFile* fontFile(const std::string& fontPath) {
 }
 
 const FontFile* lookUpFontFile(const std::string& fontPath) {
-    const std::string file = allowedFontPath(fontPath);
-    if (file.empty()) return nullptr;
-    const platform::FileStamp stamp = platform::fileStamp(file);
+    const auto [file, stamp] = findFontFile(fontPath);
     if (!stamp.regular || stamp.length > largestFontBytes) return nullptr;
     const auto known = std::find_if(fontFiles.begin(), fontFiles.end(),
                                     [&](const FontFile& f) { return f.file == file && f.stamp == stamp; });
@@ -254,12 +289,34 @@ private:
     render::SavedView view_{};
 };
 
+// A stroke in the text dialog's preview (y downward): a five-point Bezier as the preview draws
+// one, any other stroke through its points.
+void previewStroke(const Stroke& stroke, double x, double y, double sx, double sy) {
+    const double c = rotationCos, s = rotationSin;
+    for (size_t k = 0; k < stroke.points.size(); ++k) {
+        const double gx = sx * (stroke.points[k].u - centreLine), gy = sy * (stroke.points[k].v - baseline);
+        store::segmentBuf[static_cast<int>(k)] = {static_cast<float>(x + c * gx - s * gy),
+                                                  static_cast<float>(y - (s * gx + c * gy))};
+    }
+    if (stroke.kind == -3 && stroke.points.size() == 5) {
+        previewBezier();
+        return;
+    }
+    fontviewform::outpicturePset(store::segmentBuf[0].x, store::segmentBuf[0].y);
+    for (size_t k = 1; k < stroke.points.size(); ++k)
+        fontviewform::outpictureLineTo(store::segmentBuf[static_cast<int>(k)].x, store::segmentBuf[static_cast<int>(k)].y);
+}
+
 // Sends the strokes out from the character's centre line at (x, y); stops when the drawing has
 // no room for a new figure.
 void emitStrokes(const std::vector<Stroke>& strokes, double x, double y, double sx, double sy, uint8_t mode,
                  int16_t pen) {
     const double c = rotationCos, s = rotationSin;
     for (const Stroke& stroke : strokes) {
+        if (mode <= lastPreviewMode) {
+            previewStroke(stroke, x, y, sx, sy);
+            continue;
+        }
         for (size_t k = 0; k < stroke.points.size(); ++k) {
             const double gx = sx * (stroke.points[k].u - centreLine), gy = sy * (stroke.points[k].v - baseline);
             const double wx = x + c * gx - s * gy, wy = y + s * gx + c * gy;
@@ -312,9 +369,31 @@ StrokeFontLook::~StrokeFontLook() {
     if (--textLook.depth == 0) textLook = TextLook{};
 }
 
+std::string programFontFolder(const std::string& recordFolder) {
+    return platform::joinPath(platform::programFolder, folderName(recordFolder));
+}
+
 std::string strokeFontFile(const std::string& fontPath) {
-    const std::string file = allowedFontPath(fontPath);
-    return !file.empty() && platform::fileStamp(file).regular ? file : std::string();
+    const FoundFont found = findFontFile(fontPath);
+    return found.stamp.regular ? found.file : std::string();
+}
+
+std::string shownStrokeFontPath(const std::string& fontPath) {
+    const FoundFont found = findFontFile(fontPath);
+    return platform::shownPath(found.file.empty() ? fontPath : found.file);
+}
+
+std::vector<std::string> strokeFontNames(const std::string& recordFolder) {
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const std::string& place : folderPlaces(recordFolder))
+        for (const std::string& name : platform::listFolder(place, "*.*")) {
+            std::string key = name;
+            std::transform(key.begin(), key.end(), key.begin(), lowerAscii);
+            if (taken.insert(key).second) names.push_back(name);
+        }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void ownFontKerning(int32_t previous, int32_t current, int16_t& amount) {
@@ -338,7 +417,7 @@ namespace {
 // One character in the view, capture and view mode its mode needs; false for a fault.
 bool renderCharacter(int32_t code, double& x, double& y, int32_t kern) {
     const uint8_t mode = textOutputMode;
-    const double sy = 0.01 * currentTextLine.height;
+    const double sy = layingOutPreview() ? glyphScale * emUnitsPerFontUnit : 0.01 * currentTextLine.height;
     const double sx = widthFactor * sy;
     const double k = kern * sy;
 

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace text {
 
@@ -60,10 +61,22 @@ void ownFontKerning(int32_t previous, int32_t current, int16_t& amount);
 std::string readOwnFontName(const std::string& fileName);
 std::string readRomFontName(const std::string& fileName);
 
-// The file a font path of a record names on this machine (through platform::mapWindowsPath), ""
-// unless the path is a name directly inside "c:\qlofonts\" or "c:\romfonts\" (either slash, any
-// case) and that name is a regular file.
+// Where the fonts of the two folders are kept on this machine: the folders of their names in the
+// program folder ("~/.local/share/quillomark/qlofonts"), where the first start puts the shipped
+// font. Fonts are also still read from where the records' paths lead ("~/qlofonts", through
+// platform::mapWindowsPath), where a user may have put them before.
+std::string programFontFolder(const std::string& recordFolder);
+
+// The file a font path of a record names on this machine, "" unless the path is a name directly
+// inside "c:\qlofonts\" or "c:\romfonts\" (either slash, any case) and that name is a regular
+// file in the program's folder of that name or, failing that, where the path leads.
 std::string strokeFontFile(const std::string& fontPath);
+// That file as the user reads it (platform::shownPath); for a file that is not there, where the
+// program would keep it; a path of any other shape as it is mapped.
+std::string shownStrokeFontPath(const std::string& fontPath);
+// The names of the files a record's font folder (qloFontsFolder or romFontsFolder) offers, from
+// both places, each name once, sorted.
+std::vector<std::string> strokeFontNames(const std::string& recordFolder);
 
 // While a StrokeFontLook stands (a text being laid out or measured), each font path is looked up
 // and its file's stamp looked at once: the text's characters and pairs read the bytes found then.

@@ -7,10 +7,15 @@
 namespace text {
 
 // Set for the line being laid out when its round is not 0; read while its glyphs are placed.
-extern float textArcLength;     // width of the straight line, at least 0.001
-extern float textArcStartAngle; // radians
-extern double textArcSweep;     // radians, negative for a text on the inside of its circle
+extern float textArcLength;      // width of the straight line, at least 0.001
+extern double textArcStartAngle; // radians
+extern double textArcSweep;      // radians, negative for a text on the inside of its circle
 extern double textArcRadius, textArcCentreX, textArcCentreY; // drawing units
+// The arc's middle, from which the glyphs are placed: the angle halfway between its start and end,
+// the circle's point there (near the text, however far away a flat arc's centre lies), and the
+// start angle less the middle angle. Each is worked out on its own, so that a circle of any size
+// places its glyphs as exactly as a small one.
+extern double textArcMiddleAngle, textArcMiddleX, textArcMiddleY, textArcStartFromMiddle;
 
 void resetTextArc();
 

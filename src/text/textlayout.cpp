@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,16 @@ constexpr uint8_t measureOnlyMode = 9;
 constexpr uint8_t measureMode = 99;
 constexpr uint8_t recordPreviewMode = 1;
 constexpr double degreesToRadians = 0.017453292;
-constexpr double quarterTurn = 1.5707963;
+constexpr double quarterTurn = std::numbers::pi / 2;
 constexpr int32_t guideColour = platform::rgb(155, 165, 155);
 constexpr int32_t ownFont = -1;
 
 bool previewMode() {
     return textOutputMode <= recordPreviewMode;
 }
+
+// A width being measured for the preview (measuring runs in mode 9).
+bool measuringForPreview = false;
 
 // The outline and advance of one character of the font selected in the preview's context.
 struct Glyph {
@@ -67,9 +71,13 @@ void emitOnArc(const Glyph& g, double x, double y, double advance) {
     const TextLineRecord& t = currentTextLine;
     const double cx = x + advance * rotationCos / 2, cy = y + advance * rotationSin / 2;
     const double d = std::hypot(cx - t.baseStart.x, cy - t.baseStart.y);
-    const double a = textArcStartAngle + d / textArcLength * textArcSweep;
-    double px = textArcCentreX - textArcRadius * std::cos(a);
-    double py = textArcCentreY + textArcRadius * std::sin(a);
+    // The glyph's turn from the arc's middle, and its place as the middle point moved along the
+    // chord of that turn: exact however large the radius.
+    const double turn = textArcStartFromMiddle + d / textArcLength * textArcSweep;
+    const double a = textArcMiddleAngle + turn;
+    const double chordOfTurn = 2 * textArcRadius * std::sin(turn / 2);
+    double px = textArcMiddleX + chordOfTurn * std::sin(textArcMiddleAngle + turn / 2);
+    double py = textArcMiddleY + chordOfTurn * std::cos(textArcMiddleAngle + turn / 2);
     if (t.round > 0) {
         rotationCos = static_cast<float>(std::cos(a - quarterTurn));
         rotationSin = static_cast<float>(-std::sin(a - quarterTurn));
@@ -245,11 +253,17 @@ void layoutCurrentText(double& x, double& y) {
     advanceScale = chosenAdvanceScale;
 }
 
+bool layingOutPreview() {
+    return previewMode() || (textOutputMode == measureOnlyMode && measuringForPreview);
+}
+
 void measureTextWidth(const std::string& text, double& width) {
     const StrokeFontLook look;
     TextLineRecord& t = currentTextLine;
     const float rotation = t.rotation, round = t.round, radius = t.radius;
     const uint8_t mode = textOutputMode;
+    const bool keptForPreview = measuringForPreview;
+    measuringForPreview = layingOutPreview();
     t.rotation = t.round = t.radius = 0.0f;
     textOutputMode = measureOnlyMode;
 
@@ -273,6 +287,7 @@ void measureTextWidth(const std::string& text, double& width) {
     t.round = round;
     t.radius = radius;
     textOutputMode = mode;
+    measuringForPreview = keptForPreview;
 }
 
 void measureLineWidth(int32_t start, const std::string& text, double& width) {

@@ -32,6 +32,10 @@ void layoutText(double& x, double& y, float pitch, const std::string& text, int1
 // 200 + 1280 * glyphScale down), guide lines and the preview bar's pitch.
 void layoutCurrentText(double& x, double& y);
 
+// True while the text dialog's preview is laid out (modes 0 and 1), and while a text is measured
+// for it: lengths are then the preview's, at its glyph scale.
+bool layingOutPreview();
+
 // The signed advance of the widest line of text (kerning and spacing left out); record fields
 // and the mode are as before afterwards.
 void measureTextWidth(const std::string& text, double& width);

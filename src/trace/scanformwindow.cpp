@@ -4,6 +4,7 @@
 #include "platform/dialogs.h"
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
+#include "platform/programpictures.h"
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
 #include "shared/mainwindowstate.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -29,6 +31,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <new>
 
 namespace trace {
@@ -56,12 +59,15 @@ void place(QWidget* w, const ControlState& c) {
     w->setEnabled(c.enabled);
 }
 
-Qt::CursorShape cursorOf(s::Pointer p) {
+// The main window's zoom pointer, which the Pixelplot layout shows over its pictures.
+constexpr const char* zoomPointerPicture = "muispicture6";
+
+QCursor cursorOf(s::Pointer p, const QCursor& custom) {
     switch (p) {
     case s::Pointer::hourglass:
         return Qt::WaitCursor;
     case s::Pointer::custom:
-        return Qt::CrossCursor;
+        return custom;
     default:
         return Qt::ArrowCursor;
     }
@@ -168,7 +174,7 @@ class ScanformWindow : public QWidget {
         move(px(s::left), px(s::top));
         const QSize size(std::max(1, px(s::width - nonClientWidth)), std::max(1, px(s::height - nonClientHeight)));
         if (this->size() != size) setFixedSize(size);
-        setCursor(cursorOf(s::formPointer));
+        setCursor(cursorOf(s::formPointer, zoomPointer_));
         for (auto [w, c] : {std::pair<QLabel*, const ControlState*>{eigenschaplabel, &s::eigenschaplabel},
                             {filenaamlabel, &s::filenaamlabel},
                             {commlabel, &s::commlabel},
@@ -260,8 +266,8 @@ class ScanformWindow : public QWidget {
         scanbox.show(s::scanbox);
         scanprogress.show(s::scanprogress);
         scanprogress2.show(s::scanprogress2);
-        displaybox.picture->setCursor(cursorOf(s::displayboxPointer));
-        scanbox.picture->setCursor(cursorOf(s::scanboxPointer));
+        showPointer(displaybox.picture, s::displayboxPointer, displayboxPointer_);
+        showPointer(scanbox.picture, s::scanboxPointer, scanboxPointer_);
         if (s::visible && !isVisible()) {
             show();
             raise();
@@ -401,6 +407,14 @@ class ScanformWindow : public QWidget {
         if (w->isChecked() != c.value) w->setChecked(c.value);
     }
 
+    // A picture's pointer, set again only when it changed: the grey readout brings the window up
+    // to date at every mouse move over the picture.
+    void showPointer(QWidget* picture, s::Pointer pointer, std::optional<s::Pointer>& shown) {
+        if (shown == pointer) return;
+        shown = pointer;
+        picture->setCursor(cursorOf(pointer, zoomPointer_));
+    }
+
     // The focused control of the dialog, or the dialog itself.
     const QObject* firstReceiver() const {
         const QWidget* focused = QApplication::focusWidget();
@@ -459,6 +473,9 @@ class ScanformWindow : public QWidget {
     std::array<QRadioButton*, 4> straight{}, smooth{};
     bool copying_ = false;
     bool inMouseMove_ = false;
+    // The pictures lie in the program folder, current since the main window's load.
+    const QCursor zoomPointer_ = platform::pictureCursor(zoomPointerPicture, Qt::CrossCursor);
+    std::optional<s::Pointer> displayboxPointer_, scanboxPointer_;
 };
 
 QPointer<ScanformWindow> window;

@@ -4,10 +4,11 @@
 // list, the plotter panel and its details to the main window, opens every dialog and every
 // layout of the message dialog the program uses, shows the prompts of the tools as a waiting tool
 // shows them, imports a plot file and a picture, pixelplots it, and checks each window's title and
-// each visible label, button, check box, frame title, drop-down list and list row: a text where
-// the design gives one, and the text's width and height in the control's font within the
-// control, within everything that holds it and clear of the controls beside it. Then it turns
-// the display unit to inch and checks the main window and every dialog again.
+// each visible label, button, check box, frame title, drop-down list (every row) and list row: a
+// text where the design gives one, and the text's width and height in the control's font within
+// the control, within everything that holds it, clear of the controls beside it and off the
+// window's sides; each line of the import log whole; each menu item naming its key once. Then
+// it turns the display unit to inch and checks the main window and every dialog again.
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
 #include "commands/kleurform.h"

@@ -196,7 +196,9 @@ int strokeFontWord(commands::QuillomarkForm& form) {
     for (int r = 0; r < strokeFonts->count(); ++r)
         if (strokeFonts->item(r)->text().contains("QMLINE.QLF")) shipped = strokeFonts->item(r);
     if (shipped == nullptr) return fail(14, "the shipped stroke font is not listed");
-    const QPoint at = strokeFonts->viewport()->mapToGlobal(strokeFonts->visualItemRect(shipped).center());
+    // The row runs on beyond the list's right edge (the font file's path): a click near its start.
+    const QRect row = strokeFonts->visualItemRect(shipped);
+    const QPoint at = strokeFonts->viewport()->mapToGlobal(QPoint(row.left() + 20, row.center().y()));
     const auto chosen = [] { return text::currentTextLine.fontKind == 0; };
     if (!userInputDone(mouseTo(at) << "click" << "1") || !pumpUntil(chosen)) return fail(14, "the stroke font was not chosen");
     if (!clickWidget(ok) || !pumpUntil([&] { return !text::fontviewform::form.visible && idle(); }))

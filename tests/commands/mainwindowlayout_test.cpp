@@ -85,8 +85,10 @@ TEST_F(Layout, WorkedExampleOf800By560AtSixteenPixelsAUnit) {
         {"linenamebox", 633, 26, 157, -1},
         {"linecolbox", 615, 34, 17, -1},
         {"linecolboxachter", 615, 34, -1, -1},
-        {"cmlistbox", 583, 29, 49, -1},
-        {"selectionframe", 484, 26, 105, -1},
+        // The unit list is 2 pixels wider than designed (49), for "mm." beside its arrow; it keeps
+        // its right edge and the selection frame moves left with its left edge.
+        {"cmlistbox", 581, 29, 51, -1},
+        {"selectionframe", 482, 26, 105, -1},
         {"openxtoolbutton", 784, 34, -1, -1},
         {"xlineaalframe", 41, 50, 781, 16},
         {"ylineaalframe", 25, 64, 18, 467},

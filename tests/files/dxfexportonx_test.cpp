@@ -88,7 +88,7 @@ int dxfExportProbe() {
     pumpUntil([&] { return !dialog->isVisible() && form.isEnabled(); }, 20000);
     const std::string written = platform::mapWindowsPath(files::outFilePath);
     if (!dialog->isVisible() && form.isEnabled() && platform::fileExists(written) &&
-        std::filesystem::path(written).filename() == "shopsign.dxf")
+        std::filesystem::path(written).filename() == "shop sign.dxf")
         std::printf("the drawing is exported under the typed name\n");
     else
         std::printf("dialog shown %d, main window enabled %d, path '%s', type '%s'\n", dialog->isVisible(),

@@ -34,13 +34,33 @@ struct Field {
     size_t at, bytes;
 };
 
+// A field's damage: where, and the value written there.
+struct Damage {
+    size_t at;
+    uint64_t value;
+};
+
 struct Fixture {
     std::string name; // with the extension a user's file would have
     int16_t type;     // its import type
     std::string bytes;
     std::vector<Field> fields;
     std::vector<size_t> cuts; // record boundaries
+    // The damages that ask for a legitimate picture of millions of pixels, whose reading and
+    // import take seconds where any other case takes a fraction of one.
+    std::vector<Damage> large = {};
 };
+
+// Processor time a damaged file may take to be read and imported, in a copy of the test process
+// under the sanitizers. On a machine busy with three times as many tests as cores the cases take
+// up to 1.4 s (a metafile whose frame spans 32767 units up to 6 s), and the large pictures, decoded
+// twice (read, then imported), up to 25 s: each limit is a few times that, so that a decoder
+// turned quadratic fails instead of passing.
+constexpr int caseLimitSeconds = 20;
+constexpr int largePictureLimitSeconds = 90;
+
+// -1e38 as a float's bits: read as a whole number of four bytes, -23,693,671.
+const uint64_t hugeNegativeBits = std::bit_cast<uint32_t>(-1e38f);
 
 // Little-endian values that stress a field: zero, all ones (-1), the largest, the most negative,
 // and in four bytes a float NaN's bits and huge finite floats (1e20, -1e38, the largest).
@@ -121,6 +141,8 @@ std::vector<Fixture> fixtures() {
     {
         const auto index = [](int x, int y) { return (x / 3 + y) % 4; };
         Fixture f{"rle.bmp", 10, qmtest::bmpRle8Bytes(10, 3, palette, index), bmpFields, {14, 54, 70}};
+        // A height of -23.7 million: a picture of that many rows, drawn from the top.
+        f.large = {{22, hugeNegativeBits}};
         for (size_t at = 72; at < f.bytes.size(); at += 2)
             f.cuts.push_back(at);
         all.push_back(f);
@@ -162,6 +184,8 @@ std::vector<Fixture> fixtures() {
     {
         std::vector<size_t> starts;
         Fixture f{"diamond.emf", 12, qmtest::emfBytes(&starts), {}, {}};
+        // The frame's left or top edge 23.7 million hundredths of a millimetre out.
+        f.large = {{24, hugeNegativeBits}, {28, hugeNegativeBits}};
         for (size_t at = 4; at < 88; at += 4)
             f.fields.push_back({at, 4});
         for (size_t s : starts) {
@@ -173,14 +197,22 @@ std::vector<Fixture> fixtures() {
     return all;
 }
 
+struct DamagedFile {
+    std::string bytes;
+    int limitSeconds;
+};
+
 // The damaged files of one fixture: every stress value in every field, then every cut.
-std::vector<std::string> damagedFiles(const Fixture& f) {
-    std::vector<std::string> damaged;
+std::vector<DamagedFile> damagedFiles(const Fixture& f) {
+    std::vector<DamagedFile> damaged;
     for (const Field& field : f.fields)
-        for (uint64_t v : stressValues(field.bytes))
-            damaged.push_back(withField(f.bytes, field, v));
+        for (uint64_t v : stressValues(field.bytes)) {
+            const bool large = std::any_of(f.large.begin(), f.large.end(),
+                                           [&](const Damage& d) { return d.at == field.at && d.value == v; });
+            damaged.push_back({withField(f.bytes, field, v), large ? largePictureLimitSeconds : caseLimitSeconds});
+        }
     for (size_t cut : f.cuts)
-        if (cut < f.bytes.size()) damaged.push_back(f.bytes.substr(0, cut));
+        if (cut < f.bytes.size()) damaged.push_back({f.bytes.substr(0, cut), caseLimitSeconds});
     return damaged;
 }
 
@@ -198,9 +230,14 @@ TEST_F(PictureFuzz, EveryFormatIsDamagedInOverTwoHundredFilesTogether) {
         EXPECT_TRUE(std::any_of(std::begin(formats), std::end(formats),
                                 [&f](const auto& format) { return f.name == format.second; }))
             << f.name << " has no test";
-        const size_t damaged = damagedFiles(f).size();
-        EXPECT_GT(damaged, 5u) << f.name;
-        files += damaged;
+        const std::vector<DamagedFile> damaged = damagedFiles(f);
+        EXPECT_GT(damaged.size(), 5u) << f.name;
+        files += damaged.size();
+        // Each large damage is one of the stress values of one of the fields.
+        EXPECT_EQ(std::count_if(damaged.begin(), damaged.end(),
+                                [](const DamagedFile& d) { return d.limitSeconds == largePictureLimitSeconds; }),
+                  static_cast<std::ptrdiff_t>(f.large.size()))
+            << f.name;
     }
     EXPECT_GT(files, 200u);
 }
@@ -215,14 +252,10 @@ TEST_P(PictureFuzzFormat, DamagedPicturesAreRefusedOrReadSafely) {
         std::find_if(all.begin(), all.end(), [](const Fixture& f) { return f.name == GetParam().second; });
     ASSERT_NE(it, all.end());
     const Fixture& f = *it;
-    const std::vector<std::string> damaged = damagedFiles(f);
+    const std::vector<DamagedFile> damaged = damagedFiles(f);
     for (size_t k = 0; k < damaged.size(); ++k) {
-        writeFile(f.name, damaged[k]);
-        // A damaged frame may ask for a legitimate picture of millions of pixels, decoded twice
-        // (read, then imported) under the sanitizers: a run-length bitmap of 10 x 17.8 million
-        // pixels takes 4 s of processor time alone and over 30 s on a machine busy with twice as
-        // many tests as cores (its page faults count), so the limit only tells a hang apart.
-        const qmtest::TimedResult r = qmtest::runWithTimeLimit(120, [&](std::string& report) {
+        writeFile(f.name, damaged[k].bytes);
+        const qmtest::TimedResult r = qmtest::runWithTimeLimit(damaged[k].limitSeconds, [&](std::string& report) {
             platform::Canvas picture(2, 3);
             picture.setPixel(1, 1, platform::rgb(1, 2, 3));
             std::string why;
@@ -242,7 +275,7 @@ TEST_P(PictureFuzzFormat, DamagedPicturesAreRefusedOrReadSafely) {
             }
             return 0;
         });
-        EXPECT_TRUE(r.finished) << f.name << " case " << k;
+        EXPECT_TRUE(r.finished) << f.name << " case " << k << " took over " << damaged[k].limitSeconds << " s";
         EXPECT_EQ(r.exitCode, 0) << f.name << " case " << k << ": " << r.report;
     }
 }

@@ -80,7 +80,7 @@ int epsExportProbe() {
     pumpUntil([&] { return !dialog->isVisible() && form.isEnabled(); }, 20000);
 
     if (!dialog->isVisible() && form.isEnabled() && platform::fileExists(written) &&
-        std::filesystem::path(written).filename() == "shopsign.eps")
+        std::filesystem::path(written).filename() == "shop sign.eps")
         std::printf("the drawing is exported under the typed name\n");
     else
         std::printf("dialog shown %d, main window enabled %d, path '%s', type '%s'\n", dialog->isVisible(),

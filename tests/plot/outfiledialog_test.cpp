@@ -32,12 +32,16 @@
 #include "store/rowhelpers.h"
 #include "render/undoring.h"
 #include "store/workarea.h"
+#include "plotjobfixture.h"
 #include "support/fulldisk.h"
 #include "support/testenv.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -81,34 +85,94 @@ std::string afterLeaving(const std::string& typed, const std::string& ext) {
     return dialog::outnaambox.caption;
 }
 
-TEST_F(OutfileDialog, NamesKeepOnlyDigitsLettersAndUnderscoreAndNeverAFolder) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"my logo.final.qlo", "mylogo.qlo"},
-        {"???", "untiteld.qlo"},
-        {".abc", "untiteld.qlo"},
-        {"..\\..\\etc\\passwd", "untiteld.qlo"},
-        {"sub/dir/name", "sub.qlo"},
-        {"Café-Sign_2", "CafSign_2.qlo"},
-    };
-    for (const auto& [typed, want] : cases)
-        EXPECT_EQ(afterLeaving(typed, "qlo"), want) << typed;
-    std::string name = "a*b";
-    dialog::checkdosname(name);
-    EXPECT_EQ(name, "a");
+// Names are the program's text (Windows-1252, a character without a byte as a marked run).
+const std::string muller = "M\xFCller", grosse = "Gr\xF6\xDF" "e", arger = "\xC4rger \xE9",
+                  lodz = "\x81" "141;\xF3" "d\x81" "17A;";
 
+TEST_F(OutfileDialog, ANameKeepsEveryLetterAndLosesOnlyWhatWouldLeaveItsFolder) {
+    const std::tuple<std::string, const char*, std::string> cases[] = {
+        {muller + ".qlo", "qlo", muller + ".qlo"},
+        {grosse + "2 .qlo", "qlo", grosse + "2 .qlo"},
+        {arger + ".qlo", "qlo", arger + ".qlo"},
+        {lodz, "qlo", lodz + ".qlo"},
+        {grosse, "dxf", grosse + ".dxf"},
+        {"LOGO.QLO", "qlo", "LOGO.QLO"}, // a picked file keeps its own spelling
+        {"my logo.final.qlo", "qlo", "my logo.final.qlo"},
+        {"Fa. Jan-Sign_2", "plt", "Fa. Jan-Sign_2.plt"},
+        {"logo.eps", "qlo", "logo.eps.qlo"},
+        {"???", "qlo", "untiteld.qlo"},
+        {".qlo", "qlo", "untiteld.qlo"},
+        {"..", "qlo", "untiteld.qlo"},
+        {".abc", "qlo", "abc.qlo"},
+        {"..\\..\\etc\\passwd", "qlo", "etcpasswd.qlo"},
+        {"sub/dir/na*me?", "qlo", "subdirname.qlo"},
+        {"tab\tline\r\nend\x7F", "qlo", "tablineend.qlo"},
+        {"c1\x81" "85;", "qlo", "c1.qlo"},             // a control character kept as a marked run
+        {"kept\x81" "DCE9;", "qlo", "kept\x81" "DCE9;.qlo"}, // a listed name's byte that is no UTF-8
+    };
+    for (const auto& [typed, ext, want] : cases)
+        EXPECT_EQ(afterLeaving(typed, ext), want) << typed;
+
+    // The client box keeps the same characters.
     open(files::outfileSave, "x", "qlo");
     fs::create_directories(dir + "/Quillomark/Drawings/Clients");
     dialog::setFolder(folderOf("Drawings\\Clients"));
     EXPECT_TRUE(dialog::nieuweklantframe.visible);
     EXPECT_FLOAT_EQ(dialog::form.height, dialog::fullHeight * 0.88f);
-    dialog::setClientNameText("Jan's Signs!");
-    EXPECT_EQ(dialog::clientnametext.caption, "JansSigns");
+    for (const auto& [typed, want] : {std::pair{muller, muller}, {".Jan's Signs!/", "Jan's Signs!"}, {lodz, lodz}}) {
+        dialog::setClientNameText(typed);
+        EXPECT_EQ(dialog::clientnametext.caption, want) << typed;
+    }
+    dialog::setClientNameText(muller);
     dialog::nieuweklantbutton_Click();
-    EXPECT_TRUE(fs::is_directory(dir + "/Quillomark/Drawings/Clients/JansSigns"));
-    EXPECT_EQ(dialog::Dir1.path, folderOf("Drawings\\Clients\\JansSigns"));
+    EXPECT_TRUE(fs::is_directory(dir + "/Quillomark/Drawings/Clients/Müller"));
+    EXPECT_EQ(dialog::Dir1.path, folderOf("Drawings\\Clients\\" + muller));
     dialog::setFolder(folderOf("Drawings\\Clients"));
     dialog::nieuweklantbutton_Click(); // exists: nothing changes
     EXPECT_EQ(dialog::Dir1.path, folderOf("Drawings\\Clients"));
+}
+
+// The file written is the one typed or picked, under its own name on disk, after the question
+// when it exists; nothing is written under a name the user did not give.
+TEST_F(OutfileDialog, OkWritesTheFileTypedOrPickedUnderItsOwnName) {
+    const std::string drawings = dir + "/Quillomark/Drawings/", exported = dir + "/Quillomark/Exported/";
+    fs::create_directories(drawings);
+    writeFile("Quillomark/Drawings/Ärger é.qlo", "the customer's old drawing");
+    const auto typeAndOk = [this](int16_t mode, const std::string& name, const char* ext) {
+        open(mode, "Untitled", ext);
+        if (mode == files::outfileExport) dialog::setTypeRow(6);
+        dialog::setNameText(name);
+        dialog::okbutton_Click();
+    };
+    typeAndOk(files::outfileSave, muller, "qlo");
+    typeAndOk(files::outfileSave, grosse + " 2", "qlo");
+    typeAndOk(files::outfileSave, lodz + ".qlo", "qlo");
+    typeAndOk(files::outfileExport, grosse + ".dxf", "");
+    const auto questions = [] {
+        std::vector<std::string> asked;
+        for (const auto& call : startup::userMessageCalls)
+            if (call.mode == startup::messageYesNoSecondDefault) asked.push_back(call.text);
+        return asked;
+    };
+    EXPECT_THAT(questions(), ::testing::IsEmpty());
+
+    open(files::outfileSave, "Untitled", "qlo");
+    const auto& listed = dialog::File1.items;
+    const auto picked = std::find(listed.begin(), listed.end(), arger + ".qlo");
+    ASSERT_NE(picked, listed.end());
+    dialog::setFileIndex(static_cast<int32_t>(picked - listed.begin()));
+    startup::scriptedUserAnswers = {startup::userClicks(1)};
+    dialog::okbutton_Click();
+    EXPECT_THAT(questions(), ::testing::ElementsAre(platform::shownPath(folderOf("Drawings\\") + arger + ".qlo") +
+                                                    startup::crlf + startup::languageText(209)));
+    EXPECT_NE(platform::readWholeFile(drawings + arger + ".qlo"), "the customer's old drawing");
+
+    std::set<std::string> written;
+    for (const std::string& folder : {drawings, exported})
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.is_regular_file()) written.insert(entry.path().filename().string());
+    EXPECT_THAT(written, ::testing::UnorderedElementsAre("Müller.qlo", "Größe 2.qlo", "Łódź.qlo", "Ärger é.qlo",
+                                                         "Größe.dxf"));
 }
 
 TEST_F(OutfileDialog, TypeRowsGiveExtensionsCaptionsHeightsAndRememberedFolders) {
@@ -142,7 +206,7 @@ TEST_F(OutfileDialog, TypeRowsGiveExtensionsCaptionsHeightsAndRememberedFolders)
         EXPECT_EQ(dialog::outlangstfiguurbox.visible, row != 4) << row;
     }
     EXPECT_FLOAT_EQ(dialog::form.height, full);
-    EXPECT_EQ(dialog::form.caption, "Export  *.DXF file");
+    EXPECT_EQ(dialog::form.caption, "Export *.DXF file");
     EXPECT_EQ(dialog::outnaambox.caption, "logo.dxf");
     // No memory: the Exported folder on the program's drive.
     EXPECT_EQ(dialog::Dir1.path, folderOf("Exported"));
@@ -182,6 +246,7 @@ TEST_F(OutfileDialog, FoldersSavedAtExitComeBack) {
 TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {
     // A drive's root takes one separator.
     open(files::outfileSave, "root", "qlo");
+    EXPECT_EQ(dialog::form.caption, "Save *.QLO file");
     dialog::setFolder("C:\\");
     dialog::okbutton_Click();
     EXPECT_EQ(files::outFilePath, "C:\\root.qlo");
@@ -231,6 +296,19 @@ TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {
     EXPECT_FALSE(commands::mainWindowEnabled); // the plot dialog holds the window again
 }
 
+// A plot into a file is written under the name typed for it.
+class OutfilePlotFile : public qmtest::PlotJobTest {};
+
+TEST_F(OutfilePlotFile, IsWrittenUnderTheTypedName) {
+    plot::DISKPLOT = 1;
+    plot::preparePlot("");
+    dialog::setFolder("C:\\");
+    dialog::setNameText(grosse + " 2.plt");
+    dialog::okbutton_Click();
+    EXPECT_EQ(files::outFilePath, "C:\\" + grosse + " 2.plt");
+    EXPECT_GT(fs::file_size(dir + "/Größe 2.plt"), 0u);
+}
+
 // OK follows the typed name: it stays enabled while the box holds a name (an empty box greys
 // it), and Enter saves under the name, checked as the box's leaving would check it.
 TEST_F(OutfileDialog, ATypedNameCanBeSavedAtOnceWithOkOrEnter) {
@@ -242,8 +320,8 @@ TEST_F(OutfileDialog, ATypedNameCanBeSavedAtOnceWithOkOrEnter) {
     dialog::setNameText("shop window");
     EXPECT_TRUE(dialog::okbutton.enabled);
     dialog::Form_KeyDown(13);
-    EXPECT_EQ(files::outFilePath, "C:\\shopwindow.qlo");
-    EXPECT_TRUE(fs::exists(dir + "/shopwindow.qlo"));
+    EXPECT_EQ(files::outFilePath, "C:\\shop window.qlo");
+    EXPECT_TRUE(fs::exists(dir + "/shop window.qlo"));
     EXPECT_FALSE(dialog::form.visible);
 }
 
@@ -257,7 +335,7 @@ TEST_F(OutfileDialog, ASavedDrawingReopensRowForRow) {
     store::pushUndoState(caption, 1, 0, 0, 0);
     dialog::setNameText("job one");
     dialog::okbutton_Click(); // the box never lost the focus
-    const std::string saved = dir + "/Quillomark/Drawings/jobone.qlo";
+    const std::string saved = dir + "/Quillomark/Drawings/job one.qlo";
     ASSERT_TRUE(fs::exists(saved));
     EXPECT_EQ(store::undoNewest, store::undoOldest); // the ring was emptied
     const std::vector<store::Row> rows(store::drawingRows.begin(), store::drawingRows.begin() + store::MAXPOINTER + 1);

@@ -1,6 +1,7 @@
 // The save dialog as a user meets it on a real X server (Xvfb started by the test): File > Save
 // as in the main window, a name typed, Enter, and the drawing saved under that name and opened
-// again; keys and clicks by xdotool.
+// again; on a German desktop under openbox, saves, exports and plot files written under the
+// names typed or picked, accents, blanks and all; keys and clicks by xdotool.
 #include "commands/commandrunner.h"
 #include "render/menustate.h"
 #include "startup/quillomarkform.h"
@@ -8,20 +9,38 @@
 #include "files/opendrawing.h"
 #include "plot/outfiledialog.h"
 #include "plot/outfileform.h"
+#include "plot/plainplotter.h"
+#include "plot/plotform.h"
+#include "plot/plotjob.h"
+#include "shared/choicelist.h"
+#include "shared/commandhooks.h"
+#include "shared/usermessage.h"
+#include "shared/usermsgform.h"
+#include "store/rowhelpers.h"
 #include "platform/files.h"
+#include "platform/textcodec.h"
 #include "store/drawingrows.h"
 #include "files/newdrawing.h"
 #include "support/childprobe.h"
+#include "support/decimalcomma.h"
 #include "support/shippedfolder.h"
+#include "support/startdialog.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 
 namespace {
@@ -36,11 +55,85 @@ TEST_F(OutfileDialogOnX, TheUserSavesTheDrawingUnderATypedName) {
                                                 "the saved drawing opens again\n");
 }
 
+// Every purpose writes the file named or picked, and nothing else: the picked one after the
+// question whether to replace it.
+TEST_F(OutfileDialogOnX, OnAGermanDesktopEveryFileIsWrittenUnderTheNameTypedOrPicked) {
+    if (!qmtest::DecimalComma().active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
+    qmtest::VirtualDisplay screen;
+    qmtest::Openbox openbox;
+    if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
+    // The German keymap: the user types the umlauts and the sharp s on their own keys.
+    ASSERT_EQ(QProcess::execute("setxkbmap", {"-display", screen.display(), "de"}), 0);
+    QProcessEnvironment german;
+    for (const char* name : {"LANG", "LC_ALL"}) german.insert(name, qmtest::DecimalComma::name);
+    const std::string answer = screen.runProbe("outfilenames", german);
+    EXPECT_EQ(answer, "save: Müller.qlo written\n"
+                      "save: Größe 2.qlo written\n"
+                      "save: Ärger é.qlo written after the question\n"
+                      "export: Müller.dxf written\n"
+                      "export: Größe 2.dxf written\n"
+                      "export: Ärger é.dxf written after the question\n"
+                      "plot: Müller.plt written\n"
+                      "plot: Größe 2.plt written\n"
+                      "plot: Ärger é.plt written after the question\n"
+                      "Drawings: Größe 2.qlo, Müller.qlo, Ärger é.qlo\n"
+                      "Exported: Größe 2.dxf, Größe 2.plt, Müller.dxf, Müller.plt, Ärger é.dxf, Ärger é.plt\n");
+}
+
 } // namespace
 
 namespace qmtest {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The files of a folder with their bytes, by their names on disk.
+std::map<std::string, std::string> filesIn(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// The names of the files written or changed since `before`, in order.
+std::string changedFiles(const std::string& folder, const std::map<std::string, std::string>& before) {
+    std::string names;
+    for (const auto& [name, bytes] : filesIn(folder)) {
+        const auto was = before.find(name);
+        if (was != before.end() && was->second == bytes) continue;
+        names += (names.empty() ? "" : ", ") + name;
+    }
+    return names;
+}
+
+// While it lives, each message that waits for an answer is answered by the user with a click on
+// its first button (Yes to the question whether to replace a file, OK to the plot's end).
+class UserTakesFirstButton {
+  public:
+    UserTakesFirstButton() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* message = startup::usermsgWindow();
+            if (message == nullptr || !message->isVisible() || !message->windowHandle()->isExposed()) {
+                answered_ = nullptr;
+                return;
+            }
+            auto* first = message->findChild<QPushButton*>("continue");
+            if (answered_ == message || first == nullptr || !first->isVisible()) return;
+            answered_ = message;
+            QProcess::startDetached("xdotool", mouseTo(first->mapToGlobal(first->rect().center())) << "click"
+                                                                                                     << "1");
+        });
+        timer_.start(200);
+    }
+
+  private:
+    QTimer timer_;
+    QWidget* answered_ = nullptr;
+};
 
 } // namespace
 
@@ -73,10 +166,10 @@ int outfileDialogProbe() {
     // The user types a name of his own and presses Enter once: OK follows the typed name.
     if (!userInputDone(clickThen(name, {"key", "ctrl+a", "type", "--delay", "20", "shop sign"}))) return 8;
     if (!userInputDone({"key", "Return"})) return 9;
-    const std::string saved = platform::driveRoot + "/Quillomark/Drawings/shopsign.qlo";
+    const std::string saved = platform::driveRoot + "/Quillomark/Drawings/shop sign.qlo";
     pumpUntil([&] { return !dialog->isVisible() && form.isEnabled(); }, 10000);
     if (!dialog->isVisible() && form.isEnabled() && platform::fileExists(saved) &&
-        files::drawingFileName == "shopsign.qlo")
+        files::drawingFileName == "shop sign.qlo")
         std::printf("the drawing is saved under the typed name\n");
     else
         std::printf("dialog shown %d, main window enabled %d, file there %d, name '%s', box '%s'\n",
@@ -95,6 +188,99 @@ int outfileDialogProbe() {
     return 0;
 }
 
+int outfileNamesProbe() {
+    const ShippedProgramFolder folder;
+    platform::headlessDialogs = false; // the question and the plot's closing message are real windows
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 3;
+    usePlainPlotter();
+    plot::panelSizeX = plot::panelSizeY = 40000;
+    plot::setListEntry(plot::outport, 2, "file");
+    plot::selectListEntry(plot::outport, 2);
+    putRows(store::firstFigureRow, {{-2, 5}, {100, 100}, {400, 100}, {400, 300}, {100, 300}, {100, 100}});
+    store::recountUsedRows();
+    commands::refreshMenuState();
+    form.showState();
+
+    const std::string drawings = platform::driveRoot + "/Quillomark/Drawings";
+    const std::string exported = platform::driveRoot + "/Quillomark/Exported";
+    for (const std::string ext : {"qlo", "dxf", "plt"}) {
+        const std::string& into = ext == "qlo" ? drawings : exported;
+        fs::create_directories(into);
+        std::ofstream(into + "/Ärger é." + ext, std::ios::binary) << "the customer's file";
+    }
+    const auto drawingsBefore = filesIn(drawings), exportedBefore = filesIn(exported);
+    const UserTakesFirstButton answers;
+
+    struct Purpose {
+        const char* name;
+        const char* ext;
+        QAction* menuItem;
+    };
+    const Purpose purposes[] = {{"save", "qlo", form.filemenuitem[7]},
+                                {"export", "dxf", form.filemenuitem[8]},
+                                {"plot", "plt", form.filemenuitem[9]}};
+    QWidget* dialog = files::outfileformWindow();
+    const auto shown = [](QWidget* w) { return w && w->isVisible() && w->windowHandle()->isExposed(); };
+    for (const Purpose& purpose : purposes) {
+        for (const char* stem : {"Müller", "Größe 2", "Ärger é"}) {
+            const bool picked = std::string(stem) == "Ärger é";
+            const std::string name = std::string(stem) + "." + purpose.ext;
+            const std::string path = (purpose.ext == std::string("qlo") ? drawings : exported) + "/" + name;
+            startup::userMessageCalls.clear();
+            if (!clickThroughMenus(form.menuBar(), {purpose.menuItem})) return 4;
+            if (purpose.ext == std::string("plt")) {
+                QWidget* plotDialog = plot::plotformWindow();
+                if (!pumpUntil([&] { return shown(plotDialog); }, 10000)) return fail(5, "no plot dialog");
+                if (!clickWidget(plotDialog->findChild<QPushButton*>("plotbutton"))) return fail(5, "no Plot button");
+            }
+            if (!pumpUntil([&] { return shown(dialog); }, 10000)) return fail(6, "the file dialog did not come up");
+            if (purpose.ext == std::string("dxf") && files::outFileExt != "dxf") {
+                auto* types = dialog->findChild<QComboBox*>("outformaat");
+                if (!userInputDone(clickThen(types, {"sleep", "0.5", "key", "End", "sleep", "0.2", "key", "Return"})) ||
+                    !pumpUntil([] { return files::outFileExt == "dxf"; }, 5000))
+                    return fail(7, "the DXF type was not taken");
+            }
+            // The name typed, or the existing file picked from the list; Enter for OK.
+            QStringList keys;
+            if (picked) {
+                auto* list = dialog->findChild<QListWidget*>("File1");
+                const auto found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
+                if (found.isEmpty()) return fail(8, "the existing file is not listed");
+                keys = mouseTo(list->viewport()->mapToGlobal(list->visualItemRect(found[0]).center()))
+                       << "click" << "1";
+            } else {
+                keys = clickThen(dialog->findChild<QLineEdit*>("outnaambox"),
+                                 {"key", "ctrl+a", "type", "--delay", "30", QString::fromStdString(name)});
+            }
+            userInputDone(keys);
+            userInputDone({"sleep", "0.3", "key", "Return"});
+            const bool done = pumpUntil(
+                [&] {
+                    return !dialog->isVisible() && form.isEnabled() && commands::commandRunning == 0 &&
+                           commands::menusLocked == 0 && !shown(startup::usermsgWindow());
+                },
+                30000);
+            std::vector<std::string> questions;
+            for (const auto& call : startup::userMessageCalls)
+                if (call.mode == startup::messageYesNoSecondDefault) questions.push_back(platform::diskName(call.text));
+            const std::vector<std::string> asked =
+                picked ? std::vector<std::string>{path + "\r\n" + startup::languageText(209)} : std::vector<std::string>{};
+            const bool written = fs::exists(path) && filesIn(fs::path(path).parent_path()).at(name) != "the customer's file";
+            if (done && written && questions == asked)
+                std::printf("%s: %s written%s\n", purpose.name, name.c_str(), picked ? " after the question" : "");
+            else
+                std::printf("%s: %s: done %d, written %d, %zu questions, path '%s'\n", purpose.name, name.c_str(), done,
+                            written, questions.size(), platform::diskName(files::outFilePath).c_str());
+        }
+    }
+    std::printf("Drawings: %s\n", changedFiles(drawings, drawingsBefore).c_str());
+    std::printf("Exported: %s\n", changedFiles(exported, exportedBefore).c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace qmtest
 
 QM_CHILD_PROBE_REGISTER("outfiledialog", qmtest::outfileDialogProbe);
+QM_CHILD_PROBE_REGISTER("outfilenames", qmtest::outfileNamesProbe);

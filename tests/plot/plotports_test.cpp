@@ -12,6 +12,7 @@
 #include "shared/usermessage.h"
 #include "support/timelimit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
@@ -246,6 +247,30 @@ TEST_F(PlotPorts, AnOpenThatFailsAsksAndTriesAgainAsOftenAsTheUserAsks) {
     ASSERT_EQ(startup::userMessageCalls.size(), 1u);
     EXPECT_EQ(startup::userMessageCalls[0].text.rfind("error 8010  The port is held by another program COM port problem ?\r\n", 0), 0u);
     EXPECT_EQ(peer.received(), "");
+}
+
+// A plot stopped at a port (the user stops it at the open's failure question) says that the
+// plot stopped and nothing more went to the plotter: nothing went to a file.
+TEST_F(PlotPorts, APlotStoppedAtAPortSaysSoAndNotThatAFileStopped) {
+    qmtest::SerialPeer peer(dir); // "LPT1:" names a device that does not exist; COM9 is not a port
+    startup::languageTexts[867] = "<867>";
+    struct Case {
+        int16_t mode;
+        const char* port;
+    };
+    for (const Case& c : {Case{25, "LPT1:"}, Case{26, "COM9:9600,N,8,1"}}) {
+        SCOPED_TRACE(c.port);
+        startup::userMessageCalls.clear();
+        commands::commandTexts.clear();
+        answer(2); // stop
+        plot::DISKPLOT = c.mode;
+        plot::THISPLOTDEVICE = plot::plotterPort = c.port;
+        plot::runPlotJob("");
+        ASSERT_EQ(startup::userMessageCalls.size(), 2u);
+        EXPECT_EQ(startup::userMessageCalls[1].text, "<867>\r\n");
+        EXPECT_EQ(std::count(commands::commandTexts.begin(), commands::commandTexts.end(), "<867>"), 1);
+        EXPECT_FALSE(std::filesystem::exists(dir + "/out.plt"));
+    }
 }
 
 // A cutter's device the user may not open (a real pseudo-terminal, and a file standing for the

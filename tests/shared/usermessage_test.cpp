@@ -102,7 +102,8 @@ TEST_F(UserMessage, ATextThatCannotBeBrokenWidensTheFormAndAShortOneIsCentred) {
     ask("Saved.", startup::messageNote);
     EXPECT_TRUE(shown().label1Centred);
     EXPECT_EQ(shown().form.width, 3420);
-    EXPECT_EQ(shown().Label1.left, 1710 - shown().Label1.width / 2);
+    // Centred in the window's inside: the form's width holds its borders of 90.
+    EXPECT_EQ(shown().Label1.left, (3420 - 90) / 2 - shown().Label1.width / 2);
 
     std::string longText;
     for (int i = 0; i < 30; ++i)
@@ -112,8 +113,20 @@ TEST_F(UserMessage, ATextThatCannotBeBrokenWidensTheFormAndAShortOneIsCentred) {
     EXPECT_FALSE(shown().label1Centred);
     // Lines of 44 characters are wider than the plain form in this font: it widens instead of
     // cutting them at both edges, and the text stays centred in it.
-    EXPECT_GE(shown().form.width, shown().Label1.width + 200);
-    EXPECT_EQ(shown().Label1.left, shown().form.width / 2 - shown().Label1.width / 2);
+    EXPECT_GE(shown().form.width, shown().Label1.width + 200 + 90);
+    EXPECT_EQ(shown().Label1.left, (shown().form.width - 90) / 2 - shown().Label1.width / 2);
+}
+
+// The window's borders take 90 twips of the form's width: a text that sets the width keeps a
+// margin inside them on both sides, where its widest line would otherwise touch the right edge.
+TEST_F(UserMessage, ATextThatWidensTheFormKeepsAMarginInsideTheWindowsBorders) {
+    std::string longText;
+    for (int i = 0; i < 30; ++i)
+        longText += "word ";
+    ask(longText, startup::messageNote);
+    ASSERT_GT(shown().form.width, 3420);
+    EXPECT_GE(shown().Label1.left, 45);
+    EXPECT_GE(shown().form.width - 90 - (shown().Label1.left + shown().Label1.width), 45);
 }
 
 // ---- Layouts

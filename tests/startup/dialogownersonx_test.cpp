@@ -54,41 +54,8 @@
 
 namespace {
 
-// A probe's answer, or why it cannot run here.
-struct ProbeAnswer {
-    std::string answer, skipped;
-};
-
 class DialogOwnersOnX : public qmtest::QmTest {
   protected:
-    // Runs the probe on a screen of its own under openbox.
-    ProbeAnswer runUnderOpenbox(const QString& probe) {
-        if (QStandardPaths::findExecutable("openbox").isEmpty()) return {"", "openbox is not installed"};
-        qmtest::VirtualDisplay screen;
-        if (const auto skip = qmtest::startScreen(screen)) return {"", *skip};
-        QProcess openbox;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", screen.display());
-        env.insert("HOME", QString::fromStdString(dir));
-        env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir + "/config"));
-        openbox.setProcessEnvironment(env);
-        openbox.start("openbox", {"--sm-disable"});
-        if (!openbox.waitForStarted(10000)) return {"openbox does not start", ""};
-        // The window manager is up once it names its check window on the root window.
-        QProcess xprop;
-        xprop.setProcessEnvironment(env);
-        const bool managing = qmtest::pumpUntil([&] {
-            xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
-            xprop.waitForFinished(5000);
-            return xprop.readAllStandardOutput().contains("window id");
-        });
-        std::string answer = managing ? screen.runProbe(probe) : "openbox did not take the screen";
-        openbox.terminate();
-        if (!openbox.waitForFinished(5000)) openbox.kill();
-        if (qmtest::probeSkipped(answer)) return {"", answer};
-        return {answer, ""};
-    }
-
     // What the probe answers when every step went as a user expects.
     static constexpr const char* everyStepRight =
         "the table editor belongs to the main window\n"
@@ -108,20 +75,26 @@ TEST_F(DialogOwnersOnX, WithoutAWindowManager) {
 }
 
 TEST_F(DialogOwnersOnX, UnderOpenbox) {
-    const ProbeAnswer run = runUnderOpenbox("dialogowners");
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    EXPECT_EQ(run.answer, everyStepRight);
+    qmtest::VirtualDisplay screen;
+    qmtest::Openbox openbox;
+    if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
+    const std::string answer = screen.runProbe("dialogowners");
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
+    EXPECT_EQ(answer, everyStepRight);
 }
 
 // The user starts an import and turns to mail while it runs; a note that goes by itself comes and
 // goes while the user is still there. The program's windows do not take the keyboard back.
 TEST_F(DialogOwnersOnX, AnotherProgramKeepsTheKeyboardWhenAnImportEndsOrANoteGoes) {
     if (QStandardPaths::findExecutable("xterm").isEmpty()) GTEST_SKIP() << "xterm is not installed";
-    const ProbeAnswer run = runUnderOpenbox("keyboardelsewhere");
-    if (!run.skipped.empty()) GTEST_SKIP() << run.skipped;
-    EXPECT_EQ(run.answer, "the user went to the other program while the import ran\n"
-                          "the import ended: the other program keeps the keyboard\n"
-                          "a note went by itself: the other program keeps the keyboard\n");
+    qmtest::VirtualDisplay screen;
+    qmtest::Openbox openbox;
+    if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
+    const std::string answer = screen.runProbe("keyboardelsewhere");
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
+    EXPECT_EQ(answer, "the user went to the other program while the import ran\n"
+                      "the import ended: the other program keeps the keyboard\n"
+                      "a note went by itself: the other program keeps the keyboard\n");
 }
 
 } // namespace

@@ -55,6 +55,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {841, "Open drawing"}, {842, "Add drawing"}, {56, "Import bitmap as overlay"}, {839, "Import file"},
                      {840, "Import and add file"}, {852, "Delete this file?"},
                      {866, "Choose a file to import."},
+                     {867, "Plot stopped: the rest of the job was not sent to the plotter"},
                      {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
                      {146, "Bitmap placement"},
                      {160, "Rotate"},

@@ -108,29 +108,32 @@ TEST_F(SystemVariables, TheFirstStartMakesTheDataFoldersWithTheSamplesAndTheLate
     EXPECT_EQ(cad::importPaths[cad::importTypeGif], "\\Pictures");
 }
 
-// The first start of a user whose home (the drive root) is not the program folder: the program
-// folder's stroke fonts come into the stroke-font folder "c:\\qlofonts\\", the only one the text
-// dialog and the renderer read, and the text dialog offers them. A later start leaves that folder
-// as the user keeps it.
-TEST_F(SystemVariables, TheFirstStartPutsTheShippedStrokeFontWhereTheTextDialogFindsIt) {
+// A start makes nothing at the top of the user's home (the drive root): the stroke fonts lie in
+// the program folder's "qlofonts" (~/.local/share/quillomark/qlofonts), where the first start put
+// the shipped one and where the text dialog and the renderer find it, shown as such. A program
+// folder without it, from before the program shipped its font, gets it from the shipped data.
+TEST_F(SystemVariables, TheShippedStrokeFontStaysInTheProgramFolderAndNothingIsMadeInTheHome) {
     const std::string home = dir + "/home", program = home + "/.local/share/quillomark";
+    const std::string shipped = std::string(QM_SOURCE_ROOT) + "/data";
     fs::create_directories(home);
-    platform::copyFolderTree(std::string(QM_SOURCE_ROOT) + "/data", program);
+    platform::copyFolderTree(shipped, program);
     platform::driveRoot = home;
     platform::programFolder = program;
     platform::setCurrentFolder(program);
     startup::initSystemVariables();
-    EXPECT_EQ(platform::readWholeFile(home + "/qlofonts/QMLINE.QLF"),
-              platform::readWholeFile(program + "/qlofonts/QMLINE.QLF"));
-    EXPECT_NE(text::strokeFontFile("c:\\qlofonts\\QMLINE.QLF"), "");
+    EXPECT_FALSE(fs::exists(home + "/qlofonts"));
+    EXPECT_EQ(text::strokeFontFile("c:\\qlofonts\\QMLINE.QLF"), program + "/qlofonts/QMLINE.QLF");
     text::fontviewform::Form_Load();
     ASSERT_EQ(text::fontviewform::qlofontslist.items.size(), 1u);
-    EXPECT_EQ(text::fontviewform::qlofontslist.items[0].substr(41), "c:\\qlofonts\\QMLINE.QLF");
+    EXPECT_EQ(text::fontviewform::qlofontslist.items[0].substr(41), platform::shownPath(program + "/qlofonts/QMLINE.QLF"));
     EXPECT_TRUE(text::fontviewform::soortfontbox.visible);
 
-    fs::remove(home + "/qlofonts/QMLINE.QLF");
+    fs::remove_all(program + "/qlofonts");
+    platform::shippedDataFolder = shipped;
     startup::initSystemVariables();
-    EXPECT_FALSE(fs::exists(home + "/qlofonts/QMLINE.QLF"));
+    EXPECT_EQ(platform::readWholeFile(program + "/qlofonts/QMLINE.QLF"),
+              platform::readWholeFile(shipped + "/qlofonts/QMLINE.QLF"));
+    EXPECT_FALSE(fs::exists(home + "/qlofonts"));
 }
 
 TEST_F(SystemVariables, AClientsFolderHoldingOnlyAFileGetsNoClientFolders) {

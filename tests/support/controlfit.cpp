@@ -9,6 +9,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -16,12 +19,16 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QTextDocument>
 
 #include <climits>
 
 namespace qmtest {
 
 namespace {
+
+// The least room in pixels between a text and its window's sides.
+constexpr int windowEdgeRoom = 2;
 
 std::string text(const QString& s) {
     QString one = s;
@@ -118,6 +125,16 @@ class Checker {
         }
     }
 
+    // A text does not touch its window's left or right edge: a letter there reads as cut off.
+    void checkClearOfWindowEdge(const QWidget* w, const QRect& ink) {
+        if (!window_->isWindow() || ink.isEmpty()) return;
+        const QRect inWindow(w->mapTo(window_, ink.topLeft()), ink.size());
+        if (inWindow.left() >= 0 && inWindow.right() < window_->width() &&
+            (inWindow.left() < windowEdgeRoom || inWindow.right() >= window_->width() - windowEdgeRoom))
+            fault(w, "text at " + placeText(inWindow) + " touches the side of the window (" +
+                         sizeText(window_->size()) + ")");
+    }
+
     // No control covers the text: none beside it or beside a control that holds it stacked above,
     // and, under a text that paints no background of its own, none beside it below either.
     void checkNotCovered(const QWidget* w, const QRect& textRect, bool opaque) {
@@ -162,6 +179,7 @@ class Checker {
         const QRect box = QStyle::alignedRect(Qt::LeftToRight, l->alignment(), needed.size(), room);
         const QRect ink = l->wordWrap() ? box : inkOf(fm, shown, box);
         checkInsideHolders(l, ink);
+        checkClearOfWindowEdge(l, ink);
         checkNotCovered(l, ink, l->autoFillBackground());
     }
 
@@ -194,6 +212,7 @@ class Checker {
                                : QStyle::alignedRect(Qt::LeftToRight, Qt::AlignLeft | Qt::AlignVCenter, needed, room);
         const QRect ink = inkOf(fm, shown, box);
         checkInsideHolders(b, ink);
+        checkClearOfWindowEdge(b, ink);
         if (!push) checkNotCovered(b, ink, b->autoFillBackground());
     }
 
@@ -215,20 +234,26 @@ class Checker {
             fault(g, "title '" + text(g->title()) + "' needs " + sizeText(needed) + ", has " +
                          std::to_string(g->width() - label.x()) + " wide");
         checkInsideHolders(g, inkOf(fm, shown, box));
+        checkClearOfWindowEdge(g, inkOf(fm, shown, box));
     }
 
+    // Every row of a drop-down list fits the box beside its arrow, as the box shows the row
+    // the user picks (the list under the arrow is as wide as its widest row).
     void checkDropDown(const QComboBox* c) {
-        const QString shown = c->currentText();
-        if (shown.isEmpty()) return;
         QStyleOptionComboBox opt;
         opt.initFrom(c);
         opt.editable = c->isEditable();
-        opt.currentText = shown;
-        const QRect room = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        // The style sets the text a pixel in from the field's left side and cuts it at its right.
+        const QRect room = c->style()
+                               ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c)
+                               .adjusted(1, 0, 0, 0);
         const QFontMetrics fm(c->font());
-        if (fm.horizontalAdvance(shown) > room.width())
-            fault(c, "'" + text(shown) + "' needs " + std::to_string(fm.horizontalAdvance(shown)) + " wide, has " +
-                         std::to_string(room.width()));
+        for (int row = 0; row < c->count(); ++row) {
+            const QString shown = c->itemText(row);
+            if (fm.horizontalAdvance(shown) > room.width())
+                fault(c, "'" + text(shown) + "' needs " + std::to_string(fm.horizontalAdvance(shown)) +
+                             " wide, has " + std::to_string(room.width()));
+        }
     }
 
     // A list or text box lies whole inside what holds it (its scroll bars with it), and a list's
@@ -236,6 +261,7 @@ class Checker {
     // name) always, the rest unless the horizontal scroll bar can bring it in.
     void checkScrollArea(const QAbstractScrollArea* a) {
         checkInsideHolders(a, a->rect());
+        if (const auto* box = qobject_cast<const QPlainTextEdit*>(a)) checkTextBoxLines(box);
         const auto* list = qobject_cast<const QListWidget*>(a);
         if (list == nullptr) return;
         const QFontMetrics fm(list->font());
@@ -250,6 +276,23 @@ class Checker {
             if (needed > room) {
                 fault(a, "row '" + text(scrolls ? lead : shown) + "' needs " + std::to_string(needed) +
                              " wide, has " + std::to_string(room) + (scrolls ? "" : " and no way to scroll"));
+                return;
+            }
+        }
+    }
+
+    // A text box that the program writes into (a log) shows each of its lines whole: a line
+    // longer than the box is wrapped, not cut at the box's edge.
+    void checkTextBoxLines(const QPlainTextEdit* box) {
+        if (!box->isReadOnly() || box->lineWrapMode() != QPlainTextEdit::NoWrap) return;
+        const QFontMetrics fm(box->font());
+        // The box sets its text in from its edges by the document's margin.
+        const int room = box->viewport()->width() - 2 * static_cast<int>(box->document()->documentMargin());
+        for (const QString& line : box->toPlainText().split('\n')) {
+            const int needed = fm.horizontalAdvance(line);
+            if (needed > room) {
+                fault(box, "line '" + text(line) + "' needs " + std::to_string(needed) + " wide, has " +
+                               std::to_string(room));
                 return;
             }
         }
@@ -277,6 +320,22 @@ void checkTitle(const std::string& windowName, const QWidget* window, std::vecto
                          " wide, has " + std::to_string(window->width()));
 }
 
+// A menu item shows its key once: its caption (the text before a tab) does not end in the key
+// that the menu sets off in its own column (the text after the tab, or the item's short-cut).
+void checkMenu(const std::string& windowName, const QMenu* menu, const std::string& path,
+               std::vector<std::string>& report) {
+    for (const QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible()) continue;
+        const QString label = drawnButtonText(a->text().section('\t', 0, 0)).trimmed();
+        const QString column = a->text().contains('\t') ? a->text().section('\t', 1).trimmed()
+                                                         : a->shortcut().toString(QKeySequence::NativeText);
+        if (!column.isEmpty() && (label == column || label.endsWith(" " + column)))
+            report.push_back(windowName + ": menu " + path + ": '" + text(label) + "' shows its key " + text(column) +
+                             " twice");
+        if (a->menu() != nullptr) checkMenu(windowName, a->menu(), path + " > " + text(label), report);
+    }
+}
+
 } // namespace
 
 std::string controlName(const QWidget* w) {
@@ -291,6 +350,10 @@ std::string controlName(const QWidget* w) {
 void checkControlFit(const std::string& windowName, const QWidget* window, const ControlFitRules& rules,
                      std::vector<std::string>& report) {
     checkTitle(windowName, window, report);
+    for (const QMenuBar* bar : window->findChildren<const QMenuBar*>())
+        for (const QAction* a : bar->actions())
+            if (a->menu() != nullptr && a->isVisible())
+                checkMenu(windowName, a->menu(), text(drawnButtonText(a->text())), report);
     Checker checker(windowName, window, report);
     for (const QWidget* w : window->findChildren<const QWidget*>()) {
         if (!w->isVisibleTo(window) || w->window() != window || !partlySeen(w, window)) continue;

@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
 
 namespace qmtest {
 
@@ -62,6 +65,43 @@ std::optional<std::string> startScreen(VirtualDisplay& screen, const QString& si
     std::string why;
     if (screen.start("", why, size, 96)) return std::nullopt;
     return "no X server can be started here: " + why;
+}
+
+Openbox::~Openbox() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.terminate();
+    if (!process_.waitForFinished(5000)) process_.kill();
+    process_.waitForFinished(5000);
+}
+
+std::optional<std::string> Openbox::start(const VirtualDisplay& screen, const std::string& home) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", screen.display());
+    env.insert("HOME", QString::fromStdString(home));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(home + "/config"));
+    process_.setProcessEnvironment(env);
+    process_.start("openbox", {"--sm-disable"});
+    if (!process_.waitForStarted(10000)) return "openbox does not start: " + process_.errorString().toStdString();
+    // The window manager is up once it names its check window on the root window.
+    QProcess xprop;
+    xprop.setProcessEnvironment(env);
+    const bool managing = pumpUntil([&] {
+        xprop.start("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        xprop.waitForFinished(5000);
+        return xprop.readAllStandardOutput().contains("window id");
+    });
+    if (!managing) return std::string("openbox did not take the screen");
+    return std::nullopt;
+}
+
+std::optional<std::string> startScreenUnderOpenbox(VirtualDisplay& screen, Openbox& openbox, const std::string& home) {
+    if (QStandardPaths::findExecutable("openbox").isEmpty()) return "openbox is not installed";
+    if (auto skip = startScreen(screen)) return skip;
+    if (const auto why = openbox.start(screen, home)) {
+        ADD_FAILURE() << *why;
+        return why;
+    }
+    return std::nullopt;
 }
 
 bool probeSkipped(const std::string& answer) { return answer.rfind("skipped: ", 0) == 0; }

@@ -38,6 +38,22 @@ class VirtualDisplay {
 //     if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
 std::optional<std::string> startScreen(VirtualDisplay& screen, const QString& size = "1024x768x24");
 
+// The openbox window manager on a screen for the span of a test, ended with the object.
+class Openbox {
+  public:
+    ~Openbox();
+    // Starts it, its settings under home, and waits until it manages the screen; the reason when
+    // it does not come up.
+    std::optional<std::string> start(const VirtualDisplay& screen, const std::string& home);
+
+  private:
+    QProcess process_;
+};
+
+// Starts screen as startScreen does, with openbox managing it: the reason to skip where no X
+// server starts or openbox is not installed; an openbox that does not come up fails the test.
+std::optional<std::string> startScreenUnderOpenbox(VirtualDisplay& screen, Openbox& openbox, const std::string& home);
+
 // True when a probe's answer is the "skipped: " line a probe prints when something it needs is
 // missing (see QM_PROBE_NEED_FACES); the test then skips with it.
 bool probeSkipped(const std::string& answer);

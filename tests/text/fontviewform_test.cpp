@@ -4,6 +4,7 @@
 // default text settings' file and the program's own stroke fonts.
 #include "commands/kleurform.h"
 #include "files/newdrawing.h"
+#include "platform/canvas.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/littleendian.h"
@@ -98,6 +99,13 @@ protected:
             for (int32_t x = 0; x < dialog::outpictureWidth; ++x)
                 if (dialog::outpicture.getPixel(x, y) == 0) return true;
         return false;
+    }
+
+    static bool blank(const platform::Canvas& c) {
+        for (int32_t y = 0; y < c.height(); ++y)
+            for (int32_t x = 0; x < c.width(); ++x)
+                if (c.getPixel(x, y) != c.backColour) return false;
+        return true;
     }
 
     static bool sameRow(const store::Row& a, const store::Row& b) { return a.x == b.x && a.y == b.y; }
@@ -448,6 +456,9 @@ TEST_F(FontViewForm, GetDefaultFontTakesTheStoredSettingsAndReportsADamagedFileO
 
 // ---- Stroke fonts
 
+// The stroke fonts are listed with their files as the user finds them, under their own heading
+// and in place of the system fonts' lists; a chosen one is previewed like any font, in the
+// preview and not on the canvas.
 TEST_F(FontViewForm, StrokeFontsAreOfferedAndAStrokeTextWhoseFileIsMissingKeepsItsFont) {
     NEED_FACES(TestFace::dejaVuSans);
     platform::makeFolder(dir + "/qlofonts");
@@ -456,23 +467,45 @@ TEST_F(FontViewForm, StrokeFontsAreOfferedAndAStrokeTextWhoseFileIsMissingKeepsI
     EXPECT_EQ(dialog::soortfontbox.items, (std::vector<std::string>{"True Types", "Own stroke fonts"}));
     EXPECT_TRUE(dialog::soortfontbox.visible);
     ASSERT_EQ(dialog::qlofontslist.items.size(), 1u);
-    EXPECT_EQ(dialog::qlofontslist.items[0].substr(41), "c:\\qlofonts\\QMLINE.QLF");
+    EXPECT_EQ(dialog::qlofontslist.items[0].substr(0, 32), "Quillomark Single Line          ");
+    EXPECT_EQ(dialog::qlofontslist.items[0].substr(41), platform::shownPath(dir + "/qlofonts/QMLINE.QLF"));
 
-    // Choosing it: the record names the file, no preview is drawn.
+    // Choosing it: the record names the file as drawings keep it, the preview draws the sample.
     text::currentTextLine = record("DejaVu Sans", "Line");
     dialog::selectFontKindRow(1);
     EXPECT_TRUE(dialog::qlofontslist.visible);
     EXPECT_FALSE(dialog::cmdListTrueType.visible);
+    EXPECT_TRUE(dialog::qloflistlabel.visible);
+    EXPECT_EQ(dialog::qloflistlabel.caption, "Own stroke fonts   1");
+    for (const commands::ControlState* c : {&dialog::fontslabel, &dialog::variationslabel})
+        EXPECT_FALSE(c->visible) << c->caption;
+    EXPECT_FALSE(dialog::fontfamilielistbox.visible || dialog::fontstylelistbox.visible);
     dialog::selectOwnFontRow(0);
     EXPECT_EQ(text::currentTextLine.fontKind, 0);
     EXPECT_EQ(text::strokeFontPathOf(text::currentTextLine), "c:\\qlofonts\\QMLINE.QLF");
     EXPECT_EQ(text::ownFontActive, -1);
+    EXPECT_EQ(dialog::usedfontbox.caption, platform::shownPath(dir + "/qlofonts/QMLINE.QLF"));
+    platform::tekening.clear();
     dialog::outpicture.clear();
-    dialog::typeSampleText("Lines");
-    EXPECT_EQ(text::currentTextLine.text, "Lines");
-    EXPECT_FALSE(paintedPreview());
+    dialog::typeSampleText("LINES");
+    EXPECT_EQ(text::currentTextLine.text, "LINES");
+    EXPECT_TRUE(blank(platform::tekening));
+    // Capitals as tall as a system font's 1280 em units at the preview's scale.
+    int32_t top = dialog::outpictureHeight, bottom = -1;
+    for (int32_t y = 0; y < dialog::outpictureHeight; ++y)
+        for (int32_t x = 0; x < dialog::outpictureWidth; ++x)
+            if (dialog::outpicture.getPixel(x, y) == 0) top = std::min(top, y), bottom = std::max(bottom, y);
+    const double capitals = 1280 * (dialog::previewscalebar.value / 100.0 * 9.99 / 8.05) / dialog::outpictureTwipsPerPixel;
+    EXPECT_NEAR(bottom - top, capitals, 2);
 
-    // A drawing's stroke text whose file is not here: it opens, shows its path, OK keeps it.
+    // Back to the system fonts: their lists and heading again.
+    dialog::selectFontKindRow(0);
+    EXPECT_FALSE(dialog::qlofontslist.visible || dialog::qloflistlabel.visible);
+    EXPECT_TRUE(dialog::fontslabel.visible && dialog::variationslabel.visible && dialog::fontfamilielistbox.visible &&
+                dialog::fontstylelistbox.visible);
+
+    // A drawing's stroke text whose file is not here: it opens, shows where its file would be,
+    // OK keeps it.
     TextLineRecord missing = record("", "Gone");
     missing.fontKind = 0;
     text::stringToFaceName(missing, "c:\\qlofonts\\GONE.QLF");
@@ -481,7 +514,7 @@ TEST_F(FontViewForm, StrokeFontsAreOfferedAndAStrokeTextWhoseFileIsMissingKeepsI
     const int16_t before = undoSlotNow();
     open();
     EXPECT_EQ(dialog::soortfontbox.listIndex, 1);
-    EXPECT_EQ(dialog::usedfontbox.caption, "c:\\qlofonts\\GONE.QLF");
+    EXPECT_EQ(dialog::usedfontbox.caption, platform::shownPath(dir + "/qlofonts/GONE.QLF"));
     dialog::okbutton_Click();
     EXPECT_FALSE(text::textLinesDiffer(text::textLineAt(1), stored));
     EXPECT_EQ(undoSlotNow(), before);

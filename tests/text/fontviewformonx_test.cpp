@@ -2,10 +2,13 @@
 // by xdotool): on a typed text, selected, Text > Text settings opens the dialog beside the main
 // window, which it disables; a click on the Bold style, a new height typed into its box and OK
 // store the text in that style and height with its block's corners, one undo step; opened again
-// and left with Esc, nothing changes and no undo step stays.
+// and left with Esc, nothing changes and no undo step stays. With the stroke fonts chosen by
+// their kind's drop-down and a click on the shipped font, the dialog lists them under their own
+// heading, shows the font kind whole and draws the sample in the preview.
 // Before Qt's headers, whose "slots" the segment buffer's member would meet.
 #include "store/segmentbuffer.h"
 
+#include "platform/canvas.h"
 #include "platform/canvaswidget.h"
 #include "platform/vbrules.h"
 #include "render/undoring.h"
@@ -18,6 +21,7 @@
 #include "store/drawingrows.h"
 #include "store/textlines.h"
 #include "support/childprobe.h"
+#include "support/controlfit.h"
 #include "support/fontconfiguration.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
@@ -25,8 +29,12 @@
 #include "support/virtualdisplay.h"
 #include "text/fontviewform.h"
 #include "text/fontviewformwindow.h"
+#include "text/textengine.h"
+#include "text/textfigures.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,6 +58,17 @@ TEST_F(FontViewFormOnX, AStyleAndHeightChosenAreStoredOnOkAndEscChangesNothing) 
                       "opened beside the main window, which is disabled; activeFormId 13\n"
                       "OK: Bold, height 30, corners rewritten, one undo step, menus back\n"
                       "Esc: nothing changed, no undo step, menus back\n");
+}
+
+TEST_F(FontViewFormOnX, AChosenStrokeFontIsListedUnderItsHeadingShownWholeAndPreviewed) {
+    qmtest::VirtualDisplay screen;
+    if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
+    const std::string answer = screen.runProbe("fontviewformstroke");
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
+    EXPECT_EQ(answer, "stroke font chosen: Quillomark Single Line\n"
+                      "heading: Own stroke fonts   1\n"
+                      "preview drawn\n"
+                      "every text whole\n");
 }
 
 } // namespace
@@ -184,6 +203,82 @@ int fontviewformProbe() {
     return 0;
 }
 
+// The dialog for the next text, the stroke fonts chosen as a user chooses them.
+int fontviewformStrokeProbe() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const ShippedProgramFolder folder;
+    QDir().mkpath(QString::fromStdString(folder.path() + "/qlofonts"));
+    folder.copyShippedFile("qlofonts/QMLINE.QLF", "qlofonts/QMLINE.QLF");
+    const TestFontConfiguration fonts(folder.path() + "/fontconfiguration");
+    QM_PROBE_NEED_FACES(fonts, TestFace::dejaVuSans);
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 3;
+    QWidget* dialog = text::fontviewformWindow();
+    QAction* settings = nullptr;
+    if (dialog == nullptr || !findMenuItems({{settings, form.tekstmenuitem, "Text settings"}})) return 4;
+    if (!clickThroughMenus(form.menuBar(), {settings})) return 5;
+    if (!pumpUntil([&] { return dialog->isVisible(); })) {
+        std::printf("the dialog did not show\n");
+        return 6;
+    }
+    namespace f = text::fontviewform;
+    auto* kind = dialog->findChild<QComboBox*>("soortfontbox");
+    auto* strokeFonts = dialog->findChild<QListWidget*>("qlofontslist");
+    if (kind == nullptr || strokeFonts == nullptr || !kind->isVisible()) {
+        std::printf("the font kinds are not offered\n");
+        return 7;
+    }
+    // The preview of the system font the dialog opened with.
+    const platform::Canvas systemPreview = f::outpicture;
+    userInputDone(clickThen(kind, {"key", "Down", "Return"}) + QStringList{"sleep", "0.5"});
+    if (!pumpUntil([&] { return strokeFonts->isVisible() && strokeFonts->count() == 1; })) {
+        std::printf("the stroke fonts are not listed (kind row %d)\n", kind->currentIndex());
+        return 8;
+    }
+    // The row runs on beyond the list's right edge (the file's path): a click near its start.
+    const QRect rowRect = strokeFonts->visualItemRect(strokeFonts->item(0));
+    const QPoint row = strokeFonts->viewport()->mapToGlobal(QPoint(rowRect.left() + 20, rowRect.center().y()));
+    userInputDone(mouseTo(row) + QStringList{"click", "1", "sleep", "0.5"});
+    pumpUntil([] { return text::ownFontActive == -1; });
+    auto* sample = dialog->findChild<QWidget*>("TxtSample");
+    if (sample == nullptr) return 9;
+    userInputDone(clickThen(sample, {"key", "--delay", "150", "ctrl+a", "shift+s", "i", "g", "n"}) +
+                  QStringList{"sleep", "0.5"});
+    pumpUntil([] { return text::currentTextLine.text == "Sign"; });
+    if (text::ownFontActive == -1 && text::strokeFontPathOf(text::currentTextLine) == "c:\\qlofonts\\QMLINE.QLF")
+        std::printf("stroke font chosen: Quillomark Single Line\n");
+    else
+        std::printf("stroke font not chosen: '%s'\n", text::strokeFontPathOf(text::currentTextLine).c_str());
+
+    // The headings as the window shows them.
+    for (const char* name : {"fontslabel", "qloflistlabel"})
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->objectName() == name && label->isVisible())
+                std::printf("heading: %s\n", qPrintable(label->text()));
+
+    // The sample in the stroke font: ink, and not the system font's picture.
+    int32_t ink = 0, changed = 0;
+    for (int32_t y = 0; y < f::outpictureHeight; ++y)
+        for (int32_t x = 0; x < f::outpictureWidth; ++x) {
+            if (f::outpicture.getPixel(x, y) == 0) ++ink;
+            if (f::outpicture.getPixel(x, y) != systemPreview.getPixel(x, y)) ++changed;
+        }
+    if (ink > 0 && changed > 0)
+        std::printf("preview drawn\n");
+    else
+        std::printf("preview of '%s': %d pixels of ink, %d changed\n", text::currentTextLine.text.c_str(), ink, changed);
+
+    QDir().mkpath(QM_ARTEFACT_DIR);
+    dialog->grab().save(QString(QM_ARTEFACT_DIR) + "/fontviewform-stroke.png");
+    std::vector<std::string> report;
+    checkControlFit("text dialog, stroke fonts", dialog, {{"qloflistlabel"}, {}}, report);
+    if (report.empty()) std::printf("every text whole\n");
+    for (const std::string& line : report) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace qmtest
 
 QM_CHILD_PROBE_REGISTER("fontviewform", qmtest::fontviewformProbe);
+QM_CHILD_PROBE_REGISTER("fontviewformstroke", qmtest::fontviewformStrokeProbe);

@@ -31,6 +31,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -584,6 +585,49 @@ TEST_F(StrokeFonts, OnlyFilesDirectlyInTheTwoFontFoldersAreRead) {
         EXPECT_EQ(faultMessages(), c.read ? 0u : 1u);
         EXPECT_EQ(text::strokeFontFile(c.path).empty(), !c.read);
     }
+}
+
+// The fonts lie in the program's own folder (its "qlofonts" and "romfonts"), away from the top of
+// the user's home; fonts a user put into those folders in the home folder, where the paths the
+// drawings keep lead, are read as well, the program folder's first where both hold the name.
+// Either way the user is shown the file that is read.
+TEST_F(StrokeFonts, FontsAreReadFromTheProgramFolderAndStillFromTheHomeFolder) {
+    const std::string home = dir + "/home", program = dir + "/home/.local/share/quillomark";
+    platform::makeFolder(home);
+    platform::driveRoot = home;
+    platform::programFolder = program;
+    FontFile narrow, wide;
+    narrow.glyphs['A'] = bar(30);
+    wide.glyphs['A'] = bar(45);
+    for (const char* folder : {"/qlofonts", "/romfonts"}) {
+        std::filesystem::create_directories(program + folder);
+        std::filesystem::create_directories(home + folder);
+    }
+    writeFile("home/.local/share/quillomark/qlofonts/both.qsf", narrow.bytes());
+    writeFile("home/qlofonts/both.qsf", wide.bytes());
+    writeFile("home/qlofonts/old.qsf", wide.bytes());
+    writeFile("home/romfonts/rom.qsf", wide.bytes());
+    writeFile("home/.local/share/quillomark/romfonts/new.qsf", narrow.bytes());
+    struct Case {
+        std::string path, file;
+        double advance;
+    };
+    for (const Case& c : {Case{"c:\\qlofonts\\both.qsf", program + "/qlofonts/both.qsf", 60},
+                          Case{"c:\\qlofonts\\old.qsf", home + "/qlofonts/old.qsf", 90},
+                          Case{"c:\\romfonts\\rom.qsf", home + "/romfonts/rom.qsf", 90},
+                          Case{"c:\\romfonts\\new.qsf", program + "/romfonts/new.qsf", 60},
+                          Case{"c:\\qlofonts\\gone.qsf", "", 0}}) {
+        SCOPED_TRACE(c.path);
+        text::ownFontPath = c.path;
+        EXPECT_EQ(text::strokeFontFile(c.path), c.file);
+        EXPECT_DOUBLE_EQ(render('A').x, c.advance);
+        EXPECT_EQ(text::shownStrokeFontPath(c.path),
+                  platform::shownPath(c.file.empty() ? program + "/qlofonts/gone.qsf" : c.file));
+    }
+    EXPECT_EQ(text::shownStrokeFontPath("c:\\fonts\\x.qsf"), platform::shownPath("c:\\fonts\\x.qsf"));
+    // The text dialog lists each name once.
+    EXPECT_EQ(text::strokeFontNames(text::qloFontsFolder), (std::vector<std::string>{"both.qsf", "old.qsf"}));
+    EXPECT_EQ(text::strokeFontNames(text::romFontsFolder), (std::vector<std::string>{"new.qsf", "rom.qsf"}));
 }
 
 TEST_F(StrokeFonts, CodesOutsideTheIndexRenderNothing) {

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -492,14 +493,14 @@ struct Circle {
 };
 
 Circle circleOf(double chord, double round, double height) {
-    const double pi = 3.141593;
+    const double pi = std::numbers::pi;
     const double push = round * chord / 120 / 3.75;
     Circle c{};
     c.cx = chord / 2;
     c.cy = (push * push - chord * chord / 4) / (2 * push);
     c.radius = std::fabs(chord / round * 360 / pi / 2);
     if (round < 0) c.cy += height;
-    c.start = -round / 360 * pi + 1.5707965 - (round < 0 ? pi : 0);
+    c.start = -round / 360 * pi + pi / 2 - (round < 0 ? pi : 0);
     c.sweep = round / 180 * pi;
     return c;
 }
@@ -537,8 +538,8 @@ TEST_F(TextLayout, OnAnArcEachGlyphIsCentredAtItsDistanceAndTurnedToTheTangent) 
             const double u = adv[i] * k;
             const double a = circle.start + (at[i] * k + u / 2) / chord * circle.sweep;
             const Placed& g = placed[i];
-            const double dirX = round > 0 ? std::cos(a - 1.5707963) : -std::cos(a - 1.5707963);
-            const double dirY = round > 0 ? -std::sin(a - 1.5707963) : std::sin(a - 1.5707963);
+            const double dirX = round > 0 ? std::cos(a - std::numbers::pi / 2) : -std::cos(a - std::numbers::pi / 2);
+            const double dirY = round > 0 ? -std::sin(a - std::numbers::pi / 2) : std::sin(a - std::numbers::pi / 2);
             EXPECT_NEAR(g.cos, dirX, 1e-5) << i;
             EXPECT_NEAR(g.sin, dirY, 1e-5) << i;
             // The middle of the glyph's baseline (positive round) or of its top (negative) lies on
@@ -556,8 +557,8 @@ TEST_F(TextLayout, OnAnArcEachGlyphIsCentredAtItsDistanceAndTurnedToTheTangent) 
     useFont("DejaVu Sans", -100);
     text::currentTextLine.round = 90;
     layout(s);
-    EXPECT_NEAR(text::textArcStartAngle, 3.141593 / 2 + 3.141593 / 4, 1e-6);
-    EXPECT_NEAR(text::textArcSweep, 3.141593 / 2, 1e-6);
+    EXPECT_NEAR(text::textArcStartAngle, std::numbers::pi / 2 + std::numbers::pi / 4, 1e-6);
+    EXPECT_NEAR(text::textArcSweep, std::numbers::pi / 2, 1e-6);
 }
 
 // A flat arc tends to the straight text. A text 2.5 m long at round 1 has its circle's centre
@@ -585,6 +586,29 @@ TEST_F(TextLayout, AFlatArcSpreadsTheLettersAsTheStraightTextDoes) {
         ASSERT_EQ(placed.size(), straight.size());
         for (size_t i = 1; i < placed.size(); ++i)
             EXPECT_NEAR(placed[i].x - placed[0].x, straight[i].x - straight[0].x, 0.025 * w) << i;
+    }
+}
+
+// However flat the arc, its letters stand where the straight text's stand, within a drawing unit
+// and turned alike: the huge circle carries no rounding of its angles or of its middle point
+// into the places, on either side of the baseline.
+TEST_F(TextLayout, ANearlyFlatArcLandsWithinADrawingUnitOfTheStraightText) {
+    NEED_FACES(TestFace::dejaVuSans);
+    const std::string s = "AVATAR";
+    useFont("DejaVu Sans");
+    text::currentTextLine.origin = text::currentTextLine.baseStart = {5, 5};
+    layout(s);
+    const std::vector<Placed> straight = placed;
+    for (const float round : {1e-6f, -1e-6f, 1e-30f, -1e-30f}) {
+        SCOPED_TRACE(round);
+        text::currentTextLine.round = round;
+        layout(s);
+        ASSERT_EQ(placed.size(), straight.size());
+        for (size_t i = 0; i < placed.size(); ++i) {
+            expectNear(placed[i], straight[i].x, straight[i].y, "glyph " + std::to_string(i), 1.0);
+            EXPECT_NEAR(placed[i].cos, 1, 1e-5) << i;
+            EXPECT_NEAR(placed[i].sin, 0, 1e-5) << i;
+        }
     }
 }
 
@@ -630,7 +654,7 @@ TEST_F(TextLayout, RoundAndRadiusAgreeInEitherUnit) {
         // A radius of 50 drawing units typed in the display unit: an arc of the chord's 100 units.
         float round = 0;
         text::roundFromRadius(50 * store::unitCm / unit, round);
-        EXPECT_NEAR(round, 100 / (50 * 3.141593 * 2) * 360, 1e-3) << unit;
+        EXPECT_NEAR(round, 100 / (50 * std::numbers::pi * 2) * 360, 1e-3) << unit;
         text::roundFromRadius(0, round);
         EXPECT_EQ(round, 0);
     }

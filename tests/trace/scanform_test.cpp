@@ -28,9 +28,16 @@
 #include "trace/pixelplotdialog.h"
 #include "trace/scanform.h"
 #include "trace/contourtrace.h"
+#include "trace/scanformwindow.h"
 #include "tracehelpers.h"
 
+#include <QCursor>
+#include <QImage>
+#include <QWidget>
+
 #include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -175,6 +182,41 @@ TEST_F(Scanform, TheLayoutButtonsSwitchBetweenVectoriseAndPixelplot) {
     EXPECT_EQ(trace::pixelplotMode, 0);
     EXPECT_FLOAT_EQ(sf::width, 5520);
     EXPECT_TRUE(sf::vectorframe.visible);
+}
+
+// On the screen: the Pixelplot layout's display and grey preview show the main window's zoom
+// pointer (its picture muispicture6 from the program folder, hot spot in the middle); the
+// Vectorise layout shows the arrow over both.
+TEST_F(Scanform, ThePixelplotLayoutShowsTheZoomPointerOverItsPictures) {
+    std::filesystem::create_directories(dir + "/pictures");
+    std::filesystem::copy_file(std::string(QM_SOURCE_ROOT) + "/data/pictures/muispicture6.png",
+                               dir + "/pictures/muispicture6.png");
+    const QImage zoomPicture = QImage(QString::fromStdString(dir + "/pictures/muispicture6.png"))
+                                   .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(zoomPicture.isNull());
+    trace::installScanformWindow();
+    qmtest::loadOverlay(300, 150, [](int32_t x, int32_t) { return qmtest::greyColour(x * 255 / 299); });
+    qmtest::openVectoriseDialog();
+    const std::unique_ptr<QWidget> dialog(trace::scanformWindow()); // not left for the next test
+    ASSERT_NE(dialog, nullptr);
+    const auto pointerOver = [&dialog](const char* name) {
+        const auto* picture = dialog->findChild<QWidget*>(name);
+        return picture != nullptr ? picture->cursor() : QCursor(Qt::BlankCursor);
+    };
+    for (const char* name : {"displayboxPicture", "scanboxPicture"})
+        EXPECT_EQ(pointerOver(name).shape(), Qt::ArrowCursor) << name;
+    sf::pixbutton_Click();
+    for (const char* name : {"displayboxPicture", "scanboxPicture"}) {
+        SCOPED_TRACE(name);
+        const QCursor pointer = pointerOver(name);
+        ASSERT_EQ(pointer.shape(), Qt::BitmapCursor);
+        EXPECT_EQ(pointer.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), zoomPicture);
+        EXPECT_EQ(pointer.hotSpot(), QPoint(zoomPicture.width() / 2, zoomPicture.height() / 2));
+    }
+    sf::vecbutton_Click();
+    for (const char* name : {"displayboxPicture", "scanboxPicture"})
+        EXPECT_EQ(pointerOver(name).shape(), Qt::ArrowCursor) << name;
+    sf::annuleerbutton_Click();
 }
 
 TEST_F(Scanform, ActivationWhileTracingOnlyMarksTheDialogActive) {

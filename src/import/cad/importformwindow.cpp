@@ -9,6 +9,7 @@
 #include "shared/mainwindowstate.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,8 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -167,13 +170,10 @@ class ImportformWindow : public files::filedialogform::FormWindow {
             {Shape1, &f::Shape1},
             {Imagebox, &f::Imagebox},
             {Frame1, &f::Frame1},
-            {Label3, &f::Label3},
-            {typelistbox, &f::typelistbox.control},
-            {Label2, &f::Label2},
-            {Drivelist, &f::Drivelist.control},
-            {waarschlabel, &f::waarschlabel}};
+            {Label3, &f::Label3}};
         for (const auto& [w, state] : controls)
             place(w, *state);
+        placeTypeRow();
         Picture1->setGeometry(px(f::Picture1Box.left), px(f::Picture1Box.top), f::Picture1.width(),
                               f::Picture1.height());
         Picture1->setVisible(f::Picture1Box.visible);
@@ -210,6 +210,38 @@ class ImportformWindow : public files::filedialogform::FormWindow {
     }
 
   private:
+    // The lower group's row. The type rows are the program's own texts, set in whatever font the
+    // desktop gives: the type box is as wide as its widest row needs beside its arrow, and the
+    // drive list and the warning beside it move along by as much (the warning keeps its right
+    // edge).
+    void placeTypeRow() {
+        const QRect typeBox = designRect(f::typelistbox.control);
+        QStyleOptionComboBox opt;
+        opt.initFrom(typelistbox);
+        opt.rect = QRect(QPoint(0, 0), typeBox.size());
+        const int field =
+            typelistbox->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, typelistbox)
+                .width();
+        const QFontMetrics metrics(typelistbox->font());
+        int widest = 0;
+        for (const std::string& row : f::typelistbox.items)
+            widest = std::max(widest, metrics.horizontalAdvance(platform::toQString(row)));
+        // The style sets a row a pixel in from the field's left side; a pixel spare on its right.
+        const int more = std::max(0, widest + 2 - field);
+        placeAt(typelistbox, f::typelistbox.control, typeBox.adjusted(0, 0, more, 0));
+        placeAt(Label2, f::Label2, designRect(f::Label2).translated(more, 0));
+        placeAt(Drivelist, f::Drivelist.control, designRect(f::Drivelist.control).translated(more, 0));
+        placeAt(waarschlabel, f::waarschlabel, designRect(f::waarschlabel).adjusted(more, 0, 0, 0));
+    }
+    static QRect designRect(const DialogControl& c) {
+        return QRect(px(c.left), px(c.top), std::max(1, px(c.width)), std::max(1, px(c.height)));
+    }
+    static void placeAt(QWidget* w, const DialogControl& c, const QRect& r) {
+        w->setGeometry(r);
+        w->setVisible(c.visible);
+        w->setEnabled(c.enabled);
+    }
+
     static QLabel* label(QWidget* parent, const char* name, bool isBold) {
         QLabel* l = files::filedialogform::label(parent, name);
         if (isBold) l->setFont(bold(l->font()));

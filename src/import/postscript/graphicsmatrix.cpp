@@ -1,10 +1,10 @@
 #include "import/postscript/graphicsmatrix.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <initializer_list>
 #include <limits>
-#include <string>
+#include <string_view>
 
 namespace postscript {
 
@@ -17,12 +17,12 @@ bool endsWith(std::string_view line, std::string_view ending) {
     return line.size() >= ending.size() && line.substr(line.size() - ending.size()) == ending;
 }
 
-// A whole token read as a number.
-bool number(const std::string& token, double& value) {
+// A whole token read as a number, with a point whatever the desktop's number format.
+bool number(std::string_view token, double& value) {
+    if (!token.empty() && token.front() == '+') token.remove_prefix(1);
     if (token.empty()) return false;
-    char* end = nullptr;
-    value = std::strtod(token.c_str(), &end);
-    return end == token.c_str() + token.size() && std::isfinite(value);
+    const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);
+    return ec == std::errc() && end == token.data() + token.size() && std::isfinite(value);
 }
 
 } // namespace
@@ -61,7 +61,7 @@ bool GraphicsMatrix::takeLine(std::string_view line) {
         while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != '[' &&
                line[end] != ']')
             ++end;
-        const std::string token(line.substr(at, end - at));
+        const std::string_view token = line.substr(at, end - at);
         at = end;
         double value = 0;
         if (number(token, value)) {

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextOption>
 #include <QWidget>
 
 #include <algorithm>
@@ -60,7 +61,10 @@ class ImpcommentWindow : public QWidget {
         // The log is the program's: the user reads, selects and copies it, but does not edit it.
         Text1->setReadOnly(true);
         Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // A remark longer than the box goes on on the next line, so that it reads whole; a word
+        // longer than the box (a path) breaks where the box ends.
+        Text1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        Text1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         platform::paintScrollBarsFlat(Text1);

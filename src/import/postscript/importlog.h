@@ -33,7 +33,8 @@ struct ImpcommentControls {
     commands::ControlState Label1 = placedControl(120, 0, 4455, 255);   // "importing " and the path
     commands::ControlState Label2 = placedControl(120, 240, 4455, 255); // progress marks
     commands::ControlState Label3 = placedControl(120, 480, 4455, 255); // "size " and the extents
-    // The log: each remark followed by CR LF. A multi-line box with both scroll bars.
+    // The log: each remark followed by CR LF. A multi-line box with both scroll bars, in which a
+    // remark longer than the box goes on on the next line.
     // Inside the window's client area (the form's size less 90 x 375 of borders and title bar),
     // so that both scroll bars show.
     commands::ControlState Text1 = placedControl(60, 840, 4470, 4950);

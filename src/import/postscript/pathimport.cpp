@@ -355,10 +355,10 @@ void closeSubpath() {
     flushOpenPolyline();
 }
 
-bool isClosingLine(const std::string& line) {
+bool isClosingLine(const std::string& line, bool illustratorProcSet) {
     for (std::string_view closing : {"h", "H", "f", "F", "b", "B", "closepath", "fill", "eofill"})
         if (line == closing) return true;
-    return false;
+    return illustratorProcSet && line == "s";
 }
 
 bool applyTransformLine(const std::string& line) {
@@ -393,7 +393,7 @@ bool applyShortPathLine(const std::string& line) {
         dropPath();
         return true;
     }
-    if (isClosingLine(line)) closeSubpath();
+    if (isClosingLine(line, s.illustratorProcSet)) closeSubpath();
     if (s.dropFilledPaths) store::figStart = store::curRow;
     if (s.dropUnpaintedPaths) {
         const std::string_view t = std::string_view(line).substr(line.size() > 2 ? line.size() - 2 : 0);

@@ -42,6 +42,8 @@ struct PathImportState {
     // line ending in a letter N (not "Np") drops it.
     bool dropFilledPaths = false;
     bool dropUnpaintedPaths = false;
+    // The file carries Illustrator's procedure set, whose "s" closes the path it strokes.
+    bool illustratorProcSet = false;
 
     // The point transform: the placement, the base transform outside text objects (changed by
     // the scale-translate line) and the transform applied to every point.
@@ -105,9 +107,10 @@ bool applyTransformLine(const std::string& line);
 // the current point back.
 void closeSubpath();
 
-// Lines that close the current subpath: "h", "H" and the word "closepath", and the paint lines
-// that close what they fill ("f", "F", "b", "B", "fill", "eofill").
-bool isClosingLine(const std::string& line);
+// Lines that close the current subpath: "h", "H" and the word "closepath", the paint lines
+// that close what they fill ("f", "F", "b", "B", "fill", "eofill"), and in a file that carries
+// Illustrator's procedure set its close-and-stroke "s".
+bool isClosingLine(const std::string& line, bool illustratorProcSet);
 
 // A line shorter than six characters: a closing line closes the subpath first; with filled paths
 // dropped, a line "f" drops the path just

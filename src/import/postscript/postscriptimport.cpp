@@ -7,6 +7,7 @@
 #include "import/postscript/importfile.h"
 #include "import/postscript/importlog.h"
 #include "import/postscript/operandrecord.h"
+#include "import/postscript/operatorline.h"
 #include "import/postscript/pathimport.h"
 #include "import/postscript/prescans.h"
 #include "import/postscript/sectionskipper.h"
@@ -40,7 +41,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace postscript {
 
@@ -140,15 +143,21 @@ class PostScriptImport {
     void discardAndRestart();
     // The set-up comment found after the drawing began; false when the import ends.
     bool laterSetup();
-    // lineAt: the position the line starts at.
+    // lineAt: the position the line starts at; a line of several operators goes operator by
+    // operator.
     void handleLine(std::string& line, int64_t lineAt);
+    // One operator's line; recorded: whether the pre-scan may hold its operands (a whole line).
+    void handleOperator(std::string& line, int64_t lineAt, bool recorded);
+    // The canvas redrawn before the import ends early: the redraw's walk leaves the row where it
+    // was.
+    void redrawKeepingRow();
     void finish();
     void layEmptyPlate();
     void handleError(const platform::RuntimeError& e);
     void removeImportedRows();
-    // A file whose writer gave the path letters a meaning of its own is refused: true then.
-    bool refuseOtherWriter(const std::string& creator, OwnDefinitions definitions,
-                           const OwnDefinitions& more);
+    // A file whose writer gave the path letters a meaning of its own, or that holds nothing to
+    // read but compressed drawing data, is refused: true then.
+    bool refuseOtherWriter(const std::string& creator, OwnDefinitions definitions, const PathExtents& extents);
     // The file's lines that name a drawing operator the import does not read, counted.
     void countUnreadOperator(const std::string& line);
 
@@ -169,6 +178,8 @@ class PostScriptImport {
     // No line of the file holds a PostScript start.
     bool notPostScript_ = false;
     imports::LeftOutTally leftOut_;
+    // The operators of a line that holds several.
+    std::vector<std::string> pieces_;
     // The size of the plate's outline of a new drawing, drawing units.
     double extentWidth_ = 0, extentHeight_ = 0;
 };
@@ -226,7 +237,7 @@ bool PostScriptImport::prepare() {
     if (file_.length() < shortestFile) {
         notPostScript_ = !findPostScriptStart(file_, startSearchQuiet).markerSeen;
         file_.close();
-        render::redrawCanvas();
+        redrawKeepingRow();
         return false;
     }
     // The start of the PostScript.
@@ -237,7 +248,7 @@ bool PostScriptImport::prepare() {
     file_.close();
     commands::showMessage(0, " ");
     if (start.status == startDeclined) {
-        render::redrawCanvas();
+        redrawKeepingRow();
         return false;
     }
     if (start.status >= startUnconfirmed) platform::raiseError(platform::ErrorNumber(6666));
@@ -260,7 +271,9 @@ bool PostScriptImport::prepare() {
                     operands_ == PathOperands::fromPreScan ? &scannedOperands_ : nullptr);
     file_.close();
     if (extents.fillSeen == scanStopped) return false;
-    if (refuseOtherWriter(creator, definitions, extents.definitions)) return false;
+    // Illustrator's procedure set makes "s" close the path it strokes.
+    pathImport.illustratorProcSet = definitions.illustrator || extents.definitions.illustrator;
+    if (refuseOtherWriter(creator, definitions, extents)) return false;
     askAboutPainting(extents);
     impcommentform.Label2.caption.assign(progressCaptionLength, ' ');
     pathImport.progressCount = 0;
@@ -273,18 +286,24 @@ bool PostScriptImport::prepare() {
 }
 
 bool PostScriptImport::refuseOtherWriter(const std::string& creator, OwnDefinitions definitions,
-                                         const OwnDefinitions& more) {
+                                         const PathExtents& extents) {
+    const OwnDefinitions& more = extents.definitions;
     for (const char name : more.names)
         if (name != ' ' && definitions.names.find(name) == std::string::npos)
             definitions.names += definitions.names.empty() ? std::string(1, name) : std::string(" ") + name;
     definitions.illustrator = definitions.illustrator || more.illustrator || contains(creator, "Illustrator");
-    if (!definitions.foreign()) return false;
+    std::string why;
+    if (definitions.foreign())
+        why = "gives the drawing commands " + definitions.names + " a meaning of its own";
+    else if ((definitions.encoded || more.encoded) && extents.maxX < extents.minX)
+        why = "compresses its drawing"; // and no path line outside it was measured
+    else
+        return false;
     const size_t first = creator.find_first_not_of(": ");
     const size_t last = creator.find_last_not_of(' ');
     const std::string writer =
         first == std::string::npos ? "another program" : creator.substr(first, last - first + 1);
-    finalRemark_ = "This file was written by " + writer + ", which gives the drawing commands " +
-                   definitions.names + " a meaning of its own: the file is not read.";
+    finalRemark_ = "This file was written by " + writer + ", which " + why + ": the file is not read.";
     platform::beep();
     appendImportComment(" ");
     appendImportComment("..." + finalRemark_);
@@ -449,12 +468,28 @@ bool PostScriptImport::laterSetup() {
     return true;
 }
 
+void PostScriptImport::redrawKeepingRow() {
+    const int32_t row = store::curRow;
+    render::redrawCanvas();
+    store::curRow = row;
+}
+
 void PostScriptImport::handleLine(std::string& line, int64_t lineAt) {
+    if (!splitOperatorLine(line, pieces_)) return handleOperator(line, lineAt, true);
+    for (std::string& piece : pieces_) {
+        // A path of one line may need more rows than are left: the loop stops at the capacity
+        // before the next line, and the rest of this one is left out with it.
+        if (store::curRow > importCapacity_ - capacityMargin) return;
+        handleOperator(piece, lineAt, false);
+    }
+}
+
+void PostScriptImport::handleOperator(std::string& line, int64_t lineAt, bool recorded) {
     switch (recognisePathOperator(line)) {
     case PathLine::operatorFound:
         // The line as recognised (its operator rewritten) is what the pre-scan read only when
         // its bytes are the ones recorded.
-        applyPathOperator(line, scannedOperands_.find(lineAt, line));
+        applyPathOperator(line, recorded ? scannedOperands_.find(lineAt, line) : nullptr);
         return;
     case PathLine::ignored:
     case PathLine::newFigure:
@@ -463,6 +498,7 @@ void PostScriptImport::handleLine(std::string& line, int64_t lineAt) {
         break;
     }
     countUnreadOperator(line);
+    if (runsEncodedData(line)) imports::countLeftOut(leftOut_, "compressed parts of the drawing");
     applyTextOperators(line, file_);
 }
 

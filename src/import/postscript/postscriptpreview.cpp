@@ -2,6 +2,7 @@
 
 #include "files/filepreview.h"
 #include "import/postscript/importlog.h"
+#include "import/postscript/operatorline.h"
 #include "import/postscript/pathimport.h"
 #include "import/postscript/prescans.h"
 #include "import/postscript/previewrun.h"
@@ -264,7 +265,9 @@ bool PreviewRun::findDrawing() {
     setPointer(commands::CanvasPointer::resizeHorizontal);
     int64_t position = 0;
     std::string creator;
-    findDrawingStart(file_, drawingSearchQuiet, position, creator);
+    OwnDefinitions definitions;
+    findDrawingStart(file_, drawingSearchQuiet, position, creator, &definitions);
+    s_.illustratorProcSet = definitions.illustrator;
     setPointer(commands::CanvasPointer::arrow);
     ticket_.check();
     if (position == 0 || position == drawingSearchStopped) return false;
@@ -336,14 +339,42 @@ PreviewRun::Next PreviewRun::drawingLine(const std::string& line) {
         if (contains(line, "%%Trailer")) return Next::end;
     }
     if (matchPostScriptSectionBegin(file_, line, s_.openCount)) return Next::line;
+    if (!splitOperatorLine(line, pieces_)) return operatorLine(line);
+    for (const std::string& piece : pieces_)
+        if (const Next next = operatorLine(piece); next != Next::line) return next;
+    return Next::line;
+}
+
+PreviewRun::Next PreviewRun::operatorLine(const std::string& line) {
     if (const int16_t kind = pathKindOf(line); kind != noPath) return pathLine(line, kind);
     if (s_.matrix.takeLine(line)) return Next::line;
-    if (endsWithWord(line, "CLOSEPATH")) {
-        s_.currentX = s_.subpathX;
-        s_.currentY = s_.subpathY;
-    }
+    if (isClosingLine(line, s_.illustratorProcSet) || endsWithWord(line, "CLOSEPATH"))
+        if (const Next next = closeSubpath(); next != Next::line) return next;
     textTests(line);
     return Next::line;
+}
+
+void PreviewRun::mapPoint(float x, float y, float& X, float& Y) const {
+    s_.matrix.apply(x, y);
+    X = (x - s_.pathOriginX) * s_.pathScaleX;
+    Y = (y - s_.pathOriginY) * s_.pathScaleY;
+    X = (X - s_.fitOriginX) * s_.fitScale;
+    Y = (Y - s_.fitOriginY) * s_.fitScale;
+    // A point beyond a Single is an overflow, as in the import.
+    if (!std::isfinite(X) || !std::isfinite(Y)) platform::raiseError(platform::errOverflow);
+}
+
+PreviewRun::Next PreviewRun::closeSubpath() {
+    // A moveto still waiting: nothing was drawn since the subpath began.
+    const bool drawn = !s_.moveWaiting && (s_.currentX != s_.subpathX || s_.currentY != s_.subpathY);
+    s_.currentX = s_.subpathX;
+    s_.currentY = s_.subpathY;
+    if (!drawn) return Next::line;
+    float X = 0, Y = 0;
+    mapPoint(s_.subpathX, s_.subpathY, X, Y);
+    s_.lastPointX = X;
+    s_.lastPointY = Y;
+    return plot(X, Y, false);
 }
 
 PreviewRun::Next PreviewRun::pathLine(const std::string& line, int16_t kind) {
@@ -364,14 +395,8 @@ PreviewRun::Next PreviewRun::pathLine(const std::string& line, int16_t kind) {
             s_.subpathX = x;
             s_.subpathY = y;
         }
-        float px = x, py = y;
-        s_.matrix.apply(px, py);
-        float X = (px - s_.pathOriginX) * s_.pathScaleX;
-        float Y = (py - s_.pathOriginY) * s_.pathScaleY;
-        X = (X - s_.fitOriginX) * s_.fitScale;
-        Y = (Y - s_.fitOriginY) * s_.fitScale;
-        // A point beyond a Single is an overflow, as in the import.
-        if (!std::isfinite(X) || !std::isfinite(Y)) platform::raiseError(platform::errOverflow);
+        float X = 0, Y = 0;
+        mapPoint(x, y, X, Y);
         s_.lastPointX = X;
         s_.lastPointY = Y;
         if (kind == movetoLine) {

@@ -55,8 +55,10 @@ struct PostScriptPreviewState {
     // The first two numbers of the last "wTl" line.
     float lastTranslateX = 0, lastTranslateY = 0;
     // The current point in file units (relative operators count from it) and the start of the
-    // current subpath (where closepath takes it back).
+    // current subpath (where a close draws its closing side to and takes the current point back).
     float currentX = 0, currentY = 0, subpathX = 0, subpathY = 0;
+    // The file carries Illustrator's procedure set, whose "s" closes the path it strokes.
+    bool illustratorProcSet = false;
     // The file's own transform lines, taken by every path point first.
     GraphicsMatrix matrix;
     // A moveto is drawn only when a line starts from it: a lone moveto (a guide's mark) neither

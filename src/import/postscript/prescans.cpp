@@ -5,6 +5,7 @@
 #include "import/postscript/importlog.h"
 #include "import/postscript/operandrecord.h"
 #include "import/postscript/operands.h"
+#include "import/postscript/operatorline.h"
 #include "import/postscript/sectionskipper.h"
 #include "import/postscript/textmatrix.h"
 #include "platform/dialogs.h"
@@ -104,18 +105,11 @@ bool isBlank(char c) {
 // The words of the text, one blank between them.
 std::string collapsed(std::string_view text) {
     std::string words;
-    for (size_t at = 0; at < text.size();) {
-        if (isBlank(text[at])) {
-            ++at;
-            continue;
-        }
-        size_t end = at;
-        while (end < text.size() && !isBlank(text[end]))
-            ++end;
+    forEachToken(text, [&](std::string_view word, size_t) {
         if (!words.empty()) words += ' ';
-        words.append(text.substr(at, end - at));
-        at = end;
-    }
+        words.append(word);
+        return true;
+    });
     return words;
 }
 
@@ -186,6 +180,8 @@ class ExtentsScan {
     void run(int64_t& startPosition);
 
   private:
+    // Measures or notes what one operator's line holds.
+    void scanLine(const std::string& line);
     // What a line is to the scan, by its ending.
     enum class PathLine { none, moveTo, lineTo, curveTo, currentPointCurve, closePath };
 
@@ -203,8 +199,12 @@ class ExtentsScan {
     ImportFile& file_;
     PathExtents& extents_;
     OperandRecord* record_;
-    // The position of the line being scanned (where it starts).
+    // The position of the line being scanned (where it starts), and whether the line is read
+    // whole (the record takes only whole lines).
     int64_t lineAt_ = 1;
+    bool wholeLine_ = true;
+    // The operators of a line that holds several.
+    std::vector<std::string> pieces_;
     int16_t openCount_ = 0;
     float measureScale_ = 1, measureOffsetX_ = 0, measureOffsetY_ = 0;
     bool inText_ = false;
@@ -259,7 +259,7 @@ void ExtentsScan::followPath(const std::string& line, PathLine kind, bool measur
         return;
     }
     parseOperands(line, operands_);
-    if (record_) record_->add(lineAt_, line, operands_);
+    if (record_ && wholeLine_) record_->add(lineAt_, line, operands_);
     const int16_t count = operands_.count;
     if (count < 1 || count > 3) return;
     const float xs[3] = {operands_.x1, operands_.x2, operands_.x3};
@@ -360,68 +360,83 @@ void ExtentsScan::run(int64_t& startPosition) {
         }
         if (matchPostScriptSectionBegin(file_, line, openCount_)) continue;
         extents_.definitions.take(line);
-
-        const std::string_view l(line);
-        if (endsWith(l, " l") || endsWith(l, " L")) {
-            followPath(line, PathLine::lineTo, true, false);
-        } else if (endsWith(l, " c") || endsWith(l, " C")) {
-            followPath(line, PathLine::curveTo, true, false);
-        } else if (endsWith(l, " y") || endsWith(l, " Y") || endsWith(l, " V")) {
-            followPath(line, PathLine::currentPointCurve, true, false);
-        } else if (endsWith(l, " M") || endsWith(l, " d") || endsWith(l, " J") || endsWith(l, " j")) {
-            continue;
-        } else if (endsWith(l, " z") || endsWith(l, "Tf")) {
-            extents_.closeOrTextSeen = 1;
-        } else if (endsWith(l, " m") || endsWith(l, " v")) {
-            // Not measured; the current point follows them.
-            followPath(line, endsWith(l, " m") ? PathLine::moveTo : PathLine::currentPointCurve, false, false);
-            if (line.size() < 6) shortLine(line);
-        } else if (endsWith(l, " mo") || endsWith(l, " cv") || endsWith(l, " ln") || endsWith(l, " li")) {
-            const char op = l[l.size() - 2];
-            rewritten_.assign(line, 0, line.size() - 3);
-            rewritten_ += op == 'm' ? " m" : op == 'c' ? " c" : " l";
-            followPath(rewritten_, op == 'm' ? PathLine::moveTo : op == 'c' ? PathLine::curveTo : PathLine::lineTo,
-                       true, false);
-        } else if (endsWith(l, "@tm")) {
-            textMatrix(line);
-        } else if (endsWith(l, "wTl")) {
-            parseOperands(line, operands_);
-            measureOffsetX_ = vb::CSng(static_cast<double>(measureOffsetX_) + lastTlX_ - operands_.x1);
-            measureOffsetY_ = vb::CSng(static_cast<double>(measureOffsetY_) + lastTlY_ - operands_.y1);
-            lastTlX_ = operands_.x1;
-            lastTlY_ = operands_.y1;
-        } else if (endsWith(l, "wMto") || endsWith(l, "wLto") || endsWith(l, "wCto")) {
-            const char op = l[l.size() - 3];
-            rewritten_.assign(line, 0, line.size() - 4);
-            rewritten_ += op == 'M' ? " m" : op == 'C' ? " c" : " l";
-            followPath(rewritten_, op == 'M' ? PathLine::moveTo : op == 'C' ? PathLine::curveTo : PathLine::lineTo,
-                       true, false);
-        } else if (endsWithUpper(l, "OVETO") || endsWithUpper(l, "INETO") || endsWithUpper(l, "RVETO")) {
-            const char op = static_cast<char>(std::toupper(static_cast<unsigned char>(l[l.size() - 5])));
-            const PathLine kind = op == 'O' ? PathLine::moveTo : op == 'I' ? PathLine::lineTo : PathLine::curveTo;
-            const char* const letter = kind == PathLine::moveTo ? "m" : kind == PathLine::lineTo ? "l" : "c";
-            if (const size_t word = relativeOperator(l); word > 0) {
-                // The operator word becomes its letter, so that the numbers read as those of an
-                // absolute operator (rcurveto as "rcu c" would give more than three pairs).
-                rewritten_.assign(line, 0, line.size() - word);
-                rewritten_ += letter;
-                followPath(rewritten_, kind, true, true);
-            } else {
-                rewritten_.assign(line, 0, line.size() - 5);
-                rewritten_ += ' ';
-                rewritten_ += letter;
-                followPath(rewritten_, kind, true, false);
-            }
-        } else if (endsWithWord(l, "CLOSEPATH")) {
-            followPath(line, PathLine::closePath, false, false);
+        if (splitOperatorLine(line, pieces_)) {
+            wholeLine_ = false;
+            for (const std::string& piece : pieces_)
+                scanLine(piece);
+            wholeLine_ = true;
         } else {
-            matrix_.takeLine(line);
-            if (line.size() < 6) shortLine(line);
+            scanLine(line);
         }
     }
 }
 
+void ExtentsScan::scanLine(const std::string& line) {
+    const std::string_view l(line);
+    if (endsWith(l, " l") || endsWith(l, " L")) {
+        followPath(line, PathLine::lineTo, true, false);
+    } else if (endsWith(l, " c") || endsWith(l, " C")) {
+        followPath(line, PathLine::curveTo, true, false);
+    } else if (endsWith(l, " y") || endsWith(l, " Y") || endsWith(l, " V")) {
+        followPath(line, PathLine::currentPointCurve, true, false);
+    } else if (endsWith(l, " M") || endsWith(l, " d") || endsWith(l, " J") || endsWith(l, " j")) {
+        return;
+    } else if (endsWith(l, " z") || endsWith(l, "Tf")) {
+        extents_.closeOrTextSeen = 1;
+    } else if (endsWith(l, " m") || endsWith(l, " v")) {
+        // Not measured; the current point follows them.
+        followPath(line, endsWith(l, " m") ? PathLine::moveTo : PathLine::currentPointCurve, false, false);
+        if (line.size() < 6) shortLine(line);
+    } else if (endsWith(l, " mo") || endsWith(l, " cv") || endsWith(l, " ln") || endsWith(l, " li")) {
+        const char op = l[l.size() - 2];
+        rewritten_.assign(line, 0, line.size() - 3);
+        rewritten_ += op == 'm' ? " m" : op == 'c' ? " c" : " l";
+        followPath(rewritten_, op == 'm' ? PathLine::moveTo : op == 'c' ? PathLine::curveTo : PathLine::lineTo,
+                   true, false);
+    } else if (endsWith(l, "@tm")) {
+        textMatrix(line);
+    } else if (endsWith(l, "wTl")) {
+        parseOperands(line, operands_);
+        measureOffsetX_ = vb::CSng(static_cast<double>(measureOffsetX_) + lastTlX_ - operands_.x1);
+        measureOffsetY_ = vb::CSng(static_cast<double>(measureOffsetY_) + lastTlY_ - operands_.y1);
+        lastTlX_ = operands_.x1;
+        lastTlY_ = operands_.y1;
+    } else if (endsWith(l, "wMto") || endsWith(l, "wLto") || endsWith(l, "wCto")) {
+        const char op = l[l.size() - 3];
+        rewritten_.assign(line, 0, line.size() - 4);
+        rewritten_ += op == 'M' ? " m" : op == 'C' ? " c" : " l";
+        followPath(rewritten_, op == 'M' ? PathLine::moveTo : op == 'C' ? PathLine::curveTo : PathLine::lineTo,
+                   true, false);
+    } else if (endsWithUpper(l, "OVETO") || endsWithUpper(l, "INETO") || endsWithUpper(l, "RVETO")) {
+        const char op = static_cast<char>(std::toupper(static_cast<unsigned char>(l[l.size() - 5])));
+        const PathLine kind = op == 'O' ? PathLine::moveTo : op == 'I' ? PathLine::lineTo : PathLine::curveTo;
+        const char* const letter = kind == PathLine::moveTo ? "m" : kind == PathLine::lineTo ? "l" : "c";
+        if (const size_t word = relativeOperator(l); word > 0) {
+            // The operator word becomes its letter, so that the numbers read as those of an
+            // absolute operator (rcurveto as "rcu c" would give more than three pairs).
+            rewritten_.assign(line, 0, line.size() - word);
+            rewritten_ += letter;
+            followPath(rewritten_, kind, true, true);
+        } else {
+            rewritten_.assign(line, 0, line.size() - 5);
+            rewritten_ += ' ';
+            rewritten_ += letter;
+            followPath(rewritten_, kind, true, false);
+        }
+    } else if (endsWithWord(l, "CLOSEPATH")) {
+        followPath(line, PathLine::closePath, false, false);
+    } else {
+        matrix_.takeLine(line);
+        if (line.size() < 6) shortLine(line);
+    }
+}
+
 } // namespace
+
+bool runsEncodedData(std::string_view line) {
+    return endsWith(line, "exec") && (line.size() == 4 || isBlank(line[line.size() - 5])) && line[0] != '%' &&
+           contains(line, "currentfile") && contains(line, "filter");
+}
 
 void OwnDefinitions::take(const std::string& line) {
     if (line.empty()) return;
@@ -429,6 +444,7 @@ void OwnDefinitions::take(const std::string& line) {
         if (contains(line, "Adobe_Illustrator")) illustrator = true;
         return;
     }
+    if (runsEncodedData(line)) encoded = true;
     for (size_t at = line.find('/'); at != std::string::npos; at = line.find('/', at + 1)) {
         if (at + 1 >= line.size() ||
             (at > 0 && !isBlank(line[at - 1]) && line[at - 1] != '{' && line[at - 1] != '}'))

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace postscript {
 
@@ -46,11 +47,17 @@ PostScriptStart findPostScriptStart(ImportFile& file, int16_t mode);
 struct OwnDefinitions {
     std::string names;        // the letters defined with a meaning of their own, blank-separated
     bool illustrator = false; // the file carries Illustrator's procedure set
+    bool encoded = false;     // a line runs compressed or encoded data as program (runsEncodedData)
 
     void take(const std::string& line);
     // Letters that a writer other than Illustrator gave their own meaning.
     bool foreign() const { return !names.empty() && !illustrator; }
 };
+
+// Whether the line runs the data that follows it in the file, decoded, as PostScript
+// ("currentfile /ASCII85Decode filter /LZWDecode filter cvx exec"): what it draws cannot be read
+// line by line.
+bool runsEncodedData(std::string_view line);
 
 // ---- The drawing start
 

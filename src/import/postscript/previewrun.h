@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace postscript {
 
@@ -36,7 +37,15 @@ class PreviewRun {
     bool findDrawing();
     void drawingPasses();
     Next drawingLine(const std::string& line);
+    // A line of one operator (a whole line, or one operator of a line that holds several).
+    Next operatorLine(const std::string& line);
     Next pathLine(const std::string& line, int16_t kind);
+    // The closing side back to the subpath's start, when the subpath drew something and ends
+    // elsewhere; the current point returns to the start.
+    Next closeSubpath();
+    // The file point (x, y) as a drawn point: through the file's matrix, the path transform and
+    // the fit.
+    void mapPoint(float x, float y, float& X, float& Y) const;
     Next refitBeyondEdge();
     // Draws the point (a dot for a moveto, else a line to it), or refits when it lies beyond the
     // area: Next::line when drawn.
@@ -74,6 +83,8 @@ class PreviewRun {
     files::Thumbnail picture_;
     Operands operands_;
     std::string sizeLine_;
+    // The operators of a line that holds several.
+    std::vector<std::string> pieces_;
     int32_t lineCounter_ = 0;
 };
 

@@ -403,7 +403,7 @@ void applyTextOperators(std::string& line, ImportFile& file) {
         if (line.size() < shortLine) applyShortPathLine(line);
         return;
     }
-    if (line.size() >= shortLine && isClosingLine(line)) return closeSubpath();
+    if (line.size() >= shortLine && isClosingLine(line, pathImport.illustratorProcSet)) return closeSubpath();
     if (endsWith(line, "clp")) return closeOpenPolyline();
     if (op == "Tz") {
         // A lone number is no whole pair: it is read as the font line's size is.

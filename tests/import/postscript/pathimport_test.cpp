@@ -5,6 +5,7 @@
 #include "import/postscript/pathimport.h"
 
 #include "platform/dialogs.h"
+#include "support/decimalcomma.h"
 #include "support/testenv.h"
 
 #include "importfixture.h"
@@ -176,6 +177,60 @@ TEST_F(PostScriptPaths, ClosedAndFilledPathsComeInClosed) {
     }
 }
 
+// Illustrator's procedure set makes "s" close the path it strokes; elsewhere "s" leaves it open.
+TEST_F(PostScriptPaths, IllustratorsSClosesThePathItStrokes) {
+    const std::string square = "100 100 m\n300 100 l\n300 300 l\n100 300 l\n";
+    const PsSegment closed = polyline({{100, 100}, {300, 100}, {300, 300}, {100, 300}, {100, 100}});
+    const PsSegment open = polyline({{100, 100}, {300, 100}, {300, 300}, {100, 300}});
+    const auto file = [](const std::string& header, const std::string& body) {
+        std::string s = "%!PS-Adobe-3.0 EPSF-3.0\n" + header + "%%EndSetup\n0 0 m\n0 0 l\n" + body;
+        return s + std::string(s.size() < 100 ? 100 - s.size() : 0, '%') + "\n";
+    };
+    const std::string procSets[] = {"%%DocumentProcSets: Adobe_Illustrator_1.1 0 0\n",
+                                    "%%BeginProcSet: Adobe_Illustrator_AI5 1.0 0\n%%EndProcSet\n"};
+    struct Case {
+        std::string bytes;
+        PsSegments want;
+    };
+    const Case cases[] = {
+        {file(procSets[0], square + "s\n"), {closed}},
+        {file(procSets[1], square + "s\n"), {closed}},
+        {file(procSets[0], square + "S\n"), {open}},
+        {file("%%Creator: plain\n", square + "s\n"), {open}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        EXPECT_EQ(segmentsFrom(importAdded(c.bytes) + 1), c.want) << c.bytes;
+    }
+}
+
+// A path written on one line is read operator by operator; its points size the import.
+TEST_F(PostScriptPaths, APathOnOneLineIsReadOperatorByOperator) {
+    const PsSegment square = polyline({{100, 100}, {300, 100}, {300, 300}, {100, 300}, {100, 100}});
+    struct Case {
+        std::string body;
+        PsSegments want;
+    };
+    const Case cases[] = {
+        {"100 100 m 300 100 l 300 300 l 100 300 l h f\n", {square}},
+        {"newpath 100 100 moveto 200 0 rlineto 0 200 rlineto -200 0 rlineto closepath stroke\n", {square}},
+        {"0 0 m 0 9 9 9 9 0 c 20 0 l S\n", {bezier({0, 0}, {0, 9}, {9, 9}, {9, 0}), polyline({{9, 0}, {20, 0}})}},
+        {"1 1 m\n2 2 l 3 3 l\n", {polyline({{1, 1}, {2, 2}, {3, 3}})}},
+        // Longer than a line the operands are read from.
+        {"100 100 m 300 100 l 300 300 l 100 300 l 100 100 l 300 100 l 300 300 l 100 300 l h\n",
+         {polyline({{100, 100}, {300, 100}, {300, 300}, {100, 300}, {100, 100}, {300, 100}, {300, 300}, {100, 300},
+                    {100, 100}})}},
+    };
+    for (const Case& c : cases) {
+        restart();
+        EXPECT_EQ(added(c.body), c.want) << c.body;
+    }
+    // A file of such lines alone is placed by their points: 200 points fit the 50 asked.
+    restart();
+    importAdded(eps("0 0 m 200 0 l 200 100 l h f\n"), 50);
+    EXPECT_EQ(files::importScale, 0.25f);
+}
+
 // translate, scale, rotate and concat lines change the points that follow, gsave and grestore
 // keep and take back the transform; a line with any other word is no transform.
 TEST_F(PostScriptPaths, TheFilesOwnTransformLinesTurnScaleAndMoveThePoints) {
@@ -198,6 +253,13 @@ TEST_F(PostScriptPaths, TheFilesOwnTransformLinesTurnScaleAndMoveThePoints) {
         restart();
         EXPECT_EQ(added(c.body), c.want) << c.body;
     }
+}
+
+// On a desktop with a decimal comma the file's numbers keep their point.
+TEST_F(PostScriptPaths, TransformNumbersReadTheSameUnderADecimalComma) {
+    qmtest::DecimalComma comma;
+    if (!comma.active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
+    EXPECT_EQ(added("1.5 0.5 scale\n0 0 m\n10 0 l\n10 4 l\n"), PsSegments{polyline({{0, 0}, {15, 0}, {15, 2}})});
 }
 
 TEST_F(PostScriptPaths, TransformLinesPlaceTheLaterPoints) {

@@ -51,6 +51,19 @@ class PostScriptImportFrame : public qmtest::PostScriptImportTest {
         return false;
     }
 
+    // potrace's EPS of a small ring, traced with the options given; "" when potrace did not run.
+    std::string tracedRing(const QStringList& options) {
+        const std::string pbm = writeFile("ring.pbm", "P1\n8 8\n00000000\n01111110\n01000010\n01011010\n"
+                                                      "01011010\n01000010\n01111110\n00000000\n");
+        QProcess potrace;
+        potrace.start("potrace", QStringList{"-b", "eps"} + options +
+                                     QStringList{QString::fromStdString(pbm), "-o",
+                                                 QString::fromStdString(dir + "/ring.eps")});
+        if (!potrace.waitForFinished(qmtest::outsideProgramLimitMs) || potrace.exitCode() != 0) return "";
+        std::ifstream in(dir + "/ring.eps", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
     static std::string lines(int count, const std::string& line) {
         std::string s;
         for (int i = 0; i < count; ++i)
@@ -255,27 +268,32 @@ TEST_F(PostScriptImportFrame, TheTrailerEndsTheImport) {
     EXPECT_EQ(added("0 0 m\n5 5 l\n%%Trailer\n9 9 m\n10 10 l\n"), PsSegments{polyline({{0, 0}, {5, 5}})});
 }
 
+// A path of a line for each lineto, and one of a single line.
 TEST_F(PostScriptImportFrame, TheRowCapacityStopsTheImportAndKeepsTheRows) {
-    store::MAXPUNT = 1000;
-    store::newDrawing(0);
-    std::string body = "0 0 m\n";
-    for (int i = 1; i <= 700; ++i)
-        body += std::to_string(i) + " " + std::to_string(i % 2) + " l\n";
-    const int32_t start = importAdded(eps(body));
-    std::vector<std::string> asked = questions();
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(asked[0], "<187>\r\n<188>");
-    EXPECT_EQ(startup::userMessageCalls[0].mode, 1);
-    EXPECT_EQ(startup::userMessageCalls[0].escAllowed, 1);
-    // Every row up to the stop stays, in whole polylines.
-    const PsSegments got = segmentsFrom(start + 1);
-    size_t points = 0;
-    for (const auto& s : got)
-        points += s.points.size() - 1;
-    EXPECT_GT(start + 1 + static_cast<int32_t>(points + got.size() * 2), 1000 - 600);
-    EXPECT_LT(store::MAXPOINTER, 1000 - 600 + 20);
-    EXPECT_EQ(got.front().points.front().x, T(0, 0).x);
-    EXPECT_EQ(got.back().points.back().x, T(static_cast<float>(points), 0).x);
+    for (const char* end : {"\n", " "}) {
+        SCOPED_TRACE(end[0] == ' ' ? "one line" : "a line each");
+        restart();
+        store::MAXPUNT = 1000;
+        store::newDrawing(0);
+        std::string body = "0 0 m\n";
+        for (int i = 1; i <= 1200; ++i)
+            body += std::to_string(i) + " " + std::to_string(i % 2) + " l" + end;
+        const int32_t start = importAdded(eps(body + "\n"));
+        std::vector<std::string> asked = questions();
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[0], "<187>\r\n<188>");
+        EXPECT_EQ(startup::userMessageCalls[0].mode, 1);
+        EXPECT_EQ(startup::userMessageCalls[0].escAllowed, 1);
+        // Every row up to the stop stays, in whole polylines.
+        const PsSegments got = segmentsFrom(start + 1);
+        size_t points = 0;
+        for (const auto& s : got)
+            points += s.points.size() - 1;
+        EXPECT_GT(start + 1 + static_cast<int32_t>(points + got.size() * 2), 1000 - 600);
+        EXPECT_LT(store::MAXPOINTER, 1000 - 600 + 20);
+        EXPECT_EQ(got.front().points.front().x, T(0, 0).x);
+        EXPECT_EQ(got.back().points.back().x, T(static_cast<float>(points), 0).x);
+    }
 }
 
 TEST_F(PostScriptImportFrame, EscAsksWhetherToGoOnAndStopsKeepingTheRows) {
@@ -446,33 +464,29 @@ TEST_F(PostScriptImportFrame, APathFarOffComesInWhereverItIsDrawn) {
     }
 }
 
-// potrace's EPS defines m, c, v and more as procedures of its own: read as the path letters
-// they make loops about one point. The import refuses it, says why, and adds nothing; the same
-// letters defined by Illustrator's procedure set, or defined plainly, are read.
+// potrace's EPS cannot be read: written with -c it defines m, c, v and more as procedures of its
+// own (read as the path letters they make loops about one point), and by default it compresses its
+// drawing. The import refuses it, says why naming the writer, and adds nothing; the same letters
+// defined by Illustrator's procedure set, or defined plainly, are read.
 TEST_F(PostScriptImportFrame, AFileWhoseWriterGaveThePathLettersItsOwnMeaningIsRefused) {
-    const std::string pbm = writeFile("ring.pbm", "P1\n8 8\n00000000\n01111110\n01000010\n01011010\n"
-                                                  "01011010\n01000010\n01111110\n00000000\n");
-    QProcess potrace;
-    potrace.start("potrace", {"-b", "eps", "-c", QString::fromStdString(pbm), "-o",
-                              QString::fromStdString(dir + "/ring.eps")});
-    if (!potrace.waitForFinished(qmtest::outsideProgramLimitMs) || potrace.exitCode() != 0)
-        GTEST_SKIP() << "potrace is needed: it did not run";
-    std::ifstream in(dir + "/ring.eps", std::ios::binary);
-    const std::string traced((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_NE(traced.find("%%Creator: potrace"), std::string::npos);
-
-    qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}, {70, 80}});
-    store::recountUsedRows();
-    const std::vector<Row> before = store::drawingRows;
-    importAdded(traced);
-    ASSERT_EQ(questions().size(), 1u);
-    EXPECT_EQ(questions()[0].rfind("This file was written by potrace 1.", 0), 0u) << questions()[0];
-    EXPECT_NE(questions()[0].find(
-                  "which gives the drawing commands m C V c v a meaning of its own: the file is not "
-                  "read.\r\n<853>"),
-              std::string::npos)
-        << questions()[0];
-    EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0);
+    const std::pair<QStringList, std::string> cases[] = {
+        {{"-c"}, "which gives the drawing commands m C V c v a meaning of its own: the file is not read.\r\n<853>"},
+        {{}, "which compresses its drawing: the file is not read.\r\n<853>"},
+    };
+    for (const auto& [options, why] : cases) {
+        restart();
+        const std::string traced = tracedRing(options);
+        if (traced.empty()) GTEST_SKIP() << "potrace is needed: it did not run";
+        ASSERT_NE(traced.find("%%Creator: potrace"), std::string::npos);
+        qmtest::putRows(7, {{-2, 3}, {50, 60}, {70, 60}, {70, 80}});
+        store::recountUsedRows();
+        const std::vector<Row> before = store::drawingRows;
+        importAdded(traced);
+        ASSERT_EQ(questions().size(), 1u);
+        EXPECT_EQ(questions()[0].rfind("This file was written by potrace 1.", 0), 0u) << questions()[0];
+        EXPECT_NE(questions()[0].find(why), std::string::npos) << questions()[0];
+        EXPECT_EQ(std::memcmp(before.data(), store::drawingRows.data(), before.size() * sizeof(Row)), 0);
+    }
 
     for (const char* writer : {"%%Creator: Adobe Illustrator(R) 8.0\n", "%%Creator: plain\n"}) {
         restart();
@@ -500,16 +514,36 @@ TEST_F(PostScriptImportFrame, ATextFileSaysItIsNotPostScript) {
     EXPECT_EQ(questions().back().rfind("<853>", 0), 0u) << questions().back();
 }
 
+// A file too short to hold a drawing says the same whether it is imported as a new drawing or
+// added: that it is not PostScript when it is not, and that nothing was imported.
+TEST_F(PostScriptImportFrame, AShortFileSaysTheSameNewOrAdded) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "This file is not PostScript.\r\n<853>"},
+        {"hello\n", "This file is not PostScript.\r\n<853>"},
+        {"%!PS\n0 0 m\n5 5 l\n", "<853>"},
+    };
+    for (const auto& [bytes, said] : cases)
+        for (const int16_t adding : {0, 1}) {
+            restart();
+            files::addToDrawing = adding;
+            postscript::importPostScriptFile(writeFile("short.eps", bytes));
+            ASSERT_FALSE(questions().empty());
+            EXPECT_EQ(questions().back().rfind(said + "\r\n\r\n<246>", 0), 0u)
+                << bytes << " " << adding << ": " << questions().back();
+        }
+}
+
 // The import ends with what it could not use, counted by kind.
 TEST_F(PostScriptImportFrame, TheClosingMessageCountsWhatWasLeftOut) {
     const std::string long80 = "1 2 " + std::string(80, ' ') + "l";
     importAdded(eps("0 0 m\n5 5 l\n" + long80 + "\n" + long80 +
                     "\n1 2 3 4 5 6 7 8 c\n100 100 50 0 360 arc\n"
-                    "(Hi) show\n(Ho) show\nimage\nffff\npom\n"));
+                    "(Hi) show\n(Ho) show\nimage\nffff\npom\n"
+                    "currentfile /ASCII85Decode filter cvx exec\nJ/lc\\@jia36p6os~>\n"));
     const std::string last = questions().back();
     EXPECT_NE(last.find("was imported without:\r\n  1 lines drawing with \"arc\"\r\n"
                         "  2 lines drawing with \"show\"\r\n  1 images (pixels)\r\n"
-                        "  3 path lines that could not be read\r\n"),
+                        "  1 compressed parts of the drawing\r\n  3 path lines that could not be read\r\n"),
               std::string::npos)
         << last;
     EXPECT_TRUE(logged("  3 path lines that could not be read"));

@@ -242,6 +242,36 @@ TEST_F(PostScriptPreview, DrawingPassesDrawPathsAndPassOverWhatIsNoDrawing) {
     EXPECT_TRUE(ink(101, 100));
 }
 
+// A closed path shows its closing side, as the import brings it in: the side from (90, 90) back
+// to (10, 90) crosses (50, 90).
+TEST_F(PostScriptPreview, AClosedPathShowsItsClosingSide) {
+    const std::string open = "10 90 m\n10 10 l\n90 10 l\n90 90 l\n";
+    const std::string illustrator = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n"
+                                    "%%DocumentProcSets: Adobe_Illustrator_1.1 0 0\n%%EndSetup\n";
+    struct Case {
+        std::string bytes;
+        bool closed;
+    };
+    const Case cases[] = {
+        {boxed(open + "h\n"), true},
+        {boxed(open + "closepath\n"), true},
+        {boxed(open + "f\n"), true},
+        {boxed("10 90 m\n10 10 l\n10 10 90 10 90 90 c\nh\n"), true},
+        {boxed("10 90 m 10 10 l 90 10 l 90 90 l h f\n"), true},
+        {illustrator + open + "s\n", true},
+        {boxed(open + "s\n"), false},
+        {boxed(open + "S\n"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        picture.backColour = white;
+        picture.clear();
+        preview("closed.eps", c.bytes);
+        EXPECT_TRUE(ink(mapped(10), mapped(50)));
+        EXPECT_EQ(ink(mapped(50), mapped(90)), c.closed);
+    }
+}
+
 TEST_F(PostScriptPreview, TransformLinesMultiplyScalesAndReplaceTranslations) {
     const PostScriptPreviewState& s =
         preview("t.eps", boxed("2 3 scale 10 20 translate\n2 2 scale 1 2 translate\n5 6 wTl\n7 9 wTl\n"));

@@ -289,7 +289,7 @@ TEST_F(PostScriptPasses, ShortLinesTellHowTheFilePaints) {
     const Case cases[] = {
         {"f\n", 0, 1, 0, 0},       {"s\n", 1, 0, 0, 0},   {"N\n", 0, 0, 1, 0},     {"Np\n", 0, 0, 0, 0},
         {"F\nS\nn\n", 0, 0, 0, 0}, {"fs\n", 1, 1, 0, 0},  {"1 0 0 1 f\n", 0, 0, 0, 0}, // not short
-        {" z\n", 0, 0, 0, 1}, {"1 1 l z\n", 0, 0, 0, 1}, {"z\n", 0, 0, 0, 0},
+        {" z\n", 0, 0, 0, 1}, {"/_Helvetica 12 z\n", 0, 0, 0, 1}, {"z\n", 0, 0, 0, 0},
         {"/_Helvetica 12 Tf\n", 0, 0, 0, 1},
     };
     for (const Case& c : cases) {
