@@ -57,6 +57,30 @@ constexpr int heldInputTimerMs = 20;
 double inputPointerX = 0, inputPointerY = 0;
 bool inputPointerCurrent = false;
 
+// The program's own pointer moves (placeCursor) are input the loop has seen: its next look finds
+// the pointer where the program put it, as after a mouse move, and a press that comes with that
+// pump waits for the look after it. A button's press or release that the window system made
+// before the move reaches the program behind it, with the place where the pointer was then (the
+// second of two quick clicks, which came while the program drew the line whose end it puts the
+// pointer on): input held at the move, and buttons that come before the next mouse move, count
+// as made where the program put the pointer. A mouse move elsewhere is the window system's own
+// word on where the pointer is.
+bool atPlacedPointer = false;
+double placedX = 0, placedY = 0;
+
+bool atPlacedPointerNow(const InputEvent& event) {
+    return event.onScreen && event.screenX == placedX && event.screenY == placedY;
+}
+
+InputEvent madeAtPlacedPointer(InputEvent event) {
+    if (!event.onScreen) return event;
+    event.x += placedX - event.screenX;
+    event.y += placedY - event.screenY;
+    event.screenX = placedX;
+    event.screenY = placedY;
+    return event;
+}
+
 void receive(const InputEvent& event) {
     if (event.onScreen) {
         inputPointerX = event.screenX;
@@ -84,8 +108,11 @@ void deliverHeldInputLater() {
 }
 
 // Delivers the event unless it must wait behind a press of the running pump.
-void deliverOrHold(const InputEvent& event) {
+void deliverOrHold(const InputEvent& windowEvent) {
     if (!heldInput.empty() && runningPump != heldBy) deliverHeldInput();
+    if (windowEvent.kind == InputEvent::mouseMove && !atPlacedPointerNow(windowEvent))
+        atPlacedPointer = false;
+    const InputEvent event = atPlacedPointer ? madeAtPlacedPointer(windowEvent) : windowEvent;
     const bool release = event.kind == InputEvent::mouseUp || event.kind == InputEvent::keyUp;
     const bool buttonStepTooSoon = (event.kind == InputEvent::mouseDown && (moveInPump || buttonUpInPump)) ||
                                    (event.kind == InputEvent::mouseMove && buttonDownInPump) ||
@@ -169,6 +196,7 @@ void resetEvents() {
     buttonDownInPump = buttonDownInWait = buttonUpInPump = false;
     heldBy = 0;
     inputPointerCurrent = false;
+    atPlacedPointer = false;
 }
 
 void deliverInput(const InputEvent& event) {
@@ -244,6 +272,18 @@ void placeCursor(int32_t x, int32_t y) {
         scriptedCursorX = x;
         scriptedCursorY = y;
         return;
+    }
+    if (QCursor::pos() != QPoint(x, y)) {
+        placedX = x;
+        placedY = y;
+        atPlacedPointer = true;
+        for (InputEvent& e : heldInput)
+            e = madeAtPlacedPointer(e);
+        inputPointerX = x;
+        inputPointerY = y;
+        inputPointerCurrent = true;
+        // A move the loop has not looked at: the next pump carries it.
+        moveInPump = moveInWait = true;
     }
     QCursor::setPos(x, y);
 }

@@ -74,6 +74,10 @@ constexpr double screenFrameSeconds = 1.0 / 60.0;
 // mouse event, it is the pointer as that event found it: a busy program reads the cursor in
 // step with the input it has seen, not where the pointer has gone since.
 void cursorPosition(double& x, double& y);
+// Puts the pointer on the screen point. The move counts as input the loop has seen: its next look
+// finds the pointer there (a press that comes with that pump waits for the look after it), and
+// button presses and releases the user made before it count as made there, until the pointer
+// moves on.
 void placeCursor(int32_t x, int32_t y);
 
 // Builders for scripts.

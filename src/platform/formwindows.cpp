@@ -2,17 +2,39 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 #include <array>
+#include <cstdlib>
+#include <memory>
 
 namespace platform {
 
 namespace {
 
 std::array<QPointer<QWidget>, lastFormId + 1> windows;
+
+// Whether a window of the program has had the keyboard since the program started.
+bool hadKeyboard = false;
+
+void watchKeyboard() {
+    static QPointer<QCoreApplication> watched;
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr || watched == app) return;
+    watched = app;
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* window) {
+        if (window != nullptr) hadKeyboard = true;
+    });
+}
 
 QWidget* windowOf(int16_t formId) {
     if (formId < firstFormId || formId > lastFormId) return nullptr;
@@ -61,13 +83,13 @@ class DialogOwners : public QObject {
         dialog->windowHandle()->setTransientParent(owner->windowHandle());
     }
 
-    // A dialog that held the keyboard (or closes when no window has it) gives it to its owner.
+    // A dialog that holds the keyboard as it hides gives it to its owner. One that does not leaves
+    // it where it is: with another window of the program, or with another program the user went to.
+    // (The widgets' active window is gone by then; the window system's focus is still the dialog's.)
     static void giveKeyboardBack(QWidget* dialog) {
         QWindow* handle = dialog->windowHandle();
         QWindow* ownerHandle = handle ? handle->transientParent() : nullptr;
-        if (ownerHandle == nullptr) return;
-        const QWidget* active = QApplication::activeWindow();
-        if (active != nullptr && active != dialog) return;
+        if (ownerHandle == nullptr || QGuiApplication::focusWindow() != handle) return;
         for (QWidget* owner : QApplication::topLevelWidgets())
             if (owner->windowHandle() == ownerHandle && canOwn(owner)) {
                 owner->activateWindow();
@@ -87,6 +109,7 @@ void keepDialogsWithTheirOwners(QWidget* mainWindow) {
 
 void registerFormWindow(int16_t formId, QWidget* window) {
     if (formId < firstFormId || formId > lastFormId) return;
+    watchKeyboard();
     windows[static_cast<size_t>(formId)] = window;
 }
 
@@ -128,8 +151,42 @@ void hideFormWindow(int16_t formId) {
 void focusFormWindow(int16_t formId) {
     QWidget* w = windowOf(formId);
     if (!w) return;
-    w->activateWindow();
+    if (!keyboardWithAnotherProgram()) w->activateWindow();
     w->setFocus(Qt::OtherFocusReason);
+}
+
+bool keyboardWithAnotherProgram() {
+    // At start, before any window of the program had the keyboard, the user is starting it.
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (app == nullptr || !hadKeyboard || QGuiApplication::focusWindow() != nullptr) return false;
+#if QT_CONFIG(xcb)
+    // No window of the program has the focus, as far as the program has heard; the X server knows
+    // whose window has it (a menu's grab, or a window just closed, leaves no window of the program
+    // focused without the keyboard having gone anywhere).
+    auto* x11 = QGuiApplication::platformName() == QLatin1String("xcb")
+                    ? app->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    if (xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr) {
+        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> focus(
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
+        if (!focus || focus->focus == XCB_NONE || focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return false;
+        QSet<xcb_window_t> own;
+        for (const QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() != nullptr) own.insert(static_cast<xcb_window_t>(w->winId()));
+        // The focus window or one it lies in is the program's; up to the root, another program's.
+        for (xcb_window_t w = focus->focus; w != XCB_NONE;) {
+            if (own.contains(w)) return false;
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, w), nullptr), &std::free);
+            if (!tree) return false;
+            if (w == tree->root) return false;
+            w = tree->parent;
+            if (w == tree->root) return true;
+        }
+        return false;
+    }
+#endif
+    return true;
 }
 
 void refreshFormWindow(int16_t formId) {

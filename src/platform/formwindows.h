@@ -25,8 +25,13 @@ bool formWindowVisible(int16_t formId);
 void setFormWindowEnabled(int16_t formId, bool enabled);
 void showFormWindow(int16_t formId);
 void hideFormWindow(int16_t formId);
-// Makes the window the active one and gives it the keyboard focus.
+// Makes the window the active one and gives it the keyboard focus. The keyboard only moves between
+// the program's windows: while another program has it, the window gets the focus it will have
+// when the user comes back, and the other program keeps the keyboard.
 void focusFormWindow(int16_t formId);
+// True when the user has gone to another program: a window of another program has the keyboard,
+// none of this program's. At start, before any window of the program had it, false.
+bool keyboardWithAnotherProgram();
 // Repaints the window at once.
 void refreshFormWindow(int16_t formId);
 // Closes the window as its close box would (its close handler runs) and forgets its number.
@@ -35,8 +40,10 @@ void unloadFormWindow(int16_t formId);
 // From now on, while the main window lives, every dialog and tool window belongs to the window
 // that opens it: the active window when it is shown, else the main window once that is on the
 // screen. The window system keeps it above that window, so a click on the main window cannot
-// hide a dialog that holds it. A dialog that closes with the keyboard hands the keyboard back
-// to that window, so keys work again without a click.
+// hide a dialog that holds it. A dialog that holds the keyboard when it closes hands it back to
+// that window, so keys work again without a click; one that does not (the Info window, which
+// never takes it, or a window that closes while the user is in another program) leaves the
+// keyboard where it is.
 void keepDialogsWithTheirOwners(QWidget* mainWindow);
 
 } // namespace platform

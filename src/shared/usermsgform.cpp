@@ -462,7 +462,8 @@ void showUsermsgWindow() {
     if (!window) window = new UsermsgWindow;
     window->copyState();
     window->show();
-    window->activateWindow();
+    // A message that comes while the user is in another program does not take the keyboard from it.
+    if (!platform::keyboardWithAnotherProgram()) window->activateWindow();
     window->copyState();
 }
 

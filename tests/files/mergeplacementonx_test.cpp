@@ -20,15 +20,12 @@
 #include "support/userinput.h"
 #include "support/virtualdisplay.h"
 
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
 
 #include <atomic>
@@ -54,13 +51,16 @@ TEST_F(MergePlacementOnX, TheUserPlacesAndAddsADrawing) {
 TEST_F(MergePlacementOnX, EveryWayThroughThePlacementAndTheDialogGivesTheWindowBack) {
     qmtest::VirtualDisplay screen;
     if (const auto skip = qmtest::startScreen(screen)) GTEST_SKIP() << *skip;
-    EXPECT_EQ(screen.runProbe("mergeroutes"), "quick clicks: the drawing is added where and as large as shown\n"
-                                              "quick clicks: a menu opens\n"
-                                              "a click on the ruler: the dialog comes\n"
-                                              "a click on the ruler: a menu opens\n"
-                                              "Esc, then Cancel after the main window was clicked: a menu opens\n"
-                                              "two quick clicks at rest: the dialog comes\n"
-                                              "two quick clicks, then Esc in the dialog: a menu opens\n");
+    EXPECT_EQ(screen.runProbe("mergeroutes"),
+              "quick clicks: the drawing is added where and as large as shown\n"
+              "quick clicks: a menu opens\n"
+              "a click on the ruler: the dialog comes\n"
+              "a click on the ruler: a menu opens\n"
+              "Esc, then Cancel after the main window was clicked: a menu opens\n"
+              "two quick clicks at rest 150 ms apart: the dialog comes\n"
+              "two quick clicks at rest 150 ms apart, then Esc in the dialog: a menu opens\n"
+              "two quick clicks at rest 0 ms apart: the dialog comes\n"
+              "two quick clicks at rest 0 ms apart, then Esc in the dialog: a menu opens\n");
 }
 
 } // namespace
@@ -281,30 +281,22 @@ int mergeRoutesProbe() {
                           [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
     report(shown && aMenuOpens(form), "Esc, then Cancel after the main window was clicked: a menu opens");
 
-    endProbeIfItHangs(90);
     // 4. Two quick clicks at rest: the first places the origin and puts the pointer on the end of
-    // a line of 200 pixels, the second closes it there. The second comes as soon as the pointer is
-    // there: a click sent a fixed time after the first could come, on a busy machine, before the
-    // program moved the pointer, and close a line of no length where the user clicked. Esc in the
-    // dialog cancels it.
-    const QPoint lineEnd = canvas->mapToGlobal(p + QPoint(200, 0));
-    bool clickedAtLineEnd = false;
-    QTimer secondClick;
-    QObject::connect(&secondClick, &QTimer::timeout, [&] {
-        if (clickedAtLineEnd || commands::commandRunning == 0 || QCursor::pos() != lineEnd) return;
-        clickedAtLineEnd = true;
-        QProcess::startDetached("xdotool", {"click", "1"});
-    });
-    secondClick.start(50);
-    shown = userDoesUntil(
-        openAndAddThen(form, mouseTo(canvas->mapToGlobal(p)) + QStringList{"sleep", "0.5", "click", "1"}),
-        dialogShows);
-    secondClick.stop();
-    report(shown && near(files::importScale, 200 / render::zoom, 1e-3f),
-           "two quick clicks at rest: the dialog comes");
-    shown = shown && userDoesUntil({"key", "Escape"},
-                                   [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
-    report(shown && aMenuOpens(form), "two quick clicks, then Esc in the dialog: a menu opens");
+    // a line of 200 pixels, the second closes it there. The clicks come a double click's time
+    // apart, and one right behind the other, before the program can have put the pointer there.
+    // Esc in the dialog cancels it.
+    for (const char* gap : {"150", "0"}) {
+        endProbeIfItHangs(90);
+        const std::string clicks = std::string("two quick clicks at rest ") + gap + " ms apart";
+        shown = userDoesUntil(openAndAddThen(form, mouseTo(canvas->mapToGlobal(p)) +
+                                                       QStringList{"sleep", "0.5", "click", "--repeat", "2",
+                                                                   "--delay", gap, "1"}),
+                              dialogShows);
+        report(shown && near(files::importScale, 200 / render::zoom, 1e-3f), (clicks + ": the dialog comes").c_str());
+        shown = shown && userDoesUntil({"key", "Escape"},
+                                       [&] { return !dialog->isVisible() && commands::commandRunning == 0; });
+        report(shown && aMenuOpens(form), (clicks + ", then Esc in the dialog: a menu opens").c_str());
+    }
     return 0;
 }
 

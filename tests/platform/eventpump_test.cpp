@@ -182,4 +182,70 @@ TEST_F(EventPump, ALoopReadsTheCursorWhereTheInputItSawLeftThePointer) {
     EXPECT_EQ(cursor(), "700,500");
 }
 
+// The program puts the pointer on a point (the end of a line it draws) while the user clicks: a
+// click that came before the pointer was put there, whether it has reached the window yet or not,
+// counts as made on that point, after a look that sees the pointer there; a click the user makes
+// after moving on is seen where it was made.
+TEST_F(EventPump, TheProgramsOwnPointerMoveIsInputTheLoopHasSeen) {
+    const auto at = [](InputEvent::Kind kind, double screenX, double screenY) {
+        InputEvent e = mouseAt(kind, kind == InputEvent::mouseMove ? 0 : 1, screenX - 40, screenY - 30);
+        e.onScreen = true;
+        e.screenX = screenX;
+        e.screenY = screenY;
+        return e;
+    };
+    const InputEvent press = at(InputEvent::mouseDown, 100, 100), release = at(InputEvent::mouseUp, 100, 100);
+    const struct {
+        const char* what;
+        std::vector<InputEvent> beforePlacing, afterPlacing;
+        std::vector<std::string> looks; // what came, then where the loop reads the cursor
+    } cases[] = {
+        {"a second click that came before the pointer was put on 300,100",
+         {press, release, press, release},
+         {},
+         {"down1 up1 | 300,100", "down1 up1 down1 at 260,70 | 300,100", "down1 up1 down1 at 260,70 up1 | 300,100"}},
+        {"a click made before the pointer was put there that reaches the window after it",
+         {},
+         {press, release},
+         {"| 300,100", "down1 at 260,70 | 300,100", "down1 at 260,70 up1 | 300,100"}},
+        {"a click after the user moved on",
+         {},
+         {at(InputEvent::mouseMove, 150, 120), at(InputEvent::mouseDown, 150, 120), at(InputEvent::mouseUp, 150, 120)},
+         {"move | 150,120", "move down1 at 110,90 | 150,120", "move down1 at 110,90 up1 | 150,120"}},
+    };
+    // A press names the canvas point it counts as made on.
+    const auto receive = [this](const InputEvent& e) {
+        received += name(e);
+        if (e.kind == InputEvent::mouseDown)
+            received.insert(received.size() - 1, " at " + std::to_string(static_cast<int>(e.x)) + "," +
+                                                      std::to_string(static_cast<int>(e.y)));
+    };
+    QCursor::setPos(100, 100);
+    ASSERT_EQ(QCursor::pos(), QPoint(100, 100)) << "this platform keeps no pointer";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::resetEvents();
+        platform::inputReceiver = receive;
+        QCursor::setPos(100, 100);
+        received.clear();
+        if (!c.beforePlacing.empty()) {
+            // The loop sees the first click's press, then its release, and puts the pointer.
+            windowSends(c.beforePlacing);
+            ASSERT_TRUE(pumpUntilReceived());
+            platform::pumpEvents();
+            ASSERT_EQ(received, "down1 at 60,70 up1 ");
+            received = "down1 up1 ";
+        }
+        platform::placeCursor(300, 100);
+        windowSends(c.afterPlacing);
+        for (const std::string& look : c.looks) {
+            platform::pumpEvents();
+            double x = 0, y = 0;
+            platform::cursorPosition(x, y);
+            EXPECT_EQ(received + "| " + std::to_string(static_cast<int>(x)) + "," + std::to_string(static_cast<int>(y)),
+                      look);
+        }
+    }
+}
+
 } // namespace

@@ -3,21 +3,29 @@
 // to it (WM_TRANSIENT_FOR); a click on the main window leaves the editor on top where it was, and
 // a click on its Cancel closes it; after the table editor's Cancel and after the text dialog's OK
 // a one-key command (P, the wire frame) works at once, without a click into the main window; Esc
-// closes the dialogs of Open and add and Import and add.
+// closes the dialogs of Open and add and Import and add. Under openbox beside another program's
+// window (xterm): an import that ends, and a note that goes by itself, while the user is in that
+// program leave it the keyboard.
 // Before Qt's headers, whose "slots" the segment buffer's member would meet.
 #include "store/segmentbuffer.h"
 
 #include "commands/commandrunner.h"
 #include "files/filehaalform.h"
 #include "import/cad/importformwindow.h"
+#include "import/cad/importprobes.h"
+#include "platform/files.h"
+#include "render/bitmapoverlay.h"
 #include "platform/canvaswidget.h"
 #include "shared/mainwindowstate.h"
+#include "shared/labelform.h"
+#include "shared/usermessage.h"
 #include "shared/view.h"
 #include "startup/quillomarkform.h"
 #include "store/textlines.h"
 #include "support/signrecord.h"
 #include "support/childprobe.h"
 #include "support/fontconfiguration.h"
+#include "support/picturefiles.h"
 #include "support/shippedfolder.h"
 #include "support/testenv.h"
 #include "support/userinput.h"
@@ -35,9 +43,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -69,6 +81,20 @@ TEST_F(DialogOwnersOnX, UnderOpenbox) {
     const std::string answer = screen.runProbe("dialogowners");
     if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
     EXPECT_EQ(answer, everyStepRight);
+}
+
+// The user starts an import and turns to mail while it runs; a note that goes by itself comes and
+// goes while the user is still there. The program's windows do not take the keyboard back.
+TEST_F(DialogOwnersOnX, AnotherProgramKeepsTheKeyboardWhenAnImportEndsOrANoteGoes) {
+    if (QStandardPaths::findExecutable("xterm").isEmpty()) GTEST_SKIP() << "xterm is not installed";
+    qmtest::VirtualDisplay screen;
+    qmtest::Openbox openbox;
+    if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
+    const std::string answer = screen.runProbe("keyboardelsewhere");
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
+    EXPECT_EQ(answer, "the user went to the other program while the import ran\n"
+                      "the import ended: the other program keeps the keyboard\n"
+                      "a note went by itself: the other program keeps the keyboard\n");
 }
 
 } // namespace
@@ -222,6 +248,119 @@ int dialogOwnersProbe() {
     return 0;
 }
 
+namespace {
+
+// What xdotool writes for the arguments, without the line end.
+QString xdotool(const QStringList& args) {
+    QProcess run;
+    run.start("xdotool", args);
+    if (!run.waitForFinished(30000)) run.kill();
+    return QString::fromLatin1(run.readAllStandardOutput()).trimmed();
+}
+
+// Openbox handles what it is asked in order: once it has taken a new number of desktops asked
+// for now, it has handled every request the program made before (such as to activate a window).
+bool windowManagerCaughtUp() {
+    const QString desktops = xdotool({"get_num_desktops"});
+    const QString more = QString::number(desktops.toInt() + 1);
+    xdotool({"set_num_desktops", more});
+    const bool caughtUp = pumpUntil([&] { return xdotool({"get_num_desktops"}) == more; }, 30000);
+    xdotool({"set_num_desktops", desktops});
+    return caughtUp && pumpUntil([&] { return xdotool({"get_num_desktops"}) == desktops; }, 30000);
+}
+
+// The user turns to the other program's window: once the window manager has made it the active
+// one, the program has noticed that none of its windows has the keyboard.
+bool userTurnsTo(const QString& otherWindow) {
+    xdotool({"windowactivate", "--sync", otherWindow});
+    return pumpUntil([] { return QGuiApplication::focusWindow() == nullptr; }, 30000);
+}
+
+bool hasKeyboard(const QString& otherWindow) {
+    return windowManagerCaughtUp() && xdotool({"getwindowfocus"}) == otherWindow &&
+           xdotool({"getactivewindow"}) == otherWindow;
+}
+
+// Does the job when the window shows, until the job says it is done.
+class OnShow : public QObject {
+  public:
+    OnShow(QWidget* window, std::function<bool()> job) : job_(std::move(job)) { window->installEventFilter(this); }
+    bool done = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && !done) done = job_();
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    std::function<bool()> job_;
+};
+
+} // namespace
+
+// In the child on the X display under openbox: the main window and another program's window. The
+// user chooses a picture in the import dialog, clicks OK and, while the Info window shows the
+// import's progress, turns to the other program; then a note that goes by itself shows.
+int keyboardElsewhereProbe() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const ShippedProgramFolder folder;
+    if (!writeTestPicture(platform::programFolder + "/sign.bmp", 40, 20, "BMP")) return 3;
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 4;
+    QProcess otherProgram;
+    otherProgram.start("xterm", {"-title", "mail", "-geometry", "40x8+600+500"});
+    if (!otherProgram.waitForStarted(10000)) return 5;
+    const QString otherWindow = xdotool({"search", "--sync", "--onlyvisible", "--name", "^mail$"});
+    if (otherWindow.isEmpty()) return 5;
+
+    // File > Import, the picture, OK; the user turns away as soon as the import shows its progress
+    // (the dialog's preview shows the Info window too, before OK).
+    QAction* import = itemCaptioned(form.filemenuitem, "Import");
+    QWidget* dialog = cad::importformWindow();
+    QWidget* info = startup::labelWindow();
+    if (import == nullptr || dialog == nullptr || info == nullptr) return 6;
+    if (!clickThroughMenus(form.menuBar(), {import}) || !chooseInImportDialog(10, {}, "sign.bmp") ||
+        !pumpUntil([&] { return dialog->windowHandle()->isExposed() && dialog->isActiveWindow(); }))
+        return 7;
+    bool turned = false;
+    const OnShow turnAway(info, [&] {
+        if (dialog->isVisible()) return false;
+        turned = userTurnsTo(otherWindow);
+        return true;
+    });
+    commands::lastCommand = 0;
+    const bool imported =
+        userDoesUntil(clickThen(dialog->findChild<QPushButton*>("OKbutton"), {}),
+                      [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; }) &&
+        !info->isVisible() && !render::bitmapPath.empty();
+    if (turned)
+        std::printf("the user went to the other program while the import ran\n");
+    else
+        std::printf("the user did not get to the other program (Info window shown %d)\n", turnAway.done);
+    if (imported && hasKeyboard(otherWindow))
+        std::printf("the import ended: the other program keeps the keyboard\n");
+    else
+        std::printf("imported %d; the keyboard is with %s, the active window %s, not %s\n", imported,
+                    qPrintable(xdotool({"getwindowfocus"})), qPrintable(xdotool({"getactivewindow"})),
+                    qPrintable(otherWindow));
+
+    // A note that goes by itself, as long jobs end with, while the user is still in the other program.
+    if (!userTurnsTo(otherWindow)) return 8;
+    std::string none1, none2;
+    startup::showUserMessage("3 figures are open", startup::messageTimedNote, "", none1, none2, 0);
+    if (hasKeyboard(otherWindow))
+        std::printf("a note went by itself: the other program keeps the keyboard\n");
+    else
+        std::printf("after the note the keyboard is with %s, the active window %s, not %s\n",
+                    qPrintable(xdotool({"getwindowfocus"})), qPrintable(xdotool({"getactivewindow"})),
+                    qPrintable(otherWindow));
+    otherProgram.terminate();
+    otherProgram.waitForFinished(5000);
+    return 0;
+}
+
 } // namespace qmtest
 
 QM_CHILD_PROBE_REGISTER("dialogowners", qmtest::dialogOwnersProbe);
+QM_CHILD_PROBE_REGISTER("keyboardelsewhere", qmtest::keyboardElsewhereProbe);
