@@ -238,8 +238,9 @@ TEST(TextCodec, NamesKeepEveryCharacterBetweenDiskAndProgram) {
         EXPECT_EQ(platform::programName(c.disk), c.program) << c.disk;
         EXPECT_EQ(platform::diskName(c.program), c.disk) << c.disk;
         EXPECT_EQ(platform::toQString(c.program), QString::fromUtf16(c.shown)) << c.disk;
-        if (std::string(c.disk).find('\xFC') == std::string::npos)
+        if (std::string(c.disk).find('\xFC') == std::string::npos) {
             EXPECT_EQ(platform::nameFromQString(QString::fromUtf16(c.shown)), c.program) << c.disk;
+        }
     }
     // Only the marked form a name gets is read as a mark; other such bytes stand for themselves.
     for (const char* text : {"\x81" "41;", "\x81" "141", "\x81" "0141;", "\x81;", "\x81" "D800;"})
