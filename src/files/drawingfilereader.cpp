@@ -367,7 +367,13 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
     // or a text corner on x = 0 taken for a marker would end the block early, and its later
     // rows (the figure's length, the text's index) would be read as points.
     if (x <= 0.0f && blockRowsLeft_ == 0) {
+        // A marker counting more rows than the table holds comes from a damaged file: every later
+        // walk over the figure would run past the table.
+        if (!(std::fabs(y) <= static_cast<float>(s.capacity))) platform::raiseError(platform::errSubscript);
         store::curType = vb::CInt(x);
+        // A text block is five rows, the last naming its text line: one of another length names
+        // none the load could check, and the drawing's moves would look its text line up.
+        if (store::curType == store::textBlockCode && y != 5.0f) platform::raiseError(platform::errSubscript);
         pointsSinceMarker_ = 0;
         blockRowsLeft_ = (store::curType == store::figureBoxCode && y == 4.0f) ||
                                  (store::curType == store::textBlockCode && y == 5.0f)

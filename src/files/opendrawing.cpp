@@ -196,7 +196,6 @@ void DrawingLoad::run(bool& redrawn) {
         dataStart_ - 1 +
         static_cast<int64_t>(rowBytes) * (static_cast<int64_t>(h.rowCount) + h.overlayRowCount);
     if (rowsEnd > static_cast<int64_t>(bytes.size())) platform::raiseError(platform::errInputPastEnd);
-    readingHeader_ = false;
 
     // The scale: a new drawing fits the standard work area with lengths kept true; an
     // addition takes the placed length, the placed width or the file's true size.
@@ -226,6 +225,8 @@ void DrawingLoad::run(bool& redrawn) {
     }
     if (!(std::isfinite(importScale) && importScale > 0.0f) || !(store::unitCm > 0.0f))
         platform::raiseError(platform::errOverflow, "no scale for the drawing file");
+    // A header whose sizes give no scale (a unit ratio of 3.4e38) is no drawing's either.
+    readingHeader_ = false;
 
     readingContents_ = true;
     if (h.commentLength != 0.0f) {

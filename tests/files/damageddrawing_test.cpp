@@ -132,12 +132,16 @@ Outcome saveOutcome(const std::string& path, std::string& report) {
 // What the open showed, and the messages in report.
 Outcome outcomeOf(std::string& report) {
     int reports = 0;
+    bool errorReport = false;
     for (const platform::ShownMessage& m : platform::shownMessages) {
         report += m.text.substr(0, m.text.find('\r')) + " | ";
-        reports += m.text.find(" in getfile ") != std::string::npos ||
-                   m.text.find(files::notADrawingFile) != std::string::npos ||
+        // The file exists and was read: a damaged one is told as damaged, never as a run-time
+        // error of the open.
+        errorReport = errorReport || m.text.find(" in getfile ") != std::string::npos;
+        reports += m.text.find(files::notADrawingFile) != std::string::npos ||
                    m.text.find(files::damagedDrawingFile) != std::string::npos;
     }
+    if (errorReport) return Outcome::badReport;
     if (reports == 0) return Outcome::opened;
     return reports == 1 && files::drawingFileName == "Untitled.qlo" ? Outcome::refused : Outcome::badReport;
 }

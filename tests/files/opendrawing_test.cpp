@@ -716,6 +716,7 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
         {"row not a number", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 7, nan); }, damaged},
         {"row infinite", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 8 + 4, -INFINITY); }, damaged},
         {"marker code out of range", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 6, -1e9f); }, damaged},
+        {"marker counting more rows than a drawing holds", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 6 + 4, 1e30f); }, damaged},
         {"scaled beyond the Single range",
          [&](std::string& b) {
              patchSingle(b, offWidth, 1e-3f);
@@ -936,7 +937,8 @@ TEST_F(OpenDrawing, ARefusedHeaderLeavesTheWorkAreaAsItWas) {
     s.height = 1e-45f;
     load(build("thin.qlo", s));
     ASSERT_EQ(reportsOfTheOpen(), 1u);
-    EXPECT_EQ(lastMessage().rfind(" ERROR !!  11  ", 0), 0u) << lastMessage();
+    // The file exists and was read: it is refused as no drawing, not reported as a failed open.
+    EXPECT_EQ(lastMessage(), platform::shownPath(dir + "/thin.qlo") + "\r\n" + files::notADrawingFile);
     EXPECT_EQ(store::workAreaLength, length);
     EXPECT_EQ(store::workAreaWidth, width);
     EXPECT_EQ(store::unitCm, 0.1f);
