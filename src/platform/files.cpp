@@ -247,10 +247,8 @@ std::string lastingPath(const std::string& path) {
 }
 
 std::string shownPath(const std::string& path) {
-    std::string p = mapWindowsPath(path);
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    std::string home = homeFolder();
-    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    std::string p = withoutClosingSlash(mapWindowsPath(path));
+    const std::string home = withoutClosingSlash(homeFolder());
     if (home.size() > 1 && p.compare(0, home.size(), home) == 0 && (p.size() == home.size() || p[home.size()] == '/'))
         p = "~" + p.substr(home.size());
     return p;
@@ -267,8 +265,7 @@ std::string shownDriveEntry(const std::string& entry) {
                          [&](const std::string& v) { return v != volume && fileNamePart(v) == name; });
         if (named) return name;
     }
-    std::string folder = shownPath(entry.substr(open + 2, close - open - 2));
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const std::string folder = shownPath(entry.substr(open + 2, close - open - 2));
     return folder == "~" ? "Home folder" : folder;
 }
 
