@@ -103,6 +103,11 @@ void enableOk() {
     okbutton.enabled = true;
 }
 
+// A name of blanks only is no name.
+bool namesNothing(const std::string& name) {
+    return name.find_first_not_of(' ') == std::string::npos;
+}
+
 bool insideClients() {
     return Dir1.path.find("Drawings\\Clients") != std::string::npos;
 }
@@ -499,13 +504,21 @@ void outformaat_Click() {
 // it. Greyed until the box was left or Enter was pressed once, OK looked broken to a user who
 // had just typed a name.
 void outnaambox_Change() {
-    okbutton.enabled = !outnaambox.caption.empty();
+    okbutton.enabled = !namesNothing(outnaambox.caption);
 }
 
 void outnaambox_LostFocus() {
+    // A file picked from the list is written as it is listed, whatever its name holds ("?", "*",
+    // a leading dot: all allowed here): it is the file the user chose. Only a typed name is
+    // cleaned.
+    const int32_t picked = File1.listIndex;
+    if (picked >= 0 && static_cast<size_t>(picked) < File1.items.size() &&
+        outnaambox.caption == File1.items[static_cast<size_t>(picked)]) {
+        enableOk();
+        return;
+    }
     // The dialog's own extension, typed or part of a picked file's name, is taken off and put
-    // back as it was spelled, so a picked file is the file written; any other "." belongs to
-    // the name.
+    // back as it was spelled; any other "." belongs to the name.
     std::string name = outnaambox.caption;
     std::string ext = outFileExt;
     const size_t dot = name.size() - std::min(name.size(), outFileExt.size() + 1);
@@ -515,7 +528,7 @@ void outnaambox_LostFocus() {
         name.erase(dot);
     }
     checkdosname(name);
-    if (name.empty()) {
+    if (namesNothing(name)) {
         name = "untiteld";
         ext = outFileExt;
     }
