@@ -66,9 +66,17 @@ std::string defaultFolder() {
     return startup::programFolder + "\\Exported";
 }
 
-int32_t defaultDriveIndex() {
+// The drive list's entry of a drive ("c:"), -1 when the list has none.
+int32_t driveIndexOf(const std::string& drive) {
     for (size_t k = 0; k < Drive1.items.size(); ++k)
-        if (startup::upperCaseText(Drive1.items[k].substr(0, 2)) == startup::upperCaseText(startup::programDrive)) return static_cast<int32_t>(k);
+        if (startup::upperCaseText(Drive1.items[k].substr(0, 2)) == startup::upperCaseText(drive))
+            return static_cast<int32_t>(k);
+    return -1;
+}
+
+int32_t defaultDriveIndex() {
+    const int32_t program = driveIndexOf(startup::programDrive);
+    if (program >= 0) return program;
     return Drive1.items.empty() ? -1 : 0;
 }
 
@@ -324,11 +332,18 @@ void setClientNameText(const std::string& text) {
 
 // ---- Folder memory
 
+// A folder on a mounted volume is kept by its path on this machine ("/media/anna/STICK/Jobs"):
+// the volume's letter and its place in the drive list hold for this run only, and another volume
+// may stand there in the next. Any other folder is kept by its drive list entry and its path
+// without drive.
 void rememberExportFolder() {
     const int slot = folderMemorySlot();
     if (slot < 0) return;
     exportDriveNumbers[static_cast<size_t>(slot)] = vb::checkInteger(Drive1.listIndex);
-    exportPaths[static_cast<size_t>(slot)] = Dir1.path.size() > 2 ? Dir1.path.substr(2) : "";
+    const std::string lasting = platform::lastingPath(Dir1.path);
+    exportPaths[static_cast<size_t>(slot)] = lasting != Dir1.path ? lasting
+                                             : Dir1.path.size() > 2 ? Dir1.path.substr(2)
+                                                                    : "";
     if (slot == exportQlo) nativeLayout();
 }
 
@@ -336,14 +351,22 @@ void restoreExportFolder() {
     const int slot = folderMemorySlot();
     int32_t index = slot < 0 ? -1 : exportDriveNumbers[static_cast<size_t>(slot)];
     std::string folder = slot < 0 ? "" : exportPaths[static_cast<size_t>(slot)];
-    if (index == -1) {
+    // Kept by its path: the volume's drive in this run; a volume not mounted is a drive not ready.
+    bool mounted = true;
+    if (folder.starts_with("/")) {
+        const std::string here = platform::pathForThisRun(folder);
+        index = driveIndexOf(here.substr(0, 2));
+        mounted = index >= 0;
+        folder = here.size() > 2 ? here.substr(2) : "\\";
+    }
+    if (index == -1 && mounted) {
         index = defaultDriveIndex();
         folder = defaultFolder();
     } else if (folder.empty()) {
         folder = defaultFolder();
     }
     try {
-        if (index < 0 || static_cast<size_t>(index) >= Drive1.items.size())
+        if (!mounted || index < 0 || static_cast<size_t>(index) >= Drive1.items.size())
             platform::raiseError(platform::errDiskNotReady, "");
         setDriveIndex(index);
         setFolder(driveOfEntry(index) + folder);

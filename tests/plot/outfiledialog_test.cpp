@@ -35,6 +35,7 @@
 #include "store/workarea.h"
 #include "plotjobfixture.h"
 #include "support/fulldisk.h"
+#include "support/mounttable.h"
 #include "support/testenv.h"
 #include "support/windowspaths.h"
 
@@ -269,6 +270,58 @@ TEST_F(OutfileDialog, FoldersSavedAtExitComeBack) {
     open(files::outfileExport, "logo", "");
     dialog::setTypeRow(1);
     EXPECT_EQ(dialog::Dir1.path, folderOf("Drawings"));
+}
+
+// A folder on a mounted volume, chosen in the Save or the Export dialog, is found again in the
+// next run by its path, though another volume now stands before it in the drive list and holds
+// the same folders; a volume no longer mounted is a drive not ready.
+TEST_F(OutfileDialog, AVolumesFolderIsFoundAgainByItsPathWhenTheDriveListChanged) {
+    const std::string media = dir + "/media/anna", mountinfo = dir + "/mountinfo";
+    for (const char* volume : {"ALPHA", "STICK"})
+        fs::create_directories(media + "/" + volume + "/Jobs/Cut");
+    qmtest::mountVolumes({media}, mountinfo, {media + "/STICK"});
+    // The program starts with the stick in: the stick is d:.
+    dialog::resetOutfileform();
+    open(files::outfileSave, "sign", "qlo");
+    ASSERT_EQ(dialog::Drive1.items.at(1), "d: [" + media + "/STICK]");
+    dialog::setDriveIndex(1);
+    dialog::setFolder("d:\\Jobs");
+    dialog::okbutton_Click();
+    ASSERT_TRUE(fs::exists(media + "/STICK/Jobs/sign.qlo"));
+    open(files::outfileExport, "sign", "");
+    dialog::setTypeRow(6);
+    dialog::setDriveIndex(1);
+    dialog::setFolder("d:\\Jobs\\Cut");
+    dialog::annuleerbutton_Click();
+    startup::writeStartupIni();
+
+    // The next run: another volume before the stick, which is e: now.
+    qmtest::startNextRun();
+    qmtest::mountVolumes({media}, mountinfo, {media + "/ALPHA", media + "/STICK"});
+    files::resetExportFolders();
+    startup::readStartupIni();
+    dialog::resetOutfileform();
+    open(files::outfileExport, "sign", "");
+    ASSERT_EQ(files::outformaat.listIndex, 0);
+    EXPECT_EQ(dialog::Dir1.path, "e:\\Jobs"); // where the drawing was saved
+    EXPECT_EQ(dialog::Drive1.items.at(static_cast<size_t>(dialog::Drive1.listIndex)),
+              "e: [" + media + "/STICK]");
+    dialog::setTypeRow(6);
+    EXPECT_EQ(dialog::Dir1.path, "e:\\Jobs\\Cut");
+    dialog::annuleerbutton_Click();
+    EXPECT_TRUE(platform::shownMessages.empty());
+
+    // The run after: the stick taken out. Its folder is not found on the other volume.
+    startup::writeStartupIni();
+    qmtest::startNextRun();
+    qmtest::mountVolumes({media}, mountinfo, {media + "/ALPHA"});
+    files::resetExportFolders();
+    startup::readStartupIni();
+    dialog::resetOutfileform();
+    open(files::outfileExport, "sign", "");
+    EXPECT_EQ(dialog::Dir1.path, folderOf("Exported"));
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_EQ(platform::shownMessages[0].text, "drive not ready");
 }
 
 TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {

@@ -20,6 +20,7 @@
 #include "shared/usermessage.h"
 #include "startup/mainwindowload.h"
 #include "render/undoring.h"
+#include "support/mounttable.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
 #include "support/windowspaths.h"
@@ -176,6 +177,45 @@ TEST_F(ImportDialog, EachPatternKeepsItsFolderAndTheLastCloseComesBackAtTheNextS
     EXPECT_EQ(dialog::filelist.path, "c:\\Customers\\Smith");
     dialog::setTypelistboxIndex(3);
     EXPECT_EQ(dialog::filelist.path, "c:\\Jobs\\any\\deep");
+}
+
+// A folder on a mounted volume is found again in the next run by its path, though another
+// volume now stands before it in the drive list and holds the same folders; with the volume
+// gone the dialog opens the program's drawings, never the other volume.
+TEST_F(ImportDialog, AVolumesFolderIsFoundAgainByItsPathWhenTheDriveListChanged) {
+    const std::string media = dir + "/media/anna", mountinfo = dir + "/mountinfo";
+    for (const char* volume : {"ALPHA", "STICK"})
+        fs::create_directories(media + "/" + volume + "/Jobs/Dxf");
+    qmtest::mountVolumes({media}, mountinfo, {media + "/STICK"});
+    loadAgain(); // the program starts with the stick in: the stick is d:
+    showDialog();
+    dialog::setTypelistboxIndex(6);
+    ASSERT_EQ(dialog::Drivelist.items.at(1), "d: [" + media + "/STICK]");
+    dialog::setDriveListIndex(1);
+    dialog::setFolderPath("d:\\");
+    openFolder("Jobs");
+    openFolder("Dxf");
+    dialog::Anuleerbutton_Click();
+    startup::writeStartupIni();
+
+    const std::pair<std::vector<std::string>, std::string> runs[] = {
+        {{media + "/ALPHA", media + "/STICK"}, "e:\\Jobs\\Dxf"}, // the stick is e: now
+        {{media + "/ALPHA"}, "c:\\Quillomark\\Drawings"},        // the stick taken out
+    };
+    for (const auto& [volumes, folder] : runs) {
+        SCOPED_TRACE(folder);
+        qmtest::startNextRun();
+        qmtest::mountVolumes({media}, mountinfo, volumes);
+        cad::resetImportFolders();
+        startup::readStartupIni();
+        loadAgain();
+        EXPECT_EQ(dialog::typelistbox.listIndex, 6);
+        EXPECT_EQ(dialog::filelist.path, folder);
+        dialog::setTypelistboxIndex(0);
+        dialog::setTypelistboxIndex(6); // the DXF row's own memory
+        EXPECT_EQ(dialog::filelist.path, folder);
+        EXPECT_TRUE(startup::userMessageCalls.empty());
+    }
 }
 
 TEST_F(ImportDialog, TheFileListShowsWhatAPlainListingMatchesWithoutRegardToCase) {
