@@ -399,6 +399,9 @@ void Form_Activate() {
     nieuweklantframe.visible = false;
     commands::activeFormId = formId;
     enableOk();
+    // The drives as they stand now: a stick put in since the last showing is offered, one taken
+    // out is not. Each purpose below chooses its drive afresh.
+    Drive1.items = platform::driveListEntries();
     if (outfilemode == outfileSave || outfilemode == outfileSaveAndExit || outfilemode == outfilePlotFile) {
         std::string start;
         if (outfilemode == outfilePlotFile) {

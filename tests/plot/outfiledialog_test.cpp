@@ -272,16 +272,16 @@ TEST_F(OutfileDialog, FoldersSavedAtExitComeBack) {
     EXPECT_EQ(dialog::Dir1.path, folderOf("Drawings"));
 }
 
-// A folder on a mounted volume, chosen in the Save or the Export dialog, is found again in the
-// next run by its path, though another volume now stands before it in the drive list and holds
-// the same folders; a volume no longer mounted is a drive not ready.
+// A stick put in while the program runs is offered. A folder on it, chosen in the Save or the
+// Export dialog, is found again in the next run by its path, though another volume now stands
+// before it in the drive list and holds the same folders; a volume no longer mounted is a drive
+// not ready.
 TEST_F(OutfileDialog, AVolumesFolderIsFoundAgainByItsPathWhenTheDriveListChanged) {
     const std::string media = dir + "/media/anna", mountinfo = dir + "/mountinfo";
     for (const char* volume : {"ALPHA", "STICK"})
         fs::create_directories(media + "/" + volume + "/Jobs/Cut");
+    // The stick put in while the program runs: the dialog offers it as d:.
     qmtest::mountVolumes({media}, mountinfo, {media + "/STICK"});
-    // The program starts with the stick in: the stick is d:.
-    dialog::resetOutfileform();
     open(files::outfileSave, "sign", "qlo");
     ASSERT_EQ(dialog::Drive1.items.at(1), "d: [" + media + "/STICK]");
     dialog::setDriveIndex(1);

@@ -286,6 +286,19 @@ void openRememberedFolder() {
     if (!reached) openProgramDrawings();
 }
 
+// The drive list as the drives stand now: a stick put in since the last showing comes in, one
+// taken out goes. The chosen drive stays chosen; when it went, the program's drawings are opened.
+void refreshDriveList() {
+    std::vector<std::string> entries = platform::driveListEntries();
+    if (entries == Drivelist.items) return;
+    const UserEvent event;
+    const std::string chosen = driveOfEntry(Drivelist.listIndex), readLast = driveOfEntry(importDialogDriveIndex);
+    Drivelist.items = std::move(entries);
+    importDialogDriveIndex = readLast.empty() ? -1 : driveIndexOf(readLast);
+    Drivelist.listIndex = chosen.empty() ? -1 : driveIndexOf(chosen);
+    if (!chosen.empty() && Drivelist.listIndex < 0) openProgramDrawings();
+}
+
 } // namespace
 
 DialogControl form;
@@ -496,6 +509,7 @@ void Form_Activate() {
     form.width = activeWidth;
     sizePicture();
     commands::setMainWindowEnabled(false);
+    refreshDriveList();
     showPattern();
     if (windowHooks.focusNameBox) windowHooks.focusNameBox();
     setCaptions();
