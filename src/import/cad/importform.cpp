@@ -292,7 +292,8 @@ void refreshDriveList() {
     std::vector<std::string> entries = platform::driveListEntries();
     if (entries == Drivelist.items) return;
     const UserEvent event;
-    const std::string chosen = driveOfEntry(Drivelist.listIndex), readLast = driveOfEntry(importDialogDriveIndex);
+    const std::string chosen = driveOfEntry(Drivelist.listIndex);
+    const std::string readLast = driveOfEntry(importDialogDriveIndex);
     Drivelist.items = std::move(entries);
     importDialogDriveIndex = readLast.empty() ? -1 : driveIndexOf(readLast);
     Drivelist.listIndex = chosen.empty() ? -1 : driveIndexOf(chosen);
