@@ -536,10 +536,12 @@ void outnaambox_Change() {
 void outnaambox_LostFocus() {
     // A file picked from the list is written as it is listed, whatever its name holds ("?", "*",
     // a leading dot: all allowed here): it is the file the user chose. Only a typed name is
-    // cleaned.
+    // cleaned, and a listed name holding a backslash, which the dialog's paths would take for a
+    // step into a folder.
     const int32_t picked = File1.listIndex;
     if (picked >= 0 && static_cast<size_t>(picked) < File1.items.size() &&
-        outnaambox.caption == File1.items[static_cast<size_t>(picked)]) {
+        outnaambox.caption == File1.items[static_cast<size_t>(picked)] &&
+        outnaambox.caption.find('\\') == std::string::npos) {
         enableOk();
         return;
     }

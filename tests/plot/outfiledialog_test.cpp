@@ -149,21 +149,26 @@ TEST_F(OutfileDialog, OkWritesTheFileTypedOrPickedUnderItsOwnName) {
     for (const char* name : {"Ärger é.qlo", "Angebot?.qlo", ".entwurf.qlo"})
         writeFile(std::string("Quillomark/Drawings/") + name, customers);
     writeFile("Quillomark/Exported/Kunde\t*.dxf", customers);
+    // A backslash in a listed name would lead into the folder "Teil": such a name is cleaned.
+    writeFile("Quillomark/Drawings/Teil\\1.qlo", customers);
+    fs::create_directories(drawings + "Teil");
     const struct {
         int16_t mode;
         std::string name; // typed, or the listed file picked
         bool picked;
         std::string written; // on disk
+        bool asked = false;  // whether to replace it
     } cases[] = {
         {files::outfileSave, muller, false, "Müller.qlo"},
         {files::outfileSave, grosse + " 2", false, "Größe 2.qlo"},
         {files::outfileSave, lodz + ".qlo", false, "Łódź.qlo"},
         {files::outfileExport, grosse + ".dxf", false, "Größe.dxf"},
         {files::outfileSave, "   ", false, "untiteld.qlo"}, // blanks only: no name
-        {files::outfileSave, arger + ".qlo", true, "Ärger é.qlo"},
-        {files::outfileSave, "Angebot?.qlo", true, "Angebot?.qlo"},
-        {files::outfileSave, ".entwurf.qlo", true, ".entwurf.qlo"},
-        {files::outfileExport, "Kunde\t*.dxf", true, "Kunde\t*.dxf"},
+        {files::outfileSave, arger + ".qlo", true, "Ärger é.qlo", true},
+        {files::outfileSave, "Angebot?.qlo", true, "Angebot?.qlo", true},
+        {files::outfileSave, ".entwurf.qlo", true, ".entwurf.qlo", true},
+        {files::outfileExport, "Kunde\t*.dxf", true, "Kunde\t*.dxf", true},
+        {files::outfileSave, "Teil\\1.qlo", true, "Teil1.qlo"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,16 +181,16 @@ TEST_F(OutfileDialog, OkWritesTheFileTypedOrPickedUnderItsOwnName) {
             ASSERT_NE(picked, listed.end());
             dialog::setFileIndex(static_cast<int32_t>(picked - listed.begin()));
             dialog::outnaambox_LostFocus(); // the user clicked elsewhere first
-            startup::scriptedUserAnswers = {startup::userClicks(1)};
         } else {
             dialog::setNameText(c.name);
         }
+        if (c.asked) startup::scriptedUserAnswers = {startup::userClicks(1)};
         dialog::okbutton_Click();
         std::vector<std::string> asked;
         for (const auto& call : startup::userMessageCalls)
             if (call.mode == startup::messageYesNoSecondDefault) asked.push_back(call.text);
         const std::string path = (c.mode == files::outfileSave ? drawings : exported) + c.written;
-        if (c.picked)
+        if (c.asked)
             EXPECT_THAT(asked, ::testing::ElementsAre(platform::shownPath(platform::programName(path)) + startup::crlf +
                                                       startup::languageText(209)));
         else
@@ -201,7 +206,9 @@ TEST_F(OutfileDialog, OkWritesTheFileTypedOrPickedUnderItsOwnName) {
             if (entry.is_regular_file()) written.insert(entry.path().filename().string());
     EXPECT_THAT(written, ::testing::UnorderedElementsAre("Müller.qlo", "Größe 2.qlo", "Łódź.qlo", "Größe.dxf",
                                                          "untiteld.qlo", "Ärger é.qlo", "Angebot?.qlo",
-                                                         ".entwurf.qlo", "Kunde\t*.dxf"));
+                                                         ".entwurf.qlo", "Kunde\t*.dxf", "Teil\\1.qlo",
+                                                         "Teil1.qlo"));
+    EXPECT_TRUE(fs::is_empty(drawings + "Teil"));
 }
 
 TEST_F(OutfileDialog, TypeRowsGiveExtensionsCaptionsHeightsAndRememberedFolders) {
