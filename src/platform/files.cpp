@@ -104,10 +104,38 @@ std::string unescapedMountField(const std::string& field) {
     return out;
 }
 
-std::string withoutClosingSlash(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/')
-        folder.pop_back();
-    return folder;
+// A mounted volume's name: the last step of its mount point, backslashes and all.
+std::string volumeName(const std::string& volume) {
+    return volume.substr(volume.rfind('/') + 1);
+}
+
+// True when the path is the folder or lies in it (after a "/" or, joined by the program, a "\").
+bool inFolder(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.compare(0, folder.size(), folder) == 0 &&
+           (path.size() == folder.size() || path[folder.size()] == '/' || path[folder.size()] == '\\');
+}
+
+// How much of an absolute path is a mounted volume's folder whose name holds a backslash (the
+// mount table writes it "\134"): that backslash belongs to the name and stays when the path is
+// mapped. 0 for any other path; the mount table is read only for a path below a volume folder
+// that holds a backslash at all.
+size_t volumeHoldingBackslash(const std::string& path) {
+    if (!path.starts_with("/") || path.find('\\') == std::string::npos) return 0;
+    const bool belowVolumeFolder =
+        std::any_of(volumeFolders.begin(), volumeFolders.end(), [&](const std::string& f) {
+            const std::string folder = withoutClosingSlash(f);
+            return folder.size() > 1 && path.size() > folder.size() + 1 &&
+                   path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+        });
+    // The mount table's own path is mapped while it is read.
+    static bool readingTable = false;
+    if (!belowVolumeFolder || readingTable) return 0;
+    readingTable = true;
+    const std::vector<std::string> volumes = mountedVolumes(); // tells a failed read as no volumes
+    readingTable = false;
+    for (const std::string& volume : volumes)
+        if (volume.find('\\') != std::string::npos && inFolder(path, volume)) return volume.size();
+    return 0;
 }
 
 // Gives each mounted volume without a letter the first free one from D: on (A: and B: stand for
@@ -181,7 +209,7 @@ void resetFiles() {
 
 std::string mapWindowsPath(const std::string& path) {
     std::string p = path;
-    std::replace(p.begin(), p.end(), '\\', '/');
+    std::replace(p.begin() + static_cast<std::ptrdiff_t>(volumeHoldingBackslash(p)), p.end(), '\\', '/');
     if (p.size() >= 2 && isDriveLetter(p[0]) && p[1] == ':') {
         std::string rest = p.substr(2);
         std::string root = rootOf(p[0]);
@@ -246,6 +274,26 @@ std::string lastingPath(const std::string& path) {
     return path;
 }
 
+std::string pathForThisRun(const std::string& path) {
+    if (!path.starts_with("/")) return path;
+    lookForVolumes();
+    for (const char letter : volumeLetters) {
+        const auto it = driveFolders.find(letter);
+        if (it == driveFolders.end() || volumesMounted.count(it->second) == 0 || !inFolder(path, it->second))
+            continue;
+        std::string rest = path.substr(it->second.size());
+        std::replace(rest.begin(), rest.end(), '/', '\\');
+        return std::string(1, lower(letter)) + ":" + rest;
+    }
+    return "";
+}
+
+std::string withoutClosingSlash(std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
 std::string shownPath(const std::string& path) {
     std::string p = withoutClosingSlash(mapWindowsPath(path));
     const std::string home = withoutClosingSlash(homeFolder());
@@ -259,10 +307,10 @@ std::string shownDriveEntry(const std::string& entry) {
     if (open == std::string::npos || close == std::string::npos || close < open) return entry;
     if (!entry.empty() && driveIsVolume(entry[0])) {
         const std::string volume = entry.substr(open + 2, close - open - 2);
-        const std::string name = fileNamePart(volume);
+        const std::string name = volumeName(volume);
         const bool named =
             std::none_of(volumesMounted.begin(), volumesMounted.end(),
-                         [&](const std::string& v) { return v != volume && fileNamePart(v) == name; });
+                         [&](const std::string& v) { return v != volume && volumeName(v) == name; });
         if (named) return name;
     }
     const std::string folder = shownPath(entry.substr(open + 2, close - open - 2));

@@ -30,7 +30,8 @@ void resetFiles();
 // "Drawings\a.qlo") as a path on this machine: backslashes become slashes and a drive
 // letter's root becomes its folder. A letter the table does not know lands on driveRoot, as
 // before there was a table, so settings written on a machine with more drives still open.
-// Paths without a drive stay relative.
+// Paths without a drive stay relative. A path on this machine keeps the folder of a mounted
+// volume whose name holds a backslash as it is.
 std::string mapWindowsPath(const std::string& path);
 
 // The drive list: C: and the letters of driveFolders in letter order, each entry the lower-case
@@ -69,6 +70,13 @@ std::string typedPath(const std::string& name);
 // A path as it can be kept beyond this run: one on a mounted volume, whose drive letter holds for
 // this run only, as the folder on this machine; any other as it is.
 std::string lastingPath(const std::string& path);
+// A path kept by lastingPath as this run names it: one on a mounted volume by the letter the
+// volume has now ("/media/anna/STICK/Jobs" -> "e:\Jobs", the volume's own folder -> "e:"); ""
+// for a path on this machine that no mounted volume holds (the stick was taken out); any other as
+// it is.
+std::string pathForThisRun(const std::string& path);
+// The folder without its closing slashes ("/home/anna/" -> "/home/anna"); the root stays "/".
+std::string withoutClosingSlash(std::string folder);
 
 std::string currentFolder();
 // Raises error 76 when the folder does not exist.

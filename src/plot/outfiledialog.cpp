@@ -66,9 +66,17 @@ std::string defaultFolder() {
     return startup::programFolder + "\\Exported";
 }
 
-int32_t defaultDriveIndex() {
+// The drive list's entry of a drive ("c:"), -1 when the list has none.
+int32_t driveIndexOf(const std::string& drive) {
     for (size_t k = 0; k < Drive1.items.size(); ++k)
-        if (startup::upperCaseText(Drive1.items[k].substr(0, 2)) == startup::upperCaseText(startup::programDrive)) return static_cast<int32_t>(k);
+        if (startup::upperCaseText(Drive1.items[k].substr(0, 2)) == startup::upperCaseText(drive))
+            return static_cast<int32_t>(k);
+    return -1;
+}
+
+int32_t defaultDriveIndex() {
+    const int32_t program = driveIndexOf(startup::programDrive);
+    if (program >= 0) return program;
     return Drive1.items.empty() ? -1 : 0;
 }
 
@@ -101,6 +109,11 @@ std::string proposedName() {
 
 void enableOk() {
     okbutton.enabled = true;
+}
+
+// A name of blanks only is no name.
+bool namesNothing(const std::string& name) {
+    return name.find_first_not_of(' ') == std::string::npos;
 }
 
 bool insideClients() {
@@ -319,11 +332,18 @@ void setClientNameText(const std::string& text) {
 
 // ---- Folder memory
 
+// A folder on a mounted volume is kept by its path on this machine ("/media/anna/STICK/Jobs"):
+// the volume's letter and its place in the drive list hold for this run only, and another volume
+// may stand there in the next. Any other folder is kept by its drive list entry and its path
+// without drive.
 void rememberExportFolder() {
     const int slot = folderMemorySlot();
     if (slot < 0) return;
     exportDriveNumbers[static_cast<size_t>(slot)] = vb::checkInteger(Drive1.listIndex);
-    exportPaths[static_cast<size_t>(slot)] = Dir1.path.size() > 2 ? Dir1.path.substr(2) : "";
+    const std::string lasting = platform::lastingPath(Dir1.path);
+    exportPaths[static_cast<size_t>(slot)] = lasting != Dir1.path ? lasting
+                                             : Dir1.path.size() > 2 ? Dir1.path.substr(2)
+                                                                    : "";
     if (slot == exportQlo) nativeLayout();
 }
 
@@ -331,14 +351,22 @@ void restoreExportFolder() {
     const int slot = folderMemorySlot();
     int32_t index = slot < 0 ? -1 : exportDriveNumbers[static_cast<size_t>(slot)];
     std::string folder = slot < 0 ? "" : exportPaths[static_cast<size_t>(slot)];
-    if (index == -1) {
+    // Kept by its path: the volume's drive in this run; a volume not mounted is a drive not ready.
+    bool mounted = true;
+    if (folder.starts_with("/")) {
+        const std::string here = platform::pathForThisRun(folder);
+        index = driveIndexOf(here.substr(0, 2));
+        mounted = index >= 0;
+        folder = here.size() > 2 ? here.substr(2) : "\\";
+    }
+    if (index == -1 && mounted) {
         index = defaultDriveIndex();
         folder = defaultFolder();
     } else if (folder.empty()) {
         folder = defaultFolder();
     }
     try {
-        if (index < 0 || static_cast<size_t>(index) >= Drive1.items.size())
+        if (!mounted || index < 0 || static_cast<size_t>(index) >= Drive1.items.size())
             platform::raiseError(platform::errDiskNotReady, "");
         setDriveIndex(index);
         setFolder(driveOfEntry(index) + folder);
@@ -371,6 +399,9 @@ void Form_Activate() {
     nieuweklantframe.visible = false;
     commands::activeFormId = formId;
     enableOk();
+    // The drives as they stand now: a stick put in since the last showing is offered, one taken
+    // out is not. Each purpose below chooses its drive afresh.
+    Drive1.items = platform::driveListEntries();
     if (outfilemode == outfileSave || outfilemode == outfileSaveAndExit || outfilemode == outfilePlotFile) {
         std::string start;
         if (outfilemode == outfilePlotFile) {
@@ -499,13 +530,23 @@ void outformaat_Click() {
 // it. Greyed until the box was left or Enter was pressed once, OK looked broken to a user who
 // had just typed a name.
 void outnaambox_Change() {
-    okbutton.enabled = !outnaambox.caption.empty();
+    okbutton.enabled = !namesNothing(outnaambox.caption);
 }
 
 void outnaambox_LostFocus() {
+    // A file picked from the list is written as it is listed, whatever its name holds ("?", "*",
+    // a leading dot: all allowed here): it is the file the user chose. Only a typed name is
+    // cleaned, and a listed name holding a backslash, which the dialog's paths would take for a
+    // step into a folder.
+    const int32_t picked = File1.listIndex;
+    if (picked >= 0 && static_cast<size_t>(picked) < File1.items.size() &&
+        outnaambox.caption == File1.items[static_cast<size_t>(picked)] &&
+        outnaambox.caption.find('\\') == std::string::npos) {
+        enableOk();
+        return;
+    }
     // The dialog's own extension, typed or part of a picked file's name, is taken off and put
-    // back as it was spelled, so a picked file is the file written; any other "." belongs to
-    // the name.
+    // back as it was spelled; any other "." belongs to the name.
     std::string name = outnaambox.caption;
     std::string ext = outFileExt;
     const size_t dot = name.size() - std::min(name.size(), outFileExt.size() + 1);
@@ -515,7 +556,7 @@ void outnaambox_LostFocus() {
         name.erase(dot);
     }
     checkdosname(name);
-    if (name.empty()) {
+    if (namesNothing(name)) {
         name = "untiteld";
         ext = outFileExt;
     }

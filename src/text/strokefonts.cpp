@@ -93,8 +93,7 @@ std::string folderName(const std::string& recordFolder) {
 std::vector<std::string> folderPlaces(const std::string& recordFolder) {
     std::vector<std::string> places;
     if (!platform::programFolder.empty()) places.push_back(programFontFolder(recordFolder));
-    std::string mapped = platform::mapWindowsPath(recordFolder);
-    while (mapped.size() > 1 && mapped.back() == '/') mapped.pop_back();
+    const std::string mapped = platform::withoutClosingSlash(platform::mapWindowsPath(recordFolder));
     if (places.empty() || places.front() != mapped) places.push_back(mapped);
     return places;
 }

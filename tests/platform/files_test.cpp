@@ -1,12 +1,14 @@
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
+#include "support/mounttable.h"
 #include "support/scopedenv.h"
 #include "support/testenv.h"
 
 #include <QString>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -139,6 +141,78 @@ TEST_F(FilesTest, MountedVolumesBecomeDrivesShownByTheirNames) {
     platform::mountTable = dir + "/none";
     EXPECT_TRUE(platform::mountedVolumes().empty());
     EXPECT_EQ(platform::driveListEntries(), (std::vector<std::string>{"c: [" + dir + "]"}));
+}
+
+// The mount table escapes blanks, tabs, line ends and backslashes; each volume keeps its folder
+// however its path is kept: a backslash in a mount point is part of the volume's name, never a
+// step into another folder.
+TEST_F(FilesTest, AMountPointKeepsEveryCharacterTheMountTableEscapes) {
+    namespace fs = std::filesystem;
+    const std::string mnt = dir + "/mnt";
+    const std::string names[] = {"My Photos", "back\\slash", "tab\tstop", "two\nlines"};
+    std::vector<std::string> points;
+    for (const std::string& name : names) {
+        fs::create_directories(mnt + "/" + name);
+        std::ofstream(mnt + "/" + name + "/sign.qlo") << name;
+        points.push_back(mnt + "/" + name);
+    }
+    // Where a backslash taken for a separator would lead.
+    writeFile("mnt/back/slash/sign.qlo", "another folder");
+    qmtest::mountVolumes({mnt}, dir + "/mountinfo", points);
+    EXPECT_EQ(platform::mountedVolumes(), points);
+    const std::vector<std::string> entries = platform::driveListEntries();
+    ASSERT_EQ(entries.size(), 5u);
+    for (size_t k = 0; k < std::size(names); ++k) {
+        SCOPED_TRACE(names[k]);
+        const std::string drive = entries[k + 1].substr(0, 2);
+        EXPECT_EQ(entries[k + 1], drive + " [" + points[k] + "]");
+        EXPECT_EQ(platform::shownDriveEntry(entries[k + 1]), names[k]);
+        const std::string kept = platform::lastingPath(drive + "\\sign.qlo");
+        EXPECT_EQ(kept, points[k] + "/sign.qlo");
+        EXPECT_EQ(platform::shownPath(kept), points[k] + "/sign.qlo");
+        EXPECT_EQ(platform::readWholeFile(kept), names[k]);
+        EXPECT_EQ(platform::readWholeFile(drive + "\\sign.qlo"), names[k]);
+        EXPECT_EQ(platform::pathForThisRun(kept), drive + "\\sign.qlo");
+    }
+}
+
+// A volume's folder kept beyond the run is found again in the next one by its path, whatever
+// letter the volume has then; one no longer mounted names no drive.
+TEST_F(FilesTest, AVolumesFolderKeptByItsPathIsFoundInTheNextRun) {
+    namespace fs = std::filesystem;
+    const std::string media = dir + "/media/anna";
+    for (const char* volume : {"ALPHA", "STICK", "STICK2"})
+        fs::create_directories(media + "/" + volume + "/Jobs");
+    qmtest::mountVolumes({media}, dir + "/mountinfo", {media + "/STICK"});
+    ASSERT_EQ(platform::driveListEntries()[1], "d: [" + media + "/STICK]");
+    const std::string jobs = platform::lastingPath("d:\\Jobs"), stick = platform::lastingPath("D:"),
+                      root = platform::lastingPath("d:\\");
+    EXPECT_EQ(jobs, media + "/STICK/Jobs");
+    EXPECT_EQ(stick, media + "/STICK");
+
+    qmtest::startNextRun();
+    qmtest::mountVolumes({media}, dir + "/mountinfo", {media + "/ALPHA", media + "/STICK"});
+    const std::pair<std::string, std::string> cases[] = {
+        {jobs, "e:\\Jobs"},
+        {stick, "e:"},
+        {root, "e:\\"},
+        {media + "/STICK2/Jobs", ""}, // only starts like the stick's folder
+        {"c:\\Quillomark\\Drawings", "c:\\Quillomark\\Drawings"},
+        {"D:", "D:"},
+        {"", ""},
+    };
+    for (const auto& [kept, here] : cases) EXPECT_EQ(platform::pathForThisRun(kept), here) << kept;
+    // Taken away: the stick's letter names no drive of this run.
+    qmtest::mountVolumes({media}, dir + "/mountinfo", {media + "/ALPHA"});
+    EXPECT_EQ(platform::pathForThisRun(jobs), "");
+}
+
+// The closing slashes of a folder go, the root's stays.
+TEST_F(FilesTest, AFolderLosesItsClosingSlashesButTheRootKeepsIts) {
+    const std::pair<const char*, const char*> folders[] = {
+        {"/home/anna/", "/home/anna"}, {"/home/anna//", "/home/anna"}, {"/", "/"}, {"//", "/"},
+        {"qlofonts", "qlofonts"},      {"", ""}};
+    for (const auto& [folder, trimmed] : folders) EXPECT_EQ(platform::withoutClosingSlash(folder), trimmed) << folder;
 }
 
 // A name typed with a folder names a file wherever it lies: absolute, or from the home folder.

@@ -13,6 +13,7 @@
 #include "commands/savecommand.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/textcodec.h"
 #include "plot/epsoutput.h"
 #include "plot/plotdialog.h"
 #include "plot/plotjob.h"
@@ -34,6 +35,7 @@
 #include "store/workarea.h"
 #include "plotjobfixture.h"
 #include "support/fulldisk.h"
+#include "support/mounttable.h"
 #include "support/testenv.h"
 #include "support/windowspaths.h"
 
@@ -41,6 +43,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <tuple>
 
@@ -105,6 +108,8 @@ TEST_F(OutfileDialog, ANameKeepsEveryLetterAndLosesOnlyWhatWouldLeaveItsFolder) 
         {".qlo", "qlo", "untiteld.qlo"},
         {"..", "qlo", "untiteld.qlo"},
         {".abc", "qlo", "abc.qlo"},
+        {"   ", "qlo", "untiteld.qlo"}, // blanks only are no name
+        {"   .qlo", "qlo", "untiteld.qlo"},
         {"..\\..\\etc\\passwd", "qlo", "etcpasswd.qlo"},
         {"sub/dir/na*me?", "qlo", "subdirname.qlo"},
         {"tab\tline\r\nend\x7F", "qlo", "tablineend.qlo"},
@@ -134,46 +139,76 @@ TEST_F(OutfileDialog, ANameKeepsEveryLetterAndLosesOnlyWhatWouldLeaveItsFolder) 
 }
 
 // The file written is the one typed or picked, under its own name on disk, after the question
-// when it exists; nothing is written under a name the user did not give.
+// when it exists; nothing is written under a name the user did not give. A picked file is
+// written as it is listed, whatever its name holds; only a typed name is cleaned.
 TEST_F(OutfileDialog, OkWritesTheFileTypedOrPickedUnderItsOwnName) {
     const std::string drawings = dir + "/Quillomark/Drawings/", exported = dir + "/Quillomark/Exported/";
     fs::create_directories(drawings);
-    writeFile("Quillomark/Drawings/Ärger é.qlo", "the customer's old drawing");
-    const auto typeAndOk = [this](int16_t mode, const std::string& name, const char* ext) {
-        open(mode, "Untitled", ext);
-        if (mode == files::outfileExport) dialog::setTypeRow(6);
-        dialog::setNameText(name);
-        dialog::okbutton_Click();
+    fs::create_directories(exported);
+    const std::string customers = "the customer's old drawing";
+    for (const char* name : {"Ärger é.qlo", "Angebot?.qlo", ".entwurf.qlo"})
+        writeFile(std::string("Quillomark/Drawings/") + name, customers);
+    writeFile("Quillomark/Exported/Kunde\t*.dxf", customers);
+    // A backslash in a listed name would lead into the folder "Teil": such a name is cleaned.
+    writeFile("Quillomark/Drawings/Teil\\1.qlo", customers);
+    fs::create_directories(drawings + "Teil");
+    const struct {
+        int16_t mode;
+        std::string name; // typed, or the listed file picked
+        bool picked;
+        std::string written; // on disk
+        bool asked = false;  // whether to replace it
+    } cases[] = {
+        {files::outfileSave, muller, false, "Müller.qlo"},
+        {files::outfileSave, grosse + " 2", false, "Größe 2.qlo"},
+        {files::outfileSave, lodz + ".qlo", false, "Łódź.qlo"},
+        {files::outfileExport, grosse + ".dxf", false, "Größe.dxf"},
+        {files::outfileSave, "   ", false, "untiteld.qlo"}, // blanks only: no name
+        {files::outfileSave, arger + ".qlo", true, "Ärger é.qlo", true},
+        {files::outfileSave, "Angebot?.qlo", true, "Angebot?.qlo", true},
+        {files::outfileSave, ".entwurf.qlo", true, ".entwurf.qlo", true},
+        {files::outfileExport, "Kunde\t*.dxf", true, "Kunde\t*.dxf", true},
+        {files::outfileSave, "Teil\\1.qlo", true, "Teil1.qlo"},
     };
-    typeAndOk(files::outfileSave, muller, "qlo");
-    typeAndOk(files::outfileSave, grosse + " 2", "qlo");
-    typeAndOk(files::outfileSave, lodz + ".qlo", "qlo");
-    typeAndOk(files::outfileExport, grosse + ".dxf", "");
-    const auto questions = [] {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startup::userMessageCalls.clear();
+        open(c.mode, "Untitled", c.mode == files::outfileSave ? "qlo" : "");
+        if (c.mode == files::outfileExport) dialog::setTypeRow(6);
+        if (c.picked) {
+            const auto& listed = dialog::File1.items;
+            const auto picked = std::find(listed.begin(), listed.end(), c.name);
+            ASSERT_NE(picked, listed.end());
+            dialog::setFileIndex(static_cast<int32_t>(picked - listed.begin()));
+            dialog::outnaambox_LostFocus(); // the user clicked elsewhere first
+        } else {
+            dialog::setNameText(c.name);
+        }
+        if (c.asked) startup::scriptedUserAnswers = {startup::userClicks(1)};
+        dialog::okbutton_Click();
         std::vector<std::string> asked;
         for (const auto& call : startup::userMessageCalls)
             if (call.mode == startup::messageYesNoSecondDefault) asked.push_back(call.text);
-        return asked;
-    };
-    EXPECT_THAT(questions(), ::testing::IsEmpty());
-
-    open(files::outfileSave, "Untitled", "qlo");
-    const auto& listed = dialog::File1.items;
-    const auto picked = std::find(listed.begin(), listed.end(), arger + ".qlo");
-    ASSERT_NE(picked, listed.end());
-    dialog::setFileIndex(static_cast<int32_t>(picked - listed.begin()));
-    startup::scriptedUserAnswers = {startup::userClicks(1)};
-    dialog::okbutton_Click();
-    EXPECT_THAT(questions(), ::testing::ElementsAre(platform::shownPath(folderOf("Drawings\\") + arger + ".qlo") +
-                                                    startup::crlf + startup::languageText(209)));
-    EXPECT_NE(platform::readWholeFile(drawings + arger + ".qlo"), "the customer's old drawing");
+        const std::string path = (c.mode == files::outfileSave ? drawings : exported) + c.written;
+        if (c.asked)
+            EXPECT_THAT(asked, ::testing::ElementsAre(platform::shownPath(platform::programName(path)) + startup::crlf +
+                                                      startup::languageText(209)));
+        else
+            EXPECT_THAT(asked, ::testing::IsEmpty());
+        ASSERT_TRUE(fs::exists(path));
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_NE(std::string(std::istreambuf_iterator<char>(in), {}), customers);
+    }
 
     std::set<std::string> written;
     for (const std::string& folder : {drawings, exported})
         for (const auto& entry : fs::directory_iterator(folder))
             if (entry.is_regular_file()) written.insert(entry.path().filename().string());
-    EXPECT_THAT(written, ::testing::UnorderedElementsAre("Müller.qlo", "Größe 2.qlo", "Łódź.qlo", "Ärger é.qlo",
-                                                         "Größe.dxf"));
+    EXPECT_THAT(written, ::testing::UnorderedElementsAre("Müller.qlo", "Größe 2.qlo", "Łódź.qlo", "Größe.dxf",
+                                                         "untiteld.qlo", "Ärger é.qlo", "Angebot?.qlo",
+                                                         ".entwurf.qlo", "Kunde\t*.dxf", "Teil\\1.qlo",
+                                                         "Teil1.qlo"));
+    EXPECT_TRUE(fs::is_empty(drawings + "Teil"));
 }
 
 TEST_F(OutfileDialog, TypeRowsGiveExtensionsCaptionsHeightsAndRememberedFolders) {
@@ -242,6 +277,58 @@ TEST_F(OutfileDialog, FoldersSavedAtExitComeBack) {
     open(files::outfileExport, "logo", "");
     dialog::setTypeRow(1);
     EXPECT_EQ(dialog::Dir1.path, folderOf("Drawings"));
+}
+
+// A stick put in while the program runs is offered. A folder on it, chosen in the Save or the
+// Export dialog, is found again in the next run by its path, though another volume now stands
+// before it in the drive list and holds the same folders; a volume no longer mounted is a drive
+// not ready.
+TEST_F(OutfileDialog, AVolumesFolderIsFoundAgainByItsPathWhenTheDriveListChanged) {
+    const std::string media = dir + "/media/anna", mountinfo = dir + "/mountinfo";
+    for (const char* volume : {"ALPHA", "STICK"})
+        fs::create_directories(media + "/" + volume + "/Jobs/Cut");
+    // The stick put in while the program runs: the dialog offers it as d:.
+    qmtest::mountVolumes({media}, mountinfo, {media + "/STICK"});
+    open(files::outfileSave, "sign", "qlo");
+    ASSERT_EQ(dialog::Drive1.items.at(1), "d: [" + media + "/STICK]");
+    dialog::setDriveIndex(1);
+    dialog::setFolder("d:\\Jobs");
+    dialog::okbutton_Click();
+    ASSERT_TRUE(fs::exists(media + "/STICK/Jobs/sign.qlo"));
+    open(files::outfileExport, "sign", "");
+    dialog::setTypeRow(6);
+    dialog::setDriveIndex(1);
+    dialog::setFolder("d:\\Jobs\\Cut");
+    dialog::annuleerbutton_Click();
+    startup::writeStartupIni();
+
+    // The next run: another volume before the stick, which is e: now.
+    qmtest::startNextRun();
+    qmtest::mountVolumes({media}, mountinfo, {media + "/ALPHA", media + "/STICK"});
+    files::resetExportFolders();
+    startup::readStartupIni();
+    dialog::resetOutfileform();
+    open(files::outfileExport, "sign", "");
+    ASSERT_EQ(files::outformaat.listIndex, 0);
+    EXPECT_EQ(dialog::Dir1.path, "e:\\Jobs"); // where the drawing was saved
+    EXPECT_EQ(dialog::Drive1.items.at(static_cast<size_t>(dialog::Drive1.listIndex)),
+              "e: [" + media + "/STICK]");
+    dialog::setTypeRow(6);
+    EXPECT_EQ(dialog::Dir1.path, "e:\\Jobs\\Cut");
+    dialog::annuleerbutton_Click();
+    EXPECT_TRUE(platform::shownMessages.empty());
+
+    // The run after: the stick taken out. Its folder is not found on the other volume.
+    startup::writeStartupIni();
+    qmtest::startNextRun();
+    qmtest::mountVolumes({media}, mountinfo, {media + "/ALPHA"});
+    files::resetExportFolders();
+    startup::readStartupIni();
+    dialog::resetOutfileform();
+    open(files::outfileExport, "sign", "");
+    EXPECT_EQ(dialog::Dir1.path, folderOf("Exported"));
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_EQ(platform::shownMessages[0].text, "drive not ready");
 }
 
 TEST_F(OutfileDialog, OkBuildsThePathAsksBeforeOverwritingAndRunsThePurpose) {
@@ -316,8 +403,10 @@ TEST_F(OutfileDialog, ATypedNameCanBeSavedAtOnceWithOkOrEnter) {
     open(files::outfileSave, "untitled", "qlo");
     dialog::setFolder("C:\\");
     EXPECT_TRUE(dialog::okbutton.enabled);
-    dialog::setNameText("");
-    EXPECT_FALSE(dialog::okbutton.enabled);
+    for (const char* none : {"", "   "}) {
+        dialog::setNameText(none);
+        EXPECT_FALSE(dialog::okbutton.enabled) << '"' << none << '"';
+    }
     dialog::setNameText("shop window");
     EXPECT_TRUE(dialog::okbutton.enabled);
     dialog::Form_KeyDown(13);

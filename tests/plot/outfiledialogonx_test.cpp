@@ -70,14 +70,21 @@ TEST_F(OutfileDialogOnX, OnAGermanDesktopEveryFileIsWrittenUnderTheNameTypedOrPi
     EXPECT_EQ(answer, "save: Müller.qlo written\n"
                       "save: Größe 2.qlo written\n"
                       "save: Ärger é.qlo written after the question\n"
+                      "save: Angebot?.qlo written after the question\n"
+                      "save: .entwurf.qlo written after the question\n"
+                      "save: untiteld.qlo written for a name of blanks\n"
                       "export: Müller.dxf written\n"
                       "export: Größe 2.dxf written\n"
                       "export: Ärger é.dxf written after the question\n"
+                      "export: Angebot?.dxf written after the question\n"
+                      "export: .entwurf.dxf written after the question\n"
+                      "export: untiteld.dxf written for a name of blanks\n"
                       "plot: Müller.plt written\n"
                       "plot: Größe 2.plt written\n"
                       "plot: Ärger é.plt written after the question\n"
-                      "Drawings: Größe 2.qlo, Müller.qlo, Ärger é.qlo\n"
-                      "Exported: Größe 2.dxf, Größe 2.plt, Müller.dxf, Müller.plt, Ärger é.dxf, Ärger é.plt\n");
+                      "Drawings: .entwurf.qlo, Angebot?.qlo, Größe 2.qlo, Müller.qlo, untiteld.qlo, Ärger é.qlo\n"
+                      "Exported: .entwurf.dxf, Angebot?.dxf, Größe 2.dxf, Größe 2.plt, Müller.dxf, Müller.plt, "
+                      "untiteld.dxf, Ärger é.dxf, Ärger é.plt\n");
 }
 
 } // namespace
@@ -204,10 +211,13 @@ int outfileNamesProbe() {
 
     const std::string drawings = platform::driveRoot + "/Quillomark/Drawings";
     const std::string exported = platform::driveRoot + "/Quillomark/Exported";
+    // The files picked from the lists: "?" and a leading dot are allowed in names here.
     for (const std::string ext : {"qlo", "dxf", "plt"}) {
         const std::string& into = ext == "qlo" ? drawings : exported;
         fs::create_directories(into);
-        std::ofstream(into + "/Ärger é." + ext, std::ios::binary) << "the customer's file";
+        for (const std::string stem : {"Ärger é", "Angebot?", ".entwurf"})
+            if (ext != "plt" || stem == "Ärger é")
+                std::ofstream(into + "/" + stem + "." + ext, std::ios::binary) << "the customer's file";
     }
     const auto drawingsBefore = filesIn(drawings), exportedBefore = filesIn(exported);
     const UserTakesFirstButton answers;
@@ -222,10 +232,19 @@ int outfileNamesProbe() {
                                 {"plot", "plt", form.filemenuitem[9]}};
     QWidget* dialog = files::outfileformWindow();
     const auto shown = [](QWidget* w) { return w && w->isVisible() && w->windowHandle()->isExposed(); };
+    // Typed names, files picked from the list, and a typed name of blanks, which is no name.
+    struct Name {
+        const char* stem;
+        bool picked, plotted;
+    };
+    const Name names[] = {{"Müller", false, true},   {"Größe 2", false, true}, {"Ärger é", true, true},
+                          {"Angebot?", true, false}, {".entwurf", true, false}, {"   ", false, false}};
     for (const Purpose& purpose : purposes) {
-        for (const char* stem : {"Müller", "Größe 2", "Ärger é"}) {
-            const bool picked = std::string(stem) == "Ärger é";
-            const std::string name = std::string(stem) + "." + purpose.ext;
+        for (const auto& [stem, picked, plotted] : names) {
+            const bool blanks = std::string(stem) == "   ";
+            if (purpose.ext == std::string("plt") && !plotted) continue;
+            const std::string name = std::string(blanks ? "untiteld" : stem) + "." + purpose.ext;
+            const std::string typed = std::string(stem) + (blanks ? "" : std::string(".") + purpose.ext);
             const std::string path = (purpose.ext == std::string("qlo") ? drawings : exported) + "/" + name;
             startup::userMessageCalls.clear();
             if (!clickThroughMenus(form.menuBar(), {purpose.menuItem})) return 4;
@@ -251,9 +270,11 @@ int outfileNamesProbe() {
                        << "click" << "1";
             } else {
                 keys = clickThen(dialog->findChild<QLineEdit*>("outnaambox"),
-                                 {"key", "ctrl+a", "type", "--delay", "30", QString::fromStdString(name)});
+                                 {"key", "ctrl+a", "type", "--delay", "30", QString::fromStdString(typed)});
             }
             userInputDone(keys);
+            // No name leaves OK grey: the first Enter takes the user to it, the second presses it.
+            if (blanks) userInputDone({"sleep", "0.3", "key", "Return"});
             userInputDone({"sleep", "0.3", "key", "Return"});
             const bool done = pumpUntil(
                 [&] {
@@ -268,7 +289,8 @@ int outfileNamesProbe() {
                 picked ? std::vector<std::string>{path + "\r\n" + startup::languageText(209)} : std::vector<std::string>{};
             const bool written = fs::exists(path) && filesIn(fs::path(path).parent_path()).at(name) != "the customer's file";
             if (done && written && questions == asked)
-                std::printf("%s: %s written%s\n", purpose.name, name.c_str(), picked ? " after the question" : "");
+                std::printf("%s: %s written%s\n", purpose.name, name.c_str(),
+                            picked ? " after the question" : blanks ? " for a name of blanks" : "");
             else
                 std::printf("%s: %s: done %d, written %d, %zu questions, path '%s'\n", purpose.name, name.c_str(), done,
                             written, questions.size(), platform::diskName(files::outFilePath).c_str());

@@ -57,10 +57,13 @@ std::string driveOfEntry(int32_t index) {
     return Drivelist.items[static_cast<size_t>(index)].substr(0, 2);
 }
 
-// The first drive list entry of the drive, -1 when the list has none.
+// The first drive list entry of the drive ("c:", or a volume kept by its folder), -1 when the
+// list has none.
 int32_t driveIndexOf(const std::string& drive) {
+    const std::string here = platform::pathForThisRun(drive);
     for (size_t k = 0; k < Drivelist.items.size(); ++k)
-        if (sameIgnoringCase(Drivelist.items[k].substr(0, 2), drive)) return static_cast<int32_t>(k);
+        if (!here.empty() && sameIgnoringCase(Drivelist.items[k].substr(0, 2), here))
+            return static_cast<int32_t>(k);
     return -1;
 }
 
@@ -154,17 +157,18 @@ int16_t selectedRow() {
     return static_cast<int16_t>(typelistbox.listIndex);
 }
 
-// The pattern's remembered drive and folder: the type's slot of the settings' pairs.
+// The pattern's remembered drive and folder: the type's slot of the settings' pairs. A mounted
+// volume is kept by its folder on this machine, not by its letter, which holds for this run only.
 void storeFolderForPattern() {
     const ImportType* type = importTypeAt(selectedRow());
     if (!type) return;
-    importDrives[type->folderSlot] = importDialogDrive;
+    importDrives[type->folderSlot] = platform::lastingPath(importDialogDrive);
     importPaths[type->folderSlot] = importDialogFolder;
 }
 
 // Drive, folder and row at the dialog's close, for the next showing and the next run.
 void rememberClose() {
-    importdrive = importDialogDrive;
+    importdrive = platform::lastingPath(importDialogDrive);
     importDialogFolder = filelist.path.size() > 2 ? filelist.path.substr(2) : "";
     importmap = importDialogFolder;
     importtype = selectedRow();
@@ -280,6 +284,20 @@ void openRememberedFolder() {
         reached = false;
     }
     if (!reached) openProgramDrawings();
+}
+
+// The drive list as the drives stand now: a stick put in since the last showing comes in, one
+// taken out goes. The chosen drive stays chosen; when it went, the program's drawings are opened.
+void refreshDriveList() {
+    std::vector<std::string> entries = platform::driveListEntries();
+    if (entries == Drivelist.items) return;
+    const UserEvent event;
+    const std::string chosen = driveOfEntry(Drivelist.listIndex);
+    const std::string readLast = driveOfEntry(importDialogDriveIndex);
+    Drivelist.items = std::move(entries);
+    importDialogDriveIndex = readLast.empty() ? -1 : driveIndexOf(readLast);
+    Drivelist.listIndex = chosen.empty() ? -1 : driveIndexOf(chosen);
+    if (!chosen.empty() && Drivelist.listIndex < 0) openProgramDrawings();
 }
 
 } // namespace
@@ -492,6 +510,7 @@ void Form_Activate() {
     form.width = activeWidth;
     sizePicture();
     commands::setMainWindowEnabled(false);
+    refreshDriveList();
     showPattern();
     if (windowHooks.focusNameBox) windowHooks.focusNameBox();
     setCaptions();

@@ -20,6 +20,7 @@
 #include "shared/usermessage.h"
 #include "startup/mainwindowload.h"
 #include "render/undoring.h"
+#include "support/mounttable.h"
 #include "support/testenv.h"
 #include "support/timelimit.h"
 #include "support/windowspaths.h"
@@ -176,6 +177,60 @@ TEST_F(ImportDialog, EachPatternKeepsItsFolderAndTheLastCloseComesBackAtTheNextS
     EXPECT_EQ(dialog::filelist.path, "c:\\Customers\\Smith");
     dialog::setTypelistboxIndex(3);
     EXPECT_EQ(dialog::filelist.path, "c:\\Jobs\\any\\deep");
+}
+
+// A stick put in while the program runs is offered. A folder on it is found again in the next run
+// by its path, though another volume now stands before it in the drive list and holds the same
+// folders; with the volume gone the dialog opens the program's drawings, never the other volume.
+TEST_F(ImportDialog, AVolumesFolderIsFoundAgainByItsPathWhenTheDriveListChanged) {
+    const std::string media = dir + "/media/anna", mountinfo = dir + "/mountinfo";
+    for (const char* volume : {"ALPHA", "STICK"})
+        fs::create_directories(media + "/" + volume + "/Jobs/Dxf");
+    // The stick put in while the program runs: the dialog offers it as d:.
+    qmtest::mountVolumes({media}, mountinfo, {media + "/STICK"});
+    showDialog();
+    dialog::setTypelistboxIndex(6);
+    ASSERT_EQ(dialog::Drivelist.items.at(1), "d: [" + media + "/STICK]");
+    dialog::setDriveListIndex(1);
+    dialog::setFolderPath("d:\\");
+    openFolder("Jobs");
+    openFolder("Dxf");
+    dialog::Anuleerbutton_Click();
+    startup::writeStartupIni();
+
+    const std::pair<std::vector<std::string>, std::string> runs[] = {
+        {{media + "/ALPHA", media + "/STICK"}, "e:\\Jobs\\Dxf"}, // the stick is e: now
+        {{media + "/ALPHA"}, "c:\\Quillomark\\Drawings"},        // the stick taken out
+    };
+    for (const auto& [volumes, folder] : runs) {
+        SCOPED_TRACE(folder);
+        qmtest::startNextRun();
+        qmtest::mountVolumes({media}, mountinfo, volumes);
+        cad::resetImportFolders();
+        startup::readStartupIni();
+        loadAgain();
+        EXPECT_EQ(dialog::typelistbox.listIndex, 6);
+        EXPECT_EQ(dialog::filelist.path, folder);
+        dialog::setTypelistboxIndex(0);
+        dialog::setTypelistboxIndex(6); // the DXF row's own memory
+        EXPECT_EQ(dialog::filelist.path, folder);
+        EXPECT_TRUE(startup::userMessageCalls.empty());
+    }
+
+    // The stick put in again, chosen, and taken out while the dialog is closed: the next showing
+    // opens the program's drawings.
+    qmtest::mountVolumes({media}, mountinfo, {media + "/ALPHA", media + "/STICK"});
+    showDialog();
+    ASSERT_EQ(dialog::Drivelist.items.size(), 3u);
+    dialog::setDriveListIndex(2);
+    EXPECT_EQ(dialog::filelist.path, "e:\\");
+    dialog::Anuleerbutton_Click();
+    qmtest::mountVolumes({media}, mountinfo, {media + "/ALPHA"});
+    showDialog();
+    EXPECT_EQ(dialog::Drivelist.items.size(), 2u);
+    EXPECT_EQ(dialog::Drivelist.listIndex, 0);
+    EXPECT_EQ(dialog::filelist.path, "c:\\Quillomark\\Drawings");
+    EXPECT_TRUE(startup::userMessageCalls.empty());
 }
 
 TEST_F(ImportDialog, TheFileListShowsWhatAPlainListingMatchesWithoutRegardToCase) {
