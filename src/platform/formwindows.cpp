@@ -201,7 +201,11 @@ bool keyboardWithAnotherProgram() {
         return false;
     }
 #endif
-    return true;
+    // A window system that cannot be asked (Wayland's and the like) tells the program only that none
+    // of its windows has the keyboard, which a menu just closed or a window just hidden tells as
+    // well; the program's windows take the keyboard as the program asks. (Such window systems do
+    // not let a window take the keyboard from another program's.)
+    return false;
 }
 
 void showMessageWhileAway(QWidget* message) {

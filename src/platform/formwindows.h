@@ -30,7 +30,9 @@ void hideFormWindow(int16_t formId);
 // when the user comes back, and the other program keeps the keyboard.
 void focusFormWindow(int16_t formId);
 // True when the user has gone to another program: a window of another program has the keyboard,
-// none of this program's. At start, before any window of the program had it, false.
+// none of this program's. At start, before any window of the program had it, false; false too
+// where the window system cannot be asked whose window has the keyboard (all but X), since there a
+// moment without a focused window of the program (a menu or a window just closed) looks the same.
 bool keyboardWithAnotherProgram();
 // Shows a message the program waits on while another program has the keyboard: the message shows
 // without taking the keyboard and without raising the program's windows, the window it belongs to
