@@ -219,11 +219,13 @@ void showMessageWhileAway(QWidget* message) {
     if (QWindow* owner = handle->transientParent()) owner->alert(0);
     // The first window of the program the user comes back to hands the keyboard to the message.
     auto* comeBack = new QObject(message);
-    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, comeBack, [comeBack, message](QWindow* focused) {
-        if (focused == nullptr) return;
-        if (focused != message->windowHandle() && message->isVisible()) message->activateWindow();
-        comeBack->deleteLater();
-    });
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, comeBack,
+                     [comeBack, message](QWindow* focused) {
+                         if (focused == nullptr) return;
+                         if (focused != message->windowHandle() && message->isVisible())
+                             message->activateWindow();
+                         comeBack->deleteLater();
+                     });
 }
 
 void refreshFormWindow(int16_t formId) {

@@ -117,17 +117,15 @@ TEST_F(DialogOwnersOnX, AClosingMessageWaitsForTheUserWithoutTakingTheKeyboardFr
     if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
     const std::string answer = screen.runProbe("messageselsewhere");
     if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
-    const std::string eachImport =
-        ": the message shows, the terminal keeps the keyboard and the main window stays below it, the program asks "
-        "for attention\n"
-        "%: a click on the drawing gives the message the keyboard and is not read, and Enter answers it\n";
-    std::string expected;
-    for (const char* import : {"DXF import", "PostScript import"}) {
-        std::string lines = import + eachImport;
-        lines.replace(lines.find('%'), 1, import);
-        expected += lines;
-    }
-    EXPECT_EQ(answer, expected);
+    const auto eachImport = [](const std::string& import) {
+        return import +
+               ": the message shows, the terminal keeps the keyboard and the main window stays below it, the "
+               "program asks for attention\n" +
+               import +
+               ": a click on the drawing gives the message the keyboard and is not read, Enter answers it, and the "
+               "program no longer asks for attention\n";
+    };
+    EXPECT_EQ(answer, eachImport("DXF import") + eachImport("PostScript import"));
 }
 
 } // namespace
@@ -487,7 +485,8 @@ class MessageWatch : public QObject {
                         "it, the program asks for attention\n",
                         import_);
         else
-            std::printf("%s: keyboard with %s (active %s, the terminal %s), the main window below it %d, attention %d\n",
+            std::printf("%s: keyboard with %s (active %s, the terminal %s), the main window below it %d, "
+                        "attention %d\n",
                         import_, qPrintable(xdotool({"getwindowfocus"})), qPrintable(xdotool({"getactivewindow"})),
                         qPrintable(otherWindow_), stays, attention);
 
@@ -514,13 +513,15 @@ class MessageWatch : public QObject {
             return !message->isVisible() || (message == startup::usermsgWindow() && startup::dialogResult != 0);
         };
         userDoesUntil({"key", "Return"}, answered);
-        if (taken && clicksRead == 0 && answered())
-            std::printf("%s: a click on the drawing gives the message the keyboard and is not read, and Enter answers it\n",
+        const bool calm = windowManagerCaughtUp() && !asksForAttention(mainWindow_.winId());
+        if (taken && clicksRead == 0 && answered() && calm)
+            std::printf("%s: a click on the drawing gives the message the keyboard and is not read, Enter answers "
+                        "it, and the program no longer asks for attention\n",
                         import_);
         else
             std::printf("%s: after the click the message has the keyboard %d, the active window %s, clicks read %d; "
-                        "answered %d\n",
-                        import_, taken, qPrintable(xdotool({"getactivewindow"})), clicksRead, answered());
+                        "answered %d, still asking for attention %d\n",
+                        import_, taken, qPrintable(xdotool({"getactivewindow"})), clicksRead, answered(), !calm);
     }
 
     static void answer(QWidget* message) {
