@@ -315,7 +315,9 @@ bool hasKeyboard(const QString& otherWindow) {
 // Does the job when the window shows, until the job says it is done.
 class OnShow : public QObject {
   public:
-    OnShow(QWidget* window, std::function<bool()> job) : job_(std::move(job)) { window->installEventFilter(this); }
+    OnShow(QWidget* window, std::function<bool()> job) : job_(std::move(job)) {
+        if (window != nullptr) window->installEventFilter(this);
+    }
     bool done = false;
 
   protected:
@@ -327,6 +329,38 @@ class OnShow : public QObject {
   private:
     std::function<bool()> job_;
 };
+
+// Starts a terminal titled so beside the main window: its window, empty when it did not show.
+QString startTerminal(QProcess& terminal, const QString& title) {
+    terminal.start("xterm", {"-title", title, "-geometry", "40x8+600+500"});
+    if (!terminal.waitForStarted(10000)) return {};
+    return xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
+}
+
+// File > Import, the row, the file, OK; the user turns to the other program as soon as the import
+// shows its progress (the Info window, or the PostScript import's log; the dialog's preview shows
+// the Info window too, before OK), and then whenAway runs. True once the import has ended; turned
+// tells whether the user got to the other program.
+bool importWhileAway(commands::QuillomarkForm& form, int16_t row, const std::string& name, const QString& otherWindow,
+                     bool& turned, const std::function<void()>& whenAway = {}) {
+    turned = false;
+    QAction* item = itemCaptioned(form.filemenuitem, "Import");
+    QWidget* dialog = cad::importformWindow();
+    if (item == nullptr || dialog == nullptr) return false;
+    if (!clickThroughMenus(form.menuBar(), {item}) || !chooseInImportDialog(row, {}, name) ||
+        !pumpUntil([&] { return dialog->windowHandle()->isExposed() && dialog->isActiveWindow(); }))
+        return false;
+    const auto turnAway = [&] {
+        if (dialog->isVisible()) return false;
+        turned = userTurnsTo(otherWindow);
+        if (whenAway) whenAway();
+        return true;
+    };
+    const OnShow onInfo(startup::labelWindow(), turnAway), onLog(postscript::impcommentWindow(), turnAway);
+    commands::lastCommand = 0;
+    return userDoesUntil(clickThen(dialog->findChild<QPushButton*>("OKbutton"), {}),
+                         [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; });
+}
 
 } // namespace
 
@@ -340,35 +374,17 @@ int keyboardElsewhereProbe() {
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
     QProcess otherProgram;
-    otherProgram.start("xterm", {"-title", "mail", "-geometry", "40x8+600+500"});
-    if (!otherProgram.waitForStarted(10000)) return 5;
-    const QString otherWindow = xdotool({"search", "--sync", "--onlyvisible", "--name", "^mail$"});
+    const QString otherWindow = startTerminal(otherProgram, "mail");
     if (otherWindow.isEmpty()) return 5;
 
-    // File > Import, the picture, OK; the user turns away as soon as the import shows its progress
-    // (the dialog's preview shows the Info window too, before OK).
-    QAction* import = itemCaptioned(form.filemenuitem, "Import");
-    QWidget* dialog = cad::importformWindow();
-    QWidget* info = startup::labelWindow();
-    if (import == nullptr || dialog == nullptr || info == nullptr) return 6;
-    if (!clickThroughMenus(form.menuBar(), {import}) || !chooseInImportDialog(10, {}, "sign.bmp") ||
-        !pumpUntil([&] { return dialog->windowHandle()->isExposed() && dialog->isActiveWindow(); }))
-        return 7;
+    // File > Import, the picture, OK, while the user turns away.
     bool turned = false;
-    const OnShow turnAway(info, [&] {
-        if (dialog->isVisible()) return false;
-        turned = userTurnsTo(otherWindow);
-        return true;
-    });
-    commands::lastCommand = 0;
-    const bool imported =
-        userDoesUntil(clickThen(dialog->findChild<QPushButton*>("OKbutton"), {}),
-                      [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; }) &&
-        !info->isVisible() && !render::bitmapPath.empty();
+    const bool imported = importWhileAway(form, 10, "sign.bmp", otherWindow, turned) &&
+                          !startup::labelWindow()->isVisible() && !render::bitmapPath.empty();
     if (turned)
         std::printf("the user went to the other program while the import ran\n");
     else
-        std::printf("the user did not get to the other program (Info window shown %d)\n", turnAway.done);
+        std::printf("the user did not get to the other program\n");
     if (imported && hasKeyboard(otherWindow))
         std::printf("the import ended: the other program keeps the keyboard\n");
     else
@@ -540,32 +556,6 @@ class MessageWatch : public QObject {
     bool away_ = false, busy_ = false;
 };
 
-// File > Import, the row, the file, OK; the user turns to the other program once the import runs.
-// False when the import did not end.
-bool importWhileAway(commands::QuillomarkForm& form, int16_t row, const std::string& name, MessageWatch& watch,
-                     const QString& otherWindow, const char* import) {
-    QAction* item = itemCaptioned(form.filemenuitem, "Import");
-    QWidget* dialog = cad::importformWindow();
-    if (item == nullptr || dialog == nullptr) return false;
-    if (!clickThroughMenus(form.menuBar(), {item}) || !chooseInImportDialog(row, {}, name) ||
-        !pumpUntil([&] { return dialog->windowHandle()->isExposed() && dialog->isActiveWindow(); }))
-        return false;
-    bool turned = false;
-    const auto turnAway = [&] {
-        if (dialog->isVisible()) return false;
-        turned = userTurnsTo(otherWindow);
-        watch.userWentAway(import);
-        return true;
-    };
-    const OnShow onInfo(startup::labelWindow(), turnAway), onLog(postscript::impcommentWindow(), turnAway);
-    commands::lastCommand = 0;
-    const bool ended =
-        userDoesUntil(clickThen(dialog->findChild<QPushButton*>("OKbutton"), {}),
-                      [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; });
-    if (!turned) std::printf("%s: the user did not get to the other program\n", import);
-    return ended;
-}
-
 } // namespace
 
 // In the child on the X display under openbox: the main window and a terminal. A DXF import, then a
@@ -586,13 +576,20 @@ int messagesElsewhereProbe() {
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
     QProcess terminal;
-    terminal.start("xterm", {"-title", "terminal", "-geometry", "40x8+600+500"});
-    if (!terminal.waitForStarted(10000)) return 5;
-    const QString otherWindow = xdotool({"search", "--sync", "--onlyvisible", "--name", "^terminal$"});
+    const QString otherWindow = startTerminal(terminal, "terminal");
     if (otherWindow.isEmpty()) return 5;
     MessageWatch watch(form, otherWindow);
-    if (!importWhileAway(form, 6, "shop.dxf", watch, otherWindow, "DXF import")) return 6;
-    if (!importWhileAway(form, 1, "sign.eps", watch, otherWindow, "PostScript import")) return 7;
+    const struct {
+        int16_t row;
+        const char* file;
+        const char* import;
+    } imports[] = {{6, "shop.dxf", "DXF import"}, {1, "sign.eps", "PostScript import"}};
+    for (const auto& i : imports) {
+        bool turned = false;
+        if (!importWhileAway(form, i.row, i.file, otherWindow, turned, [&] { watch.userWentAway(i.import); }))
+            return 6;
+        if (!turned) std::printf("%s: the user did not get to the other program\n", i.import);
+    }
     terminal.terminate();
     terminal.waitForFinished(5000);
     return 0;
