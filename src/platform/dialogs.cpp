@@ -110,7 +110,9 @@ class BoxHoldsTheProgram : public QObject {
     // Input for anything but the box and the menus it opens.
     bool heldBack(QObject* receiver) const {
         const QWindow* window = topWindowOf(receiver);
-        return window == nullptr || (window != box_.windowHandle() && window->type() != Qt::Popup);
+        while (window != nullptr && window->type() == Qt::Popup)
+            window = window->transientParent(); // a menu goes with the window it opened from
+        return window != box_.windowHandle();
     }
 
     QWidget& box_;
