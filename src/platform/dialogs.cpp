@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/events.h"
+#include "platform/formwindows.h"
 #include "platform/textcodec.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QTimer>
+#include <QWindow>
 
 namespace platform {
 
@@ -39,6 +41,83 @@ int titleBarWidth(const std::string& title) {
 }
 
 namespace {
+
+// The top-level window an object belongs to: its own, its widget's, or its nearest parent's.
+QWindow* topWindowOf(QObject* object) {
+    for (QObject* o = object; o != nullptr; o = o->parent()) {
+        if (auto* widget = qobject_cast<QWidget*>(o)) return widget->window()->windowHandle();
+        if (auto* window = qobject_cast<QWindow*>(o)) {
+            while (window->parent() != nullptr)
+                window = window->parent();
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// While a box waits that was shown without the keyboard, and so without Qt's modality (a modal
+// window takes the keyboard as it shows), the box holds the program's other windows as a modal one
+// does: the user's input to them goes nowhere, and one of them that gets the keyboard hands it on.
+class BoxHoldsTheProgram : public QObject {
+  public:
+    explicit BoxHoldsTheProgram(QWidget& box) : box_(box) {
+        qApp->installEventFilter(this);
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+            if (focused != nullptr && focused->type() != Qt::Popup && focused != box_.windowHandle() &&
+                box_.isVisible())
+                box_.activateWindow();
+        });
+    }
+    ~BoxHoldsTheProgram() override { qApp->removeEventFilter(this); }
+    BoxHoldsTheProgram(const BoxHoldsTheProgram&) = delete;
+    BoxHoldsTheProgram& operator=(const BoxHoldsTheProgram&) = delete;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Taken here, the key is no shortcut of another window: it comes as a key press.
+            if (heldBack(watched)) {
+                event->accept();
+                return true;
+            }
+            break;
+        case QEvent::Close:
+            if (event->spontaneous() && heldBack(watched)) return true;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+            if (heldBack(watched)) return true;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    // Input for anything but the box and the menus it opens.
+    bool heldBack(QObject* receiver) const {
+        const QWindow* window = topWindowOf(receiver);
+        while (window != nullptr && window->type() == Qt::Popup)
+            window = window->transientParent(); // a menu goes with the window it opened from
+        return window != box_.windowHandle();
+    }
+
+    QWidget& box_;
+};
+
 int firstAnswer(int buttons) {
     switch (buttons) {
     case buttonsAbortRetryIgnore: return answerAbort;
@@ -92,7 +171,17 @@ int messageBox(const std::string& text, const std::string& title, int buttons, i
         box.exec();
         return scripted();
     }
-    int result = box.exec();
+    int result = 0;
+    if (keyboardWithAnotherProgram()) {
+        // The box waits for the user in the other program to come back; exec() shows no box shown
+        // already, it only waits for the answer.
+        const BoxHoldsTheProgram held(box);
+        box.setWindowModality(Qt::NonModal);
+        showMessageWhileAway(&box);
+        result = box.exec();
+    } else {
+        result = box.exec();
+    }
     for (const auto& p : pairs)
         if (result == p.button) return p.answer;
     return pairs.size() > 1 ? answerCancel : answerOk;

@@ -41,13 +41,26 @@ QWidget* windowOf(int16_t formId) {
     return windows[static_cast<size_t>(formId)].data();
 }
 
-// A window that can own a dialog: on the screen, able to take the keyboard, not a menu or tip.
-bool canOwn(const QWidget* w) {
-    if (w == nullptr || !w->isVisible() || w->windowHandle() == nullptr) return false;
+// A window that can take the keyboard: not a menu, tip or splash screen.
+bool takesKeyboard(const QWidget* w) {
     const Qt::WindowType type = w->windowType();
     return type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
-           !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
            !(w->windowFlags() & Qt::WindowDoesNotAcceptFocus);
+}
+
+// A window that can own a dialog: on the screen, able to take the keyboard and meant to.
+bool canOwn(const QWidget* w) {
+    return w != nullptr && w->isVisible() && w->windowHandle() != nullptr && takesKeyboard(w) &&
+           !w->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+// Whether the window system is to show the window without giving it the keyboard: a window of
+// the program that shows while the user works in another program leaves the keyboard and the
+// stacking there, as one marked so by the program does. (Read by Qt's X platform as it maps it.)
+void markShowWithoutKeyboard(QWidget* window, bool withoutKeyboard) {
+    if (QWindow* handle = window->windowHandle())
+        handle->setProperty("_q_showWithoutActivating",
+                            withoutKeyboard || window->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 class DialogOwners : public QObject {
@@ -62,6 +75,8 @@ class DialogOwners : public QObject {
         const QEvent::Type type = event->type();
         if ((type == QEvent::Show || type == QEvent::Hide) && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
+            if (type == QEvent::Show && w->isWindow() && w != mainWindow_ && takesKeyboard(w))
+                markShowWithoutKeyboard(w, keyboardWithAnotherProgram());
             if (w->isWindow() && w != mainWindow_ && w->parentWidget() == nullptr &&
                 (w->windowType() == Qt::Dialog || w->windowType() == Qt::Tool)) {
                 if (type == QEvent::Show)
@@ -186,7 +201,31 @@ bool keyboardWithAnotherProgram() {
         return false;
     }
 #endif
-    return true;
+    // A window system that cannot be asked (Wayland's and the like) tells the program only that none
+    // of its windows has the keyboard, which a menu just closed or a window just hidden tells as
+    // well; the program's windows take the keyboard as the program asks. (Such window systems do
+    // not let a window take the keyboard from another program's.)
+    return false;
+}
+
+void showMessageWhileAway(QWidget* message) {
+    // Shown without the keyboard: the window manager leaves the keyboard where it is and does not
+    // raise the window the message belongs to.
+    message->winId(); // the window exists, to be marked
+    markShowWithoutKeyboard(message, true);
+    message->show();
+    QWindow* handle = message->windowHandle();
+    if (handle == nullptr) return;
+    if (QWindow* owner = handle->transientParent()) owner->alert(0);
+    // The first window of the program the user comes back to hands the keyboard to the message.
+    auto* comeBack = new QObject(message);
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, comeBack,
+                     [comeBack, message](QWindow* focused) {
+                         if (focused == nullptr) return;
+                         if (focused != message->windowHandle() && message->isVisible())
+                             message->activateWindow();
+                         comeBack->deleteLater();
+                     });
 }
 
 void refreshFormWindow(int16_t formId) {

@@ -30,8 +30,15 @@ void hideFormWindow(int16_t formId);
 // when the user comes back, and the other program keeps the keyboard.
 void focusFormWindow(int16_t formId);
 // True when the user has gone to another program: a window of another program has the keyboard,
-// none of this program's. At start, before any window of the program had it, false.
+// none of this program's. At start, before any window of the program had it, false; false too
+// where the window system cannot be asked whose window has the keyboard (all but X), since there a
+// moment without a focused window of the program (a menu or a window just closed) looks the same.
 bool keyboardWithAnotherProgram();
+// Shows a message the program waits on while another program has the keyboard: the message shows
+// without taking the keyboard and without raising the program's windows, the window it belongs to
+// asks for the user's attention as the desktop shows it (the taskbar's urgency hint), and the
+// message takes the keyboard when the user comes back to a window of the program.
+void showMessageWhileAway(QWidget* message);
 // Repaints the window at once.
 void refreshFormWindow(int16_t formId);
 // Closes the window as its close box would (its close handler runs) and forgets its number.
@@ -43,7 +50,8 @@ void unloadFormWindow(int16_t formId);
 // hide a dialog that holds it. A dialog that holds the keyboard when it closes hands it back to
 // that window, so keys work again without a click; one that does not (the Info window, which
 // never takes it, or a window that closes while the user is in another program) leaves the
-// keyboard where it is.
+// keyboard where it is. Any window of the program that shows while the user is in another program
+// shows without taking the keyboard from it.
 void keepDialogsWithTheirOwners(QWidget* mainWindow);
 
 } // namespace platform

@@ -461,9 +461,13 @@ QPointer<UsermsgWindow> window;
 void showUsermsgWindow() {
     if (!window) window = new UsermsgWindow;
     window->copyState();
-    window->show();
-    // A message that comes while the user is in another program does not take the keyboard from it.
-    if (!platform::keyboardWithAnotherProgram()) window->activateWindow();
+    // A message that comes while the user is in another program waits there for the user.
+    if (platform::keyboardWithAnotherProgram()) {
+        platform::showMessageWhileAway(window);
+    } else {
+        window->show();
+        window->activateWindow();
+    }
     window->copyState();
 }
 

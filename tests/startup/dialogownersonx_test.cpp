@@ -5,7 +5,9 @@
 // a one-key command (P, the wire frame) works at once, without a click into the main window; Esc
 // closes the dialogs of Open and add and Import and add. Under openbox beside another program's
 // window (xterm): an import that ends, and a note that goes by itself, while the user is in that
-// program leave it the keyboard.
+// program leave it the keyboard; the closing messages of a DXF and a PostScript import that end
+// there show without taking the keyboard or raising the program, which asks for attention, and
+// take the keyboard when the user clicks the program.
 // Before Qt's headers, whose "slots" the segment buffer's member would meet.
 #include "store/segmentbuffer.h"
 
@@ -13,12 +15,15 @@
 #include "files/filehaalform.h"
 #include "import/cad/importformwindow.h"
 #include "import/cad/importprobes.h"
+#include "import/postscript/impcommentform.h"
 #include "platform/files.h"
 #include "render/bitmapoverlay.h"
 #include "platform/canvaswidget.h"
+#include "platform/events.h"
 #include "shared/mainwindowstate.h"
 #include "shared/labelform.h"
 #include "shared/usermessage.h"
+#include "shared/usermsgform.h"
 #include "shared/view.h"
 #include "startup/quillomarkform.h"
 #include "store/textlines.h"
@@ -37,16 +42,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -95,6 +106,26 @@ TEST_F(DialogOwnersOnX, AnotherProgramKeepsTheKeyboardWhenAnImportEndsOrANoteGoe
     EXPECT_EQ(answer, "the user went to the other program while the import ran\n"
                       "the import ended: the other program keeps the keyboard\n"
                       "a note went by itself: the other program keeps the keyboard\n");
+}
+
+// The user starts an import, turns to a terminal while it runs, and comes back by a click on the
+// program once the import has ended; for a DXF file and a PostScript file.
+TEST_F(DialogOwnersOnX, AClosingMessageWaitsForTheUserWithoutTakingTheKeyboardFromAnotherProgram) {
+    if (QStandardPaths::findExecutable("xterm").isEmpty()) GTEST_SKIP() << "xterm is not installed";
+    qmtest::VirtualDisplay screen;
+    qmtest::Openbox openbox;
+    if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
+    const std::string answer = screen.runProbe("messageselsewhere");
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
+    const auto eachImport = [](const std::string& import) {
+        return import +
+               ": the message shows, the terminal keeps the keyboard and the main window stays below it, the "
+               "program asks for attention\n" +
+               import +
+               ": a click on the drawing gives the message the keyboard and is not read, Enter answers it, and the "
+               "program no longer asks for attention\n";
+    };
+    EXPECT_EQ(answer, eachImport("DXF import") + eachImport("PostScript import"));
 }
 
 } // namespace
@@ -284,7 +315,9 @@ bool hasKeyboard(const QString& otherWindow) {
 // Does the job when the window shows, until the job says it is done.
 class OnShow : public QObject {
   public:
-    OnShow(QWidget* window, std::function<bool()> job) : job_(std::move(job)) { window->installEventFilter(this); }
+    OnShow(QWidget* window, std::function<bool()> job) : job_(std::move(job)) {
+        if (window != nullptr) window->installEventFilter(this);
+    }
     bool done = false;
 
   protected:
@@ -296,6 +329,38 @@ class OnShow : public QObject {
   private:
     std::function<bool()> job_;
 };
+
+// Starts a terminal titled so beside the main window: its window, empty when it did not show.
+QString startTerminal(QProcess& terminal, const QString& title) {
+    terminal.start("xterm", {"-title", title, "-geometry", "40x8+600+500"});
+    if (!terminal.waitForStarted(10000)) return {};
+    return xdotool({"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
+}
+
+// File > Import, the row, the file, OK; the user turns to the other program as soon as the import
+// shows its progress (the Info window, or the PostScript import's log; the dialog's preview shows
+// the Info window too, before OK), and then whenAway runs. True once the import has ended; turned
+// tells whether the user got to the other program.
+bool importWhileAway(commands::QuillomarkForm& form, int16_t row, const std::string& name, const QString& otherWindow,
+                     bool& turned, const std::function<void()>& whenAway = {}) {
+    turned = false;
+    QAction* item = itemCaptioned(form.filemenuitem, "Import");
+    QWidget* dialog = cad::importformWindow();
+    if (item == nullptr || dialog == nullptr) return false;
+    if (!clickThroughMenus(form.menuBar(), {item}) || !chooseInImportDialog(row, {}, name) ||
+        !pumpUntil([&] { return dialog->windowHandle()->isExposed() && dialog->isActiveWindow(); }))
+        return false;
+    const auto turnAway = [&] {
+        if (dialog->isVisible()) return false;
+        turned = userTurnsTo(otherWindow);
+        if (whenAway) whenAway();
+        return true;
+    };
+    const OnShow onInfo(startup::labelWindow(), turnAway), onLog(postscript::impcommentWindow(), turnAway);
+    commands::lastCommand = 0;
+    return userDoesUntil(clickThen(dialog->findChild<QPushButton*>("OKbutton"), {}),
+                         [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; });
+}
 
 } // namespace
 
@@ -309,35 +374,17 @@ int keyboardElsewhereProbe() {
     commands::QuillomarkForm form;
     if (!showMainWindow(form)) return 4;
     QProcess otherProgram;
-    otherProgram.start("xterm", {"-title", "mail", "-geometry", "40x8+600+500"});
-    if (!otherProgram.waitForStarted(10000)) return 5;
-    const QString otherWindow = xdotool({"search", "--sync", "--onlyvisible", "--name", "^mail$"});
+    const QString otherWindow = startTerminal(otherProgram, "mail");
     if (otherWindow.isEmpty()) return 5;
 
-    // File > Import, the picture, OK; the user turns away as soon as the import shows its progress
-    // (the dialog's preview shows the Info window too, before OK).
-    QAction* import = itemCaptioned(form.filemenuitem, "Import");
-    QWidget* dialog = cad::importformWindow();
-    QWidget* info = startup::labelWindow();
-    if (import == nullptr || dialog == nullptr || info == nullptr) return 6;
-    if (!clickThroughMenus(form.menuBar(), {import}) || !chooseInImportDialog(10, {}, "sign.bmp") ||
-        !pumpUntil([&] { return dialog->windowHandle()->isExposed() && dialog->isActiveWindow(); }))
-        return 7;
+    // File > Import, the picture, OK, while the user turns away.
     bool turned = false;
-    const OnShow turnAway(info, [&] {
-        if (dialog->isVisible()) return false;
-        turned = userTurnsTo(otherWindow);
-        return true;
-    });
-    commands::lastCommand = 0;
-    const bool imported =
-        userDoesUntil(clickThen(dialog->findChild<QPushButton*>("OKbutton"), {}),
-                      [] { return commands::lastCommand == 1002 && commands::commandRunning == 0; }) &&
-        !info->isVisible() && !render::bitmapPath.empty();
+    const bool imported = importWhileAway(form, 10, "sign.bmp", otherWindow, turned) &&
+                          !startup::labelWindow()->isVisible() && !render::bitmapPath.empty();
     if (turned)
         std::printf("the user went to the other program while the import ran\n");
     else
-        std::printf("the user did not get to the other program (Info window shown %d)\n", turnAway.done);
+        std::printf("the user did not get to the other program\n");
     if (imported && hasKeyboard(otherWindow))
         std::printf("the import ended: the other program keeps the keyboard\n");
     else
@@ -360,7 +407,196 @@ int keyboardElsewhereProbe() {
     return 0;
 }
 
+namespace {
+
+// The program's windows and the other program's, bottom to top, as the window manager stacks them.
+std::vector<unsigned long> stackingOrder() {
+    QProcess xprop;
+    xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+    if (!xprop.waitForFinished(10000)) return {};
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    std::vector<unsigned long> order;
+    const qsizetype at = out.indexOf("# ");
+    for (const QString& id : out.mid(at < 0 ? out.size() : at + 2).split(',', Qt::SkipEmptyParts))
+        order.push_back(id.trimmed().toULong(nullptr, 16));
+    return order;
+}
+
+// Whether the other program's window lies above each of the windows.
+bool above(unsigned long other, const std::vector<unsigned long>& below) {
+    const std::vector<unsigned long> order = stackingOrder();
+    const auto at = [&](unsigned long w) { return std::find(order.begin(), order.end(), w) - order.begin(); };
+    for (unsigned long w : below)
+        if (at(w) >= at(other)) return false;
+    return at(other) < static_cast<long>(order.size());
+}
+
+// Whether the window asks for the user's attention: the urgency hint or the window manager's
+// demands-attention state.
+bool asksForAttention(WId window) {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window), "_NET_WM_STATE", "WM_HINTS"});
+    if (!xprop.waitForFinished(10000)) return false;
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    return out.contains("_NET_WM_STATE_DEMANDS_ATTENTION") || out.contains("urgency", Qt::CaseInsensitive);
+}
+
+// The window's place on the screen, as xdotool reads it.
+QRect placeOf(const QString& window) {
+    QMap<QString, int> values;
+    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n'))
+        if (const QStringList pair = line.split('='); pair.size() == 2) values[pair[0]] = pair[1].toInt();
+    return QRect(values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]);
+}
+
+// A message the program waits on while it shows: a message box, or the message dialog unless it
+// is a note that goes by itself.
+QWidget* waitingMessage() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowHandle() != nullptr && w->windowHandle()->isExposed() &&
+            (qobject_cast<QMessageBox*>(w) != nullptr ||
+             (w == startup::usermsgWindow() && startup::dialogMode != startup::messageTimedNote)))
+            return w;
+    return nullptr;
+}
+
+// Answers each message the program waits on. While the user is in the other program, it looks
+// at what the user sees of the first one, clicks the program where the message does not lie and
+// answers the message with Enter; others it answers with their first button.
+class MessageWatch : public QObject {
+  public:
+    MessageWatch(commands::QuillomarkForm& mainWindow, QString otherWindow)
+        : mainWindow_(mainWindow), otherWindow_(std::move(otherWindow)) {
+        timer_.callOnTimeout(this, [this] { look(); });
+        timer_.start(50);
+    }
+    // Set by the probe when the user has turned to the other program, for the import named.
+    void userWentAway(const char* import) {
+        import_ = import;
+        away_ = true;
+    }
+
+  private:
+    void look() {
+        if (busy_) return;
+        QWidget* message = waitingMessage();
+        if (message == nullptr) return;
+        busy_ = true;
+        if (away_) {
+            away_ = false;
+            userComesBack(message);
+        }
+        if (message->isVisible()) answer(message);
+        busy_ = false;
+    }
+
+    void userComesBack(QWidget* message) {
+        const unsigned long other = otherWindow_.toULong();
+        const bool keyboardStays = windowManagerCaughtUp() && xdotool({"getwindowfocus"}) == otherWindow_ &&
+                                   xdotool({"getactivewindow"}) == otherWindow_;
+        const bool stays = above(other, {static_cast<unsigned long>(mainWindow_.winId())});
+        const bool attention = asksForAttention(mainWindow_.winId());
+        if (keyboardStays && stays && attention)
+            std::printf("%s: the message shows, the terminal keeps the keyboard and the main window stays below "
+                        "it, the program asks for attention\n",
+                        import_);
+        else
+            std::printf("%s: keyboard with %s (active %s, the terminal %s), the main window below it %d, "
+                        "attention %d\n",
+                        import_, qPrintable(xdotool({"getwindowfocus"})), qPrintable(xdotool({"getactivewindow"})),
+                        qPrintable(otherWindow_), stays, attention);
+
+        // A click on the drawing where neither the message nor the terminal lies: the program
+        // reads no input from it while the message waits.
+        const QRect terminal = placeOf(otherWindow_), shown = message->frameGeometry();
+        QPoint free;
+        for (const QPoint corner : {QPoint(20, 20), QPoint(20, 300), QPoint(300, 20), QPoint(20, 520)}) {
+            const QPoint p = mainWindow_.tekening->mapToGlobal(corner);
+            if (free.isNull() && !terminal.contains(p) && !shown.contains(p)) free = p;
+        }
+        int clicksRead = 0;
+        const auto reader = platform::inputReceiver;
+        platform::inputReceiver = [&](const platform::InputEvent& e) {
+            clicksRead += e.kind == platform::InputEvent::mouseDown ? 1 : 0;
+            if (reader) reader(e);
+        };
+        userInputDone(mouseTo(free) + QStringList{"click", "1"});
+        const bool taken = pumpUntil([&] { return message->isActiveWindow(); }, 10000) && windowManagerCaughtUp() &&
+                           xdotool({"getactivewindow"}) == QString::number(message->winId());
+        platform::inputReceiver = reader;
+        // The message dialog closes once the program's wait for the answer, below this look, ends.
+        const auto answered = [&] {
+            return !message->isVisible() || (message == startup::usermsgWindow() && startup::dialogResult != 0);
+        };
+        userDoesUntil({"key", "Return"}, answered);
+        const bool calm = windowManagerCaughtUp() && !asksForAttention(mainWindow_.winId());
+        if (taken && clicksRead == 0 && answered() && calm)
+            std::printf("%s: a click on the drawing gives the message the keyboard and is not read, Enter answers "
+                        "it, and the program no longer asks for attention\n",
+                        import_);
+        else
+            std::printf("%s: after the click the message has the keyboard %d, the active window %s, clicks read %d; "
+                        "answered %d, still asking for attention %d\n",
+                        import_, taken, qPrintable(xdotool({"getactivewindow"})), clicksRead, answered(), !calm);
+    }
+
+    static void answer(QWidget* message) {
+        QPushButton* first = nullptr;
+        if (auto* box = qobject_cast<QMessageBox*>(message))
+            first = qobject_cast<QPushButton*>(box->buttons().value(0));
+        else
+            first = message->findChild<QPushButton*>("continue");
+        if (first != nullptr) first->click();
+    }
+
+    commands::QuillomarkForm& mainWindow_;
+    QString otherWindow_;
+    QTimer timer_;
+    const char* import_ = "";
+    bool away_ = false, busy_ = false;
+};
+
+} // namespace
+
+// In the child on the X display under openbox: the main window and a terminal. A DXF import, then a
+// PostScript import, each left for the terminal while it runs.
+int messagesElsewhereProbe() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const ShippedProgramFolder folder;
+    platform::headlessDialogs = false; // the messages are real windows
+    if (!QFile::copy(QString(QM_FIXTURE_DIR) + "/dxf/ezdxf-r2000.dxf",
+                     QString::fromStdString(platform::programFolder + "/shop.dxf")))
+        return 3;
+    {
+        std::ofstream eps(platform::programFolder + "/sign.eps", std::ios::binary);
+        eps << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n%%EndSetup\n"
+               "10 10 m\n90 10 l\n90 90 l\n10 90 l\n"
+            << std::string(100, '%') << "\n";
+    }
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 4;
+    QProcess terminal;
+    const QString otherWindow = startTerminal(terminal, "terminal");
+    if (otherWindow.isEmpty()) return 5;
+    MessageWatch watch(form, otherWindow);
+    const struct {
+        int16_t row;
+        const char* file;
+        const char* import;
+    } imports[] = {{6, "shop.dxf", "DXF import"}, {1, "sign.eps", "PostScript import"}};
+    for (const auto& i : imports) {
+        bool turned = false;
+        if (!importWhileAway(form, i.row, i.file, otherWindow, turned, [&] { watch.userWentAway(i.import); }))
+            return 6;
+        if (!turned) std::printf("%s: the user did not get to the other program\n", i.import);
+    }
+    terminal.terminate();
+    terminal.waitForFinished(5000);
+    return 0;
+}
+
 } // namespace qmtest
 
 QM_CHILD_PROBE_REGISTER("dialogowners", qmtest::dialogOwnersProbe);
 QM_CHILD_PROBE_REGISTER("keyboardelsewhere", qmtest::keyboardElsewhereProbe);
+QM_CHILD_PROBE_REGISTER("messageselsewhere", qmtest::messagesElsewhereProbe);
