@@ -393,7 +393,8 @@ TEST_F(DxfImport, AnErrorKeepsTheWholeFiguresWrittenBeforeIt) {
 
 // The closing message counts what the import left out, by kind in the order first met: entity
 // kinds it does not read, block references, entities it cannot read, those drawn in another
-// plane than the drawing's and lines whose ends coincide (which draw nothing).
+// plane than the drawing's, and lines whose ends coincide and arcs and circles of radius 0
+// (which draw nothing).
 TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
     const std::string lwpolyline = groups({{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}});
     const std::string body =
@@ -402,7 +403,9 @@ TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
         groups({{0, "DIMENSION"}, {8, "0"}, {10, "1"}}) + groups({{0, "LINE"}, {8, "0"}, {10, "7"}, {11, "9"}, {21, "8"}}) +
         groups({{0, "ARC"}, {10, "abc"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"}}) +
         groups({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}, {210, "0"}, {220, "1"}, {230, "0"}}) +
-        line(1, 1, 2, 2) + lwpolyline + line(4, 4, 4, 4);
+        line(1, 1, 2, 2) + lwpolyline + line(4, 4, 4, 4) +
+        groups({{0, "ARC"}, {10, "5"}, {20, "5"}, {40, "0"}, {50, "0"}, {51, "0"}}) +
+        groups({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "0"}}) + groups({{0, "ARC"}, {10, "5"}, {20, "5"}, {40, "0"}, {50, "10"}, {51, "90"}});
     const auto figs = figures(import(entities(body)));
     EXPECT_EQ(figs.size(), 1u);
     EXPECT_EQ(closingMessage(), "Reading file in.dxf finished\r\n"
@@ -415,7 +418,9 @@ TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
                                 "  1 damaged LINE entities\r\n"
                                 "  1 damaged ARC entities\r\n"
                                 "  1 CIRCLE entities in another plane\r\n"
-                                "  1 LINE entities of no length\r\n");
+                                "  1 LINE entities of no length\r\n"
+                                "  2 ARC entities of radius 0\r\n"
+                                "  1 CIRCLE entities of radius 0\r\n");
 
     // A file that names many kinds, as one whose pairs are out of step does, lists the first
     // twenty and counts the rest together.
