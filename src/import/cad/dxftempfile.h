@@ -51,7 +51,8 @@ int32_t dxfTempRowCount();
 // extents' 2500 less the origin), or to a tenth beyond the figures' farthest point where they
 // reach past that, or, with sheetOfTheFigures (the file's extents describe no drawing: none
 // given, an empty box written inverted, or a box of no size), wherever that point lies: a new
-// drawing is fitted to the sheet.
+// drawing is fitted to the sheet. Extents so far beyond the figures that the fit would shrink
+// them to less than a drawing unit (a header's 1e20) describe no drawing either.
 void finishDxfTempFile(int32_t dataStart, float maxX, float maxY, bool sheetOfTheFigures);
 
 // A file error of the temporary file, told once: two beeps and a message box by the error's

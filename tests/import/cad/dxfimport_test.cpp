@@ -117,7 +117,8 @@ TEST_F(DxfImport, ManyFiguresContinueInBlocksThatStartAtAMarker) {
 // the origin of the extents puts it: a row of x 0 or below would read back as a free row or a
 // marker. The sheet reaches a tenth beyond the farthest figure where the extents end before it,
 // and wherever that lies when the file has no extents that describe a drawing (none, an empty box
-// written inverted, a box of no size): a new drawing is fitted to the sheet, and one of a tenth
+// written inverted, a box of no size, a box so far beyond the figures that the drawing fitted to
+// it would shrink them to less than a unit): a new drawing is fitted to the sheet, and one of a tenth
 // made a drawing's figures thousands of times their size, one of the start extents' 2600 a part
 // of a few millimetres a speck.
 TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
@@ -165,6 +166,8 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
          -104.1f, -100.1f, 208.2f, 104.2f, 0.8f * 480 / 2600},
         {"stale, the figures reaching past them", header(0, 0, 10, 10) + tables() + entities(line(0, 0, 50, 20)),
          -0.1f, -0.1f, 50.2f, 20.2f, 0.8f * 480 / 10},
+        {"far beyond the figures", header(0, 0, 1e20, 1e20) + entities(line(10, 10, 60, 40)), 0, 0, 60.1f, 40.1f,
+         startScale},
     };
     for (const Case& c : cases) {
         restart();
