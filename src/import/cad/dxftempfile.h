@@ -7,13 +7,15 @@
 // folder is always whole.
 #pragma once
 
+#include "files/opendrawing.h"
+
 #include <cstdint>
 #include <string>
 
 namespace cad {
 
-// The file's name in the current folder.
-inline const std::string dxfTempFileName = "zzdxftmp.qlo";
+// The file's name in the current folder, which the open knows as well.
+using files::dxfTempFileName;
 // The byte position (from 1) of the file's first row: after the 52-byte header and the two
 // comments of 30 blanks.
 constexpr int32_t dxfTempDataStart = 113;

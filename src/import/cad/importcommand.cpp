@@ -106,7 +106,7 @@ void showProgress(const ImportType* type, const std::string& path) {
 // the lines the load left out for lying far off. A temporary file that could not be written was
 // told by the reader: the command ends.
 void importDxfDrawing(const std::string& path) {
-    readDxfFile(path);
+    const DxfClosing closing = readDxfFile(path);
     if (dxfTempFileFailed) {
         render::redrawCanvas();
         return;
@@ -116,13 +116,13 @@ void importDxfDrawing(const std::string& path) {
         // The import's closing message comes once the file is loaded: it counts the lines the
         // load left out of the drawing it was added to.
         files::getfile(dxfTempFileName);
-        closeDxfImport(files::farLinesLeftOut);
+        closeDxfImport(closing, files::farLinesLeftOut);
         store::manageStorage(999);
         render::zoomToFit();
         render::redrawCanvas();
         pointedit::chainAllFigures(0);
     } else {
-        closeDxfImport(0);
+        closeDxfImport(closing, 0);
         platform::messageBox("no data in file", "Quillomark", platform::buttonsOk);
         render::redrawCanvas();
     }
