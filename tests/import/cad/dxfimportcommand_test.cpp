@@ -66,6 +66,17 @@ class DxfImportCommand : public qmtest::QmTest {
         }
         return found;
     }
+    // A fresh start with the closing message's texts and a drawing of one line (10, 10)-(20, 30)
+    // for an import to be added to at its true size.
+    void startWithALine() {
+        startState();
+        startup::languageTexts[180] = "Reading file";
+        startup::languageTexts[725] = "finished";
+        startup::timedNoteTenths = 0; // the compaction's note on open figures
+        qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 30}});
+        store::recountUsedRows();
+        files::importScale = files::importOffsetX = files::importOffsetY = 0.0f;
+    }
     static std::vector<std::string> recentLines() {
         std::vector<std::string> lines;
         for (const std::string& line : files::recentFileLines)
@@ -178,13 +189,7 @@ TEST_F(DxfImportCommand, EntitiesThatCannotBePlacedAreLeftOutAndCounted) {
     for (const Case& c : cases) {
         for (const bool adding : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (adding ? ", added" : ", new"));
-            startState();
-            startup::languageTexts[180] = "Reading file";
-            startup::languageTexts[725] = "finished";
-            startup::timedNoteTenths = 0; // the compaction's note on open figures
-            qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 30}});
-            store::recountUsedRows();
-            files::importScale = files::importOffsetX = files::importOffsetY = 0.0f;
+            startWithALine();
             writeFile("huge.dxf", "  0\nSECTION\n  2\nENTITIES\n" + c.body + "  0\nENDSEC\n  0\nEOF\n");
             try {
                 EXPECT_EQ(import("huge.dxf", adding), 1);
@@ -218,13 +223,7 @@ TEST_F(DxfImportCommand, HeaderExtentsFarBeyondTheFiguresDescribeNoDrawing) {
     for (const char* extent : {"1e6", "1e9", "1e12", "1e20", "1e30", "3.4e38"}) {
         for (const bool adding : {false, true}) {
             SCOPED_TRACE(std::string(extent) + (adding ? ", added" : ", new"));
-            startState();
-            startup::languageTexts[180] = "Reading file";
-            startup::languageTexts[725] = "finished";
-            startup::timedNoteTenths = 0; // the compaction's note on open figures
-            qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 30}});
-            store::recountUsedRows();
-            files::importScale = files::importOffsetX = files::importOffsetY = 0.0f;
+            startWithALine();
             writeFile("far.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n 10\n0\n 20\n0\n  9\n$EXTMAX\n 10\n" +
                                      std::string(extent) + "\n 20\n" + extent +
                                      "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
