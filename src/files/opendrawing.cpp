@@ -56,7 +56,6 @@ void resetOpenDrawing() {
 namespace {
 
 const std::string crlf = "\r\n";
-const std::string dxfTemporaryFile = "zzdxftmp.qlo";
 const std::string untitled = "Untitled.qlo";
 
 constexpr int textBitmapMissing = 144;
@@ -148,7 +147,7 @@ class DrawingLoad {
 void DrawingLoad::run(bool& redrawn) {
     const int16_t savedViewMode = render::viewMode;
     backup_ = path_.size() >= 4 && path_.compare(path_.size() - 4, 4, ".BAC") == 0;
-    namedByField_ = backup_ || path_ == dxfTemporaryFile;
+    namedByField_ = backup_ || path_ == dxfTempFileName;
     addToDrawing = loadMode == 2 && !backup_ ? 1 : 0;
     adding_ = addToDrawing == 1;
 
@@ -273,7 +272,7 @@ void DrawingLoad::run(bool& redrawn) {
     startup::infoText = title;
     redrawn = true;
     render::redrawCanvas();
-    if (!adding_ && !backup_ && path_ != dxfTemporaryFile) addRecentFile(path_, 0);
+    if (!adding_ && !backup_ && path_ != dxfTempFileName) addRecentFile(path_, 0);
 }
 
 void DrawingLoad::readVariableHeader(platform::LittleEndianReader& in, const DrawingFileHeader& h) {
@@ -399,7 +398,7 @@ void getfile(const std::string& path) {
         const bool backup = path.size() >= 4 && startup::upperCaseText(path.substr(path.size() - 4)) == ".BAC";
         if (backup)
             drawingFilePath.clear();
-        else if (addToDrawing == 0 && path != dxfTemporaryFile)
+        else if (addToDrawing == 0 && path != dxfTempFileName)
             drawingFilePath = path;
     } catch (const platform::RuntimeError& e) {
         report(e);
@@ -417,7 +416,7 @@ void getfile(const std::string& path) {
     store::curType = noCurrentSegment;
     // The closing message of a drawing added with lines left out: the DXF import's temporary file
     // has them counted in the import's own.
-    if (farLinesLeftOut > 0 && path != dxfTemporaryFile)
+    if (farLinesLeftOut > 0 && path != dxfTempFileName)
         platform::messageBox(platform::shownPath(path) + crlf + startup::languageText(textAddedWithout) + crlf + "  " +
                                  std::to_string(farLinesLeftOut) + " " + startup::languageText(textFarLinesLeftOut) + crlf,
                              commands::programTitle, platform::buttonsOk);

@@ -10,6 +10,10 @@
 
 namespace files {
 
+// The DXF import's temporary drawing file in the current folder: opened, it is named after the
+// name its header holds and is never recorded as a recent file.
+inline const std::string dxfTempFileName = "zzdxftmp.qlo";
+
 // 1 the file becomes the drawing, 2 it is added to the current drawing.
 extern int16_t loadMode;
 

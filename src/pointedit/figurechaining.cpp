@@ -406,6 +406,9 @@ bool Chainer::linkAll(int32_t& end, int32_t& line, bool forward, int32_t& chainT
 // Joins the line just found (at curRow) to the open end at row `end` of the line at endLine:
 // turns it to start there (forward) or to end there, gives its meeting point the open end's
 // coordinates and marks both and the line's inner rows. Returns the row of its other end.
+// A line closed on itself (a three-point arc whose first and last points are one point is a
+// whole circle) gives its other end the same coordinates: the rounding between two meeting ends
+// would otherwise part its ends, and a circle would bend through the two.
 int32_t Chainer::join(int32_t end, int32_t endLine, bool forward) {
     const int32_t found = store::curRow;
     const int16_t meeting = forward ? int16_t{0} : store::curCount;
@@ -414,6 +417,11 @@ int32_t Chainer::join(int32_t end, int32_t endLine, bool forward) {
         store::curPoint = meeting;
     }
     const int32_t p = found + 1 + meeting;
+    const int32_t other = forward ? found + 1 + store::curCount : found + 1;
+    if (other != p && same(row(other), row(p)) && !isMarked(other)) {
+        touched(other, other);
+        row(other) = row(end);
+    }
     touched(p, p);
     row(p) = row(end);
     mark(end);

@@ -78,6 +78,41 @@ bool joins(const Row& a, const Row& b) {
 
 bool isBlockRow(const Row& row) { return row.x < static_cast<float>(lastSegmentCode); }
 
+// The rows of a segment's first and last points.
+struct Ends {
+    int32_t first, last;
+};
+
+// Whether the segment runs back to its first point, bit for bit: a three-point arc that does is a
+// whole circle.
+bool closedOnItself(const std::vector<Row>& rows, const Ends& e) {
+    if (e.last <= e.first || e.first < 0 || static_cast<size_t>(e.last) >= rows.size()) return false;
+    const Row& a = rows[static_cast<size_t>(e.first)];
+    const Row& b = rows[static_cast<size_t>(e.last)];
+    return a.x == b.x && a.y == b.y;
+}
+
+// The end of the earlier segment and the start of the later one, which join, become one point:
+// the one the walk names gives way and takes the other's point, unless it is closed on itself
+// and the other is not, since moving one of its ends would part the two and bend a circle
+// through them. Where both are closed on themselves, the later one moves both its ends.
+void meet(std::vector<Row>& rows, const Ends& earlier, const Ends& later, bool earlierGivesWay) {
+    const bool earlierClosed = closedOnItself(rows, earlier);
+    const bool laterClosed = closedOnItself(rows, later);
+    if (earlierClosed)
+        earlierGivesWay = false;
+    else if (laterClosed)
+        earlierGivesWay = true;
+    Row& earlierLast = rows[static_cast<size_t>(earlier.last)];
+    Row& laterFirst = rows[static_cast<size_t>(later.first)];
+    if (earlierGivesWay) {
+        earlierLast = laterFirst;
+    } else {
+        laterFirst = earlierLast;
+        if (laterClosed) rows[static_cast<size_t>(later.last)] = laterFirst;
+    }
+}
+
 // The two tables share one algorithm; only the scans differ.
 struct Table {
     std::vector<Row>& rows;
@@ -103,15 +138,18 @@ void figureFromStart(const Table& t, int32_t s) {
     if (searchFrom == 0) return;
     figStart = searchFrom;
     figEnd = searchFrom + nextMarkerCount + 1;
+    int32_t earlierFirst = searchFrom + 1;
     for (;;) {
         searchFrom = figEnd + 1;
         t.next();
         if (searchFrom == 0 || nextMarkerType < lastSegmentCode) return;
-        Row& nextFirst = rowAt(t.rows, searchFrom + 1);
-        Row& last = rowAt(t.rows, figEnd);
-        if (!joins(nextFirst, last)) return;
-        last = nextFirst; // the earlier segment's end takes the later one's start
-        figEnd = searchFrom + nextMarkerCount + 1;
+        const Row& nextFirst = rowAt(t.rows, searchFrom + 1);
+        if (!joins(nextFirst, rowAt(t.rows, figEnd))) return;
+        const int32_t nextEnd = searchFrom + nextMarkerCount + 1;
+        // Most often the earlier segment's end takes the later one's start.
+        meet(t.rows, {earlierFirst, figEnd}, {searchFrom + 1, nextEnd}, true);
+        earlierFirst = searchFrom + 1;
+        figEnd = nextEnd;
     }
 }
 
@@ -129,10 +167,12 @@ void figureAtRow(const Table& t, int32_t s) {
         searchBackFrom = i - 1;
         t.previous();
         if (searchBackFrom == 0 || prevMarkerType < lastSegmentCode) break;
-        Row& earlierLast = rowAt(t.rows, searchBackFrom + prevMarkerCount + 1);
-        Row& laterFirst = rowAt(t.rows, i + 1);
-        if (!joins(earlierLast, laterFirst)) break;
-        laterFirst = earlierLast; // the later segment's start takes the earlier one's end
+        const int32_t earlierLast = searchBackFrom + prevMarkerCount + 1;
+        if (!joins(rowAt(t.rows, earlierLast), rowAt(t.rows, i + 1))) break;
+        // Most often the later segment's start takes the earlier one's end.
+        const Row& later = t.rows[static_cast<size_t>(i)];
+        const int32_t laterLast = isMarker(later) ? i + markerCount(later) + 1 : i + 1;
+        meet(t.rows, {searchBackFrom + 1, earlierLast}, {i + 1, laterLast}, false);
         i = searchBackFrom;
         figStart = i;
     }

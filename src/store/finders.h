@@ -28,7 +28,10 @@ void findPreviousMarker();
 void findPreviousOverlayMarker();
 
 // The segments of a figure join where one ends within this distance of where the next begins,
-// in x and in y.
+// in x and in y. The figure finders make joined ends one point: walking forward the earlier
+// segment's end takes the later one's start, walking back the later one's start the earlier
+// one's end; a segment closed on itself (its first and last points one point, as a whole circle's
+// are) keeps its ends and the other gives way, and of two such the later moves both its ends.
 constexpr double figureJoinDistance = 0.05;
 
 // figStart and figEnd of the figure holding the segment or block at curRow (overlay: at

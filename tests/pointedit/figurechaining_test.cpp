@@ -479,6 +479,17 @@ TEST_F(ChainingAllFigures, FiguresWhoseEndsMeetInPairsChainToKnownRows) {
           {-2, 2},
           {515, 100},
           {530, 90}}},
+        // A three-point arc whose first and last points are one point is a whole circle: joined
+        // at that point to a neighbour, it keeps the two one point, or the rounding between the
+        // meeting ends would part them and the circle bend through them.
+        {"a circle that an arc before it meets, a line between them",
+         {{-3, 3}, {480, 100}, {490, 110}, {500, 100}, {-2, 2}, {480, 200}, {490, 200}, {-3, 3}, {500.0005f, 100},
+          {520, 100}, {500.0005f, 100}},
+         {{-3, 3}, {480, 100}, {490, 110}, {500, 100}, {-3, 3}, {500, 100}, {520, 100}, {500, 100}, {-2, 2},
+          {480, 200}, {490, 200}}},
+        {"a circle before the line that starts where it starts",
+         {{-3, 3}, {530.0005f, 60}, {550, 60}, {530.0005f, 60}, {-2, 2}, {530, 60}, {510, 60}},
+         {{-3, 3}, {530.0005f, 60}, {550, 60}, {530.0005f, 60}, {-2, 2}, {530.0005f, 60}, {510, 60}}},
         {"a figure box record before a figure whose lines are chained",
          {{-30, 4},
           {600, 100},

@@ -4,6 +4,10 @@
 #include "store/segmentbuffer.h"
 #include "support/testenv.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 using namespace store;
@@ -110,6 +114,44 @@ TEST_F(Finders, JoinedEndsSnapInTheDirectionOfTheWalk) {
         EXPECT_TRUE(sameRow(drawingRows[11], c.joins ? Row{50, 50} : c.secondFirst)) << c.what;
         EXPECT_TRUE(sameRow(drawingRows[9], {50, 50})) << c.what;
     }
+}
+
+// A segment whose first and last points are one point (a three-point arc so is a whole circle)
+// keeps them one point: where it meets a segment within the join distance, the other one gives
+// way, whichever way the walk goes; where both are closed on themselves, the later one moves
+// both its ends.
+TEST_F(Finders, ASegmentClosedOnItselfKeepsItsEndsOnePoint) {
+    const Row c{30.0005f, 60}, d{30, 60};
+    struct Case {
+        const char* what;
+        std::vector<Row> rows, joined; // from row 7
+    };
+    const Case cases[] = {
+        {"a circle, then a line from its start", {{-3, 3}, c, {50, 60}, c, {-2, 2}, d, {10, 60}},
+         {{-3, 3}, c, {50, 60}, c, {-2, 2}, c, {10, 60}}},
+        {"a line, then a circle from its end", {{-2, 2}, {10, 60}, d, {-3, 3}, c, {50, 60}, c},
+         {{-2, 2}, {10, 60}, c, {-3, 3}, c, {50, 60}, c}},
+        {"a circle, then another from its start", {{-3, 3}, c, {50, 60}, c, {-3, 3}, d, {10, 60}, d},
+         {{-3, 3}, c, {50, 60}, c, {-3, 3}, c, {10, 60}, c}},
+    };
+    for (const Case& k : cases)
+        for (const int32_t from : {7, 8 + static_cast<int32_t>(k.rows[0].y)}) { // each segment's marker
+            resetDrawingRows();
+            qmtest::layOutline();
+            std::copy(k.rows.begin(), k.rows.end(), drawingRows.begin() + 7);
+            recountUsedRows();
+            curRow = from;
+            if (from == 7)
+                findFigureFromStart();
+            else
+                findFigureAtRow();
+            const std::string what = std::string(k.what) + (from == 7 ? ", walking forward" : ", walking back");
+            EXPECT_EQ(figStart, 7) << what;
+            EXPECT_EQ(figEnd, 7 + static_cast<int32_t>(k.rows.size()) - 1) << what;
+            for (size_t i = 0; i < k.joined.size(); ++i)
+                EXPECT_TRUE(sameRow(drawingRows[7 + i], k.joined[i]))
+                    << what << " row " << 7 + i << ": (" << drawingRows[7 + i].x << ", " << drawingRows[7 + i].y << ")";
+        }
 }
 
 TEST_F(Finders, FreeRowsDoNotBreakAChainButABlockDoes) {

@@ -343,6 +343,26 @@ bool notPlaced(std::string_view name, DxfPlacing placing) {
     return true;
 }
 
+// Whether the first count points staged in the segment buffer are all one point.
+bool stagedPointsCoincide(int count) {
+    const store::Row a = store::segmentBuf.at(0);
+    for (int i = 1; i < count; ++i) {
+        const store::Row b = store::segmentBuf.at(i);
+        if (b.x != a.x || b.y != a.y) return false;
+    }
+    return true;
+}
+
+// An arc or a circle of radius 0, or of one so small that its staged points fall on one place,
+// draws nothing: the drawing would take the three points on one place for a whole circle about
+// it. It is left out, and counted, as a line of no length is. (An arc of some radius whose start
+// and end angles are equal falls on one place too; it is no arc of radius 0.)
+bool ofRadiusZero(std::string_view name, bool radiusMadeThemOne) {
+    if (!radiusMadeThemOne || !stagedPointsCoincide(3)) return false;
+    imports::countLeftOut(dxfLeftOut, std::string(name) + " entities of radius 0");
+    return true;
+}
+
 // An entity read in its own axes: whether it lies in the drawing's plane, counted as left out
 // when not. mirror is -1 for one seen from behind, whose x runs against the drawing's.
 bool inDrawingPlane(const DxfGroupValues& v, std::string_view name, double& mirror) {
@@ -364,8 +384,7 @@ bool importDxfLine(DxfLines& in) {
         return notPlaced("LINE", placing);
     // A line whose ends coincide draws nothing, and the drawing's compaction would take it out
     // without a word: it is left out here, and counted.
-    const store::Row a = store::segmentBuf.at(0), b = store::segmentBuf.at(1);
-    if (a.x == b.x && a.y == b.y) {
+    if (stagedPointsCoincide(2)) {
         imports::countLeftOut(dxfLeftOut, "LINE entities of no length");
         return true;
     }
@@ -395,6 +414,7 @@ bool importDxfArc(DxfLines& in) {
     if (const DxfPlacing placing = stageDxfPoints(x, y, {{d[0][0], d[0][1]}, {d[1][0], d[1][1]}, {d[2][0], d[2][1]}});
         placing != DxfPlacing::staged)
         return notPlaced("ARC", placing);
+    if (ofRadiusZero("ARC", r == 0.0 || v.thirdExact != v.fourthExact)) return true;
     previewLine(p[0][0], p[0][1], p[1][0], p[1][1], kindArc);
     previewLine(p[1][0], p[1][1], p[2][0], p[2][1], kindArc);
     return writeTempFigure(-3, 3);
@@ -410,6 +430,7 @@ bool importDxfCircle(DxfLines& in) {
     const double r = v.fifth;
     if (const DxfPlacing placing = stageDxfPoints(x, y, {{-r, 0.0}, {r, 0.0}, {-r, 0.0}}); placing != DxfPlacing::staged)
         return notPlaced("CIRCLE", placing);
+    if (ofRadiusZero("CIRCLE", true)) return true;
     previewLine(x - r, y, x + r, y, kindFigure);
     previewLine(x + r, y, x - r, y, kindFigure);
     return writeTempFigure(-3, 3);

@@ -109,7 +109,9 @@ void countDxfEntityInAnotherPlane(std::string_view name);
 // or text height it needs, is left out with a beep and counted as damaged; so is one whose
 // points would not be finite; one whose figure cannot be placed (stageDxfPoints) is left out with a
 // beep and counted as too far off. A LINE whose ends coincide draws nothing: it is left out and
-// counted ("LINE entities of no length"), without a beep. ARC, CIRCLE and TEXT drawn mirrored (extrusion (0, 0, -1)) have
+// counted ("LINE entities of no length"), without a beep; so is an ARC or CIRCLE of radius 0,
+// whose three points are one ("ARC entities of radius 0"), which the drawing would take for a
+// whole circle about that point. ARC, CIRCLE and TEXT drawn mirrored (extrusion (0, 0, -1)) have
 // their x negated, as their own axes lie in the drawing; in another plane they are left out and
 // counted. False when the figure would pass the temporary file's row limit: nothing more may be
 // written.

@@ -309,21 +309,7 @@ std::string_view importDxfEntity(DxfLines& in, std::string_view line) {
     return {};
 }
 
-namespace {
-
-// What the closing message says of the file read last, until it is shown.
-struct Closing {
-    std::string path;
-    bool adding = false;
-    bool stopped = false;
-    bool endedEarly = false;
-    bool due = false; // read, and not yet closed
-};
-Closing closing;
-
-} // namespace
-
-void readDxfFile(const std::string& path) {
+DxfClosing readDxfFile(const std::string& path) {
     const InfoTitleKept title;
     const bool adding = files::addToDrawing != 0;
     if (!adding) store::newDrawing(1);
@@ -362,21 +348,19 @@ void readDxfFile(const std::string& path) {
     running = nullptr;
     // After a stop too the file keeps the whole figures written until then.
     if (created) finishDxfTempFile(dataStart, d.ext.maxX, d.ext.maxY, !d.ext.describeTheDrawing);
-    closing = Closing{};
     if (dxfTempFileFailed) {
         // Told once, in its own box: nothing was imported.
         startup::hideInfoWindow();
-        return;
+        return {};
     }
-    // A file read to its end without the group 0 "EOF" was cut off as well.
-    closing = Closing{path, adding, stopped, endedEarly || (!stopped && d.sectionFound && !d.endFound), true};
     startup::showInfoWindow();
     commands::pause(dxfPauseTenths * startup::releaseMode);
+    // A file read to its end without the group 0 "EOF" was cut off as well.
+    return {path, adding, stopped, endedEarly || (!stopped && d.sectionFound && !d.endFound), true};
 }
 
-void closeDxfImport(int64_t farLinesLeftOut) {
+void closeDxfImport(const DxfClosing& closing, int64_t farLinesLeftOut) {
     if (!closing.due) return;
-    closing.due = false;
     if (farLinesLeftOut > 0)
         imports::countLeftOut(dxfLeftOut, startup::languageText(files::textFarLinesLeftOut), farLinesLeftOut);
     const std::string& closingText = startup::languageText(closing.stopped ? textStopped : textFinished);
@@ -391,8 +375,7 @@ void closeDxfImport(int64_t farLinesLeftOut) {
 }
 
 void importDxf(const std::string& path) {
-    readDxfFile(path);
-    closeDxfImport(0);
+    closeDxfImport(readDxfFile(path), 0);
 }
 
 } // namespace cad

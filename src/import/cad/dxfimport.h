@@ -26,14 +26,23 @@ class DxfLines;
 // and the import ends there (dxfTempFileFailed).
 void importDxf(const std::string& path);
 
+// What the closing message tells of a file read: readDxfFile returns it, closeDxfImport shows it.
+struct DxfClosing {
+    std::string path;
+    bool adding = false;     // added to the drawing: the path is not recorded as a recent file
+    bool stopped = false;    // after an error or at the row capacity
+    bool endedEarly = false; // cut off before its EOF line
+    bool due = false;        // read: there is a message to show
+};
+
 // The import in its two steps, between which the import command loads the temporary file:
 // readDxfFile reads the file and writes the temporary file, and ends with the Info window shown
 // for a moment; closeDxfImport then shows the closing message, counting besides what the import
 // left out the lines the load of the temporary file left out for reaching too far below or left
 // of the drawing it was added to (language text 870), and records the path in the recent-files
 // list. After a file error of the temporary file (dxfTempFileFailed) there is nothing to close.
-void readDxfFile(const std::string& path);
-void closeDxfImport(int64_t farLinesLeftOut);
+DxfClosing readDxfFile(const std::string& path);
+void closeDxfImport(const DxfClosing& closing, int64_t farLinesLeftOut);
 
 // The entity dispatcher: handles the entity named by line (read just before) and returns the
 // name "ENDSEC" when the section ends there, the name of the next entity when its reader ended

@@ -1,6 +1,7 @@
 #include "import/cad/dxftempfile.h"
 
 #include "files/drawingfile.h"
+#include "files/opendrawing.h"
 #include "import/cad/dxfentities.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -120,6 +121,18 @@ float sheetSide(float maxValue, float origin, float farthest, bool sheetOfTheFig
     return sheetOfTheFigures || reach > side ? reach : side;
 }
 
+// Whether a new drawing fitted to a sheet of w x h (as the open fits it to the standard work area)
+// would shrink the figures of the box to less than a drawing unit, where the drawing's join and
+// chaining distances fold their details together and its plate's margins no longer hold them:
+// extents that far beyond the figures (a header's 1e20) describe no drawing.
+bool shrinksTheFigures(float w, float h, const FiguresBox& box) {
+    constexpr double smallestFittedFigures = 1.0; // drawing units
+    if (!(box.minX <= box.maxX && box.minY <= box.maxY)) return false; // no figures
+    const double fit = std::min(files::standardWorkAreaLength / w, files::standardWorkAreaWidth / h);
+    const double span = std::max(static_cast<double>(box.maxX) - box.minX, static_cast<double>(box.maxY) - box.minY);
+    return !(span * fit >= smallestFittedFigures);
+}
+
 } // namespace
 
 void resetDxfTempFile() {
@@ -189,8 +202,12 @@ int32_t dxfTempRowCount() {
 void finishDxfTempFile(int32_t dataStart, float maxX, float maxY, bool sheetOfTheFigures) {
     moveFiguresOntoTheSheet();
     const FiguresBox box = figuresBox();
-    const float w = sheetSide(maxX, dxfOriginX, box.maxX, sheetOfTheFigures);
-    const float h = sheetSide(maxY, dxfOriginY, box.maxY, sheetOfTheFigures);
+    float w = sheetSide(maxX, dxfOriginX, box.maxX, sheetOfTheFigures);
+    float h = sheetSide(maxY, dxfOriginY, box.maxY, sheetOfTheFigures);
+    if (!sheetOfTheFigures && shrinksTheFigures(w, h, box)) {
+        w = sheetSide(maxX, dxfOriginX, box.maxX, true);
+        h = sheetSide(maxY, dxfOriginY, box.maxY, true);
+    }
     const store::Row frame[] = {{static_cast<float>(polylineCode), static_cast<float>(frameCount)},
                                 {frameCorner, frameCorner}, {w, frameCorner}, {w, h}, {frameCorner, h},
                                 {frameCorner, frameCorner}};

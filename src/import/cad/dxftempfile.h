@@ -7,13 +7,15 @@
 // folder is always whole.
 #pragma once
 
+#include "files/opendrawing.h"
+
 #include <cstdint>
 #include <string>
 
 namespace cad {
 
-// The file's name in the current folder.
-inline const std::string dxfTempFileName = "zzdxftmp.qlo";
+// The file's name in the current folder, which the open knows as well.
+using files::dxfTempFileName;
 // The byte position (from 1) of the file's first row: after the 52-byte header and the two
 // comments of 30 blanks.
 constexpr int32_t dxfTempDataStart = 113;
@@ -51,7 +53,8 @@ int32_t dxfTempRowCount();
 // extents' 2500 less the origin), or to a tenth beyond the figures' farthest point where they
 // reach past that, or, with sheetOfTheFigures (the file's extents describe no drawing: none
 // given, an empty box written inverted, or a box of no size), wherever that point lies: a new
-// drawing is fitted to the sheet.
+// drawing is fitted to the sheet. Extents so far beyond the figures that the fit would shrink
+// them to less than a drawing unit (a header's 1e20) describe no drawing either.
 void finishDxfTempFile(int32_t dataStart, float maxX, float maxY, bool sheetOfTheFigures);
 
 // A file error of the temporary file, told once: two beeps and a message box by the error's

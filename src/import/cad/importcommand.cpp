@@ -37,6 +37,7 @@
 #include "store/workarea.h"
 
 #include <string>
+#include <string_view>
 
 namespace cad {
 
@@ -64,10 +65,19 @@ constexpr int progressBars = 20;
 constexpr int16_t viewColour = 10;
 constexpr size_t bitmapOnOffItem = 1;
 
+// The type as the progress names it: its list text, whose blanks line the patterns up in the
+// list, with each run of blanks made one.
+std::string typeName(std::string_view listText) {
+    std::string name;
+    for (const char c : listText)
+        if (c != ' ' || (!name.empty() && name.back() != ' ')) name += c;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
 void showProgress(const ImportType* type, const std::string& path) {
-    startup::infoText =
-        startup::languageText(textReading) + std::string(type ? type->listText : "") + crlf +
-        platform::shownPath(path) + crlf;
+    startup::infoText = startup::languageText(textReading) + (type ? " (" + typeName(type->listText) + ")" : "") +
+                        crlf + platform::shownPath(path) + crlf;
     commands::cursorOp(10);
     if (edit::selektet > 0) {
         edit::drawSelectionFrame(0);
@@ -96,7 +106,7 @@ void showProgress(const ImportType* type, const std::string& path) {
 // the lines the load left out for lying far off. A temporary file that could not be written was
 // told by the reader: the command ends.
 void importDxfDrawing(const std::string& path) {
-    readDxfFile(path);
+    const DxfClosing closing = readDxfFile(path);
     if (dxfTempFileFailed) {
         render::redrawCanvas();
         return;
@@ -106,13 +116,13 @@ void importDxfDrawing(const std::string& path) {
         // The import's closing message comes once the file is loaded: it counts the lines the
         // load left out of the drawing it was added to.
         files::getfile(dxfTempFileName);
-        closeDxfImport(files::farLinesLeftOut);
+        closeDxfImport(closing, files::farLinesLeftOut);
         store::manageStorage(999);
         render::zoomToFit();
         render::redrawCanvas();
         pointedit::chainAllFigures(0);
     } else {
-        closeDxfImport(0);
+        closeDxfImport(closing, 0);
         platform::messageBox("no data in file", "Quillomark", platform::buttonsOk);
         render::redrawCanvas();
     }

@@ -9,7 +9,8 @@ drawing's axes: kind 2 a LINE or a straight POLYLINE segment (start, end), kind 
 middle, end), a CIRCLE (leftmost, rightmost, leftmost) or a bulged POLYLINE segment (start, the
 arc's middle, end), kind 8 a TEXT (its insertion point; the import draws a box from it). An ARC,
 CIRCLE, TEXT or flat POLYLINE drawn in another plane than the drawing's (extrusion direction
-other than (0, 0, 1) and (0, 0, -1)) is left out, as is a LINE of no length, every entity of
+other than (0, 0, 1) and (0, 0, -1)) is left out, as is a LINE of no length, an ARC or CIRCLE of
+radius 0, every entity of
 another kind, and an INSERT (not expanded); a POLYLINE's straight segment of no length draws
 nothing and is no figure. A file ezdxf cannot read strictly is read in its recover mode (some
 writers end the HEADER section twice).
@@ -92,6 +93,8 @@ def expected(path, doc):
                 figures.extend(polyline_figures(e))
             elif not flat(e):
                 leave(t + " entities in another plane")
+            elif t in ("ARC", "CIRCLE") and e.dxf.radius == 0:
+                leave(t + " entities of radius 0")
             elif t == "ARC":
                 figures.append([3] + sum(arc_points(e), []))
             elif t == "CIRCLE":

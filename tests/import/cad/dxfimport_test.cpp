@@ -117,7 +117,8 @@ TEST_F(DxfImport, ManyFiguresContinueInBlocksThatStartAtAMarker) {
 // the origin of the extents puts it: a row of x 0 or below would read back as a free row or a
 // marker. The sheet reaches a tenth beyond the farthest figure where the extents end before it,
 // and wherever that lies when the file has no extents that describe a drawing (none, an empty box
-// written inverted, a box of no size): a new drawing is fitted to the sheet, and one of a tenth
+// written inverted, a box of no size, a box so far beyond the figures that the drawing fitted to
+// it would shrink them to less than a unit): a new drawing is fitted to the sheet, and one of a tenth
 // made a drawing's figures thousands of times their size, one of the start extents' 2600 a part
 // of a few millimetres a speck.
 TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
@@ -165,6 +166,8 @@ TEST_F(DxfImport, ExtentsOriginAndPreviewScale) {
          -104.1f, -100.1f, 208.2f, 104.2f, 0.8f * 480 / 2600},
         {"stale, the figures reaching past them", header(0, 0, 10, 10) + tables() + entities(line(0, 0, 50, 20)),
          -0.1f, -0.1f, 50.2f, 20.2f, 0.8f * 480 / 10},
+        {"far beyond the figures", header(0, 0, 1e20, 1e20) + entities(line(10, 10, 60, 40)), 0, 0, 60.1f, 40.1f,
+         startScale},
     };
     for (const Case& c : cases) {
         restart();
@@ -393,7 +396,8 @@ TEST_F(DxfImport, AnErrorKeepsTheWholeFiguresWrittenBeforeIt) {
 
 // The closing message counts what the import left out, by kind in the order first met: entity
 // kinds it does not read, block references, entities it cannot read, those drawn in another
-// plane than the drawing's and lines whose ends coincide (which draw nothing).
+// plane than the drawing's, and lines whose ends coincide and arcs and circles of radius 0
+// (which draw nothing).
 TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
     const std::string lwpolyline = groups({{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}});
     const std::string body =
@@ -402,7 +406,9 @@ TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
         groups({{0, "DIMENSION"}, {8, "0"}, {10, "1"}}) + groups({{0, "LINE"}, {8, "0"}, {10, "7"}, {11, "9"}, {21, "8"}}) +
         groups({{0, "ARC"}, {10, "abc"}, {20, "0"}, {40, "5"}, {50, "0"}, {51, "90"}}) +
         groups({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "2"}, {210, "0"}, {220, "1"}, {230, "0"}}) +
-        line(1, 1, 2, 2) + lwpolyline + line(4, 4, 4, 4);
+        line(1, 1, 2, 2) + lwpolyline + line(4, 4, 4, 4) +
+        groups({{0, "ARC"}, {10, "5"}, {20, "5"}, {40, "0"}, {50, "0"}, {51, "0"}}) +
+        groups({{0, "CIRCLE"}, {10, "5"}, {20, "5"}, {40, "0"}}) + groups({{0, "ARC"}, {10, "5"}, {20, "5"}, {40, "0"}, {50, "10"}, {51, "90"}});
     const auto figs = figures(import(entities(body)));
     EXPECT_EQ(figs.size(), 1u);
     EXPECT_EQ(closingMessage(), "Reading file in.dxf finished\r\n"
@@ -415,7 +421,9 @@ TEST_F(DxfImport, TheClosingMessageCountsWhatWasLeftOut) {
                                 "  1 damaged LINE entities\r\n"
                                 "  1 damaged ARC entities\r\n"
                                 "  1 CIRCLE entities in another plane\r\n"
-                                "  1 LINE entities of no length\r\n");
+                                "  1 LINE entities of no length\r\n"
+                                "  2 ARC entities of radius 0\r\n"
+                                "  1 CIRCLE entities of radius 0\r\n");
 
     // A file that names many kinds, as one whose pairs are out of step does, lists the first
     // twenty and counts the rest together.

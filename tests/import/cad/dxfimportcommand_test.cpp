@@ -66,6 +66,17 @@ class DxfImportCommand : public qmtest::QmTest {
         }
         return found;
     }
+    // A fresh start with the closing message's texts and a drawing of one line (10, 10)-(20, 30)
+    // for an import to be added to at its true size.
+    void startWithALine() {
+        startState();
+        startup::languageTexts[180] = "Reading file";
+        startup::languageTexts[725] = "finished";
+        startup::timedNoteTenths = 0; // the compaction's note on open figures
+        qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 30}});
+        store::recountUsedRows();
+        files::importScale = files::importOffsetX = files::importOffsetY = 0.0f;
+    }
     static std::vector<std::string> recentLines() {
         std::vector<std::string> lines;
         for (const std::string& line : files::recentFileLines)
@@ -178,13 +189,7 @@ TEST_F(DxfImportCommand, EntitiesThatCannotBePlacedAreLeftOutAndCounted) {
     for (const Case& c : cases) {
         for (const bool adding : {false, true}) {
             SCOPED_TRACE(std::string(c.what) + (adding ? ", added" : ", new"));
-            startState();
-            startup::languageTexts[180] = "Reading file";
-            startup::languageTexts[725] = "finished";
-            startup::timedNoteTenths = 0; // the compaction's note on open figures
-            qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 30}});
-            store::recountUsedRows();
-            files::importScale = files::importOffsetX = files::importOffsetY = 0.0f;
+            startWithALine();
             writeFile("huge.dxf", "  0\nSECTION\n  2\nENTITIES\n" + c.body + "  0\nENDSEC\n  0\nEOF\n");
             try {
                 EXPECT_EQ(import("huge.dxf", adding), 1);
@@ -206,6 +211,36 @@ TEST_F(DxfImportCommand, EntitiesThatCannotBePlacedAreLeftOutAndCounted) {
                 }
                 EXPECT_TRUE(kept);
             }
+        }
+    }
+}
+
+// Header extents from (0, 0) to far beyond a file's one line (10, 10)-(60, 40) describe no
+// drawing: a new drawing fitted to such a sheet would shrink the line to a point or to nothing.
+// The line comes in at its true length of 58.3 mm, as a new drawing and added to one, and the
+// closing message says the import finished.
+TEST_F(DxfImportCommand, HeaderExtentsFarBeyondTheFiguresDescribeNoDrawing) {
+    for (const char* extent : {"1e6", "1e9", "1e12", "1e20", "1e30", "3.4e38"}) {
+        for (const bool adding : {false, true}) {
+            SCOPED_TRACE(std::string(extent) + (adding ? ", added" : ", new"));
+            startWithALine();
+            writeFile("far.dxf", "  0\nSECTION\n  2\nHEADER\n  9\n$EXTMIN\n 10\n0\n 20\n0\n  9\n$EXTMAX\n 10\n" +
+                                     std::string(extent) + "\n 20\n" + extent +
+                                     "\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n"
+                                     "  0\nLINE\n  8\n0\n 10\n10\n 20\n10\n 11\n60\n 21\n40\n  0\nENDSEC\n  0\nEOF\n");
+            EXPECT_EQ(import("far.dxf", adding), 1);
+            ASSERT_EQ(platform::shownMessages.size(), 1u) << platform::shownMessages.back().text;
+            EXPECT_EQ(platform::shownMessages[0].text, "Reading file far.dxf finished");
+            EXPECT_EQ(segments().size(), adding ? 2u : 1u);
+            // The imported line: the last segment in the rows.
+            double lengthCm = 0.0;
+            for (int32_t r = 7; r + 2 < store::MAXPOINTER; ++r)
+                if (store::drawingRows[r].x == -2.0f && store::drawingRows[r].y == 2.0f) {
+                    const store::Row a = store::drawingRows[r + 1], b = store::drawingRows[r + 2];
+                    const double cm = std::hypot(b.x - a.x, b.y - a.y) * store::unitCm;
+                    if (std::fabs(cm - 5.831) < std::fabs(lengthCm - 5.831)) lengthCm = cm;
+                }
+            EXPECT_NEAR(lengthCm, 5.831, 0.001);
         }
     }
 }

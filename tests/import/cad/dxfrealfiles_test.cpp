@@ -231,10 +231,44 @@ std::string leftOutAsText(const std::map<std::string, long>& m) {
     return t.empty() ? " nothing" : t;
 }
 
+using Point = std::pair<double, double>;
+
+// The point at share t of the arc through three points, as the drawing draws it: from the first
+// through the middle point to the last one, or, where the first and the last are one point bit
+// for bit, the whole circle whose diameter runs from the first to the middle point. Points in a
+// line give the chord.
+Point arcPointAt(const std::vector<Point>& p, double t) {
+    constexpr double pi = 3.14159265358979323846;
+    const Point a = p[0], b = p[1], c = p[2];
+    if (a == c) {
+        const double cx = (a.first + b.first) / 2, cy = (a.second + b.second) / 2;
+        const double r = std::hypot(a.first - cx, a.second - cy), a0 = std::atan2(a.second - cy, a.first - cx);
+        return {cx + r * std::cos(a0 + 2 * pi * t), cy + r * std::sin(a0 + 2 * pi * t)};
+    }
+    // The centre from the first point, which keeps the arithmetic small.
+    const double bx = b.first - a.first, by = b.second - a.second, ex = c.first - a.first, ey = c.second - a.second;
+    const double d = 2 * (bx * ey - by * ex);
+    const double bb = bx * bx + by * by, ee = ex * ex + ey * ey;
+    if (d == 0 || !std::isfinite((ey * bb - by * ee) / d))
+        return {a.first + t * (c.first - a.first), a.second + t * (c.second - a.second)};
+    const double ux = (ey * bb - by * ee) / d, uy = (bx * ee - ex * bb) / d;
+    const double r = std::hypot(ux, uy);
+    const auto angle = [&](double x, double y) { return std::atan2(y - uy, x - ux); };
+    const auto turn = [&](double from, double to) { // anticlockwise, in (0, 2 pi]
+        double s = std::fmod(to - from, 2 * pi);
+        return s <= 0 ? s + 2 * pi : s;
+    };
+    const double a0 = angle(0, 0);
+    const double toEnd = turn(a0, angle(ex, ey));
+    const double sweep = turn(a0, angle(bx, by)) < toEnd ? toEnd : toEnd - 2 * pi;
+    return {a.first + ux + r * std::cos(a0 + t * sweep), a.second + uy + r * std::sin(a0 + t * sweep)};
+}
+
 // Compares the drawing's figures with what ezdxf expects, both ways: every figure ezdxf expects
 // has one of the drawing's figures of its kind on it, each point within the tolerance (a line or
 // an arc may run either way, as the chaining turns it; a TEXT's box starts or, turned, ends at
-// its insertion point), and every figure of the drawing is one of them. tolerance is a share of
+// its insertion point) and an arc's or a circle's course between them as well, as the drawing
+// draws it through its three points, and every figure of the drawing is one of them. tolerance is a share of
 // the drawing's diagonal (the box of the expected points), and no less than the precision of a
 // Single at the drawing's size. "" when so, else what is wrong.
 std::string compareFigures(const Expected& want, const std::vector<DrawingFigure>& got, double share) {
@@ -267,14 +301,22 @@ std::string compareFigures(const Expected& want, const std::vector<DrawingFigure
     }
     std::sort(byX.begin(), byX.end());
     // How far the drawn figure lies from the expected one, run forward or turned round.
-    const auto distance = [](const std::vector<double>& f, const std::vector<std::pair<double, double>>& points) {
+    const auto distance = [](const std::vector<double>& f, const std::vector<Point>& points) {
         const auto at = [&](size_t k, bool turned) { return points[turned ? points.size() - 1 - k : k]; };
+        std::vector<Point> wanted;
+        for (size_t k = 1; k + 1 < f.size(); k += 2)
+            wanted.emplace_back(f[k], f[k + 1]);
         double best = 1e300;
         for (const bool turned : {false, true}) {
             double d = 0.0;
             const size_t compared = f[0] == 8.0 ? 1 : points.size();
             for (size_t k = 0; k < compared; ++k)
                 d = std::max(d, std::hypot(at(k, turned).first - f[2 * k + 1], at(k, turned).second - f[2 * k + 2]));
+            if (f[0] == 3.0)
+                for (const double t : {0.25, 0.75}) {
+                    const Point drawn = arcPointAt(points, turned ? 1 - t : t), course = arcPointAt(wanted, t);
+                    d = std::max(d, std::hypot(drawn.first - course.first, drawn.second - course.second));
+                }
             best = std::min(best, d);
         }
         return best;
@@ -332,6 +374,27 @@ TEST_F(DxfRealFiles, ALibreCadDrawingWithExtentsAllZeroComesInExact) {
 }
 
 const std::string library = "/usr/share/librecad/library";
+
+// Circles of LibreCAD parts whose leftmost point is where an ARC ends (the NOR and XNOR gates) or
+// a LINE starts (ed70's machine) come in through the import command round, with every other
+// figure where ezdxf puts it, to the precision of a Single; the closing message says it finished.
+TEST_F(DxfRealFiles, CirclesJoinedToTheirNeighboursComeInRound) {
+    const std::vector<std::string> paths = {library + "/elektro/electronics-iso/Logic-NOR.dxf",
+                                            library + "/elektro/electronics-iso/Logic-XNOR.dxf",
+                                            library + "/power_station/ed70.dxf"};
+    for (const std::string& path : paths)
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << "librecad-data is missing";
+    std::string skip;
+    const std::map<std::string, Expected> ezdxf = ezdxfExpected(paths, skip);
+    if (!skip.empty()) GTEST_SKIP() << skip;
+    for (const std::string& path : paths) {
+        restart();
+        startup::timedNoteTenths = 0; // the compaction's note on open figures
+        importThroughTheCommand(path);
+        EXPECT_EQ(compareFigures(ezdxf.at(path), drawingFiguresInDxfUnits(), 1e-5), "") << path;
+        EXPECT_EQ(closingMessage(), "Reading file " + path + " finished");
+    }
+}
 
 std::vector<std::string> libraryFiles() {
     std::vector<std::string> paths;

@@ -135,12 +135,13 @@ TEST_F(ImportCommand, NothingChosenOrAFileGoneEndsWithNothingDone) {
     EXPECT_TRUE(render::bitmapPath.empty());
 }
 
+// The type stands apart from "Reading file", its list text's run of blanks made one.
 TEST_F(ImportCommand, TheInfoWindowShowsTheTypeAndPathBesideTheMainWindow) {
+    startup::languageTexts.at(180) = "Reading file";
     writeFile("p.gif", qmtest::gifBytes(3, 2, {Qt::white, Qt::red, Qt::green, Qt::blue}, {0, 1, 2, 3, 0, 1}));
     commands::mainWindowLeft = 300, commands::mainWindowTop = 200, commands::mainWindowWidth = 12000;
     EXPECT_EQ(import("p.gif", 9), 1);
-    EXPECT_EQ(startup::infoText, startup::languageText(180) + "GIF bitmap file       *.GIF\r\np.gif\r\n" +
-                                     std::string(20, '|'));
+    EXPECT_EQ(startup::infoText, "Reading file (GIF bitmap file *.GIF)\r\np.gif\r\n" + std::string(20, '|'));
     EXPECT_EQ(startup::infoTop, 1200.0f);
     EXPECT_EQ(startup::infoLeft, 7300.0f);
     EXPECT_FALSE(startup::infoVisible);
