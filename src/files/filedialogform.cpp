@@ -6,6 +6,7 @@
 #include "platform/keytranslation.h"
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
+#include "platform/windowplace.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -127,11 +128,11 @@ void FormWindow::copyState(bool repaintNow) {
     const startup::DialogControl& form = *events_.form;
     copying_ = true;
     setWindowTitle(platform::toQString(form.caption));
-    move(px(form.left), px(form.top));
     const int width = std::max(1, px(form.width - nonClientWidth));
     setFixedWidth(width);
     const int height = std::max({1, minimumHeight(), px(form.height - nonClientHeight)});
     if (this->height() != height) resize(width, height);
+    platform::placeWindow(this, QPoint(px(form.left), px(form.top)));
     copyControls();
     copying_ = false;
     if (form.visible && !isVisible()) {

@@ -8,6 +8,7 @@
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
+#include "platform/windowplace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -137,8 +138,8 @@ class OutfileWindow : public QWidget {
     void copyState() {
         copying_ = true;
         setWindowTitle(platform::toQString(f::form.caption));
-        move(px(f::form.left), px(f::form.top));
         setFixedSize(std::max(1, px(f::form.width - nonClientWidth)), std::max(1, px(f::form.height - nonClientHeight)));
+        platform::placeWindow(this, QPoint(px(f::form.left), px(f::form.top)));
         const std::pair<QWidget*, const DialogControl*> controls[] = {
             {Label1, &f::Label1},
             {Label2, &f::Label2},
