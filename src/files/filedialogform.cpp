@@ -9,6 +9,7 @@
 #include "platform/windowplace.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,6 +92,15 @@ std::vector<std::string> shownDriveEntries(const std::vector<std::string>& entri
     shown.reserve(entries.size());
     for (const std::string& e : entries) shown.push_back(platform::shownDriveEntry(e));
     return shown;
+}
+
+void showFolder(QLabel* label, const std::string& caption, const std::string& folder) {
+    const QString shown = platform::toQString(platform::shownPath(folder));
+    const QString lead = caption.empty() ? QString() : platform::toQString(caption) + "  ";
+    const QFontMetrics fm(label->font());
+    const int room = std::max(0, label->contentsRect().width() - fm.horizontalAdvance(lead));
+    label->setText(lead + fm.elidedText(shown, Qt::ElideLeft, room));
+    label->setToolTip(shown);
 }
 
 void setText(QLineEdit* edit, const std::string& text) {

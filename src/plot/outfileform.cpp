@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -175,14 +174,9 @@ class OutfileWindow : public QWidget {
                                        std::pair{outlangstfiguurlabel, &f::outlangstfiguurlabel}})
             l->setText(platform::toQString(state->caption));
         // The folder list shows the folder's sub-folders: the caption above it names the folder
-        // itself, as it lies on this machine (its start cut off when the caption lacks room).
+        // itself.
         const QString folder = platform::toQString(platform::shownPath(f::Dir1.path));
-        if (!f::Dir1.path.empty()) {
-            const QString caption = platform::toQString(f::Label3.caption) + "  ";
-            const QFontMetrics fm(Label3->font());
-            Label3->setText(caption + fm.elidedText(folder, Qt::ElideLeft,
-                                                    std::max(0, Label3->width() - fm.horizontalAdvance(caption))));
-        }
+        if (!f::Dir1.path.empty()) showFolder(Label3, f::Label3.caption, f::Dir1.path);
         for (const auto& [b, state] : {std::pair{okbutton, &f::okbutton},
                                        std::pair{annuleerbutton, &f::annuleerbutton},
                                        std::pair{nieuweklantbutton, &f::nieuweklantbutton}})

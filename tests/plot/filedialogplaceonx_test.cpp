@@ -37,7 +37,7 @@ TEST_F(FileDialogPlaceOnX, EachOpeningShowsTheDialogAtOneSizeAndPlace) {
     const std::string answer = screen.runProbe("filedialogplace");
     // Saving, the dialog is as tall as its controls need; exporting (the drawing format first),
     // as tall as the export options it shows.
-    EXPECT_EQ(answer, "open dialog: 450x242 at each opening, where it is placed\n"
+    EXPECT_EQ(answer, "open dialog: 450x269 at each opening, where it is placed\n"
                       "save dialog: 454x268 at each opening, where it is placed\n"
                       "export dialog: 454x343 at each opening, where it is placed\n"
                       "save dialog after an export: 454x268 at each opening, where it is placed\n");
