@@ -20,6 +20,9 @@ struct ControlFitRules {
     std::set<std::string> captionedLabels;
     // Buttons, check boxes and frames that show no text by design (a picture, a bare check box).
     std::set<std::string> textless;
+    // Labels that show a message the program breaks into lines: each line ends at a sentence's or
+    // a clause's end or where the next word no longer fits.
+    std::set<std::string> messages;
 };
 
 // Checks every visible control of the window; appends one line per fault to report.
