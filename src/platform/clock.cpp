@@ -64,7 +64,8 @@ std::string dateText(const DateTime& d) {
 
 std::string shownDateTimeText(const DateTime& d) {
     const QDateTime at(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second));
-    return fromQString(QLocale::system().toString(at, QLocale::ShortFormat));
+    // Every character kept, as a name's are: a desktop may write its dates in any script.
+    return nameFromQString(QLocale::system().toString(at, QLocale::ShortFormat));
 }
 
 std::string timeText(const DateTime& d) {
