@@ -179,8 +179,7 @@ class Checker {
                     !partlySeen(sibling, window_))
                     continue;
                 for (const QWidget* other : shownControls(sibling)) {
-                    const QRect shown =
-                        QRect(other->mapTo(parent, QPoint(0, 0)), other->size());
+                    const QRect shown(other->mapTo(parent, QPoint(0, 0)), other->size());
                     if (shown.intersects(r))
                         fault(l, "its background at " + placeText(r) + " paints over " + controlName(other) +
                                      " at " + placeText(shown));
@@ -403,9 +402,8 @@ class Checker {
             const QRect rowRect = list->visualItemRect(list->item(row));
             if (!scrollsDown && !list->item(row)->isHidden() &&
                 (rowRect.top() < 0 || rowRect.bottom() >= list->viewport()->height())) {
-                fault(a, "row '" + text(shown) + "' is cut at the list's bottom (row at " +
-                             placeText(list->visualItemRect(list->item(row))) + ", list " +
-                             sizeText(list->viewport()->size()) + ")");
+                fault(a, "row '" + text(shown) + "' is cut at the list's bottom (row at " + placeText(rowRect) +
+                             ", list " + sizeText(list->viewport()->size()) + ")");
                 return;
             }
         }
@@ -492,8 +490,7 @@ void checkControlFit(const std::string& windowName, const QWidget* window, const
         if (const auto* l = qobject_cast<const QLabel*>(w)) {
             checker.checkLabel(l, rules.captionedLabels.count(name) > 0);
             if (rules.messages.count(name) > 0) checker.checkLineBreaks(l);
-        }
-        else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        } else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
             checker.checkButton(b, textless);
         else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
             checker.checkFrameTitle(g, textless);
