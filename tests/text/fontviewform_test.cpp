@@ -468,7 +468,7 @@ TEST_F(FontViewForm, StrokeFontsAreOfferedAndAStrokeTextWhoseFileIsMissingKeepsI
     EXPECT_EQ(dialog::soortfontbox.items, (std::vector<std::string>{"True Types", "Own stroke fonts"}));
     EXPECT_TRUE(dialog::soortfontbox.visible);
     ASSERT_EQ(dialog::qlofontslist.items.size(), 1u);
-    // The row names the font, its file stands behind it.
+    // The row names the font; its file stands behind it (and is the row's tip on screen).
     EXPECT_EQ(dialog::qlofontslist.items[0], "Quillomark Single Line");
     ASSERT_EQ(dialog::qlofontsPaths.size(), 1u);
     EXPECT_EQ(text::shownStrokeFontPath(dialog::qlofontsPaths[0]), platform::shownPath(dir + "/qlofonts/QMLINE.QLF"));
