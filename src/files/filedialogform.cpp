@@ -6,8 +6,10 @@
 #include "platform/keytranslation.h"
 #include "platform/runtimeerror.h"
 #include "platform/textcodec.h"
+#include "platform/windowplace.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,6 +94,15 @@ std::vector<std::string> shownDriveEntries(const std::vector<std::string>& entri
     return shown;
 }
 
+void showFolder(QLabel* label, const std::string& caption, const std::string& folder) {
+    const QString shown = platform::toQString(platform::shownPath(folder));
+    const QString lead = caption.empty() ? QString() : platform::toQString(caption) + "  ";
+    const QFontMetrics fm(label->font());
+    const int room = std::max(0, label->contentsRect().width() - fm.horizontalAdvance(lead));
+    label->setText(lead + fm.elidedText(shown, Qt::ElideLeft, room));
+    label->setToolTip(shown);
+}
+
 void setText(QLineEdit* edit, const std::string& text) {
     const QString shown = platform::toQString(text);
     if (edit->text() != shown) edit->setText(shown);
@@ -127,11 +138,11 @@ void FormWindow::copyState(bool repaintNow) {
     const startup::DialogControl& form = *events_.form;
     copying_ = true;
     setWindowTitle(platform::toQString(form.caption));
-    move(px(form.left), px(form.top));
     const int width = std::max(1, px(form.width - nonClientWidth));
     setFixedWidth(width);
     const int height = std::max({1, minimumHeight(), px(form.height - nonClientHeight)});
     if (this->height() != height) resize(width, height);
+    platform::placeWindow(this, QPoint(px(form.left), px(form.top)));
     copyControls();
     copying_ = false;
     if (form.visible && !isVisible()) {

@@ -88,6 +88,10 @@ void fillList(QListWidget* list, const std::vector<std::string>& items);
 void fillCombo(QComboBox* box, const std::vector<std::string>& items, int index);
 // The drive list's entries as the user reads them: each drive's folder on this machine.
 std::vector<std::string> shownDriveEntries(const std::vector<std::string>& entries);
+// The label shows the caption (when there is one), two blanks and the folder as it lies on this
+// machine, the folder's start cut off for an ellipsis where the label lacks the room; the whole
+// folder is the label's tip.
+void showFolder(QLabel* label, const std::string& caption, const std::string& folder);
 // The text, set only when it differs (so the cursor stays where the user left it).
 void setText(QLineEdit* edit, const std::string& text);
 

@@ -121,6 +121,7 @@ class FilehaalWindow : public filedialogform::FormWindow {
         connect(wisbutton, &QPushButton::clicked, this, [this] { after(f::wisbutton_Click); });
         connect(importqlobutton, &QPushButton::clicked, this, [this] { after(f::importqlobutton_Click); });
         connect(maxbutton, &QPushButton::clicked, this, [this] { after(f::maxbutton_Click); });
+        setMinimumHeight(commands::pixelsOfTwips(f::smallestHeight - filedialogform::nonClientHeight));
         watchControls(filelist);
         platform::registerFormWindow(f::formId, this);
     }
@@ -141,7 +142,7 @@ class FilehaalWindow : public filedialogform::FormWindow {
         for (QLabel* l : {Label1, lengthlabel, Label4, dirlistlabel, Label5, Label3, Label2})
             l->setText(platform::toQString(controlOf(l)->caption));
         // The folder as it lies on this machine, not in the form the dialog keeps it.
-        dirlabel->setText(platform::toQString(platform::shownPath(f::dirlabel.caption)));
+        filedialogform::showFolder(dirlabel, "", f::dirlabel.caption);
         for (QPushButton* b : {wisbutton, importqlobutton, okbutton, anuleerbutton, maxbutton})
             b->setText(platform::toQString(controlOf(b)->caption));
         Frame33->setTitle(platform::toQString(f::Frame33.caption));

@@ -232,7 +232,7 @@ std::string fileModifiedText(const std::string& path) {
     std::string modified;
     tryStep([&] {
         const platform::DateTime d = platform::fileModified(path);
-        modified = platform::dateText(d) + " " + platform::timeText(d);
+        modified = platform::shownDateTimeText(d);
     });
     return modified;
 }

@@ -45,7 +45,8 @@ struct NativePreviewTarget {
 void placeInfoWindowBeside(startup::DialogControl& dialogForm, float pictureTop);
 // The rows between two event pumps for a file at path: fewer on a floppy drive.
 int previewChunkRowsFor(const std::string& path);
-// The file's date and time of last change as text ("" when they cannot be read).
+// The file's date and time of last change as the user's desktop writes them ("" when they cannot
+// be read).
 std::string fileModifiedText(const std::string& path);
 // "2,500 Bytes   .....    " and the file's date and time of last change, CR LF.
 std::string fileSizeLine(const std::string& path, int64_t length);

@@ -303,7 +303,7 @@ void reportDeleteFailure(const platform::RuntimeError& e, const std::string& pat
 
 } // namespace
 
-DialogControl form{"Halen file", false, true, 0, 0, 6720, 4005};
+DialogControl form{"Halen file", false, true, 0, 0, 6720, smallestHeight};
 DialogControl Label1, filenaam, lengthlabel, wisbutton, Label4, dirlabel, importqlobutton, dirlistlabel, okbutton,
     anuleerbutton, maxbutton;
 DialogControl Picture1Box;
@@ -325,10 +325,11 @@ namespace {
 
 // The form and its controls as designed, as every load of the form finds them. A few places
 // differ from the design where the window font needs the room: the mode label clears the check
-// box, the Max button takes the font's height, the type caption its bold width, the drive list
-// the width of a folder's name.
+// box and reaches the frame's side, the Max button takes the font's height, the type caption its
+// bold width, the drive list the width of a folder's name, and the form is tall enough for the
+// file type's strip to lie below the client frame.
 void setDesignState() {
-    form = {"Halen file", false, true, 0, 0, 6720, 4005};
+    form = {"Halen file", false, true, 0, 0, 6720, smallestHeight};
     Label1 = {"", true, true, 120, 0, 2415, 240};
     filenaam = {"", true, true, 120, 240, 2415, 285};
     lengthlabel = {"", true, true, 960, 510, 1575, 255};
@@ -345,7 +346,7 @@ void setDesignState() {
     filemanager = {{"", true, true, 120, 280, 1575, 315}, {}, -1};
     oldscecheckBox = {"", true, true, 1800, 360, 255, 255};
     oldscecheck = false;
-    Label5 = {"File manager mode", true, false, 2085, 240, 1650, 435};
+    Label5 = {"File manager mode", true, false, 2085, 240, 1830, 435};
     okbutton = {"OK", true, true, 5160, 240, 1455, 375};
     anuleerbutton = {"", true, true, 5160, 660, 1455, 255};
     maxbutton = {"Max", true, true, 6180, 0, 555, 240};
@@ -474,6 +475,7 @@ void Form_GotFocus() {
 
 void Form_Resize() {
     form.width = activeWidth;
+    form.height = std::max(form.height, smallestHeight);
     Frame1.top = form.height - frame1AboveBottom;
     filelist.control.height = form.height - filelistBelowTop;
     showDialogState(false);

@@ -45,6 +45,9 @@ struct DropDownList {
 
 // The form: its caption, place and outer size in twips on the screen, and whether it shows.
 extern DialogControl form;
+// The form's least height (and its height at load): the bottom strip with the file type, which
+// stands as far above the form's bottom edge at every height, then lies below the client frame.
+constexpr float smallestHeight = 4410;
 extern DialogControl Label1, filenaam, lengthlabel, wisbutton, Label4, dirlabel, importqlobutton, dirlistlabel,
     okbutton, anuleerbutton, maxbutton;
 // The thumbnail's place on the form; its picture is the canvas Picture1, inside a 2-pixel border.

@@ -1,5 +1,9 @@
 #include "platform/clock.h"
 #include "platform/coarseclock.h"
+#include "platform/textcodec.h"
+
+#include <QDateTime>
+#include <QLocale>
 
 #include <chrono>
 #include <cstdio>
@@ -56,6 +60,12 @@ std::string dateText(const DateTime& d) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year);
     return buf;
+}
+
+std::string shownDateTimeText(const DateTime& d) {
+    const QDateTime at(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second));
+    // Every character kept, as a name's are: a desktop may write its dates in any script.
+    return nameFromQString(QLocale::system().toString(at, QLocale::ShortFormat));
 }
 
 std::string timeText(const DateTime& d) {

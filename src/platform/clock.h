@@ -18,11 +18,14 @@ DateTime now();
 DateTime localDateTime(std::time_t t);
 // Seconds since midnight, with fractions, as the backup trigger and pauses read them.
 double secondsSinceMidnight();
-// "MM-DD-YYYY" and "HH:MM:SS", of now or of a given time.
+// "MM-DD-YYYY" and "HH:MM:SS", of now or of a given time, as files keep them.
 std::string dateText();
 std::string timeText();
 std::string dateText(const DateTime& d);
 std::string timeText(const DateTime& d);
+// A date and time for the user to read, as the user's desktop writes them (the short forms of its
+// locale: "09.03.24 14:05" on a German one, "3/9/24 2:05 PM" on an American one).
+std::string shownDateTimeText(const DateTime& d);
 // Seconds on a clock that never goes back; for time-outs and intervals.
 double monotonicSeconds();
 

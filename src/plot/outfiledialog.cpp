@@ -48,6 +48,8 @@ constexpr float smallestFullHeight = 4000, fullHeightWhenSmall = 6200;
 constexpr float placeRight = 2000, placeDown = 1000;
 constexpr float plotformRight = 1000, plotformDown = 500;
 constexpr float nativeHeight = 0.78f, clientsHeight = 0.88f, hpglHeight = 0.83f;
+// The room below the new client frame while saving.
+constexpr float clientFrameGap = 120;
 constexpr int16_t rowNative = 0, rowDesignCad = 3, rowHpgl = 4, rowPacer = 5, firstUnsupportedRow = 78;
 constexpr int16_t longestFigureSteps = 320;
 
@@ -133,6 +135,7 @@ std::array<const DialogControl*, 5> optionRows() {
 // which hides the rows after it, and the dialog ends below the frame: the last row shown is never
 // cut by the edge.
 void holdLastOptionRow() {
+    if (!exportoptionsframe.visible) return;
     const float client = form.height - nonClientHeight;
     float bottom = 0;
     for (const DialogControl* row : optionRows())
@@ -142,10 +145,20 @@ void holdLastOptionRow() {
     form.height = exportoptionsframe.top + exportoptionsframe.height + rowGap + nonClientHeight;
 }
 
-// The native format's height: with the new client frame inside the client folders.
+// The native format's height: with the new client frame inside the client folders. Exporting,
+// the options' frame below shows its rows whole; saving, the dialog keeps its saving height, which
+// grows only to show the new client frame, so it opens at one size whichever folder it showed last.
 void nativeLayout() {
     nieuweklantframe.visible = insideClients();
+    if (!exportoptionsframe.visible) {
+        form.height = savingHeight;
+        if (nieuweklantframe.visible)
+            form.height = std::max(form.height, nieuweklantframe.top + nieuweklantframe.height + clientFrameGap +
+                                                    nonClientHeight);
+        return;
+    }
     form.height = fullHeight * (nieuweklantframe.visible ? clientsHeight : nativeHeight);
+    holdLastOptionRow();
 }
 
 // The captions name what the dialog writes ("Save *.QLO file", "Export *.DXF file").

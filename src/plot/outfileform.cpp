@@ -8,11 +8,11 @@
 #include "platform/formwindows.h"
 #include "platform/keytranslation.h"
 #include "platform/textcodec.h"
+#include "platform/windowplace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -137,8 +137,8 @@ class OutfileWindow : public QWidget {
     void copyState() {
         copying_ = true;
         setWindowTitle(platform::toQString(f::form.caption));
-        move(px(f::form.left), px(f::form.top));
         setFixedSize(std::max(1, px(f::form.width - nonClientWidth)), std::max(1, px(f::form.height - nonClientHeight)));
+        platform::placeWindow(this, QPoint(px(f::form.left), px(f::form.top)));
         const std::pair<QWidget*, const DialogControl*> controls[] = {
             {Label1, &f::Label1},
             {Label2, &f::Label2},
@@ -174,14 +174,9 @@ class OutfileWindow : public QWidget {
                                        std::pair{outlangstfiguurlabel, &f::outlangstfiguurlabel}})
             l->setText(platform::toQString(state->caption));
         // The folder list shows the folder's sub-folders: the caption above it names the folder
-        // itself, as it lies on this machine (its start cut off when the caption lacks room).
+        // itself.
         const QString folder = platform::toQString(platform::shownPath(f::Dir1.path));
-        if (!f::Dir1.path.empty()) {
-            const QString caption = platform::toQString(f::Label3.caption) + "  ";
-            const QFontMetrics fm(Label3->font());
-            Label3->setText(caption + fm.elidedText(folder, Qt::ElideLeft,
-                                                    std::max(0, Label3->width() - fm.horizontalAdvance(caption))));
-        }
+        if (!f::Dir1.path.empty()) showFolder(Label3, f::Label3.caption, f::Dir1.path);
         for (const auto& [b, state] : {std::pair{okbutton, &f::okbutton},
                                        std::pair{annuleerbutton, &f::annuleerbutton},
                                        std::pair{nieuweklantbutton, &f::nieuweklantbutton}})

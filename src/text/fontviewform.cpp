@@ -210,11 +210,14 @@ void listStrokeFonts() {
             // The path must fit the record's face-name bytes to be chosen again.
             const std::string path = *folder + file;
             if (path.size() > 32) continue;
-            // The row names the file as the user finds it.
+            // The row names the font; where its file lies shows as the row's tip and, once chosen,
+            // in the font-used box (the path after the name ran past the list's side).
             std::string row = rowOf(file);
             row.resize(row.size() - path.size());
             std::replace(row.begin(), row.end(), '\0', ' ');
-            const size_t at = addSorted(qlofontslist, row + shownStrokeFontPath(path));
+            row.erase(row.find_last_not_of(' ') + 1);
+            if (row.empty()) row = file;
+            const size_t at = addSorted(qlofontslist, row);
             qlofontsPaths.insert(qlofontsPaths.begin() + static_cast<std::ptrdiff_t>(at), path);
         }
     }

@@ -5,6 +5,7 @@
 #include "platform/textcodec.h"
 #include "shared/mainwindowstate.h"
 #include "text/fontviewform.h"
+#include "text/strokefonts.h"
 #include "text/textformwindow.h"
 
 #include <QComboBox>
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <string>
@@ -157,6 +160,10 @@ class FontviewWindow : public TextFormWindow {
             widget->setVisible(state->visible);
             widget->setEnabled(state->enabled);
         }
+        // A stroke font's row names the font; its tip where the font's file lies.
+        for (int r = 0; r < qlofontslist->count() && static_cast<size_t>(r) < f::qlofontsPaths.size(); ++r)
+            qlofontslist->item(r)->setToolTip(
+                platform::toQString(shownStrokeFontPath(f::qlofontsPaths[static_cast<size_t>(r)])));
         {
             const QSignalBlocker quiet(soortfontbox);
             if (soortfontbox->count() != static_cast<int>(f::soortfontbox.items.size())) {
@@ -169,7 +176,7 @@ class FontviewWindow : public TextFormWindow {
         }
         qlofontslist->raise();
         if (textFromBox(TxtSample->toPlainText()) != f::TxtSample.caption) TxtSample->setPlainText(textToBox(f::TxtSample.caption));
-        usedfontbox->setText(platform::toQString(f::usedfontbox.caption));
+        showUsedFont();
         QPalette colour = colorbox->palette();
         colour.setColor(QPalette::Window, colourOf(f::colorbox.backColour));
         colorbox->setPalette(colour);
@@ -221,6 +228,23 @@ class FontviewWindow : public TextFormWindow {
     QListWidget *fontfamilielistbox, *fontstylelistbox, *qlofontslist, *alignmentlistbox;
     QPlainTextEdit* TxtSample;
     QLineEdit* usedfontbox;
+
+    // The font used, whole where the box has the room; else a stroke font's file keeps its end
+    // (the folder's start gives way to an ellipsis) and a font's name its start. The whole text is
+    // the box's tip.
+    void showUsedFont() {
+        const QString used = platform::toQString(f::usedfontbox.caption);
+        QStyleOptionFrame opt;
+        opt.initFrom(usedfontbox);
+        opt.lineWidth = usedfontbox->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, usedfontbox);
+        // The box sets its text two pixels in from its contents on either side.
+        const int room = usedfontbox->style()->subElementRect(QStyle::SE_LineEditContents, &opt, usedfontbox).width() - 4;
+        const QString shown =
+            usedfontbox->fontMetrics().elidedText(used, used.contains('/') ? Qt::ElideLeft : Qt::ElideRight, room);
+        if (usedfontbox->text() != shown) usedfontbox->setText(shown);
+        usedfontbox->setCursorPosition(0);
+        usedfontbox->setToolTip(used);
+    }
     platform::CanvasWidget* outpicture;
     QScrollBar* previewscalebar;
     std::vector<std::pair<QListWidget*, ListControl*>> lists;

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -39,6 +40,9 @@ QColor colourOf(int32_t c, const QPalette& palette) {
     if (c == m::buttonFace) return palette.color(QPalette::Button);
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
+
+// A text box sets its text this many pixels in from its frame on either side.
+constexpr int lineEditTextMargin = 2;
 
 // The list's font: the platform's fixed-pitch font at 9 points.
 constexpr double listPoints = 9;
@@ -165,15 +169,23 @@ class MultilineWindow : public TextFormWindow {
                                         &m::rotationlabel, &m::interlinelabel, &m::roundlabel,  &m::radiuslabel};
         const char* names[] = {"hoogtebox",   "breedbox",     "spatiebox", "italicbox",
                                "rotationbox", "interlinebox", "roundbox",  "radiusbox"};
-        // Each column's labels as wide as the widest of their texts, the boxes after them.
+        // Each column's labels as wide as the widest of their texts, the boxes after them, each
+        // box as wide as the longest number its ranges let it show ("-999.9999") and its frame.
         double labelWidth[2] = {1500, 1500};
+        double boxWidth = 700;
+        {
+            QLineEdit measure;
+            const int frame = measure.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &measure);
+            boxWidth = std::max(boxWidth, twipsOf(measure.fontMetrics().horizontalAdvance("-999.9999") +
+                                                  2 * frame + 2 * lineEditTextMargin + 2));
+        }
         for (size_t i = 0; i < m::numberBoxCount; ++i) {
             double w = 0, h = 0;
             platform::measureLabelText(labels[i]->caption, w, h);
             labelWidth[i / 4] = std::max(labelWidth[i / 4], twipsOf(static_cast<int>(std::ceil(w)) + 2));
         }
         const double firstColumn = std::max(5760.0, 3240 + familyWidth + 120);
-        const double columnLeft[2] = {firstColumn, firstColumn + labelWidth[0] + 20 + 700 + 60};
+        const double columnLeft[2] = {firstColumn, firstColumn + labelWidth[0] + 20 + boxWidth + 60};
         double right = 0;
         for (size_t i = 0; i < m::numberBoxCount; ++i) {
             const double left = columnLeft[i / 4], top = 360.0 * static_cast<double>(i % 4);
@@ -181,8 +193,8 @@ class MultilineWindow : public TextFormWindow {
             label(l, *const_cast<ControlState*>(labels[i]), at(left, top + 30, labelWidth[i / 4], 255));
             auto* edit = new QLineEdit(this);
             edit->setObjectName(names[i]);
-            place(edit, at(left + labelWidth[i / 4] + 20, top, 700, 315));
-            right = std::max(right, left + labelWidth[i / 4] + 20 + 700);
+            place(edit, at(left + labelWidth[i / 4] + 20, top, boxWidth, 315));
+            right = std::max(right, left + labelWidth[i / 4] + 20 + boxWidth);
             const auto box = static_cast<m::NumberBox>(i);
             connect(edit, &QLineEdit::textEdited, this,
                     [box](const QString& t) { m::numberBox(box).caption = platform::fromQString(t); });
@@ -192,6 +204,15 @@ class MultilineWindow : public TextFormWindow {
         alignmentlistbox = new QListWidget(this);
         alignmentlistbox->setObjectName("alignmentlistbox");
         place(alignmentlistbox, at(1380, 1400, 1740, 900));
+        // Tall enough for its rows (left, centre, right and "-") in the window's font.
+        {
+            alignmentlistbox->addItem("-");
+            const int rows = static_cast<int>(m::alignmentlistbox.items.size());
+            alignmentlistbox->setFixedHeight(std::max(alignmentlistbox->height(),
+                                                      std::max(rows, 4) * alignmentlistbox->sizeHintForRow(0) +
+                                                          2 * alignmentlistbox->frameWidth()));
+            alignmentlistbox->clear();
+        }
         connect(alignmentlistbox, &QListWidget::currentRowChanged, this, [this](int row) {
             if (!copying_ && row >= 0) after([&] { m::selectAlignmentRow(static_cast<int16_t>(row)); });
         });
@@ -213,7 +234,7 @@ class MultilineWindow : public TextFormWindow {
         okbutton->raise();
 
         setFixedSize(std::max({px(10275), listLeft + listWidth + px(120), px(right + 120)}),
-                     below + px(2400));
+                     std::max(below + px(2400), alignmentlistbox->geometry().bottom() + 1 + px(120)));
         watchChildren();
         platform::registerFormWindow(m::multilineformId, this);
     }

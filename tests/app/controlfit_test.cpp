@@ -8,8 +8,10 @@
 // text where the design gives one, and the text's width and height in the control's font within
 // the control, within everything that holds it, clear of the controls beside it and off the
 // window's sides; each line of the import log whole; each menu item naming its key once. Then
-// it turns the display unit to inch and checks the main window and every dialog again. No text
-// shown on the way names a path the Windows way.
+// it turns the display unit to inch and checks the main window and every dialog again. On the
+// way the open dialog shows a USB stick's drawings folder, a long line, the export dialog every
+// type, the PostScript import its questions, the text dialog its stroke fonts and the table
+// editor a height of many digits. No text shown on the way names a path the Windows way.
 #include "commands/commandrunner.h"
 #include "commands/debugbox.h"
 #include "commands/kleurform.h"
@@ -68,6 +70,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -95,6 +98,7 @@ const char* const windowsChecked[] = {
     "panel dialog",
     "question: the drawing will be lost",
     "open dialog",
+    "open dialog, volume",
     "import dialog",
     "import dialog, pictures",
     "vectorise dialog",
@@ -104,9 +108,13 @@ const char* const windowsChecked[] = {
     "main window, pixelplotted",
     "About box",
     "text dialog",
+    "text dialog, stroke fonts",
     "table editor",
     "import log",
+    "question: PostScript, unpainted paths",
+    "question: PostScript, keep the log",
     "save dialog",
+    "export dialog, qlo",
     "export dialog, eps",
     "export dialog, ai",
     "export dialog, dc2",
@@ -136,6 +144,14 @@ TEST_F(ControlFit, EveryWindowShowsItsTextsWholeInCentimetresAndInInches) {
         "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
     env.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + screen));
     env.insert("QM_CHILD_PROBE", "controlfit");
+    // A USB stick with a blank in its name, mounted where the desktop mounts a user's volumes,
+    // holding the program's drawings folder.
+    const std::string media = dir + "/media/anna";
+    std::filesystem::create_directories(media + "/USB Stick/Quillomark/Drawings");
+    writeFile("mountinfo", "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
+                           "40 27 8:17 / " + media + "/USB\\040Stick rw,nosuid,nodev,relatime - vfat /dev/sdb1 rw\n");
+    env.insert("QMTEST_VOLUME_FOLDER", QString::fromStdString(media));
+    env.insert("QMTEST_MOUNT_TABLE", QString::fromStdString(dir + "/mountinfo"));
     QProcess probe;
     probe.setProcessEnvironment(env);
     probe.start(QCoreApplication::applicationFilePath(), {});
@@ -206,7 +222,7 @@ const ControlFitRules& rulesFor(const std::string& window) {
                                       {"oldscecheck"}};
     static const ControlFitRules import{{"Label1", "Label4", "Label3", "Label2"}, {}};
     static const ControlFitRules vectorise{{"Label5"}, {}};
-    static const ControlFitRules message{{"Label1"}, {"Check1", "Check2"}};
+    static const ControlFitRules message{{"Label1"}, {"Check1", "Check2"}, {"Label1"}};
     // The export options' frame has no title in the design.
     static const ControlFitRules save{{"Label1", "Label2", "Label3", "outtypelabel", "outresolulabel",
                                        "outcompatlabel", "outlangstfiguurlabel"},
@@ -216,7 +232,7 @@ const ControlFitRules& rulesFor(const std::string& window) {
     if (window == "test-plot dialog") return testPlot;
     if (window == "panel dialog") return panel;
     if (window == "colour chooser") return colours;
-    if (window == "open dialog") return open;
+    if (window.starts_with("open dialog")) return open;
     if (window == "import dialog") return import;
     if (window == "vectorise dialog") return vectorise;
     if (window.starts_with("export") || window == "save dialog") return save;
@@ -367,6 +383,12 @@ void onePass(startup::MenustartForm& menustart) {
     checkNextMessage("question: the drawing will be lost", startup::userClicks(1));
     runCommand(1);
     check("open dialog", window("filehaalform"));
+    // The stick, whose drawings folder is a long line.
+    for (size_t k = 0; k < files::filehaalform::Drivelist.items.size(); ++k)
+        if (files::filehaalform::Drivelist.items[k].ends_with("USB Stick]"))
+            files::filehaalform::setDriveListIndex(static_cast<int32_t>(k));
+    files::filehaalform::windowHooks.showState(false);
+    check("open dialog, volume", window("filehaalform"));
     files::filehaalform::anuleerbutton_Click();
 
     // The import dialog, after the same question, and the vectorise dialog.
@@ -405,13 +427,16 @@ void onePass(startup::MenustartForm& menustart) {
     text::fontviewform::typeSampleText("lkj Quillomark");
     checkPreviewTop("text dialog");
     check("text dialog", text::fontviewformWindow());
+    text::fontviewform::selectFontKindRow(1);
+    check("text dialog, stroke fonts", text::fontviewformWindow());
+    text::fontviewform::selectFontKindRow(0);
     text::fontviewform::anuleerbutton_Click();
     // A text line in a system font with a long name, in the table editor.
     text::TextLineRecord& line = text::textLineAt(1);
     line.text = "Quillomark";
     text::stringToFaceName(line, "DejaVu Sans Condensed");
     line.fontKind = 1;
-    line.height = 2;
+    line.height = 18.52182f; // 1.852182 cm., its digits more than the height box is wide
     line.widthPercent = 100;
     line.interline = 1.7f;
     // And one in the shipped stroke font, which the table names by its file.
@@ -430,16 +455,22 @@ void onePass(startup::MenustartForm& menustart) {
     postscript::showImportLog();
     check("import log", postscript::impcommentWindow());
     postscript::hideImportLog();
+    // An EPS file with a path neither stroked nor filled: the question about it, and the one
+    // after the import.
+    checkNextMessage("question: PostScript, unpainted paths", startup::userClicks(1));
+    checkNextMessage("question: PostScript, keep the log", startup::userClicks(2));
+    importFile("guides.eps", 1);
+    postscript::hideImportLog();
 
     // Saving and every export type.
     runCommand(8);
     check("save dialog", window("outfileform"));
     files::outfileform::annuleerbutton_Click();
-    const char* const types[] = {"eps", "ai", "dc2", "plt", "hpg", "dxf"};
-    for (int16_t row = 1; row <= 6; ++row) {
+    const char* const types[] = {"qlo", "eps", "ai", "dc2", "plt", "hpg", "dxf"};
+    for (int16_t row = 0; row <= 6; ++row) {
         runCommand(92);
         files::outfileform::setTypeRow(row);
-        check(std::string("export dialog, ") + types[row - 1], window("outfileform"));
+        check(std::string("export dialog, ") + types[row], window("outfileform"));
         files::outfileform::annuleerbutton_Click();
     }
 
@@ -478,6 +509,9 @@ void onePass(startup::MenustartForm& menustart) {
 
 int controlFitProbe() {
     const WindowsPathWatch paths; // and no text on the way shows a path the Windows way
+    platform::volumeFolders = {std::getenv("QMTEST_VOLUME_FOLDER")};
+    platform::mountTable = std::getenv("QMTEST_MOUNT_TABLE");
+    files::filehaalform::clientListPauseTenths = 0;
     prepareStartDialog();
     startup::menustartPauseTenths = 0;
     startup::MenustartForm menustart;
@@ -509,9 +543,13 @@ int controlFitProbe() {
         return 3;
     }
     mainForm = menustart.mainWindow();
-    // The files the passes import: a closed square in HPGL and a scanned picture.
+    // The files the passes import: a closed square in HPGL, an EPS file with a guide and a scanned
+    // picture.
     platform::writeFileAtomically(platform::mapWindowsPath("c:\\square.plt"),
                                   "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;SP0;");
+    platform::writeFileAtomically(platform::mapWindowsPath("c:\\guides.eps"),
+                                  "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 500 300\n%%EndSetup\n"
+                                  "10 10 m\n50 50 l\nN\n70 70 m\n90 90 l\ns\n%\n%\n%\n%\n%\n%\n%\n%\n%\n");
     writeTestPicture(platform::mapWindowsPath("c:\\scan.bmp"), 150, 100, "BMP",
                      [](int x, int y) { return (x / 10 + y / 10) % 2 == 0 ? QColor(Qt::black) : QColor(Qt::white); });
     onePass(menustart);

@@ -194,7 +194,7 @@ int strokeFontWord(commands::QuillomarkForm& form) {
     keepScreenshot("stroke-fonts");
     QListWidgetItem* shipped = nullptr;
     for (int r = 0; r < strokeFonts->count(); ++r)
-        if (strokeFonts->item(r)->text().contains("QMLINE.QLF")) shipped = strokeFonts->item(r);
+        if (strokeFonts->item(r)->toolTip().contains("QMLINE.QLF")) shipped = strokeFonts->item(r);
     if (shipped == nullptr) return fail(14, "the shipped stroke font is not listed");
     // The row runs on beyond the list's right edge (the font file's path): a click near its start.
     const QRect row = strokeFonts->visualItemRect(shipped);

@@ -19,11 +19,18 @@
 #include "store/drawinginfo.h"
 #include "store/drawingrows.h"
 #include "store/rowhelpers.h"
+#include "support/childprobe.h"
+#include "support/decimalcomma.h"
 #include "support/testenv.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -77,7 +84,7 @@ class FilePreview : public qmtest::QmTest {
     std::string preview(const DrawingFileParts& s) { return preview(s.name, qmtest::buildDrawingFile(s)); }
     std::string lengthLine(const std::string& name) {
         return files::groupedNumber(static_cast<int64_t>(std::filesystem::file_size(dir + "/" + name))) +
-               " Bytes   .....    " + qmtest::previewFileTimeText + crlf;
+               " Bytes   .....    " + qmtest::previewFileTimeText() + crlf;
     }
 };
 
@@ -96,6 +103,25 @@ TEST_F(FilePreview, AFileOfTheProgramShowsItsVersionNameSizeDatePointsAndComment
                                      files::groupedNumber(store::MAXPOINTER) + " pnt." + crlf + "Shop front  " + crlf);
     EXPECT_TRUE(startup::infoVisible);
     EXPECT_GT(textPixels(Picture1), 0);
+}
+
+// On a German desktop the size line writes the file's date as the desktop does, day first, while
+// its byte count keeps the program's own number form (a copy of the test program on that desktop).
+TEST_F(FilePreview, TheFilesDateReadsAsTheUsersDesktopWritesIt) {
+    if (!qmtest::DecimalComma().active()) GTEST_SKIP() << qmtest::DecimalComma::missing;
+    writeFile("sign.qlo", std::string(2500, '\0'));
+    qmtest::setPreviewFileTime(dir + "/sign.qlo");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    for (const char* name : {"LANG", "LC_ALL"}) env.insert(name, qmtest::DecimalComma::name);
+    env.insert("QM_CHILD_PROBE", "germandate");
+    env.insert("QMTEST_FILE", QString::fromStdString(dir + "/sign.qlo"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.readAllStandardOutput().toStdString(), "2,500 Bytes   .....    09.03.24 14:05\r\n");
 }
 
 TEST_F(FilePreview, EachLineShowsOnlyWhenItsFieldSaysSo) {
@@ -378,3 +404,17 @@ TEST(Thumbnail, PlacesRoundToTheNearestPixelAlsoThroughAHold) {
 }
 
 } // namespace
+
+namespace qmtest {
+
+// In the copy on the German desktop: the size line of the file the test named.
+int germanDateProbe() {
+    const std::string path = std::getenv("QMTEST_FILE");
+    std::printf("%s", files::fileSizeLine(path, platform::fileLength(path)).c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+} // namespace qmtest
+
+QM_CHILD_PROBE_REGISTER("germandate", qmtest::germanDateProbe);

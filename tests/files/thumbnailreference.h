@@ -5,6 +5,7 @@
 
 #include "files/drawingfilebuilder.h"
 #include "platform/canvas.h"
+#include "platform/clock.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/systemcolours.h"
@@ -28,8 +29,10 @@
 
 namespace qmtest {
 
-// The time setPreviewFileTime gives a file, as the size line shows it.
-inline const char* const previewFileTimeText = "03-09-2024 14:05:06";
+// The time setPreviewFileTime gives a file, as the size line shows it on this desktop.
+inline std::string previewFileTimeText() {
+    return platform::shownDateTimeText({2024, 3, 9, 14, 5, 6});
+}
 
 inline void setPreviewFileTime(const std::string& path) {
     std::tm t{};

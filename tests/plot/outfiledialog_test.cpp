@@ -124,7 +124,8 @@ TEST_F(OutfileDialog, ANameKeepsEveryLetterAndLosesOnlyWhatWouldLeaveItsFolder) 
     fs::create_directories(dir + "/Quillomark/Drawings/Clients");
     dialog::setFolder(folderOf("Drawings\\Clients"));
     EXPECT_TRUE(dialog::nieuweklantframe.visible);
-    EXPECT_FLOAT_EQ(dialog::form.height, dialog::fullHeight * 0.88f);
+    EXPECT_LE(dialog::nieuweklantframe.top + dialog::nieuweklantframe.height,
+              dialog::form.height - dialog::nonClientHeight);
     for (const auto& [typed, want] : {std::pair{muller, muller}, {".Jan's Signs!/", "Jan's Signs!"}, {lodz, lodz}}) {
         dialog::setClientNameText(typed);
         EXPECT_EQ(dialog::clientnametext.caption, want) << typed;
@@ -224,10 +225,7 @@ TEST_F(OutfileDialog, TypeRowsGiveExtensionsCaptionsHeightsAndRememberedFolders)
     const startup::DialogControl* const optionRows[] = {
         &dialog::outformaatControl, &dialog::outkadercheckControl, &dialog::outresoluboxControl,
         &dialog::outcompatboxControl, &dialog::outlangstfiguurbox};
-    const std::pair<int16_t, size_t> shownRows[] = {{1, 5}, {2, 5}, {3, 1}, {4, 2}, {5, 1}, {6, 5}};
-    dialog::setTypeRow(0);
-    EXPECT_FLOAT_EQ(dialog::form.height, full * 0.78f);
-    EXPECT_TRUE(dialog::outlangstfiguurbox.visible);
+    const std::pair<int16_t, size_t> shownRows[] = {{0, 1}, {1, 5}, {2, 5}, {3, 1}, {4, 2}, {5, 1}, {6, 5}};
     for (const auto& [row, shown] : shownRows) {
         dialog::setTypeRow(row);
         const startup::DialogControl& frame = dialog::exportoptionsframe;

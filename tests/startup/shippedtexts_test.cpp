@@ -85,7 +85,7 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {246, "Import finished."}, {249, " while reading the file."}, {676, " while importing the file."},
                      {759, "This file holds filled areas and stroked lines. Ignore the filling and import every path, or import the stroked lines only?"},
                      {761, "A new set-up (EndSetup) follows a part of the drawing. Discard what was imported so far, or ignore the set-up?"},
-                     {770, "This file holds paths that are neither stroked nor filled (guides, masks). Ignore that and import them, or leave them out?"},
+                     {770, "Some paths are neither stroked nor filled, as guides and masks are. Ignore that and import them, or leave them out?"},
                      {853, "Nothing was imported."}, {877, " - the file cannot be read."}, {878, " - the file is not there."},
                      {248, "Envelope deform"}, {859, " stopped"},
                      {800, "Importing it may give wrong or missing figures."}})

@@ -125,7 +125,8 @@ TEST_F(SystemVariables, TheShippedStrokeFontStaysInTheProgramFolderAndNothingIsM
     EXPECT_EQ(text::strokeFontFile("c:\\qlofonts\\QMLINE.QLF"), program + "/qlofonts/QMLINE.QLF");
     text::fontviewform::Form_Load();
     ASSERT_EQ(text::fontviewform::qlofontslist.items.size(), 1u);
-    EXPECT_EQ(text::fontviewform::qlofontslist.items[0].substr(41), platform::shownPath(program + "/qlofonts/QMLINE.QLF"));
+    EXPECT_EQ(text::shownStrokeFontPath(text::fontviewform::qlofontsPaths.at(0)),
+              platform::shownPath(program + "/qlofonts/QMLINE.QLF"));
     EXPECT_TRUE(text::fontviewform::soortfontbox.visible);
 
     fs::remove_all(program + "/qlofonts");

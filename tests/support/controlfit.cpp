@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTextDocument>
 
@@ -109,17 +111,18 @@ class Checker {
         report_.push_back(windowName_ + ": " + controlName(w) + ": " + what);
     }
 
-    // The text's rectangle, in the widget's own coordinates, lies inside the widget and is not
-    // cut off by any control that holds it, up to the window.
-    void checkInsideHolders(const QWidget* w, const QRect& textRect) {
+    // The text's rectangle (or, as named, another part of the control), in the widget's own
+    // coordinates, lies inside the widget and is not cut off by any control that holds it, up to
+    // the window.
+    void checkInsideHolders(const QWidget* w, const QRect& textRect, const std::string& what = "text") {
         QRect r = textRect;
         for (const QWidget* child = w; child != window_ && child->parentWidget() != nullptr;
              child = child->parentWidget()) {
             r.translate(child->pos());
             const QWidget* holder = child->parentWidget();
             if (!holder->rect().contains(r)) {
-                fault(w, "text cut off by " + controlName(holder) + " (text at " + placeText(r) + ", holder " +
-                             sizeText(holder->size()) + ")");
+                fault(w, what + " cut off by " + controlName(holder) + " (" + what + " at " + placeText(r) +
+                             ", holder " + sizeText(holder->size()) + ")");
                 return;
             }
         }
@@ -161,6 +164,69 @@ class Checker {
         }
     }
 
+    // A label that paints its background paints it over every control stacked below it, beside
+    // it or inside a frame beside what holds it: none may lie there.
+    void checkBackgroundCoversNothing(const QLabel* l) {
+        QRect r = l->rect();
+        for (const QWidget* level = l; level != window_ && level->parentWidget() != nullptr;
+             level = level->parentWidget()) {
+            r.translate(level->pos());
+            const QWidget* parent = level->parentWidget();
+            for (const QObject* o : parent->children()) {
+                if (o == level) break;
+                const auto* sibling = qobject_cast<const QWidget*>(o);
+                if (sibling == nullptr || !sibling->isVisibleTo(window_) || sibling->window() != window_ ||
+                    !partlySeen(sibling, window_))
+                    continue;
+                for (const QWidget* other : shownControls(sibling)) {
+                    const QRect shown(other->mapTo(parent, QPoint(0, 0)), other->size());
+                    if (shown.intersects(r))
+                        fault(l, "its background at " + placeText(r) + " paints over " + controlName(other) +
+                                     " at " + placeText(shown));
+                }
+            }
+        }
+    }
+
+    // The controls a sibling shows: itself, or, for a frame that holds controls, those inside it
+    // that can be seen.
+    std::vector<const QWidget*> shownControls(const QWidget* sibling) const {
+        if (!holdsControls(sibling)) return {sibling};
+        std::vector<const QWidget*> shown;
+        for (const QObject* o : sibling->children()) {
+            const auto* child = qobject_cast<const QWidget*>(o);
+            if (child == nullptr || !child->isVisibleTo(window_) || !partlySeen(child, window_)) continue;
+            for (const QWidget* c : shownControls(child)) shown.push_back(c);
+        }
+        return shown;
+    }
+
+    // A text that wraps where its line would fit: the label could stand on one line in the room
+    // to its right inside what holds it, up to the next control beside it.
+    void checkNeedlessWrap(const QLabel* l, const QFontMetrics& fm, const QRect& room) {
+        const int oneLine = fm.horizontalAdvance(l->text());
+        if (l->text().contains('\n') || oneLine <= room.width()) return;
+        const QWidget* holder = l->parentWidget();
+        int right = holder->contentsRect().right();
+        if (const auto* g = qobject_cast<const QGroupBox*>(holder)) {
+            QStyleOptionGroupBox opt;
+            opt.initFrom(g);
+            right = g->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g).right();
+        }
+        const QRect line = l->geometry();
+        for (const QObject* o : holder->children()) {
+            const auto* other = qobject_cast<const QWidget*>(o);
+            if (other == nullptr || other == l || !other->isVisibleTo(window_)) continue;
+            const QRect g = other->geometry();
+            if (g.left() > line.left() && g.top() <= line.bottom() && g.bottom() >= line.top())
+                right = std::min(right, g.left() - 1);
+        }
+        const int free = right - line.left() - (l->width() - room.width());
+        if (oneLine <= free)
+            fault(l, "'" + text(l->text()) + "' wraps, though its line of " + std::to_string(oneLine) +
+                         " fits the " + std::to_string(free) + " free beside it");
+    }
+
     void checkLabel(const QLabel* l, bool mustHaveText) {
         if (!l->pixmap().isNull()) return;
         const QString shown = l->text();
@@ -181,6 +247,27 @@ class Checker {
         checkInsideHolders(l, ink);
         checkClearOfWindowEdge(l, ink);
         checkNotCovered(l, ink, l->autoFillBackground());
+        if (l->autoFillBackground()) checkBackgroundCoversNothing(l);
+        if (l->wordWrap()) checkNeedlessWrap(l, fm, room);
+    }
+
+    // A message's lines break where a sentence or a clause ends or where the next word no longer
+    // fits: a line that ends elsewhere though the next line's first word would still fit on it
+    // within the label's width reads as broken at random.
+    void checkLineBreaks(const QLabel* l) {
+        const QFontMetrics fm(l->font());
+        QString shown = l->text();
+        shown.remove('\r');
+        const QStringList lines = shown.split('\n');
+        for (qsizetype k = 0; k + 1 < lines.size(); ++k) {
+            const QString line = lines[k], next = lines[k + 1].trimmed();
+            const QString ending = line.trimmed();
+            if (ending.isEmpty() || next.isEmpty() || QString(".,:;?!").contains(ending.back())) continue;
+            const QString word = next.section(' ', 0, 0);
+            const QString joined = ending + " " + word;
+            if (fm.horizontalAdvance(joined) <= l->contentsRect().width())
+                fault(l, "line '" + text(ending) + "' breaks before '" + text(word) + "', which fits on it");
+        }
     }
 
     void checkButton(const QAbstractButton* b, bool mayBeTextless) {
@@ -237,6 +324,27 @@ class Checker {
         checkClearOfWindowEdge(g, inkOf(fm, shown, box));
     }
 
+    // A frame's border lies whole inside what holds it.
+    void checkFrameWhole(const QGroupBox* g) { checkInsideHolders(g, g->rect(), "frame"); }
+
+    // A text box shows its whole text: the start of a number is not scrolled out of sight (the
+    // blanks around it may be).
+    void checkLineEdit(const QLineEdit* e) {
+        const QString shown = e->text().trimmed();
+        if (shown.isEmpty() || e->echoMode() != QLineEdit::Normal) return;
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        const QMargins margins = e->textMargins();
+        // The box sets its text two pixels in from its contents on either side.
+        const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).width() - margins.left() -
+                         margins.right() - 4;
+        const int needed = QFontMetrics(e->font()).horizontalAdvance(shown);
+        if (needed > room)
+            fault(e, "box shows '" + text(shown) + "' cut: needs " + std::to_string(needed) + " wide, has " +
+                         std::to_string(room));
+    }
+
     // Every row of a drop-down list fits the box beside its arrow, as the box shows the row
     // the user picks (the list under the arrow is as wide as its widest row).
     void checkDropDown(const QComboBox* c) {
@@ -267,6 +375,7 @@ class Checker {
         const QFontMetrics fm(list->font());
         const int room = list->viewport()->width();
         const bool scrolls = list->horizontalScrollBar()->maximum() > 0;
+        const bool scrollsDown = list->verticalScrollBar()->maximum() > 0;
         for (int row = 0; row < list->count(); ++row) {
             const QString shown = list->item(row)->text();
             const qsizetype gap = shown.indexOf("   ");
@@ -276,6 +385,25 @@ class Checker {
             if (needed > room) {
                 fault(a, "row '" + text(scrolls ? lead : shown) + "' needs " + std::to_string(needed) +
                              " wide, has " + std::to_string(room) + (scrolls ? "" : " and no way to scroll"));
+                return;
+            }
+            // A row the scroll bar brings in is cut at the list's right edge in a gap, not through
+            // a letter.
+            if (scrolls && fm.horizontalAdvance(shown) + 6 > room) {
+                qsizetype cut = 0;
+                while (cut < shown.size() && fm.horizontalAdvance(shown.left(cut + 1)) + 3 <= room) ++cut;
+                if (cut < shown.size() && !shown[cut].isSpace()) {
+                    fault(a, "row '" + text(shown) + "' is cut through '" + text(shown.mid(cut, 1)) +
+                                 "' at the list's right edge");
+                    return;
+                }
+            }
+            // Without a way down, every row shows whole.
+            const QRect rowRect = list->visualItemRect(list->item(row));
+            if (!scrollsDown && !list->item(row)->isHidden() &&
+                (rowRect.top() < 0 || rowRect.bottom() >= list->viewport()->height())) {
+                fault(a, "row '" + text(shown) + "' is cut at the list's bottom (row at " + placeText(rowRect) +
+                             ", list " + sizeText(list->viewport()->size()) + ")");
                 return;
             }
         }
@@ -359,14 +487,18 @@ void checkControlFit(const std::string& windowName, const QWidget* window, const
         if (!w->isVisibleTo(window) || w->window() != window || !partlySeen(w, window)) continue;
         const std::string name = w->objectName().toStdString();
         const bool textless = rules.textless.count(name) > 0;
-        if (const auto* l = qobject_cast<const QLabel*>(w))
+        if (const auto* l = qobject_cast<const QLabel*>(w)) {
             checker.checkLabel(l, rules.captionedLabels.count(name) > 0);
-        else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+            if (rules.messages.count(name) > 0) checker.checkLineBreaks(l);
+        } else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
             checker.checkButton(b, textless);
-        else if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        else if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
             checker.checkFrameTitle(g, textless);
-        else if (const auto* c = qobject_cast<const QComboBox*>(w))
+            checker.checkFrameWhole(g);
+        } else if (const auto* c = qobject_cast<const QComboBox*>(w))
             checker.checkDropDown(c);
+        else if (const auto* e = qobject_cast<const QLineEdit*>(w))
+            checker.checkLineEdit(e);
         else if (const auto* a = qobject_cast<const QAbstractScrollArea*>(w))
             checker.checkScrollArea(a);
     }

@@ -1,10 +1,14 @@
 // Whether a window shows its texts whole: its title in the window manager's title bar, every
-// visible label, button, check box, frame title, drop-down list (each of its rows) and list row
-// of a window (and the main window's captioned boxes), measured with the font the control draws
-// in: a text where one is due, the text within the control and within what holds it, off the
-// window's left and right edges, and no control beside it covering it or showing through it; a
-// list or text box lies whole inside its window, and a log box shows each line whole; a menu item
-// names its key once. A report line names the window, the control and what is wrong with it.
+// visible label, button, check box, frame title, drop-down list (each of its rows), text box and
+// list row of a window (and the main window's captioned boxes), measured with the font the
+// control draws in: a text where one is due, the text within the control and within what holds
+// it, off the window's left and right edges, no control beside it covering it or showing through
+// it, and no label's background painted over another control; a wrapped label that would fit on
+// one line is reported; a frame, a list or text box lies whole inside its window, a list's rows
+// show whole (one the scroll bar brings in is cut only in a gap), a log box shows each line whole
+// and a message named in the rules breaks its lines at a clause's end or where the next word no
+// longer fits; a menu item names its key once. A report line names the window, the control and
+// what is wrong with it.
 #pragma once
 
 #include <set>
@@ -20,6 +24,9 @@ struct ControlFitRules {
     std::set<std::string> captionedLabels;
     // Buttons, check boxes and frames that show no text by design (a picture, a bare check box).
     std::set<std::string> textless;
+    // Labels that show a message the program breaks into lines: each line ends at a sentence's or
+    // a clause's end or where the next word no longer fits.
+    std::set<std::string> messages;
 };
 
 // Checks every visible control of the window; appends one line per fault to report.

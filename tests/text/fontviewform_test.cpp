@@ -24,6 +24,7 @@
 #include "support/fontconfiguration.h"
 #include "support/testenv.h"
 #include "text/fontviewform.h"
+#include "text/strokefonts.h"
 #include "text/textengine.h"
 #include "text/textfigures.h"
 #include "text/textremeasure.h"
@@ -456,9 +457,9 @@ TEST_F(FontViewForm, GetDefaultFontTakesTheStoredSettingsAndReportsADamagedFileO
 
 // ---- Stroke fonts
 
-// The stroke fonts are listed with their files as the user finds them, under their own heading
-// and in place of the system fonts' lists; a chosen one is previewed like any font, in the
-// preview and not on the canvas.
+// The stroke fonts are listed by their names (their files, as the user finds them, behind the
+// rows) under their own heading and in place of the system fonts' lists; a chosen one is
+// previewed like any font, in the preview and not on the canvas.
 TEST_F(FontViewForm, StrokeFontsAreOfferedAndAStrokeTextWhoseFileIsMissingKeepsItsFont) {
     NEED_FACES(TestFace::dejaVuSans);
     platform::makeFolder(dir + "/qlofonts");
@@ -467,8 +468,10 @@ TEST_F(FontViewForm, StrokeFontsAreOfferedAndAStrokeTextWhoseFileIsMissingKeepsI
     EXPECT_EQ(dialog::soortfontbox.items, (std::vector<std::string>{"True Types", "Own stroke fonts"}));
     EXPECT_TRUE(dialog::soortfontbox.visible);
     ASSERT_EQ(dialog::qlofontslist.items.size(), 1u);
-    EXPECT_EQ(dialog::qlofontslist.items[0].substr(0, 32), "Quillomark Single Line          ");
-    EXPECT_EQ(dialog::qlofontslist.items[0].substr(41), platform::shownPath(dir + "/qlofonts/QMLINE.QLF"));
+    // The row names the font; its file stands behind it (and is the row's tip on screen).
+    EXPECT_EQ(dialog::qlofontslist.items[0], "Quillomark Single Line");
+    ASSERT_EQ(dialog::qlofontsPaths.size(), 1u);
+    EXPECT_EQ(text::shownStrokeFontPath(dialog::qlofontsPaths[0]), platform::shownPath(dir + "/qlofonts/QMLINE.QLF"));
 
     // Choosing it: the record names the file as drawings keep it, the preview draws the sample.
     text::currentTextLine = record("DejaVu Sans", "Line");

@@ -235,7 +235,7 @@ int fontviewformStrokeProbe() {
         std::printf("the stroke fonts are not listed (kind row %d)\n", kind->currentIndex());
         return 8;
     }
-    // The row runs on beyond the list's right edge (the file's path): a click near its start.
+    // A click near the row's start.
     const QRect rowRect = strokeFonts->visualItemRect(strokeFonts->item(0));
     const QPoint row = strokeFonts->viewport()->mapToGlobal(QPoint(rowRect.left() + 20, rowRect.center().y()));
     userInputDone(mouseTo(row) + QStringList{"click", "1", "sleep", "0.5"});

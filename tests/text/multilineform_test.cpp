@@ -17,12 +17,21 @@
 #include "store/segmentbuffer.h"
 #include "store/textlines.h"
 #include "store/workarea.h"
+#include "support/controlfit.h"
 #include "support/fontconfiguration.h"
 #include "support/testenv.h"
 #include "text/fontsubstitution.h"
 #include "text/multilineform.h"
+#include "text/multilineformwindow.h"
 #include "text/textremeasure.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -451,3 +460,36 @@ TEST_F(MultilineEditor, CancelEscAndTheCloseBoxHideItAndKeepWhatOkApplied) {
 }
 
 } // namespace
+
+// The editor's window in the window font and in a larger one (a desktop set to larger letters):
+// the height box shows a height of several digits whole, and the alignment list its four rows
+// without scrolling.
+TEST_F(MultilineEditor, TheWindowShowsAHeightsDigitsAndTheFourAlignmentRowsInSmallAndLargeLetters) {
+    NEED_FACES(TestFace::dejaVuSans);
+    drawingOf({{1, line("One", 1.852182f)}});
+    const QFont windowFont = QApplication::font();
+    for (const double points : {windowFont.pointSizeF(), windowFont.pointSizeF() * 1.25}) {
+        SCOPED_TRACE(points);
+        QFont font = windowFont;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        text::installMultilineformWindow();
+        m::show();
+        QWidget* window = text::multilineformWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(m::numberBox(NumberBox::height).caption, "1.852182");
+        std::vector<std::string> faults;
+        qmtest::checkControlFit("table editor", window, {}, faults);
+        EXPECT_THAT(faults, ::testing::Not(::testing::Contains(::testing::HasSubstr("box shows"))));
+        const auto* alignment = window->findChild<QListWidget*>("alignmentlistbox");
+        ASSERT_EQ(alignment->count(), 4);
+        EXPECT_EQ(alignment->verticalScrollBar()->maximum(), 0);
+        for (int row = 0; row < alignment->count(); ++row)
+            EXPECT_TRUE(alignment->viewport()->rect().contains(alignment->visualItemRect(alignment->item(row))))
+                << alignment->item(row)->text().toStdString();
+        EXPECT_TRUE(window->rect().contains(alignment->geometry()));
+        m::anuleerbutton_Click();
+        delete window;
+    }
+    QApplication::setFont(windowFont);
+}

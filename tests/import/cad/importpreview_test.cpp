@@ -101,7 +101,7 @@ class ImportPreview : public qmtest::QmTest {
     }
     std::string preview(const DrawingFileParts& s) { return preview(0, s.name, qmtest::buildDrawingFile(s)); }
     std::string sizeLine(const std::string& bytes) {
-        return files::groupedNumber(static_cast<int64_t>(bytes.size())) + " Bytes   .....    " + qmtest::previewFileTimeText + crlf;
+        return files::groupedNumber(static_cast<int64_t>(bytes.size())) + " Bytes   .....    " + qmtest::previewFileTimeText() + crlf;
     }
 };
 
@@ -181,7 +181,7 @@ TEST_F(ImportPreview, DxfFilesShowTheirSizeAndAreNeverOpened) {
         EXPECT_EQ(pixelsOtherThanBack(), 0);
         EXPECT_TRUE(startup::infoVisible);
     }
-    EXPECT_EQ(sizeLine(std::string(2500, '0')), std::string("2,500 Bytes   .....    ") + qmtest::previewFileTimeText + crlf);
+    EXPECT_EQ(sizeLine(std::string(2500, '0')), std::string("2,500 Bytes   .....    ") + qmtest::previewFileTimeText() + crlf);
     // A pipe blocks whoever opens it for reading: the preview does not.
     ASSERT_EQ(::mkfifo((dir + "/pipe.dxf").c_str(), 0600), 0);
     const qmtest::TimedResult r = qmtest::runWithTimeLimit(5, [](std::string& report) {
