@@ -377,8 +377,7 @@ void readDxfFile(const std::string& path) {
 void closeDxfImport(int64_t farLinesLeftOut) {
     if (!closing.due) return;
     closing.due = false;
-    if (farLinesLeftOut > 0)
-        imports::countLeftOut(dxfLeftOut, startup::languageText(files::textFarLinesLeftOut), farLinesLeftOut);
+    imports::countFarBelowLeftOut(dxfLeftOut, farLinesLeftOut);
     const std::string& closingText = startup::languageText(closing.stopped ? textStopped : textFinished);
     std::string text = startup::languageText(textReading) + " " + platform::shownPath(closing.path) +
                        (closingText.starts_with(' ') ? "" : " ") + closingText;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace postscript {
 
@@ -30,6 +32,12 @@ struct PathImportState {
     bool polylineOpen = false;
     // The marker row of the last segment written.
     int32_t lastMarkerRow = 0;
+    // The open polyline's points in drawing units, in double precision, and whether one of them
+    // lies beyond what the drawing holds (its rows stop before it).
+    std::vector<std::pair<double, double>> polylinePoints;
+    bool polylineFarOff = false;
+    // Lines (polylines and curves) the drawing could not place (store::placeFigure): left out.
+    int32_t linesTooFarOff = 0;
     // The highest row written before a drop moved curRow back; the finish clears up to it.
     int32_t highestImportRow = 0;
     // Path lines whose operands could not be read (too long, no numbers, too many pairs).
