@@ -88,7 +88,9 @@ const std::vector<Reader>& readers() {
           {"scale", "gsave\nV V scale\n200 10 moveto\n250 10 lineto\nstroke\ngrestore\n"},
           {"concat", "gsave\n[V 0 0 V 0 0] concat\n200 10 moveto\n250 10 lineto\nstroke\ngrestore\n"}},
          {{"the whole drawing", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 300\n%%EndProlog\n%%EndSetup\n"
-                                "V V moveto\nV 0 lineto\n0 V lineto\nstroke\n"}}},
+                                "V V moveto\nV 0 lineto\n0 V lineto\nstroke\n"},
+          {"scale-translate line", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 300\n%%EndProlog\n%%EndSetup\n"
+                                   "V V scale 0 0 translate\n10 10 moveto\n110 10 lineto\nstroke\n"}}},
         {"DesignCAD", 4, "Import DesignCAD format",
          "0 0 400 300\r\n1 5 0 0 0 2\r\n10 10\r\n110 10\r\n110 110\r\n10 110\r\n10 10\r\n",
          "1 2 0 0 0 2\r\n10 210\r\n110 210\r\n",
