@@ -5,13 +5,9 @@
 // place, and with no other message or error; the file's sound square and the line above it come
 // in where they belong; no row or plate side lies beyond what the drawing holds (2^42 units); an
 // added file leaves the drawing's line and unit as they were.
-#include "import/cad/importcommand.h"
+#include "import/cad/importoverdrawing.h"
 
-#include "files/mergeplacement.h"
-#include "files/newdrawing.h"
-#include "files/opendrawing.h"
 #include "platform/dialogs.h"
-#include "platform/runtimeerror.h"
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
 #include "store/drawingrows.h"
@@ -185,52 +181,21 @@ TEST_F(HugeNumbers, EveryReaderLeavesOutWhatItCannotPlaceAndKeepsTheRest) {
                 for (size_t i = first; i < last; ++i) {
                     const Case& c = cases[i];
                     startState();
-                    store::newDrawing(0);
                     startup::timedNoteTenths = 0;
-                    startup::languageTexts[725] = "finished";
                     startup::languageTexts[602] = "Some figures are still open";
-                    qmtest::putRows(7, {{-2, 2}, {10, 10}, {20, 20}});
-                    store::recountUsedRows();
-                    const float unitBefore = store::unitCm;
-                    files::selectedFilePath = writeFile(c.name, c.file);
-                    cad::importTypeIndex = c.type;
-                    files::loadMode = c.adding ? 2 : 1;
-                    files::addToDrawing = c.adding ? 1 : 0;
-                    files::importScale = c.adding == 2 ? 300.0f : 0.0f;
-                    files::importOffsetX = files::importOffsetY = c.adding == 2 ? -10.0f : 0.0f;
-                    std::string fault;
-                    try {
-                        int16_t result = 1;
-                        cad::importFileCommand(result);
-                    } catch (const platform::RuntimeError& e) {
-                        fault += " error " + std::to_string(e.number()) + " left the import command;";
-                    }
-                    int closing = 0;
-                    for (const startup::UserMessageCall& m : startup::userMessageCalls) {
-                        if (m.caption == c.caption && m.text.find("too far off to place") != std::string::npos)
-                            ++closing;
-                        else if (m.text == startup::languageTexts[602])
-                            continue; // the chaining's note on the open lines
-                        else
+                    std::string fault = qmtest::importOverADrawing(writeFile(c.name, c.file), c.type, c.adding > 0,
+                                                                   c.caption, c.adding == 2 ? 300.0f : 0.0f);
+                    // The closing message counts the far figure; no other message shows.
+                    for (const startup::UserMessageCall& m : startup::userMessageCalls)
+                        if (m.text != startup::languageTexts[602] &&
+                            (m.caption != c.caption || m.text.find("too far off to place") == std::string::npos))
                             fault += " " + m.caption + " \"" + m.text + "\";";
-                    }
                     for (const platform::ShownMessage& m : platform::shownMessages)
                         fault += " box \"" + m.text + "\";";
-                    if (closing != 1) fault += " " + std::to_string(closing) + " closing messages counting the far figure;";
                     fault += rowsBeyondTheDrawing();
                     if (!c.allFar && !soundFiguresInPlace()) fault += " the square and the line above it are not in place;";
-                    if (c.adding) {
-                        bool kept = false;
-                        for (int32_t r = store::firstFigureRow; r + 2 < store::MAXPOINTER && !kept; ++r) {
-                            const Row m = store::drawingRows[static_cast<size_t>(r)];
-                            const Row a = store::drawingRows[static_cast<size_t>(r) + 1];
-                            const Row b = store::drawingRows[static_cast<size_t>(r) + 2];
-                            kept = m.x == -2.0f && m.y == 2.0f && b.x - a.x == 10.0f && b.y - a.y == 10.0f;
-                        }
-                        if (!kept) fault += " the drawing's line is gone or bent;";
-                        if (store::unitCm != unitBefore) fault += " the drawing's unit changed;";
-                    }
-                    if (!fault.empty()) report += c.what + ":" + fault + "\n";
+                    if (c.adding && store::unitCm != store::newDrawingUnitCm) fault += " the drawing's unit changed;";
+                    if (!fault.empty()) report += c.what + ": " + fault + "\n";
                 }
                 return report.empty() ? 0 : 1;
             });
