@@ -15,6 +15,7 @@
 #include "store/segmentbuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -123,15 +124,18 @@ bool held(const PathPoint& p) {
            std::isfinite(p.single.x) && std::isfinite(p.single.y);
 }
 
-// Whether the drawing can place the figure through the points (store::placeFigure).
+// Whether the drawing can place the figure through the points (store::placeFigure): a polyline
+// (at most 199 points and its closing one) or a curve.
 bool placeable(std::span<const std::pair<double, double>> points) {
-    std::vector<std::pair<double, double>> offsets;
-    offsets.reserve(points.size());
+    constexpr size_t most = 200;
+    if (points.size() > most) return false;
+    std::array<std::pair<double, double>, most> offsets;
+    std::array<store::Row, most> placed;
     const auto [x0, y0] = points.front();
-    for (const auto& [x, y] : points)
-        offsets.emplace_back(x - x0, y - y0);
-    std::vector<store::Row> placed(points.size());
-    return store::placeFigure(x0, y0, offsets, store::FigureShape::points, placed) == store::FigurePlacing::staged;
+    for (size_t i = 0; i < points.size(); ++i)
+        offsets[i] = {points[i].first - x0, points[i].second - y0};
+    return store::placeFigure(x0, y0, std::span(offsets.data(), points.size()), store::FigureShape::points, placed) ==
+           store::FigurePlacing::staged;
 }
 
 // Every write goes one row further first.
