@@ -61,7 +61,7 @@ void newDrawing(int16_t keepUndo) {
 
     MINDERPUNT = 0;
     render::overlayVisible = 0;
-    unitCm = 0.1f;
+    unitCm = newDrawingUnitCm;
     files::tifFileName.clear();
     commands::subPixelX = commands::subPixelY = 0.0f;
     render::zoom = 1.0f;

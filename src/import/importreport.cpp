@@ -1,7 +1,9 @@
 #include "import/importreport.h"
 
+#include "files/opendrawing.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "shared/languagetexts.h"
 
 #include <algorithm>
 
@@ -14,6 +16,14 @@ void countLeftOut(LeftOutTally& tally, const std::string& kind, int64_t count) {
     } else {
         it->count += count;
     }
+}
+
+void countTooFarOffToPlace(LeftOutTally& tally, const std::string& kind, int64_t count) {
+    countLeftOut(tally, kind + " too far off to place", count);
+}
+
+void countFarBelowLeftOut(LeftOutTally& tally, int64_t count) {
+    if (count > 0) countLeftOut(tally, startup::languageText(files::textFarLinesLeftOut), count);
 }
 
 std::string leftOutText(const LeftOutTally& tally) {

@@ -14,14 +14,20 @@ struct LeftOut {
     int64_t count = 0;
 };
 
-// What an import added to a drawing counts for the lines it leaves out because they reach so far
-// below or left of the plate that the drawing cannot be moved to them (store::leaveOutFiguresFarBelow).
-inline constexpr const char* farBelowLeftOut = "lines too far below or left of the drawing";
-
 // The kinds an import left out, in the order it first met them.
 using LeftOutTally = std::vector<LeftOut>;
 
 void countLeftOut(LeftOutTally& tally, const std::string& kind, int64_t count = 1);
+
+// A figure the drawing cannot place (store::placeFigure), counted as the reader calls its
+// figures: kind + " too far off to place" ("LINE entities too far off to place").
+void countTooFarOffToPlace(LeftOutTally& tally, const std::string& kind, int64_t count = 1);
+
+// The lines an import added to a drawing leaves out because they reach so far below or left of the
+// plate that the drawing cannot be moved to them (store::leaveOutFiguresFarBelow), in the words
+// of the language texts, as the load of a drawing file added to the drawing counts them; nothing
+// for none.
+void countFarBelowLeftOut(LeftOutTally& tally, int64_t count);
 
 // "" for an empty tally; else one line per kind, "  " + the count + " " + the kind, each line
 // ended by CR LF.

@@ -29,6 +29,7 @@ extern int32_t MINDERPUNT;      // rows blanked since the last compaction, count
 extern int32_t overlayEnd;      // used end of overlayRows: last used row plus 5, 0 when empty
 // Centimetres per drawing unit: 0.1 for a new drawing, so that one unit is a millimetre.
 extern float unitCm;
+constexpr float newDrawingUnitCm = 0.1f;
 
 // The rows the drawing starts with: the work-area outline is rows 1..6, figures from row 7.
 constexpr int32_t firstFigureRow = 7;

@@ -6,6 +6,7 @@
 #include "shared/languagetexts.h"
 #include "shared/mainwindowstate.h"
 #include "shared/view.h"
+#include "store/figureplacing.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>
@@ -169,7 +170,7 @@ std::span<store::Row> trialRows() {
 }
 
 bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& rejected, std::span<store::Row> rows,
-                          float offsetX, float offsetY) {
+                          double offsetX, double offsetY) {
     store::curType = typeOfCode(vb::val(std::string_view(line).substr(0, 2)));
     multiArcMarkRow = 0;
 
@@ -204,20 +205,34 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
     // Every point line is read before a value is refused, so that the next read is the next
     // element's header.
     std::array<store::Row, 2 * largestCount> mapped{};
+    // The points as the file gives them, and their shape about the first at the import's scale.
+    std::array<std::pair<double, double>, 2 * largestCount> file{}, offsets{};
     const double s = files::importScale;
     int refused = 0;
     for (int i = 0; i < points; ++i) {
         in.readItem(line);
         if (refused) continue;
         try {
-            double x, y;
-            readPointLine(line, x, y);
-            mapped[static_cast<size_t>(i)] = {vb::CSng(x * s - offsetX), vb::CSng(y * s - offsetY)};
+            readPointLine(line, file[static_cast<size_t>(i)].first, file[static_cast<size_t>(i)].second);
         } catch (const platform::RuntimeError& e) {
             refused = e.number();
         }
     }
     if (refused) platform::raiseError(refused);
+    const auto [x0, y0] = file[0];
+    for (int i = 0; i < points; ++i) {
+        const auto [x, y] = file[static_cast<size_t>(i)];
+        offsets[static_cast<size_t>(i)] = {(x - x0) * s, (y - y0) * s};
+    }
+    if (store::placeFigure(x0 * s - offsetX, y0 * s - offsetY, std::span(offsets.data(), static_cast<size_t>(points)),
+                           store::FigureShape::points, mapped) != store::FigurePlacing::staged) {
+        rejected = elementTooFarOff;
+        return false;
+    }
+    for (int i = 0; i < points; ++i) {
+        const auto [x, y] = file[static_cast<size_t>(i)];
+        mapped[static_cast<size_t>(i)] = {vb::CSng(x * s - offsetX), vb::CSng(y * s - offsetY)};
+    }
 
     const int32_t total = pairs ? 3 * segments : n + 1;
     if (static_cast<int64_t>(store::curRow) + total >= static_cast<int64_t>(rows.size()) || store::curRow < -1)

@@ -71,9 +71,12 @@ std::span<store::Row> trialRows();
 // row count is in totpointslabel. A count outside 2..200 sets rejected to 1 and reads and
 // writes nothing. All point lines are read before any row is written: a file that ends inside
 // the element (62), a value beyond the Single range (6) or rows past the table (9) raise with
-// nothing of the element written. Returns true when the element was stored in pairs.
+// nothing of the element written. An element whose points, mapped, the drawing cannot place
+// (store::placeFigure; a far-off element) sets rejected to elementTooFarOff and writes nothing
+// after its lines are read. Returns true when the element was stored in pairs.
+constexpr int16_t elementTooFarOff = 2;
 bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& rejected, std::span<store::Row> rows,
-                          float offsetX, float offsetY);
+                          double offsetX, double offsetY);
 
 // Text of a file shown to the user: control characters dropped, at most 200 characters.
 std::string shownFileText(const std::string& text);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace cad {
 
@@ -56,6 +57,12 @@ Sheet readSheet(const std::string& line) {
         at = end;
     }
     return {field[0], field[1], field[2], field[3]};
+}
+
+// An offset of the mapping, as a Single; one beyond the Single's range (a sheet origin far off)
+// stays as it is, and every element mapped with it lies too far off to place.
+double sheetOffset(double offset) {
+    return std::fabs(offset) <= std::numeric_limits<float>::max() ? vb::CSng(offset) : offset;
 }
 
 // Skips n lines (n rounded); false, after a beep, when the file has ended on the way.
@@ -168,7 +175,7 @@ void writeSheetFrame(int32_t first) {
 
 } // namespace
 
-void scanDesignCadHeader(DesignCadInput& in, float& offsetX, float& offsetY) {
+void scanDesignCadHeader(DesignCadInput& in, double& offsetX, double& offsetY) {
     const int32_t keptRow = store::curRow;
     const Sheet sheet = readSheet(in.readLine());
     // A sheet without length or width would divide by zero in every fit below.
@@ -180,8 +187,8 @@ void scanDesignCadHeader(DesignCadInput& in, float& offsetX, float& offsetY) {
         const double asked = files::importScale;
         const double s = asked > 0 ? asked / sheet.length : asked < 0 ? -asked / sheet.width : 1.0;
         files::importScale = vb::CSng(s);
-        offsetX = vb::CSng(files::importScale * sheet.originX + files::importOffsetX);
-        offsetY = vb::CSng(files::importScale * sheet.originY + files::importOffsetY);
+        offsetX = sheetOffset(files::importScale * sheet.originX + files::importOffsetX);
+        offsetY = sheetOffset(files::importScale * sheet.originY + files::importOffsetY);
         return;
     }
 
@@ -199,8 +206,8 @@ void scanDesignCadHeader(DesignCadInput& in, float& offsetX, float& offsetY) {
         const double extra = margin ? outlineExtra : 0.0, shift = margin ? marginUnits : 0.0;
         store::workAreaLength = vb::CSng(s * sheet.length + extra);
         store::workAreaWidth = vb::CSng(s * sheet.width + extra);
-        offsetX = vb::CSng(s * sheet.originX - shift);
-        offsetY = vb::CSng(s * sheet.originY - shift);
+        offsetX = sheetOffset(s * sheet.originX - shift);
+        offsetY = sheetOffset(s * sheet.originY - shift);
         render::zoomToFit();
         render::clearCanvas();
         if (margin) writeSheetFrame(keptRow + 1);

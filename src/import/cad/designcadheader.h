@@ -21,7 +21,8 @@ namespace cad {
 // canvas cleared and the frame drawn. A unit that would make the plate longer than 2000 cm or
 // wider than 20000 cm is divided by 10.
 // A sheet whose length or width is not above 0 raises 11; a value beyond the Single range
-// raises 6.
-void scanDesignCadHeader(DesignCadInput& in, float& offsetX, float& offsetY);
+// raises 6. An offset beyond the Single's range (an origin far off) is kept as it is: the
+// elements lie too far off to place.
+void scanDesignCadHeader(DesignCadInput& in, double& offsetX, double& offsetY);
 
 } // namespace cad

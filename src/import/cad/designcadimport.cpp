@@ -92,6 +92,7 @@ class DesignCadImport {
     Next storeArc(const std::string& header);
     Next storeMark(const std::string& header);
     Next stop();
+    Next tooFarOff();
     bool askAboutElement(const std::string& header);
     Next skipElement(const std::string& header, float count);
     void dropLines(float count);
@@ -110,7 +111,7 @@ class DesignCadImport {
     bool importErrorSeen_ = false;
     int32_t lastRefreshRow_ = 0;
     double lastPoll_ = -1.0;
-    float offsetX_ = 0, offsetY_ = 0;
+    double offsetX_ = 0, offsetY_ = 0;
     DesignCadChain chain_;
     imports::LeftOutTally leftOut_;
     int64_t elementsStored_ = 0; // elements of the drawing stored, the file's sheet frame not counted
@@ -335,6 +336,7 @@ Next DesignCadImport::storeElement(const std::string& header, float code, float 
     std::string line = header;
     int16_t rejected = 0;
     const bool pairs = readDesignCadElement(in_, line, rejected, std::span(store::drawingRows), offsetX_, offsetY_);
+    if (rejected == elementTooFarOff) return tooFarOff();
     if (rejected) {
         leaveOut(header);
         if (!askAboutElement(header)) return Next::end;
@@ -361,6 +363,12 @@ Next DesignCadImport::storeElement(const std::string& header, float code, float 
     return in_.atEnd() ? Next::end : Next::progress;
 }
 
+// An element the drawing cannot place is left out and counted; the import goes on.
+Next DesignCadImport::tooFarOff() {
+    imports::countTooFarOffToPlace(leftOut_, "elements");
+    return in_.atEnd() ? Next::end : Next::progress;
+}
+
 // A rejected count of an arc or marker-text element ends the import, after a beep.
 Next DesignCadImport::stop() {
     platform::beep();
@@ -375,6 +383,7 @@ Next DesignCadImport::storeArc(const std::string& header) {
     int16_t rejected = 0;
     const std::span rows(store::drawingRows);
     readDesignCadElement(in_, line, rejected, rows, offsetX_, offsetY_);
+    if (rejected == elementTooFarOff) return tooFarOff();
     if (rejected || !completeDesignCadArc(rows, chain_, first)) {
         leaveOut(header);
         return stop();
@@ -392,7 +401,7 @@ Next DesignCadImport::storeMark(const std::string& header) {
     int16_t rejected = 0;
     const std::span rows(store::drawingRows);
     readDesignCadElement(in_, line, rejected, rows, offsetX_, offsetY_);
-    if (rejected) {
+    if (rejected && rejected != elementTooFarOff) {
         leaveOut(header);
         return stop();
     }
@@ -400,6 +409,9 @@ Next DesignCadImport::storeMark(const std::string& header) {
     store::curType = type;
     store::curCount = lastIndex;
     const std::string text = in_.readLine(); // a missing text drops the element as any error does
+    // Points too far off to place are controls that cannot be taken: the arc before stays as it is.
+    // A multi-arc mark or a text takes no points.
+    if (rejected == elementTooFarOff && text == ".") return tooFarOff();
     chain_.drawError = 0;
     const DesignCadMark mark = applyDesignCadMark(rows, chain_, c, count, text);
     if (chain_.drawError != 0) report(chain_.drawError);
@@ -451,8 +463,7 @@ void DesignCadImport::finish() {
     importErrorSeen_ = false;
     in_.close();
     if (adding_) {
-        const int64_t far = store::leaveOutFiguresFarBelow(firstRow_, store::MAXZOEK);
-        if (far > 0) imports::countLeftOut(leftOut_, imports::farBelowLeftOut, far);
+        imports::countFarBelowLeftOut(leftOut_, store::leaveOutFiguresFarBelow(firstRow_, store::MAXZOEK));
     }
     const std::string text = importClosingText(importStopped_, elementsStored_ == 0, leftOut_);
     std::string button1, button2;

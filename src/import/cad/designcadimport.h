@@ -12,10 +12,11 @@ namespace cad {
 // stored; unit, name-list, layer and other known elements are read past; an element the
 // import does not know is skipped after the user is asked (Esc ends the import). Every 500 rows
 // the canvas and the point count are refreshed; Esc and the row capacity end the import early
-// and keep what was stored. Run-time errors are shown; the element being read is dropped and
-// the next one read, and a file that ends inside an element ends the import. Ends with the
-// closing message, the fitted work area and the redraw; a new drawing takes the file's base
-// name and enters the recent files with type 4.
+// and keep what was stored. An element the drawing cannot place (store::placeFigure) is left out
+// and counted as too far off to place. Run-time errors are shown; the element being read is
+// dropped and the next one read, and a file that ends inside an element ends the import. Ends
+// with the closing message, the fitted work area and the redraw; a new drawing takes the file's
+// base name and enters the recent files with type 4.
 void importDesignCad(const std::string& path);
 
 } // namespace cad

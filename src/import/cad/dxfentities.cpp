@@ -513,53 +513,13 @@ float dxfSlotValue(double v) {
 }
 
 DxfPlacing stageDxfPoints(double anchorX, double anchorY, std::initializer_list<std::pair<double, double>> offsets) {
-    int i = 0;
-    bool farOff = false;
-    for (const auto& [dx, dy] : offsets) {
-        const double x = anchorX + dx, y = anchorY + dy;
-        const auto fx = static_cast<float>(x), fy = static_cast<float>(y);
-        if (!std::isfinite(fx) || !std::isfinite(fy) || std::fabs(x) > std::numeric_limits<float>::max() ||
-            std::fabs(y) > std::numeric_limits<float>::max())
-            return DxfPlacing::notFinite;
-        farOff = farOff || std::fabs(x) > dxfFarthest || std::fabs(y) > dxfFarthest;
-        store::segmentBuf.at(i++) = {fx, fy};
-    }
-    if (farOff) return DxfPlacing::tooFarOff;
-    // Far out (beyond dxfFar either way), a figure whose points, as Singles, lie apart otherwise
-    // than they should by more than a tenth of its size has lost its shape beside its distance
-    // from the origin: the points of a circle of radius 5 at 1e12 fall onto one. (Nearer, a
-    // Single's step is an eighth of a unit or finer, and a figure that small is as the file draws
-    // it.)
-    if (!(std::fabs(anchorX) > dxfFar || std::fabs(anchorY) > dxfFar)) return DxfPlacing::staged;
-    const std::pair<double, double> first = *offsets.begin();
-    double size = 0.0;
-    for (const auto& [dx, dy] : offsets)
-        size = std::max(size, std::hypot(dx - first.first, dy - first.second));
-    // An arc (three points) keeps its bend only while its middle keeps its height over the chord:
-    // an arc whose points fall onto one line, or onto one point, is traced about a centre the
-    // arithmetic cannot place, and may reach anywhere.
-    if (offsets.size() == 3) {
-        const auto o = offsets.begin();
-        const double cx = o[2].first - o[0].first, cy = o[2].second - o[0].second;
-        const double mx = o[1].first - o[0].first, my = o[1].second - o[0].second;
-        const double chord = std::hypot(cx, cy);
-        const double height = chord > 0.0 ? std::fabs(cx * my - cy * mx) / chord : std::hypot(mx, my);
-        size = std::min(size, height);
-    }
-    if (!(size > 0.0)) return offsets.size() == 3 ? DxfPlacing::tooFarOff : DxfPlacing::staged;
-    const store::Row f0 = store::segmentBuf.at(0);
-    int k = 0;
-    for (const auto& [dx, dy] : offsets) {
-        const store::Row f = store::segmentBuf.at(k++);
-        const double apartX = static_cast<double>(f.x) - f0.x, apartY = static_cast<double>(f.y) - f0.y;
-        if (std::hypot(apartX - (dx - first.first), apartY - (dy - first.second)) > size / 10.0)
-            return DxfPlacing::tooFarOff;
-    }
-    return DxfPlacing::staged;
+    const store::FigureShape shape = offsets.size() == 3 ? store::FigureShape::arc : store::FigureShape::points;
+    return store::placeFigure(anchorX, anchorY, std::span(offsets.begin(), offsets.size()), shape,
+                              std::span(&store::segmentBuf[0], store::SegmentBuffer::lastPointSlot + 1));
 }
 
 void countDxfFigureTooFarOff(std::string_view kind) {
-    imports::countLeftOut(dxfLeftOut, std::string(kind) + " too far off to place");
+    imports::countTooFarOffToPlace(dxfLeftOut, std::string(kind));
 }
 
 void previewPoint(double x, double y, int16_t kind) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "import/importreport.h"
+#include "store/figureplacing.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -130,25 +131,12 @@ void skipDxfEntity(DxfLines& in);
 // itself) is dxfMissing.
 float dxfSlotValue(double v);
 
-// Beyond this distance from the origin a Single's step is an eighth of a unit or coarser: a
-// figure lying farther out keeps its shape only while it is large beside that step.
-constexpr double dxfFar = 1048576.0;
-// How far from the origin a figure may reach either way: 2^42, where a double still tells a
-// thousandth, by which the arcs' arithmetic moves a centre; no drawing lies that far out (4e12
-// millimetres), and the fit of a new drawing to a sheet that large leaves its other figures specks
-// the plate's arithmetic cannot hold apart.
-constexpr double dxfFarthest = 4398046511104.0;
-
-// Whether a figure's points, relative to the origin, can be placed in the drawing: staged (each a
-// finite Single, none farther than dxfFarthest either way, and, beyond dxfFar, lying apart as
-// Singles as they should to within a tenth of the figure's size and of an arc's height over its
-// chord, where the points of a circle of radius 5 at 1e12 fall onto one; an arc out there without
-// a bend, or of no size, is too far off as well), no finite Single, or too far off: placed, its
-// figure would not be what the file draws.
-enum class DxfPlacing { staged, notFinite, tooFarOff };
+// Whether an entity's figure can be placed in the drawing: the rule every reader shares
+// (store/figureplacing.h).
+using DxfPlacing = store::FigurePlacing;
 // Puts the points (anchor + offset, relative to the origin) into the segment buffer from point 0
-// on, as far as they can be placed (the buffer may hold some of them when they cannot). The
-// offsets hold the figure's shape, which the sum may no longer hold (1e20 + 5 is 1e20).
+// on, as far as they can be placed (the buffer may hold some of them when they cannot); three
+// points are an arc.
 DxfPlacing stageDxfPoints(double anchorX, double anchorY, std::initializer_list<std::pair<double, double>> offsets);
 // A figure of the entity kind left out for lying too far off ("CIRCLE entities too far off to
 // place").

@@ -361,8 +361,7 @@ DxfClosing readDxfFile(const std::string& path) {
 
 void closeDxfImport(const DxfClosing& closing, int64_t farLinesLeftOut) {
     if (!closing.due) return;
-    if (farLinesLeftOut > 0)
-        imports::countLeftOut(dxfLeftOut, startup::languageText(files::textFarLinesLeftOut), farLinesLeftOut);
+    imports::countFarBelowLeftOut(dxfLeftOut, farLinesLeftOut);
     const std::string& closingText = startup::languageText(closing.stopped ? textStopped : textFinished);
     std::string text = startup::languageText(textReading) + " " + platform::shownPath(closing.path) +
                        (closingText.starts_with(' ') ? "" : " ") + closingText;

@@ -23,6 +23,7 @@
 #include "shared/usermessage.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
+#include "store/figureplacing.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>
@@ -87,6 +88,7 @@ class HpglImport final : public HpglSink {
 
   private:
     bool report(int number);
+    bool placeable() const;
     bool writeSegment();
     void drawMove(const store::Row& from, const store::Row& to) const;
     void endSequence(bool readSomething);
@@ -161,6 +163,21 @@ void HpglImport::drawMove(const store::Row& from, const store::Row& to) const {
     render::drawCanvasLine(vb::CInt(ax), vb::CInt(ay), vb::CInt(bx), vb::CInt(by), kindBlack);
 }
 
+// Whether the drawing can place the segment gathered, at the import's scale and offsets.
+bool HpglImport::placeable() const {
+    const double s = files::importScale;
+    const store::Row& first = points_[0];
+    std::array<std::pair<double, double>, lastPoint + 1> offsets;
+    for (int i = 0; i <= count_; ++i) {
+        const store::Row& p = points_[static_cast<size_t>(i)];
+        offsets[static_cast<size_t>(i)] = {s * (static_cast<double>(p.x) - first.x), s * (static_cast<double>(p.y) - first.y)};
+    }
+    std::array<store::Row, lastPoint + 1> placed;
+    return store::placeFigure(s * first.x - files::importOffsetX, s * first.y - files::importOffsetY,
+                              std::span(offsets.data(), static_cast<size_t>(count_) + 1), store::FigureShape::points,
+                              placed) == store::FigurePlacing::staged;
+}
+
 // Writes points 0..curCount as one polyline at the write row. False when the import ends:
 // the row capacity reached, or Esc.
 bool HpglImport::writeSegment() {
@@ -172,13 +189,11 @@ bool HpglImport::writeSegment() {
         aborted_ = true;
         return false;
     }
-    const double s = files::importScale;
-    for (int i = 0; i <= count_; ++i) {
-        const store::Row& p = points_[i];
-        if (!std::isfinite(static_cast<float>(s * p.x - files::importOffsetX)) ||
-            !std::isfinite(static_cast<float>(s * p.y - files::importOffsetY)))
-            return report(platform::errOverflow); // the segment is left out
+    if (!placeable()) {
+        imports::countTooFarOffToPlace(leftOut_, "lines");
+        return true; // the segment is left out; the import goes on
     }
+    const double s = files::importScale;
     store::checkRowRange(writeRow_, last);
     store::drawingRows[writeRow_] = {-2.0f, static_cast<float>(count)};
     for (int i = 0; i <= count_; ++i) {
@@ -273,8 +288,7 @@ void HpglImport::endSequence(bool readSomething) {
     commands::showMessage(textMeasuring, "");
     if (readSomething && placement_ && requested_ != 0.0f) rescale();
     if (readSomething) {
-        const int64_t far = store::leaveOutFiguresFarBelow(startRow_, store::MAXZOEK);
-        if (far > 0) imports::countLeftOut(leftOut_, imports::farBelowLeftOut, far);
+        imports::countFarBelowLeftOut(leftOut_, store::leaveOutFiguresFarBelow(startRow_, store::MAXZOEK));
     }
     // The closing message says what the file drew that was left out, and says so when nothing
     // came in (a file of circles only, a text file that is no plot).
@@ -320,10 +334,12 @@ void HpglImport::rescale() {
     commands::showMessage(textRescaling, "");
     const double ox = files::importOffsetX, oy = files::importOffsetY;
     auto scaled = [&](double v, double o) { return static_cast<float>((v + o) * k - o); };
+    // Scaled beyond what the drawing holds, the rows stay as they are.
+    auto held = [&](double v, double o) { return std::fabs((v + o) * k - o) <= store::farthestPlaced; };
     for (float v : {minX, maxX})
-        if (!std::isfinite(scaled(v, ox))) return void(report(platform::errOverflow));
+        if (!held(v, ox)) return void(report(platform::errOverflow));
     for (float v : {minY, maxY})
-        if (!std::isfinite(scaled(v, oy))) return void(report(platform::errOverflow));
+        if (!held(v, oy)) return void(report(platform::errOverflow));
     files::importScale = static_cast<float>(k);
     forEachImportedPoint([&](store::Row& p) { p = {scaled(p.x, ox), scaled(p.y, oy)}; });
 }

@@ -4,8 +4,9 @@
 // the placement, the file takes its true size (importScale 0) or is scaled afterwards to the
 // width (importScale > 0) or height (< 0) asked for. Each pen-down move is drawn on the canvas
 // as it is read; Esc, tested after each written segment, stops the import and keeps what was
-// written, as does the row capacity. Run-time errors are shown and skipped; 53, 9 and the
-// twelfth end the import.
+// written, as does the row capacity. A segment the drawing cannot place at the import's scale
+// (store::placeFigure) is left out and counted as too far off to place. Run-time errors are shown
+// and skipped; 53, 9 and the twelfth end the import.
 #pragma once
 
 #include <string>

@@ -109,9 +109,17 @@ bool GraphicsMatrix::takeLine(std::string_view line) {
     return true;
 }
 
-void GraphicsMatrix::apply(float& x, float& y) const {
+void GraphicsMatrix::apply(double& x, double& y) const {
     if (identity_) return;
     const double X = m_.a * x + m_.c * y + m_.tx, Y = m_.b * x + m_.d * y + m_.ty;
+    x = X;
+    y = Y;
+}
+
+void GraphicsMatrix::apply(float& x, float& y) const {
+    if (identity_) return;
+    double X = x, Y = y;
+    apply(X, Y);
     // Beyond a Single the point is infinite, as the import's arithmetic finds it.
     const auto single = [](double v) {
         return std::fabs(v) > std::numeric_limits<float>::max() ? std::copysign(HUGE_VALF, v)

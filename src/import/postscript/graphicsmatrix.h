@@ -19,8 +19,9 @@ class GraphicsMatrix {
     // follows them. Any other line (another word, a number left over, too few numbers) changes
     // nothing and gives false.
     bool takeLine(std::string_view line);
-    // The point through the matrix.
+    // The point through the matrix; as Singles, a point beyond their range is infinite.
     void apply(float& x, float& y) const;
+    void apply(double& x, double& y) const;
     bool isIdentity() const { return identity_; }
 
   private:

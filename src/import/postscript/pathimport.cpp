@@ -10,14 +10,20 @@
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
 #include "store/drawingrows.h"
+#include "store/figureplacing.h"
 #include "store/finders.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
+#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace postscript {
 
@@ -92,15 +98,44 @@ PathLine rewrite(std::string& line, size_t replaced, const char* op) {
     return PathLine::operatorFound;
 }
 
-// T(x, y): a file point in drawing units, in single precision. A point beyond a Single is an
-// overflow, as in any arithmetic.
-store::Row transformed(float x, float y) {
+// A file point in drawing units: in single precision, as its row holds it, and in double
+// precision, where a point beyond a Single or far beyond the drawing is what it is.
+struct PathPoint {
+    store::Row single;
+    std::pair<double, double> exact;
+};
+
+// T(x, y): the file point in drawing units.
+PathPoint transformed(float x, float y) {
     const PathImportState& s = pathImport;
+    double ex = x, ey = y;
+    s.matrix.apply(ex, ey);
     s.matrix.apply(x, y);
     const float X = (x - s.pathOriginX) * s.pathScaleX - files::importOffsetX;
     const float Y = (y - s.pathOriginY) * s.pathScaleY - files::importOffsetY;
-    if (!std::isfinite(X) || !std::isfinite(Y)) platform::raiseError(platform::errOverflow);
-    return {X, Y};
+    return {{X, Y},
+            {(ex - s.pathOriginX) * s.pathScaleX - files::importOffsetX,
+             (ey - s.pathOriginY) * s.pathScaleY - files::importOffsetY}};
+}
+
+// Whether the point lies where the drawing can hold it (a figure reaching beyond cannot be placed).
+bool held(const PathPoint& p) {
+    return std::fabs(p.exact.first) <= store::farthestPlaced && std::fabs(p.exact.second) <= store::farthestPlaced &&
+           std::isfinite(p.single.x) && std::isfinite(p.single.y);
+}
+
+// Whether the drawing can place the figure through the points (store::placeFigure): a polyline
+// (at most 199 points and its closing one) or a curve.
+bool placeable(std::span<const std::pair<double, double>> points) {
+    constexpr size_t most = 200;
+    if (points.size() > most) return false;
+    std::array<std::pair<double, double>, most> offsets;
+    std::array<store::Row, most> placed;
+    const auto [x0, y0] = points.front();
+    for (size_t i = 0; i < points.size(); ++i)
+        offsets[i] = {points[i].first - x0, points[i].second - y0};
+    return store::placeFigure(x0, y0, std::span(offsets.data(), points.size()), store::FigureShape::points, placed) ==
+           store::FigurePlacing::staged;
 }
 
 // Every write goes one row further first.
@@ -148,22 +183,31 @@ void showProgress() {
     noteImportProgress();
 }
 
+// A point of the open polyline: its row written, its place kept for the placing rule. A point
+// the drawing cannot hold is not written: the polyline is left out when it ends.
+void addPolylinePoint(const PathPoint& p) {
+    PathImportState& s = pathImport;
+    s.polylinePoints.push_back(p.exact);
+    if (!held(p)) s.polylineFarOff = true;
+    if (s.polylineFarOff) return;
+    writeRow(p.single);
+    store::rowAt(s.lastMarkerRow).y += 1;
+}
+
 void lineTo(float x, float y) {
     PathImportState& s = pathImport;
-    if (s.polylineOpen && store::rowAt(s.lastMarkerRow).y > lastPolylineCount) flushOpenPolyline();
+    if (s.polylineOpen && s.polylinePoints.size() > lastPolylineCount) flushOpenPolyline();
     if (x == s.currentPointX && y == s.currentPointY) return;
-    const store::Row to = transformed(x, y);
-    if (s.polylineOpen) {
-        store::Row& marker = store::rowAt(s.lastMarkerRow);
-        writeRow(to);
-        marker.y += 1;
-    } else {
-        const store::Row from = transformed(s.currentPointX, s.currentPointY);
+    const PathPoint to = transformed(x, y);
+    if (!s.polylineOpen) {
+        const PathPoint from = transformed(s.currentPointX, s.currentPointY);
         s.lastMarkerRow = store::curRow + 1;
-        writeRow({polylineCode, 2});
-        writeRow(from);
-        writeRow(to);
+        writeRow({polylineCode, 0});
+        s.polylinePoints.clear();
+        s.polylineFarOff = false;
+        addPolylinePoint(from);
     }
+    addPolylinePoint(to);
     s.currentPointX = x;
     s.currentPointY = y;
     s.polylineOpen = true;
@@ -176,8 +220,17 @@ void curveTo(const Operands& o) {
     // Only a curve all of whose points coincide has no shape; one that ends where it starts
     // with its controls elsewhere is a loop.
     if (o.x3 == x0 && o.y3 == y0 && o.x1 == x0 && o.y1 == y0 && o.x2 == x0 && o.y2 == y0) return;
-    const store::Row p0 = transformed(x0, y0), c1 = transformed(o.x1, o.y1), c2 = transformed(o.x2, o.y2),
-                     p3 = transformed(o.x3, o.y3);
+    const PathPoint points[] = {transformed(x0, y0), transformed(o.x1, o.y1), transformed(o.x2, o.y2),
+                                transformed(o.x3, o.y3)};
+    s.currentPointX = o.x3;
+    s.currentPointY = o.y3;
+    s.subpathDrawn = true;
+    const std::pair<double, double> exact[] = {points[0].exact, points[1].exact, points[2].exact, points[3].exact};
+    if (!std::all_of(std::begin(points), std::end(points), held) || !placeable(exact)) {
+        ++s.linesTooFarOff;
+        return;
+    }
+    const store::Row p0 = points[0].single, c1 = points[1].single, c2 = points[2].single, p3 = points[3].single;
     s.lastMarkerRow = store::curRow + 1;
     writeRow({bezierCode, 5});
     writeRow(p0);
@@ -185,9 +238,6 @@ void curveTo(const Operands& o) {
     writeRow(p0); // the midpoint follows
     writeRow(c2);
     writeRow(p3);
-    s.currentPointX = o.x3;
-    s.currentPointY = o.y3;
-    s.subpathDrawn = true;
     drawSegmentAt(s.lastMarkerRow);
     const auto mid = [](float a, float b, float c, float d) {
         return static_cast<float>((static_cast<double>(a) + 3.0 * b + 3.0 * c + d) / 8.0);
@@ -329,6 +379,14 @@ void applyPathOperator(const std::string& line, const Operands* read) {
 void flushOpenPolyline() {
     PathImportState& s = pathImport;
     if (!s.polylineOpen) return;
+    if (s.polylineFarOff || !placeable(s.polylinePoints)) {
+        // Left out: its rows, the last ones written, go.
+        store::clearRows(s.lastMarkerRow, store::curRow);
+        store::curRow = s.lastMarkerRow - 1;
+        ++s.linesTooFarOff;
+        s.polylineOpen = false;
+        return;
+    }
     store::curType = polylineCode;
     drawSegmentAt(s.lastMarkerRow);
     platform::tekening.refresh();
@@ -338,10 +396,11 @@ void flushOpenPolyline() {
 void closeOpenPolyline() {
     PathImportState& s = pathImport;
     if (!s.polylineOpen) return;
-    const store::Row first = store::rowAt(s.lastMarkerRow + 1);
-    store::Row& marker = store::rowAt(s.lastMarkerRow);
-    writeRow(first);
-    marker.y += 1;
+    if (!s.polylineFarOff) {
+        s.polylinePoints.push_back(s.polylinePoints.front());
+        writeRow(store::rowAt(s.lastMarkerRow + 1));
+        store::rowAt(s.lastMarkerRow).y += 1;
+    }
     flushOpenPolyline();
 }
 

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace postscript {
 
@@ -30,6 +32,12 @@ struct PathImportState {
     bool polylineOpen = false;
     // The marker row of the last segment written.
     int32_t lastMarkerRow = 0;
+    // The open polyline's points in drawing units, in double precision, and whether one of them
+    // lies beyond what the drawing holds (its rows stop before it).
+    std::vector<std::pair<double, double>> polylinePoints;
+    bool polylineFarOff = false;
+    // Lines (polylines and curves) the drawing could not place (store::placeFigure): left out.
+    int32_t linesTooFarOff = 0;
     // The highest row written before a drop moved curRow back; the finish clears up to it.
     int32_t highestImportRow = 0;
     // Path lines whose operands could not be read (too long, no numbers, too many pairs).
@@ -83,14 +91,16 @@ PathLine recognisePathOperator(std::string& line);
 // Checks the operands of a line whose operator was found and imports it: a moveto moves the
 // current point, a lineto extends the open polyline (or starts one at the current point), a
 // curveto writes a Bezier. A wrong number of pairs is logged with a beep (the line is imported
-// with 0 for what it lacks); a line that cannot be read is passed over. Errors of the
-// arithmetic (a point beyond a Single) and of the rows are raised.
+// with 0 for what it lacks); a line that cannot be read is passed over. A polyline or curve the
+// drawing cannot place (store::placeFigure: a point beyond a Single or 2^42 units, say) is left
+// out and counted in linesTooFarOff. Errors of the rows are raised.
 // read, when given, holds the operands an earlier pass read from exactly these bytes: the line
 // is not read again.
 void applyPathOperator(const std::string& line, const Operands* read = nullptr);
 
 // Ends an open polyline: it is drawn on the canvas and the next lineto starts a new one. The
-// rows stay as written.
+// rows stay as written, unless the drawing cannot place the polyline: its rows, the last written,
+// then go and it is counted in linesTooFarOff.
 void flushOpenPolyline();
 
 // "clp": the open polyline gets its first point once more and ends.

@@ -610,8 +610,8 @@ void PostScriptImport::finish() {
     }
     countIfAny(leftOut_, "path lines that could not be read", pathImport.unreadLines);
     const int32_t importLastRow = std::min(std::max(store::curRow, s.highestImportRow), store::MAXPUNT);
-    countIfAny(leftOut_, imports::farBelowLeftOut,
-               store::leaveOutFiguresFarBelow(importStartRow_, importLastRow));
+    if (s.linesTooFarOff > 0) imports::countTooFarOffToPlace(leftOut_, "lines", s.linesTooFarOff);
+    imports::countFarBelowLeftOut(leftOut_, store::leaveOutFiguresFarBelow(importStartRow_, importLastRow));
     countIfAny(leftOut_, "texts", textImport.textsSkipped);
     if (const std::string report = imports::leftOutReport(leftOut_); !report.empty()) {
         const std::string lines = platform::shownPath(path_) + startup::crlf + report;
@@ -619,7 +619,13 @@ void PostScriptImport::finish() {
         finalRemark_ += (finalRemark_.empty() ? "" : startup::crlf) + lines;
     }
     if (store::curRow < firstRowsAfterOutline) store::curRow = 0;
-    if (store::curRow == 0) layEmptyPlate();
+    if (store::curRow == 0) {
+        // A new drawing that took nothing (its figures too far off to place, say) has no use for
+        // the unit its placement chose, which may be too fine to give the plate in whole units:
+        // it takes a new drawing's unit.
+        if (newDrawing_) store::unitCm = store::newDrawingUnitCm;
+        layEmptyPlate();
+    }
     if (newDrawing_) files::addRecentFile(path_, recentTypeEps);
     store::clearRows(store::curRow + 1, std::min(s.highestImportRow, store::MAXPUNT));
     store::MAXPOINTER = store::curRow;

@@ -14,9 +14,11 @@
 #include "shared/inputstate.h"
 #include "shared/languagetexts.h"
 #include "shared/usermessage.h"
+#include "store/figureplacing.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string_view>
 
 namespace postscript {
@@ -241,9 +243,12 @@ void ExtentsScan::showSize() {
 
 void ExtentsScan::measure(float x, float y) {
     matrix_.apply(x, y);
-    // Single arithmetic: a point that leaves the Single's range is an overflow, as anywhere.
-    const float X = vb::CSng((static_cast<double>(x) - measureOffsetX_) * measureScale_);
-    const float Y = vb::CSng((static_cast<double>(y) - measureOffsetY_) * measureScale_);
+    // A point beyond what a drawing holds is not measured: the import leaves its figure out as
+    // too far off to place, and places the drawing by the rest.
+    const double dx = (static_cast<double>(x) - measureOffsetX_) * measureScale_;
+    const double dy = (static_cast<double>(y) - measureOffsetY_) * measureScale_;
+    if (!(std::fabs(dx) <= store::farthestPlaced) || !(std::fabs(dy) <= store::farthestPlaced)) return;
+    const float X = vb::CSng(dx), Y = vb::CSng(dy);
     bool changed = false;
     if (X > extents_.maxX) extents_.maxX = X, changed = true;
     if (X < extents_.minX) extents_.minX = X, changed = true;
@@ -270,8 +275,9 @@ void ExtentsScan::followPath(const std::string& line, PathLine kind, bool measur
     const float fromX = relative ? currentX_ : 0, fromY = relative ? currentY_ : 0;
     float x = 0, y = 0;
     for (int i = 0; i < count; ++i) {
-        x = relative ? vb::CSng(static_cast<double>(fromX) + xs[i]) : xs[i];
-        y = relative ? vb::CSng(static_cast<double>(fromY) + ys[i]) : ys[i];
+        // As the import adds them: a sum beyond a Single is infinite, and not measured.
+        x = relative ? fromX + xs[i] : xs[i];
+        y = relative ? fromY + ys[i] : ys[i];
         if (measured) measure(x, y);
     }
     currentX_ = x;

@@ -51,9 +51,9 @@ class DesignCadHeader : public qmtest::QmTest {
     std::pair<float, float> scan(const std::string& file) {
         in.close();
         in.open(writeFile("sheet.dc2", file));
-        float x = -99, y = -99;
+        double x = -99, y = -99;
         cad::scanDesignCadHeader(in, x, y);
-        return {x, y};
+        return {static_cast<float>(x), static_cast<float>(y)};
     }
     int scanError(const std::string& file) {
         try {
@@ -225,7 +225,6 @@ TEST_F(DesignCadHeader, BadSheetsRaise) {
         {"0 0 0 300", platform::errDivisionByZero},  {"0 0 400 -1", platform::errDivisionByZero},
         {"0 0 nan nan", platform::errDivisionByZero}, {"0 0 400", platform::errDivisionByZero},
         {"", platform::errDivisionByZero},          {"0 0 1e39 300", platform::errOverflow},
-        {"3e38 0 1 300", platform::errOverflow},
     };
     for (const Case& c : cases) {
         newDrawing();

@@ -751,15 +751,15 @@ TEST_F(DesignCadJoins, MarkerTexts) {
         EXPECT_TRUE(drawingChecks()) << c.what;
     }
 
-    // Controls that cannot be drawn: the error is shown, the arc stays as it was and the
-    // import goes on.
+    // Controls too far off to place: they are left out and counted, the arc stays as it was and
+    // the import goes on.
     restart();
     importAdded(arc + marker({-1e38f, 1}, q2, ".") + line2);
     auto read = readFrom(start);
     ASSERT_EQ(read.size(), 3u);
     expectPoints(read[1], -3, {s, m, e}, "arc kept");
-    EXPECT_EQ(errorTexts(), std::vector<std::string>{"<177>6  Overflow"});
-    EXPECT_EQ(closingText(), "import <725>");
+    EXPECT_EQ(errorTexts(), std::vector<std::string>{});
+    EXPECT_EQ(closingText(), "import <725>\r\nwas imported without:\r\n  1 elements too far off to place\r\n");
     EXPECT_TRUE(drawingChecks());
 
     // A text is shown once, whole, and nothing is stored; the element after it is read.

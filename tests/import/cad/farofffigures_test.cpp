@@ -98,7 +98,7 @@ TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
     } cases[] = {
         {"arc.dxf", dxfEntity("ARC\n8\n0\n10\n0\n20\n0\n40\n1e10\n50\n0\n51\n90\n"), 6, true},
         {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n65536\n20\n0\n40\n1e10\n"), 6, true},
-        {"far.plt", "PU0,0;PD99999999999999999999,0;", 7, false},
+        {"far.plt", "PU0,0;PD160000000000000,0;", 7, false},
     };
     for (const auto& c : cases) {
         for (const bool adding : {false, true}) {
@@ -125,10 +125,10 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
         int16_t type;
         bool movesWhole;
     } cases[] = {
-        {"far.plt", "PU0,0;PD-99999999999999999999,-1e20;", 7, false},
-        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n5 5 l\n-1e20 -1e20 l\nS\n", 1, false},
+        {"far.plt", "PU0,0;PD-160000000000000,-160000000000000;", 7, false},
+        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n5 5 l\n-1e12 -1e12 l\nS\n", 1, false},
         {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e10\n"), 6, true},
-        {"far.dc2", "0 0 400 300\r\n1 2 0 0 0 2\r\n-1e20 -1e20\r\n5 5\r\n", 4, false},
+        {"far.dc2", "0 0 400 300\r\n1 2 0 0 0 2\r\n-1e12 -1e12\r\n5 5\r\n", 4, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,14 +182,16 @@ TEST_F(FarOffFigures, AFarReachingCircleAddedLandsBesideTheDrawingsLine) {
     }
 }
 
-// Lines an added DXF file or drawing file loses for reaching too far below or left of the drawing
-// (its corner placed 300,000 units left of the plate) are counted in the import's closing message,
-// in the words of the language texts, and nowhere else; the drawing keeps its line.
+// Lines an added file loses for reaching too far below or left of the drawing (its corner placed
+// 300,000 units left of the plate) are counted in the import's closing message, in the words of
+// the language texts whichever reader read it, and nowhere else; the drawing keeps its line.
 TEST_F(FarOffFigures, LinesLeftOutForLyingFarOffAreCountedInTheClosingMessage) {
     qmtest::DrawingFileParts drawing;
     drawing.foreground = qmtest::outlineRows(100, 100);
     qmtest::append(drawing.foreground, qmtest::polylineRows(2, 5, 6));
     qmtest::append(drawing.foreground, qmtest::polylineRows(3, 20, 30));
+    const std::string far = "Linien zu weit unter oder links der Zeichnung";
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n" + std::string(100, '%') + "\n";
     const struct {
         const char* name;
         std::string bytes;
@@ -198,16 +200,20 @@ TEST_F(FarOffFigures, LinesLeftOutForLyingFarOffAreCountedInTheClosingMessage) {
         std::string said; // after the file as the user knows it
     } cases[] = {
         {"two.dxf", dxfEntity("LINE\n8\n0\n10\n5\n20\n6\n11\n6\n21\n6\n0\nLINE\n8\n0\n10\n20\n20\n30\n11\n22\n21\n30\n"), 6,
-         "DXF import", " finished\r\nwas imported without:\r\n  2 lines too far below or left of the drawing\r\n"},
-        {"two.qlo", qmtest::buildDrawingFile(drawing), 0, "Quillomark",
-         "\r\nwas added without:\r\n  2 lines too far below or left of the drawing\r\n"},
+         "DXF import", " finished\r\nwas imported without:\r\n  2 " + far + "\r\n"},
+        {"two.qlo", qmtest::buildDrawingFile(drawing), 0, "Quillomark", "\r\nwas added without:\r\n  2 " + far + "\r\n"},
+        // The readers with closing messages of their own: the count is one of its lines.
+        {"two.plt", "PU200,240;PD240,240;PU800,1200;PD880,1200;", 7, "Import HPGL format", ""},
+        {"two.eps", eps + "5 6 m\n6 6 l\nS\n20 30 m\n22 30 l\nS\n", 1, "Import PostScript", ""},
+        {"two.dc2", "0 0 400 300\r\n1 2 0 0 0 2\r\n5 6\r\n6 6\r\n1 2 0 0 0 2\r\n20 30\r\n22 30\r\n", 4,
+         "Import DesignCAD format", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startState();
         startup::languageTexts[180] = "Reading file";
         startup::languageTexts[725] = "finished";
-        startup::languageTexts[870] = "lines too far below or left of the drawing";
+        startup::languageTexts[870] = far;
         startup::languageTexts[871] = "was added without:";
         startup::timedNoteTenths = 0; // the compaction's note on open figures
         qmtest::putRows(7, {{-2, 2}, {10, 10}, {10, 20}});
@@ -222,12 +228,18 @@ TEST_F(FarOffFigures, LinesLeftOutForLyingFarOffAreCountedInTheClosingMessage) {
         }
         const std::string shown = platform::shownPath(files::selectedFilePath);
         const std::string want = (c.type == 6 ? "Reading file " : "") + shown + c.said;
+        std::vector<std::pair<std::string, std::string>> said; // title and text of every message
+        for (const platform::ShownMessage& m : platform::shownMessages) said.emplace_back(m.title, m.text);
+        for (const startup::UserMessageCall& m : startup::userMessageCalls) said.emplace_back(m.caption, m.text);
         int told = 0;
-        for (const platform::ShownMessage& m : platform::shownMessages) {
-            if (m.text == want && m.title == c.title) ++told;
-            EXPECT_EQ(m.text.find("line(s)"), std::string::npos) << m.text;
+        for (const auto& [title, text] : said) {
+            if (title == c.title && (c.said.empty() ? text.find("\r\n  2 " + far + "\r\n") != std::string::npos
+                                                    : text == want))
+                ++told;
+            EXPECT_EQ(text.find("line(s)"), std::string::npos) << text;
+            EXPECT_EQ(text.find("lines too far below"), std::string::npos) << text;
         }
-        EXPECT_EQ(told, 1) << (platform::shownMessages.empty() ? "no message" : platform::shownMessages.back().text);
+        EXPECT_EQ(told, 1) << (said.empty() ? "no message" : said.back().second);
         bool kept = false;
         for (int32_t row = store::firstFigureRow; row + 2 < store::MAXPOINTER && !kept; ++row) {
             const Row m = store::drawingRows[static_cast<size_t>(row)];
@@ -243,11 +255,11 @@ TEST_F(FarOffFigures, LinesLeftOutForLyingFarOffAreCountedInTheClosingMessage) {
 // comes and goes without an error.
 TEST_F(FarOffFigures, SelectAllOnAPlateGrownFarOffSelectsTheFigure) {
     try {
-        import("far.plt", "PU0,0;PD99999999999999999999,0;", 7, false);
+        import("far.plt", "PU0,0;PD160000000000000,0;", 7, false);
     } catch (const platform::RuntimeError& e) {
         ADD_FAILURE() << "error " << e.number() << " left the import";
     }
-    ASSERT_GT(store::workAreaLength, 1e17f);
+    ASSERT_GT(store::workAreaLength, 1e12f);
     int16_t code = 211;
     try {
         edit::runSelectionCommand(code);
@@ -287,7 +299,7 @@ TEST_F(FarOffFigures, MovingAFarOffFigureToTheOverlayDrawsWhatShowsOfIt) {
             ADD_FAILURE() << file << ": " << m.text;
         return platform::tekening.image().copy();
     };
-    const QImage far = picture("PU0,0;PD1e30,1e30;");
+    const QImage far = picture("PU0,0;PD160000000000000,1;");
     const QImage near = picture("PU0,0;PD40000000,1;");
     EXPECT_TRUE(far == near);
     EXPECT_NE(far.pixel(100, 196), qRgb(255, 255, 255)) << "the segment shows";

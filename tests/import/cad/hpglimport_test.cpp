@@ -437,19 +437,19 @@ TEST_F(HpglImport, ErrorsAreShownSkippedAndTheTwelfthEndsTheImport) {
     EXPECT_EQ(closingText(), "<853>");
 }
 
-// Huge coordinates that a Single still holds are imported: the end's fit grows the plate to them
-// (its canvas strips and outline lie far off the canvas and paint nothing there) instead of
-// failing the import with an overflow, and the end's redraw draws the drawing without an error
-// box: the segment's far end lies off the canvas at any zoom. The second number of a pair is
-// read as digits only, so "1e30" there is 1.
+// Huge coordinates that the drawing still holds (up to 2^42 drawing units) are imported: the
+// end's fit grows the plate to them (its canvas strips and outline lie far off the canvas and
+// paint nothing there) instead of failing the import with an overflow, and the end's redraw draws
+// the drawing without an error box: the segment's far end lies off the canvas at any zoom. The
+// second number of a pair is read as digits only, so "1e30" there is 1.
 TEST_F(HpglImport, APointFarOffGrowsThePlateWithoutFailingTheImport) {
-    const std::string far = "4" + std::string(31, '0'); // 4e31 plotter units, 1e30 drawing units
+    const std::string far = "16" + std::string(13, '0'); // 1.6e14 plotter units, 4e12 drawing units
     const struct {
         std::string file;
         Path expected;
     } cases[] = {
-        {"PU0,0;PD1e30,1e30;", plotted({{0, 0}, {1e30f, 1}})},
-        {"PU0,0;PD" + far + "," + far + ";", plotted({{0, 0}, {4e31f, 4e31f}})},
+        {"PU0,0;PD160000000000000,1;", plotted({{0, 0}, {1.6e14f, 1}})},
+        {"PU0,0;PD" + far + "," + far + ";", plotted({{0, 0}, {1.6e14f, 1.6e14f}})},
     };
     for (const auto& c : cases) {
         restart();
@@ -485,8 +485,8 @@ TEST_F(HpglImport, TheRedrawAfterAFarOffPointDrawsWhatShowsOfIt) {
         for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
         return platform::tekening.image().copy();
     };
-    // Plotter y 1 in both: 1e30 plotter units and 4e7 (1e6 drawing units, 4e6 pixels out).
-    const QImage far = picture("PU0,0;PD1e30,1e30;");
+    // Plotter y 1 in both: 1.6e14 plotter units and 4e7 (1e6 drawing units, 4e6 pixels out).
+    const QImage far = picture("PU0,0;PD160000000000000,1;");
     const QImage near = picture("PU0,0;PD40000000,1;");
     EXPECT_TRUE(far == near);
     EXPECT_NE(far.pixel(100, 196), qRgb(255, 255, 255)) << "the segment shows";
@@ -497,7 +497,7 @@ TEST_F(HpglImport, TheRedrawAfterAFarOffPointDrawsWhatShowsOfIt) {
 // drawing's plate to it, and the add ends without a report, the drawing keeping its name. (The
 // add used to end with " ERROR !!  6  Overflow in getfile" and leave the drawing unnamed.)
 TEST_F(HpglImport, AFarOffImportSavedOpensAndAddsBackWithoutAReport) {
-    for (const std::string file : {"PU0,0;PD1e30,1e30;", "PU0,0;PD-1e30,1;", "PU0,0;PD40000000000000,1;"}) {
+    for (const std::string file : {"PU0,0;PD160000000000000,1;", "PU0,0;PD-160000000000000,1;", "PU0,0;PD40000000000000,1;"}) {
         SCOPED_TRACE(file);
         restart();
         const Paths imported = importNew(file);
@@ -555,7 +555,7 @@ TEST_F(HpglImport, AFarOffImportSwappedIntoTheOverlayRedrawsWithoutABox) {
         for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << file << ": " << m.text;
         return platform::tekening.image().copy();
     };
-    const QImage far = picture("PU0,0;PD1e30,1e30;");
+    const QImage far = picture("PU0,0;PD160000000000000,1;");
     const QImage near = picture("PU0,0;PD40000000,1;");
     EXPECT_TRUE(far == near);
 }

@@ -26,9 +26,10 @@ inline constexpr float lineTolerance = 0.02f;
 // "" when all is well, else what went wrong. closingCaption: the caption of the reader's closing
 // message ("" for a reader that shows none). The line may have moved with the drawing (an import
 // below or left of the plate moves the drawing up or right) but keeps its length and direction:
-// a move too far for a Single to hold the line's points would fold them together.
+// a move too far for a Single to hold the line's points would fold them together. addedScale: the
+// placement's size of an added file (0 its true size).
 inline std::string importOverADrawing(const std::string& path, int16_t type, bool adding,
-                                      const std::string& closingCaption) {
+                                      const std::string& closingCaption, float addedScale = 300.0f) {
     store::newDrawing(0);
     putRows(7, {{-2, 2}, {5, 6}, {15, 16}});
     store::recountUsedRows();
@@ -36,7 +37,7 @@ inline std::string importOverADrawing(const std::string& path, int16_t type, boo
     cad::importTypeIndex = type;
     files::addToDrawing = adding ? 1 : 0;
     files::loadMode = adding ? 2 : 1; // as "Import and add" sets it: the DXF import's load adds by it
-    files::importScale = adding ? 300.0f : 0.0f;
+    files::importScale = adding ? addedScale : 0.0f;
     files::importOffsetX = files::importOffsetY = -10.0f;
     startup::userMessageCalls.clear();
     try {

@@ -318,8 +318,6 @@ TEST_F(PostScriptImportFrame, AnErrorWhileAddingLeavesTheDrawingAsItWas) {
     const std::string unconfirmed = "%%" + std::string(50, ' ') + "\nabc\n" + lines(10, "def ghi\n");
     const Case cases[] = {
         {"start.eps", unconfirmed, "<177> 6666<676>\r\n  import<859>"},
-        {"overflow.eps", eps("0 0 m\n5 5 l\n6 6 l\n1e38 1e38 scale 0 0 translate\n20 20 l\n"),
-         "<177> 6<676>\r\n  import<859>"},
         {"missing.eps", "", ""},
     };
     for (const Case& c : cases) {
@@ -426,7 +424,7 @@ TEST_F(PostScriptImportFrame, EveryWayOutPassesTheFinish) {
 // or the finish draws it (the path the file leaves open): its rows are written, the import ends
 // with its closing question alone, and the figure it was added to stays. (The finish rescales a
 // drawing grown that far: each point is compared by its distance from the figure's first point,
-// in centimetres.)
+// in centimetres.) A path to a point beyond what the drawing holds is left out whole.
 TEST_F(PostScriptImportFrame, APathFarOffComesInWhereverItIsDrawn) {
     struct Case {
         const char* body;
@@ -435,7 +433,7 @@ TEST_F(PostScriptImportFrame, APathFarOffComesInWhereverItIsDrawn) {
     const Case cases[] = {
         {"0 0 m\n1e12 0 2e12 10 20 20 c\n", {bezier({0, 0}, {1e12f, 0}, {2e12f, 10}, {20, 20})}},
         {"0 0 m\n5 5 l\n1e12 0 l\n", {polyline({{0, 0}, {5, 5}, {1e12f, 0}})}},
-        {"0 0 m\n5 5 l\n1e30 0 l\n", {polyline({{0, 0}, {5, 5}, {1e30f, 0}})}},
+        {"0 0 m\n5 5 l\n1e30 0 l\n", {}},
     };
     const qmtest::PsSegment figure{-2, {{50, 60}, {70, 60}, {70, 80}}};
     for (const Case& c : cases) {
