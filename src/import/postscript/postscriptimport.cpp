@@ -61,6 +61,7 @@ constexpr int16_t nothingPicked = 27;
 constexpr int16_t recentTypeEps = 2;
 constexpr int16_t polylineCode = -2;
 constexpr int16_t ownColour = -100; // a segment drawn in its own colour: curType - 100
+// A file shorter than this holds no drawing unless one of its lines holds a path operator.
 constexpr int64_t shortestFile = 100;
 constexpr int32_t capacityMargin = 600;
 constexpr int32_t rowsBeforeSetupQuestion = 100;
@@ -119,6 +120,19 @@ void freeImportedTextLines() {
 
 bool contains(std::string_view line, std::string_view marker) {
     return line.find(marker) != std::string_view::npos;
+}
+
+// Whether a line of the file holds a path operator; the file is read from its start and left
+// there.
+bool holdsPath(ImportFile& file) {
+    std::string line;
+    bool found = false;
+    while (!found && !file.atEnd()) {
+        readFileLine(file, line);
+        found = holdsPathOperator(line);
+    }
+    file.seek(1);
+    return found;
 }
 
 // Kinds counted only when some were left out.
@@ -234,7 +248,7 @@ bool PostScriptImport::prepare() {
     commands::tekeningPointer = commands::CanvasPointer::hourglass;
     appendImportComment(" checking format.......");
     file_.open(path_);
-    if (file_.length() < shortestFile) {
+    if (file_.length() < shortestFile && !holdsPath(file_)) {
         notPostScript_ = !findPostScriptStart(file_, startSearchQuiet).markerSeen;
         file_.close();
         redrawKeepingRow();
@@ -475,7 +489,9 @@ void PostScriptImport::redrawKeepingRow() {
 }
 
 void PostScriptImport::handleLine(std::string& line, int64_t lineAt) {
-    if (!splitOperatorLine(line, pieces_)) return handleOperator(line, lineAt, true);
+    const OperatorLine parts = splitOperatorLine(line, pieces_);
+    if (parts == OperatorLine::whole) return handleOperator(line, lineAt, true);
+    if (parts == OperatorLine::partlyUnread) ++pathImport.unreadLines;
     for (std::string& piece : pieces_) {
         // A path of one line may need more rows than are left: the loop stops at the capacity
         // before the next line, and the rest of this one is left out with it.

@@ -360,7 +360,7 @@ void ExtentsScan::run(int64_t& startPosition) {
         }
         if (matchPostScriptSectionBegin(file_, line, openCount_)) continue;
         extents_.definitions.take(line);
-        if (splitOperatorLine(line, pieces_)) {
+        if (splitOperatorLine(line, pieces_) != OperatorLine::whole) {
             wholeLine_ = false;
             for (const std::string& piece : pieces_)
                 scanLine(piece);
