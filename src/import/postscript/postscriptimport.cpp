@@ -285,8 +285,9 @@ bool PostScriptImport::prepare() {
                     operands_ == PathOperands::fromPreScan ? &scannedOperands_ : nullptr);
     file_.close();
     if (extents.fillSeen == scanStopped) return false;
-    // Illustrator's procedure set makes "s" close the path it strokes.
-    pathImport.illustratorProcSet = definitions.illustrator || extents.definitions.illustrator;
+    // Illustrator's procedure set makes "s" close the path it strokes. Whether the file carries
+    // it is told by the comments the drawing-start search read, as in the preview.
+    pathImport.illustratorProcSet = definitions.illustrator;
     if (refuseOtherWriter(creator, definitions, extents)) return false;
     askAboutPainting(extents);
     impcommentform.Label2.caption.assign(progressCaptionLength, ' ');
@@ -305,7 +306,7 @@ bool PostScriptImport::refuseOtherWriter(const std::string& creator, OwnDefiniti
     for (const char name : more.names)
         if (name != ' ' && definitions.names.find(name) == std::string::npos)
             definitions.names += definitions.names.empty() ? std::string(1, name) : std::string(" ") + name;
-    definitions.illustrator = definitions.illustrator || more.illustrator || contains(creator, "Illustrator");
+    definitions.illustrator = definitions.illustrator || contains(creator, "Illustrator");
     std::string why;
     if (definitions.foreign())
         why = "gives the drawing commands " + definitions.names + " a meaning of its own";
