@@ -71,6 +71,8 @@ constexpr int16_t textCancel = 32, textVectoriseLayout = 163, textPixelplotLayou
 constexpr std::array<int16_t, 4> textStraightOptions = {135, 136, 145, 138};
 constexpr std::array<int16_t, 4> textSmoothOptions = {139, 145, 140, 141};
 constexpr int16_t textPreview = 21, textTracing = 118, textGreyRange = 170;
+// No area of the picture was black for the edges: nothing was traced.
+constexpr int16_t textNoBlackArea = 874;
 
 // The design: the form's size, and where the controls lie (twips).
 // The right column is wide enough for its buttons' and check boxes' texts and still ends left of
@@ -493,6 +495,10 @@ void invertbutton_Click() {
     invertBitmap();
 }
 
+namespace {
+bool edgesFound = true;
+} // namespace
+
 void vectorisebutton_Click() {
     if (tracing()) return;
     const Pointer pointerBefore = formPointer;
@@ -500,10 +506,12 @@ void vectorisebutton_Click() {
     showState(true);
     const int32_t usedEnd = store::MAXPOINTER, searchEnd = store::MAXZOEK;
     vectoriseStartRow = -1;
+    edgesFound = true;
     const bool ran = runTrapped([] {
         vectoriser.loadSettings();
         vectoriseStartRow = store::curRow;
         buildEdgeBitmap();
+        edgesFound = scanBitmapHoldsEdges();
         commlabel.caption = languageText(textTracing);
         showState(true);
         vectoriseRunning = -1;
@@ -527,6 +535,8 @@ void vectorisebutton_Click() {
     bitmapNowShown(false);
     commands::updateStatusBar();
     giveBackMainWindow();
+    // A grey scan whose shapes are nowhere dark enough traces nothing: the user learns why.
+    if (ran && !edgesFound) commands::showMessage(-1, languageText(textNoBlackArea));
 }
 
 void scanstraightOption_Click(int index) {
