@@ -496,6 +496,7 @@ void invertbutton_Click() {
 }
 
 namespace {
+// Whether the edge bitmap of the last Make Vectors held an edge, a black area's.
 bool edgesFound = true;
 } // namespace
 
