@@ -302,7 +302,7 @@ namespace {
 const bool controlsDesigned = (designControls(), true);
 } // namespace
 
-bool runTrapped(void (*work)()) {
+bool runTrapped(const std::function<void()>& work) {
     std::string failure;
     try {
         work();
@@ -495,11 +495,6 @@ void invertbutton_Click() {
     invertBitmap();
 }
 
-namespace {
-// Whether the edge bitmap of the last Make Vectors held an edge, a black area's.
-bool edgesFound = true;
-} // namespace
-
 void vectorisebutton_Click() {
     if (tracing()) return;
     const Pointer pointerBefore = formPointer;
@@ -507,8 +502,9 @@ void vectorisebutton_Click() {
     showState(true);
     const int32_t usedEnd = store::MAXPOINTER, searchEnd = store::MAXZOEK;
     vectoriseStartRow = -1;
-    edgesFound = true;
-    const bool ran = runTrapped([] {
+    // Whether the edge bitmap held an edge, a black area's.
+    bool edgesFound = true;
+    const bool ran = runTrapped([&edgesFound] {
         vectoriser.loadSettings();
         vectoriseStartRow = store::curRow;
         buildEdgeBitmap();
