@@ -7,6 +7,7 @@
 #include "render/pixelplotstate.h"
 #include "trace/scanform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -193,6 +194,10 @@ void buildEdgeBitmap() {
     }
     sf::finishPassPictures();
     sf::clearProgress(sf::scanprogress);
+}
+
+bool scanBitmapHoldsEdges() {
+    return std::find(scanBitmap.pixels.begin(), scanBitmap.pixels.end(), scanBlack) != scanBitmap.pixels.end();
 }
 
 void makeBitmapThicker() {

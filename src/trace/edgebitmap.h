@@ -58,6 +58,10 @@ void resetEdgeBitmap();
 // display box.
 void buildEdgeBitmap();
 
+// Whether the scan bitmap holds an edge mark: after buildEdgeBitmap, whether the picture has a
+// black area at all.
+bool scanBitmapHoldsEdges();
+
 // Make thicker: every area that is not pure white grows by one pixel to the right and then one
 // pixel down; the pixels added become pure black, the others keep their colours.
 void makeBitmapThicker();

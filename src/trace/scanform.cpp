@@ -71,6 +71,8 @@ constexpr int16_t textCancel = 32, textVectoriseLayout = 163, textPixelplotLayou
 constexpr std::array<int16_t, 4> textStraightOptions = {135, 136, 145, 138};
 constexpr std::array<int16_t, 4> textSmoothOptions = {139, 145, 140, 141};
 constexpr int16_t textPreview = 21, textTracing = 118, textGreyRange = 170;
+// No area of the picture was black for the edges: nothing was traced.
+constexpr int16_t textNoBlackArea = 874;
 
 // The design: the form's size, and where the controls lie (twips).
 // The right column is wide enough for its buttons' and check boxes' texts and still ends left of
@@ -300,7 +302,7 @@ namespace {
 const bool controlsDesigned = (designControls(), true);
 } // namespace
 
-bool runTrapped(void (*work)()) {
+bool runTrapped(const std::function<void()>& work) {
     std::string failure;
     try {
         work();
@@ -500,10 +502,13 @@ void vectorisebutton_Click() {
     showState(true);
     const int32_t usedEnd = store::MAXPOINTER, searchEnd = store::MAXZOEK;
     vectoriseStartRow = -1;
-    const bool ran = runTrapped([] {
+    // Whether the edge bitmap held an edge, a black area's.
+    bool edgesFound = true;
+    const bool ran = runTrapped([&edgesFound] {
         vectoriser.loadSettings();
         vectoriseStartRow = store::curRow;
         buildEdgeBitmap();
+        edgesFound = scanBitmapHoldsEdges();
         commlabel.caption = languageText(textTracing);
         showState(true);
         vectoriseRunning = -1;
@@ -527,6 +532,8 @@ void vectorisebutton_Click() {
     bitmapNowShown(false);
     commands::updateStatusBar();
     giveBackMainWindow();
+    // A grey scan whose shapes are nowhere dark enough traces nothing: the user learns why.
+    if (ran && !edgesFound) commands::showMessage(-1, languageText(textNoBlackArea));
 }
 
 void scanstraightOption_Click(int index) {

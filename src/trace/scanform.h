@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -145,7 +146,7 @@ void showState(bool repaint = false);
 // the rows a failed run wrote from startRow on and puts the used and search ends back, so the
 // drawing is as it was. closeDialog hides the dialog (the Vectorise layout next time) and
 // giveBackMainWindow hands the input to the main window.
-bool runTrapped(void (*work)());
+bool runTrapped(const std::function<void()>& work);
 void takeBackRun(int32_t startRow, int32_t usedEnd, int32_t searchEnd);
 void closeDialog();
 void giveBackMainWindow();

@@ -56,6 +56,8 @@ TEST_F(ShippedTexts, EveryTextSitsOnItsNumber) {
                      {840, "Import and add file"}, {852, "Delete this file?"},
                      {866, "Choose a file to import."},
                      {867, "Plot stopped: the rest of the job was not sent to the plotter"},
+                     {874, "No black area was found in the picture: nothing was traced. Invert the picture where "
+                           "its shapes are light on dark, or scan it darker where they are grey."},
                      {12, "Overlay hidden"}, {13, "Overlay shown"}, {62, "Zoom reduced: the plate would lie too far off the canvas"},
                      {146, "Bitmap placement"},
                      {160, "Rotate"},

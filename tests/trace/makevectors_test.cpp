@@ -2,13 +2,15 @@
 // end to end into a closed chain on the overlay, and the figures filled even-odd differ from the
 // picture in no more pixels than potrace's own trace of it does in the same measure (both within
 // the picture's boundary pixels). A bar code that fills the drawing stops with the warning and
-// leaves only whole figures.
+// leaves only whole figures. A picture without a black area says that nothing was traced.
 #include "commands/commandrunner.h"
 #include "files/newdrawing.h"
 #include "pointedit/figurechaining.h"
 #include "platform/canvas.h"
+#include "platform/dialogs.h"
 #include "render/bitmapoverlay.h"
 #include "render/masterpicture.h"
+#include "shared/languagetexts.h"
 #include "shared/mainwindowstate.h"
 #include "shared/pointlimit.h"
 #include "store/drawingrows.h"
@@ -253,6 +255,32 @@ TEST_F(MakeVectors, ABarCodeThatFillsTheDrawingStopsWithTheWarningAndOnlyWholeFi
     }
     EXPECT_GT(figures, 500);
     EXPECT_LE(last, store::MAXPUNT - 400 + 200);
+}
+
+// A grey scan of dark grey shapes on light grey holds no area black enough for the edges: Make
+// Vectors traces nothing and says so, naming Invert and a darker scan; a picture with a black
+// shape says nothing.
+TEST_F(MakeVectors, APictureWithNoBlackAreaSaysThatNothingWasTraced) {
+    startup::languageTexts.at(874) = "<874>";
+    for (const QColor shape : {QColor(90, 90, 90), QColor(Qt::black)}) {
+        SCOPED_TRACE(shape.name().toStdString());
+        store::newDrawing(0);
+        platform::shownMessages.clear();
+        QImage grey = qmbench::drawnPicture(200, 120, [&](QPainter& p) {
+            p.fillRect(0, 0, 200, 120, QColor(200, 200, 200));
+            p.setBrush(shape);
+            p.drawEllipse(QPoint(60, 60), 40, 40);
+            p.drawRect(120, 20, 60, 80);
+        });
+        makeVectorsOf(grey);
+        const bool black = shape == QColor(Qt::black);
+        EXPECT_EQ(qmtest::outputFigures().empty(), !black);
+        EXPECT_FALSE(sf::visible);
+        std::vector<std::string> said;
+        for (const platform::ShownMessage& m : platform::shownMessages)
+            said.push_back(m.text);
+        EXPECT_EQ(said, black ? std::vector<std::string>{} : std::vector<std::string>{"<874>"});
+    }
 }
 
 } // namespace

@@ -466,7 +466,11 @@ TEST_F(Scanform, CopesWithOnePixelAStripAndALargePicture) {
             sf::invertbutton_Click();
             sf::invertbutton_Click();
             sf::vectorisebutton_Click();
-            if (sf::visible || !commands::mainWindowEnabled || !platform::shownMessages.empty()) {
+            // A picture two pixels or less across is all frame, which the edges paint white: no
+            // black area is left, and Make Vectors says so.
+            const size_t said = std::min(c.w, c.h) <= 2 ? 1 : 0;
+            if (sf::visible || !commands::mainWindowEnabled || platform::shownMessages.size() != said ||
+                (said == 1 && platform::shownMessages[0].text != startup::languageText(874))) {
                 report = "the dialog did not close cleanly";
                 return 2;
             }

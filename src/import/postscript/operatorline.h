@@ -1,8 +1,11 @@
 // Some writers put a whole path on one line ("100 100 m 300 100 l 300 300 l h f", "newpath 10 10
-// moveto 20 20 lineto stroke"). Every pass over an import file reads such a line operator by
-// operator, each with the numbers before it, as it reads lines of one operator.
+// moveto 20 20 lineto stroke"), behind a comment or after the style and font settings that precede
+// it ("[] 0 setdash 10 10 m ...", "/Helvetica findfont 12 scalefont setfont 10 10 m ..."). Every
+// pass over an import file reads such a line operator by operator, each with the operands before
+// it, as it reads lines of one operator.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +29,26 @@ void forEachToken(std::string_view line, Take take) {
     }
 }
 
-// Splits a line of numbers and words that holds a path operator (moveto, lineto, curveto in
-// their letter, word and relative forms, closepath, h) before its last word: pieces gets the
-// line's operators in order, each with the numbers before it, and the result is true. Any other
-// line stays whole (false): a line of one operator, one ending in a number, and one with a
-// string, name, array, procedure, dictionary or comment, whose words need not be operators.
-bool splitOperatorLine(std::string_view line, std::vector<std::string>& pieces);
+// How a line is read.
+enum class OperatorLine : uint8_t {
+    // As it stands: a line of one operator after its numbers, or a line that holds no path
+    // operator (moveto, lineto, curveto in their letter, word and relative forms, closepath, h)
+    // outside its strings, procedures, arrays, dictionaries and comment.
+    whole,
+    // Operator by operator: pieces holds each operator of the line in order, a path operator with
+    // the numbers just before it, any other operator with all the operands since the operator
+    // before it (strings, names, arrays, procedures and dictionaries whole). A comment ends the
+    // line; operands that no operator follows are passed over.
+    split,
+    // As split, and the line also held path operators that cannot be read: inside a procedure,
+    // array or dictionary that the line begins and does not end, or before a closing brace or
+    // bracket that ends one begun on an earlier line.
+    partlyUnread,
+};
+
+OperatorLine splitOperatorLine(std::string_view line, std::vector<std::string>& pieces);
+
+// Whether the line holds a path operator where splitOperatorLine would read it.
+bool holdsPathOperator(std::string_view line);
 
 } // namespace postscript

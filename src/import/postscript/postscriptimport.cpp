@@ -61,6 +61,7 @@ constexpr int16_t nothingPicked = 27;
 constexpr int16_t recentTypeEps = 2;
 constexpr int16_t polylineCode = -2;
 constexpr int16_t ownColour = -100; // a segment drawn in its own colour: curType - 100
+// A file shorter than this holds no drawing unless one of its lines holds a path operator.
 constexpr int64_t shortestFile = 100;
 constexpr int32_t capacityMargin = 600;
 constexpr int32_t rowsBeforeSetupQuestion = 100;
@@ -119,6 +120,19 @@ void freeImportedTextLines() {
 
 bool contains(std::string_view line, std::string_view marker) {
     return line.find(marker) != std::string_view::npos;
+}
+
+// Whether a line of the file holds a path operator; the file is read from its start and left
+// there.
+bool holdsPath(ImportFile& file) {
+    std::string line;
+    bool found = false;
+    while (!found && !file.atEnd()) {
+        readFileLine(file, line);
+        found = holdsPathOperator(line);
+    }
+    file.seek(1);
+    return found;
 }
 
 // Kinds counted only when some were left out.
@@ -234,7 +248,7 @@ bool PostScriptImport::prepare() {
     commands::tekeningPointer = commands::CanvasPointer::hourglass;
     appendImportComment(" checking format.......");
     file_.open(path_);
-    if (file_.length() < shortestFile) {
+    if (file_.length() < shortestFile && !holdsPath(file_)) {
         notPostScript_ = !findPostScriptStart(file_, startSearchQuiet).markerSeen;
         file_.close();
         redrawKeepingRow();
@@ -271,8 +285,9 @@ bool PostScriptImport::prepare() {
                     operands_ == PathOperands::fromPreScan ? &scannedOperands_ : nullptr);
     file_.close();
     if (extents.fillSeen == scanStopped) return false;
-    // Illustrator's procedure set makes "s" close the path it strokes.
-    pathImport.illustratorProcSet = definitions.illustrator || extents.definitions.illustrator;
+    // Illustrator's procedure set makes "s" close the path it strokes. Whether the file carries
+    // it is told by the comments the drawing-start search read, as in the preview.
+    pathImport.illustratorProcSet = definitions.illustrator;
     if (refuseOtherWriter(creator, definitions, extents)) return false;
     askAboutPainting(extents);
     impcommentform.Label2.caption.assign(progressCaptionLength, ' ');
@@ -291,7 +306,7 @@ bool PostScriptImport::refuseOtherWriter(const std::string& creator, OwnDefiniti
     for (const char name : more.names)
         if (name != ' ' && definitions.names.find(name) == std::string::npos)
             definitions.names += definitions.names.empty() ? std::string(1, name) : std::string(" ") + name;
-    definitions.illustrator = definitions.illustrator || more.illustrator || contains(creator, "Illustrator");
+    definitions.illustrator = definitions.illustrator || contains(creator, "Illustrator");
     std::string why;
     if (definitions.foreign())
         why = "gives the drawing commands " + definitions.names + " a meaning of its own";
@@ -475,7 +490,9 @@ void PostScriptImport::redrawKeepingRow() {
 }
 
 void PostScriptImport::handleLine(std::string& line, int64_t lineAt) {
-    if (!splitOperatorLine(line, pieces_)) return handleOperator(line, lineAt, true);
+    const OperatorLine parts = splitOperatorLine(line, pieces_);
+    if (parts == OperatorLine::whole) return handleOperator(line, lineAt, true);
+    if (parts == OperatorLine::partlyUnread) ++pathImport.unreadLines;
     for (std::string& piece : pieces_) {
         // A path of one line may need more rows than are left: the loop stops at the capacity
         // before the next line, and the rest of this one is left out with it.

@@ -339,7 +339,7 @@ PreviewRun::Next PreviewRun::drawingLine(const std::string& line) {
         if (contains(line, "%%Trailer")) return Next::end;
     }
     if (matchPostScriptSectionBegin(file_, line, s_.openCount)) return Next::line;
-    if (!splitOperatorLine(line, pieces_)) return operatorLine(line);
+    if (splitOperatorLine(line, pieces_) == OperatorLine::whole) return operatorLine(line);
     for (const std::string& piece : pieces_)
         if (const Next next = operatorLine(piece); next != Next::line) return next;
     return Next::line;

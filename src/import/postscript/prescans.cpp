@@ -366,7 +366,7 @@ void ExtentsScan::run(int64_t& startPosition) {
         }
         if (matchPostScriptSectionBegin(file_, line, openCount_)) continue;
         extents_.definitions.take(line);
-        if (splitOperatorLine(line, pieces_)) {
+        if (splitOperatorLine(line, pieces_) != OperatorLine::whole) {
             wholeLine_ = false;
             for (const std::string& piece : pieces_)
                 scanLine(piece);
@@ -437,6 +437,27 @@ void ExtentsScan::scanLine(const std::string& line) {
     }
 }
 
+// A procedure-set comment that names Illustrator's procedure set: "%%BeginProcSet:
+// Adobe_Illustrator_1.1 0 0", "%%DocumentProcSets: ...", "%%IncludeResource: procset
+// Adobe_Illustrator_AI5 1.0 0" and the "%%+" lines that go on with such a list.
+bool namesIllustratorProcSet(std::string_view line) {
+    if (!startsWith(line, "%%")) return false;
+    const size_t keyEnd = std::min(line.find_first_of(": \t", 2), line.size());
+    const std::string_view key = line.substr(2, keyEnd - 2);
+    const bool continued = key == "+";
+    const bool procSets = continued || contains(key, "ProcSet");
+    const bool resources = continued || contains(key, "Resource");
+    if (!procSets && !resources) return false;
+    bool named = false;
+    std::string_view before;
+    forEachToken(line.substr(std::min(keyEnd + 1, line.size())), [&](std::string_view word, size_t) {
+        named = startsWith(word, "Adobe_Illustrator") && (procSets || (resources && before == "procset"));
+        before = word;
+        return !named;
+    });
+    return named;
+}
+
 } // namespace
 
 bool runsEncodedData(std::string_view line) {
@@ -447,7 +468,7 @@ bool runsEncodedData(std::string_view line) {
 void OwnDefinitions::take(const std::string& line) {
     if (line.empty()) return;
     if (line[0] == '%') {
-        if (contains(line, "Adobe_Illustrator")) illustrator = true;
+        if (namesIllustratorProcSet(line)) illustrator = true;
         return;
     }
     if (runsEncodedData(line)) encoded = true;

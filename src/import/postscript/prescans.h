@@ -46,7 +46,11 @@ PostScriptStart findPostScriptStart(ImportFile& file, int16_t mode);
 // are left alone.
 struct OwnDefinitions {
     std::string names;        // the letters defined with a meaning of their own, blank-separated
-    bool illustrator = false; // the file carries Illustrator's procedure set
+    // The file carries Illustrator's procedure set: a procedure-set comment names it
+    // ("%%BeginProcSet: Adobe_Illustrator_1.1 0 0", "%%IncludeResource: procset
+    // Adobe_Illustrator_AI5 ..."). The import and the preview both take it from the lines the
+    // drawing-start search read.
+    bool illustrator = false;
     bool encoded = false;     // a line runs compressed or encoded data as program (runsEncodedData)
 
     void take(const std::string& line);

@@ -1,7 +1,8 @@
 // Importing real EPS files made by a drawing program: the two of Debian's Tk library (libtk8.6),
 // as shipped and with CR and CR LF line ends, as new drawings. Their lineto ends and curves are
 // checked against pstoedit's flattened output of the same files, and the drawing on our canvas
-// against ghostscript's rendering of the file.
+// against ghostscript's rendering of the file. Paths written on one line among other operators
+// and comments are checked against pstoedit too.
 #include "import/postscript/pathimport.h"
 #include "import/postscript/postscriptimport.h"
 #include "platform/canvas.h"
@@ -39,7 +40,8 @@ struct FilePaths {
     std::vector<std::array<Row, 3>> curves; // first control, second control, end
 };
 
-// pstoedit's flattened debug output of the file: each lineto's end and each curveto.
+// pstoedit's flattened debug output of the file: each lineto's end and each curveto; a closepath
+// away from its subpath's start ends at that start, as the import draws the closing side.
 bool pstoeditPaths(const std::string& path, FilePaths& paths, std::string& why) {
     QTemporaryDir out;
     const QString dump = out.filePath("dump.ps");
@@ -51,14 +53,18 @@ bool pstoeditPaths(const std::string& path, FilePaths& paths, std::string& why) 
     }
     std::ifstream in(dump.toStdString());
     std::string line;
+    Row start{0, 0}, current{0, 0};
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::vector<float> v;
         std::string w;
         while (words >> w) {
-            if (w == "lineto" && v.size() == 2) paths.lineEnds.push_back({v[0], v[1]});
+            if (w == "moveto" && v.size() == 2) start = current = {v[0], v[1]};
+            if (w == "lineto" && v.size() == 2) paths.lineEnds.push_back(current = {v[0], v[1]});
             if (w == "curveto" && v.size() == 6)
-                paths.curves.push_back({Row{v[0], v[1]}, Row{v[2], v[3]}, Row{v[4], v[5]}});
+                paths.curves.push_back({Row{v[0], v[1]}, Row{v[2], v[3]}, current = Row{v[4], v[5]}});
+            if (w == "closepath" && v.empty() && (current.x != start.x || current.y != start.y))
+                paths.lineEnds.push_back(current = start);
             v.push_back(std::strtof(w.c_str(), nullptr));
         }
     }
@@ -72,15 +78,9 @@ struct TkFile {
 };
 const TkFile tkFiles[] = {{"logo.eps", 212, 138, true}, {"pwrdLogo.eps", 120, 84, false}};
 
-class TkEpsImport : public qmtest::PostScriptImportTest {
+// Files imported as new drawings beside pstoedit's reading of them.
+class PstoeditCompared : public qmtest::PostScriptImportTest {
   protected:
-    void SetUp() override {
-        PostScriptImportTest::SetUp();
-        for (const TkFile& f : tkFiles)
-            if (!std::filesystem::exists(tkImages + f.name))
-                GTEST_SKIP() << "libtk8.6 is not installed: its EPS files " << tkImages << f.name << " are missing";
-    }
-
     static std::string bytesOf(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream s;
@@ -130,6 +130,16 @@ class TkEpsImport : public qmtest::PostScriptImportTest {
     }
 };
 
+class TkEpsImport : public PstoeditCompared {
+  protected:
+    void SetUp() override {
+        PstoeditCompared::SetUp();
+        for (const TkFile& f : tkFiles)
+            if (!std::filesystem::exists(tkImages + f.name))
+                GTEST_SKIP() << "libtk8.6 is not installed: its EPS files " << tkImages << f.name << " are missing";
+    }
+};
+
 bool near(const Row& a, const Row& b) {
     return std::fabs(a.x - b.x) <= 0.01f && std::fabs(a.y - b.y) <= 0.01f;
 }
@@ -159,6 +169,41 @@ TEST_F(TkEpsImport, ThePathsArePstoeditsWithEveryLineEnd) {
                     misses += near(got.curves[i][k], want.curves[i][k]) ? 0 : 1;
             EXPECT_EQ(misses, 0) << f.name << " line end " << int(end[0]);
         }
+    }
+}
+
+// A path on one line with a comment after it, or after a dash array or a font's name on the same
+// line, comes in as pstoedit reads it; so does a line in a file shorter than 100 bytes.
+TEST_F(PstoeditCompared, PathLinesWithCommentsArraysAndNamesComeInAsPstoeditReadsThem) {
+    const std::string fiveTriangles = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 600 200\n%%BeginProlog\n"
+                                      "/m {moveto} def /l {lineto} def /h {closepath} def /S {stroke} def\n"
+                                      "%%EndProlog\n%%BeginSetup\n%%EndSetup\n"
+                                      "10 10 m 90 10 l 50 90 l h S\n"
+                                      "110 10 m 190 10 l 150 90 l h S % a comment\n"
+                                      "210 10 m 290 10 l 250 90 l h S %comment\n"
+                                      "[] 0 setdash 310 10 m 390 10 l 350 90 l h S\n"
+                                      "/Helvetica findfont 12 scalefont setfont 410 10 m 490 10 l 450 90 l h S\n"
+                                      "showpage\n%%Trailer\n%%EOF\n";
+    const std::string shortLine =
+        "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 600 600\n100 100 moveto\n500 500 lineto\nstroke\n";
+    ASSERT_EQ(shortLine.size(), 79u);
+    for (const auto& [name, bytes] : {std::pair{"triangles.eps", fiveTriangles}, std::pair{"line.ps", shortLine}}) {
+        SCOPED_TRACE(name);
+        FilePaths want;
+        std::string why;
+        if (!pstoeditPaths(writeFile(std::string("pstoedit-") + name, bytes), want, why))
+            GTEST_SKIP() << "pstoedit is needed: " << why;
+        ASSERT_EQ(want.lineEnds.size(), name == std::string("line.ps") ? 1u : 15u);
+        restart();
+        const FilePaths got = importNew(name, bytes);
+        ASSERT_EQ(got.lineEnds.size(), want.lineEnds.size());
+        EXPECT_TRUE(got.curves.empty());
+        for (size_t i = 0; i < want.lineEnds.size(); ++i)
+            EXPECT_TRUE(near(got.lineEnds[i], want.lineEnds[i]))
+                << i << ": " << got.lineEnds[i].x << "," << got.lineEnds[i].y << " for " << want.lineEnds[i].x
+                << "," << want.lineEnds[i].y;
+        EXPECT_EQ(questions().back().find("<853>"), std::string::npos) << questions().back();
+        EXPECT_EQ(questions().back().find("imported without"), std::string::npos) << questions().back();
     }
 }
 

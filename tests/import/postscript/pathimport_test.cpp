@@ -178,6 +178,8 @@ TEST_F(PostScriptPaths, ClosedAndFilledPathsComeInClosed) {
 }
 
 // Illustrator's procedure set makes "s" close the path it strokes; elsewhere "s" leaves it open.
+// The procedure-set comments before the drawing tell, as in the preview: a comment that only
+// mentions the set, or one inside the drawing, does not.
 TEST_F(PostScriptPaths, IllustratorsSClosesThePathItStrokes) {
     const std::string square = "100 100 m\n300 100 l\n300 300 l\n100 300 l\n";
     const PsSegment closed = polyline({{100, 100}, {300, 100}, {300, 300}, {100, 300}, {100, 100}});
@@ -187,7 +189,8 @@ TEST_F(PostScriptPaths, IllustratorsSClosesThePathItStrokes) {
         return s + std::string(s.size() < 100 ? 100 - s.size() : 0, '%') + "\n";
     };
     const std::string procSets[] = {"%%DocumentProcSets: Adobe_Illustrator_1.1 0 0\n",
-                                    "%%BeginProcSet: Adobe_Illustrator_AI5 1.0 0\n%%EndProcSet\n"};
+                                    "%%BeginProcSet: Adobe_Illustrator_AI5 1.0 0\n%%EndProcSet\n",
+                                    "%%IncludeResource: procset Adobe_IllustratorA_AI5 1.0 0\n"};
     struct Case {
         std::string bytes;
         PsSegments want;
@@ -195,6 +198,10 @@ TEST_F(PostScriptPaths, IllustratorsSClosesThePathItStrokes) {
     const Case cases[] = {
         {file(procSets[0], square + "s\n"), {closed}},
         {file(procSets[1], square + "s\n"), {closed}},
+        {file(procSets[2], square + "s\n"), {closed}},
+        {file("% saved from an Adobe_Illustrator_AI5 file\n", square + "s\n"), {open}},
+        {file("%%Title: Adobe_Illustrator_1.1\n", square + "s\n"), {open}},
+        {file("", procSets[2] + square + "s\n"), {open}},
         {file(procSets[0], square + "S\n"), {open}},
         {file("%%Creator: plain\n", square + "s\n"), {open}},
     };

@@ -72,17 +72,20 @@ class PostScriptImportFrame : public qmtest::PostScriptImportTest {
     }
 };
 
-TEST_F(PostScriptImportFrame, AFileShorterThan100BytesEndsAtTheFormatCheck) {
-    for (const size_t size : {99u, 100u}) {
-        restart();
-        std::string bytes = "%!PS-Adobe-3.0\n%%EndSetup\n0 0 m\n5 5 l\n";
-        bytes += std::string(size - bytes.size() - 1, '%') + "\n";
-        ASSERT_EQ(bytes.size(), size);
-        const int32_t start = importAdded(bytes);
-        EXPECT_TRUE(logged(" checking format.......")) << size;
-        EXPECT_EQ(logged(" searching begin file .....       "), size == 100) << size;
-        EXPECT_EQ(segmentsFrom(start + 1).size(), size == 100 ? 1u : 0u) << size;
-    }
+// A file shorter than 100 bytes is read only when a line of it holds a path.
+TEST_F(PostScriptImportFrame, AFileShorterThan100BytesEndsAtTheFormatCheckUnlessItHoldsAPath) {
+    for (const size_t size : {99u, 100u})
+        for (const std::string body : {"0 0 m\n5 5 l\n", "% 0 0 m 5 5 l\n"}) {
+            restart();
+            std::string bytes = "%!PS-Adobe-3.0\n%%EndSetup\n" + body;
+            bytes += std::string(size - bytes.size() - 1, '%') + "\n";
+            ASSERT_EQ(bytes.size(), size);
+            const int32_t start = importAdded(bytes);
+            const bool path = body[0] != '%';
+            EXPECT_TRUE(logged(" checking format.......")) << size << body;
+            EXPECT_EQ(logged(" searching begin file .....       "), size == 100 || path) << size << body;
+            EXPECT_EQ(segmentsFrom(start + 1).size(), path ? 1u : 0u) << size << body;
+        }
 }
 
 TEST_F(PostScriptImportFrame, AddedPathsTakeTheSizeThePlacementAsked) {
@@ -513,12 +516,14 @@ TEST_F(PostScriptImportFrame, ATextFileSaysItIsNotPostScript) {
 }
 
 // A file too short to hold a drawing says the same whether it is imported as a new drawing or
-// added: that it is not PostScript when it is not, and that nothing was imported.
+// added: that it is not PostScript when it is not, and that nothing was imported. A short file
+// that holds a path is imported, new or added.
 TEST_F(PostScriptImportFrame, AShortFileSaysTheSameNewOrAdded) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "This file is not PostScript.\r\n<853>"},
         {"hello\n", "This file is not PostScript.\r\n<853>"},
-        {"%!PS\n0 0 m\n5 5 l\n", "<853>"},
+        {"%!PS\n% 0 0 m\n", "<853>"},
+        {"%!PS\n0 0 m\n5 5 l\n", ""},
     };
     for (const auto& [bytes, said] : cases)
         for (const int16_t adding : {0, 1}) {
@@ -536,15 +541,16 @@ TEST_F(PostScriptImportFrame, TheClosingMessageCountsWhatWasLeftOut) {
     const std::string long80 = "1 2 " + std::string(80, ' ') + "l";
     importAdded(eps("0 0 m\n5 5 l\n" + long80 + "\n" + long80 +
                     "\n1 2 3 4 5 6 7 8 c\n100 100 50 0 360 arc\n"
+                    "0 0 m 5 5 l } def\n"
                     "(Hi) show\n(Ho) show\nimage\nffff\npom\n"
                     "currentfile /ASCII85Decode filter cvx exec\nJ/lc\\@jia36p6os~>\n"));
     const std::string last = questions().back();
     EXPECT_NE(last.find("was imported without:\r\n  1 lines drawing with \"arc\"\r\n"
                         "  2 lines drawing with \"show\"\r\n  1 images (pixels)\r\n"
-                        "  1 compressed parts of the drawing\r\n  3 path lines that could not be read\r\n"),
+                        "  1 compressed parts of the drawing\r\n  4 path lines that could not be read\r\n"),
               std::string::npos)
         << last;
-    EXPECT_TRUE(logged("  3 path lines that could not be read"));
+    EXPECT_TRUE(logged("  4 path lines that could not be read"));
     // Nothing left out, nothing said.
     restart();
     importAdded(eps("0 0 m\n5 5 l\n"));

@@ -246,8 +246,10 @@ TEST_F(PostScriptPreview, DrawingPassesDrawPathsAndPassOverWhatIsNoDrawing) {
 // to (10, 90) crosses (50, 90).
 TEST_F(PostScriptPreview, AClosedPathShowsItsClosingSide) {
     const std::string open = "10 90 m\n10 10 l\n90 10 l\n90 90 l\n";
-    const std::string illustrator = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n"
-                                    "%%DocumentProcSets: Adobe_Illustrator_1.1 0 0\n%%EndSetup\n";
+    const auto header = [](const std::string& comment) {
+        return "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n" + comment + "\n%%EndSetup\n";
+    };
+    const std::string illustrator = header("%%DocumentProcSets: Adobe_Illustrator_1.1 0 0");
     struct Case {
         std::string bytes;
         bool closed;
@@ -258,7 +260,11 @@ TEST_F(PostScriptPreview, AClosedPathShowsItsClosingSide) {
         {boxed(open + "f\n"), true},
         {boxed("10 90 m\n10 10 l\n10 10 90 10 90 90 c\nh\n"), true},
         {boxed("10 90 m 10 10 l 90 10 l 90 90 l h f\n"), true},
+        {boxed("[] 0 setdash 10 90 m 10 10 l 90 10 l 90 90 l h S % a remark\n"), true},
         {illustrator + open + "s\n", true},
+        {header("%%IncludeResource: procset Adobe_IllustratorA_AI5 1.0 0") + open + "s\n", true},
+        // A comment that only mentions the procedure set, as in the import.
+        {header("% saved from an Adobe_Illustrator_AI5 file") + open + "s\n", false},
         {boxed(open + "s\n"), false},
         {boxed(open + "S\n"), false},
     };
