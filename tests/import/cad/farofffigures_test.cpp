@@ -118,6 +118,9 @@ TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
 // A file reaching far below and left of the drawing it is added to, at its true size: the
 // drawing is not moved so far that its points fold together; its line keeps its points exactly
 // (a DXF import ends with the plate fitted tightly, which moves the drawing by whole units here).
+// A PostScript file is placed by its own extents: its far point lands at the plate's corner and
+// the rest far above, so the drawing grows, its scale is normalised, and the line keeps its
+// place in the drawing's new units and its length of 1 cm.
 TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
     const struct {
         const char* name;
@@ -126,7 +129,7 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
         bool movesWhole;
     } cases[] = {
         {"far.plt", "PU0,0;PD-160000000000000,-160000000000000;", 7, false},
-        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n5 5 l\n-1e12 -1e12 l\nS\n", 1, false},
+        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n5 5 l\n-1e12 -1e12 l\nS\n", 1, true},
         {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e10\n"), 6, true},
         {"far.dc2", "0 0 400 300\r\n1 2 0 0 0 2\r\n-1e12 -1e12\r\n5 5\r\n", 4, false},
     };
@@ -139,7 +142,7 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
         for (int32_t row = store::firstFigureRow; row + 1 <= store::MAXPUNT && !kept; ++row) {
             const Row a = store::drawingRows[static_cast<size_t>(row)];
             const Row b = store::drawingRows[static_cast<size_t>(row) + 1];
-            kept = a.x == b.x && std::fabs(b.y - a.y) == 10.0f &&
+            kept = a.x == b.x && std::fabs(std::fabs(b.y - a.y) * store::unitCm - 1.0) < 1e-6 &&
                    (c.movesWhole || (a.x == 10.0f && std::min(a.y, b.y) == 10.0f));
         }
         EXPECT_TRUE(kept) << "the line from (10, 10) to (10, 20) is kept";
