@@ -90,7 +90,12 @@ std::optional<std::string> Openbox::start(const VirtualDisplay& screen, const st
         xprop.waitForFinished(5000);
         return xprop.readAllStandardOutput().contains("window id");
     });
-    if (!managing) return std::string("openbox did not take the screen");
+    if (!managing) {
+        // What openbox said, or that it still runs, tells a slow start from a failed one.
+        const bool running = process_.state() != QProcess::NotRunning;
+        return "openbox did not take the screen (" + std::string(running ? "still running" : "ended") +
+               "): " + process_.readAllStandardError().toStdString();
+    }
     return std::nullopt;
 }
 
