@@ -25,6 +25,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,9 +55,26 @@ constexpr size_t blockHeaderRestBytes = drawingBlockHeaderSize - rowBytes; // na
 
 const std::string layersUnavailable = " no layers available, layers are put in foreground";
 
+// How far from the origin a point of a curve or an arc may lie either way: 2^42, as for the
+// figures an import places. Beyond it no drawing lies (4e12 millimetres), and the arithmetic of a
+// curve or an arc through such a point overflows the Singles the save measures it in. A polyline
+// is drawn and saved as far out as a Single reaches.
+constexpr double farthestCurvePoint = 4398046511104.0;
+constexpr double anyPoint = std::numeric_limits<double>::infinity();
+// The most points a figure's marker may count: the segment buffer's.
+constexpr float mostSegmentPoints = 301.0f;
+// The codes the rows of a drawing hold: segments from -1 to -19 (read as runs of points), the
+// text block and the figure box record. -21 marks a continuation block of the file, no row.
+constexpr float lastRowSegmentCode = -19.0f;
+constexpr float polylineCode = -2.0f;
+
 // Where a stored value lands in the drawing: v * scale - offset, as a Single.
 inline float landed(float v, double scale, double offset) {
     return vb::CSng(static_cast<double>(v) * scale - offset);
+}
+
+inline bool wholeNumber(float v) {
+    return static_cast<double>(v) == vb::roundHalfEven(v);
 }
 
 using platform::canvasPixel;
@@ -137,6 +155,24 @@ class RowStreamReader {
     void point(float x, float y) {
         dotX_ = landed(x, scale_, offsetX_);
         dotY_ = landed(y, scale_, offsetY_);
+        if (!(std::fabs(dotX_) <= farthest_ && std::fabs(dotY_) <= farthest_))
+            unreadableDrawingFile("a curve of the drawing file lies farther out than any drawing");
+    }
+    // A row the marker of a segment counts: a point, never a free row or a marker.
+    bool inSegment() const { return blockRowsLeft_ == 0 && pointsSinceMarker_ < segmentPoints_; }
+    void checkMarker(const Stream& s, float x, float y);
+    // A section, or a block, begins: no figure is open.
+    void beginSection() {
+        pointsSinceMarker_ = 0;
+        segmentPoints_ = 0;
+        blockRowsLeft_ = 0;
+        farthest_ = anyPoint;
+    }
+    // At its end every figure of the section is whole: a figure whose rows would run into the
+    // next section (or the free rows after the last) takes rows that are no part of it.
+    void endSection(const Stream& s) {
+        if (!s.dropping && (inSegment() || blockRowsLeft_ > 0))
+            unreadableDrawingFile("a figure of the drawing file ends before its rows");
     }
     std::string pathTitle() const {
         return startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath) + crlf;
@@ -149,6 +185,10 @@ class RowStreamReader {
     int32_t pointsSinceMarker_ = 0;
     // Rows still to come of the block (text block or box record) whose marker was read last.
     int32_t blockRowsLeft_ = 0;
+    // The points the last segment marker counts (0 after any other row that is no point).
+    int32_t segmentPoints_ = 0;
+    // How far out the points after the last marker may lie: a curve's or an arc's only so far.
+    double farthest_ = anyPoint;
     float dotX_ = 0.0f, dotY_ = 0.0f; // the values the row dot is set at
     std::optional<platform::Canvas::Dots> dots_;
     // The load's transform and the view, held as doubles: the rows' float stores cannot then
@@ -224,6 +264,16 @@ void RowStreamReader::mainForeground(Stream& fg) {
     // Without any row read the used end stays where the section began: an addition must not
     // pull it back below the drawing's own rows.
     target_ = rowOffset;
+    beginSection();
+    if (!load_.adding && load_.rowCount >= 1) {
+        // A new drawing is drawn from its first row on as the plate's outline: a segment.
+        const size_t at = in_.position();
+        float x, y;
+        readPair(x, y);
+        in_.seek(at);
+        if (!(x < 0.0f && x >= lastRowSegmentCode && wholeNumber(x)))
+            unreadableDrawingFile("the drawing file's first row is not the outline's marker");
+    }
     progressFrom(first);
     for (int32_t i = first; i <= load_.rowCount; ++i) {
         i = plainPoints(fg, i, load_.rowCount, rowOffset);
@@ -235,6 +285,7 @@ void RowStreamReader::mainForeground(Stream& fg) {
         take(fg, x, y, rowOffset);
         progress(i);
     }
+    endSection(fg);
     store::MAXPOINTER = std::min(target_ + 5, store::MAXPUNT - 1);
     store::MAXZOEK = std::min(target_ + 150, store::MAXPUNT - 1);
 }
@@ -243,6 +294,7 @@ void RowStreamReader::mainOverlay(Stream& ov) {
     startup::infoText = pathTitle() + startup::languageText(textOverlaySection) + crlf;
     int32_t rowOffset = load_.adding ? store::overlayEnd : 0;
     target_ = rowOffset;
+    beginSection();
     progressFrom(1);
     for (int32_t i = 1; i <= load_.overlayRowCount; ++i) {
         i = plainPoints(ov, i, load_.overlayRowCount, rowOffset);
@@ -254,6 +306,7 @@ void RowStreamReader::mainOverlay(Stream& ov) {
         take(ov, x, y, rowOffset);
         progress(i);
     }
+    endSection(ov);
     store::overlayEnd = target_ > 0 ? std::min(target_ + 5, store::overlayCapacity) : 0;
     startup::infoText = pathTitle();
     withoutHold([] { startup::repaintInfoWindow(); });
@@ -300,6 +353,7 @@ void RowStreamReader::block(Stream& s, int32_t count) {
     int32_t rowOffset = s.overlay ? store::overlayEnd : store::MAXPOINTER;
     target_ = rowOffset;
     bool any = false;
+    beginSection();
     progressFrom(1);
     for (int32_t i = 1; i <= count; ++i) {
         const int32_t next = plainPoints(s, i, count, rowOffset);
@@ -323,6 +377,7 @@ void RowStreamReader::block(Stream& s, int32_t count) {
         progress(i);
         any = true;
     }
+    endSection(s);
     // Once a stream has reached its capacity its used end stays on the cut.
     if (droppingAtStart || !any) return;
     if (s.overlay) {
@@ -354,6 +409,28 @@ void RowStreamReader::cutAtCapacity(Stream& s, int32_t i, int32_t& rowOffset) {
     s.dropping = true;
 }
 
+// A marker as the drawings hold them: a segment's counting at most the points of a segment, a
+// text block's its five rows, a figure box record's its four. Anything else comes from a damaged
+// file: the walks over the rows would read its figure past its rows, or past the table.
+void RowStreamReader::checkMarker(const Stream& s, float x, float y) {
+    // A marker counting more rows than the table holds: every later walk over the figure would
+    // run past the table.
+    if (!(std::fabs(y) <= static_cast<float>(s.capacity))) platform::raiseError(platform::errSubscript);
+    if (x == 0.0f || !wholeNumber(x)) return; // a free row, or a point left of the plate
+    if (x >= lastRowSegmentCode) {
+        if (!(y >= 0.0f && y <= mostSegmentPoints))
+            unreadableDrawingFile("a figure of the drawing file counts more points than a figure holds");
+    } else if (x == static_cast<float>(store::textBlockCode)) {
+        // Five rows, the last naming its text line: one of another length names none the load
+        // could check, and the drawing's moves would look its text line up.
+        if (y != 5.0f) unreadableDrawingFile("a text block of the drawing file is not five rows");
+    } else if (x == static_cast<float>(store::figureBoxCode)) {
+        if (y != 4.0f) unreadableDrawingFile("a figure box of the drawing file is not four rows");
+    } else {
+        unreadableDrawingFile("a row of the drawing file holds a marker no drawing has");
+    }
+}
+
 void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset) {
     if (s.dropping) {
         rowOffset -= 1;
@@ -363,18 +440,24 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
     }
     if (target_ < 1 || target_ > s.capacity) platform::raiseError(platform::errSubscript);
     store::Row& row = s.table[static_cast<size_t>(target_)];
-    // Inside a block every row belongs to it, whatever its x: a box record's attribute A of 0
-    // or a text corner on x = 0 taken for a marker would end the block early, and its later
-    // rows (the figure's length, the text's index) would be read as points.
-    if (x <= 0.0f && blockRowsLeft_ == 0) {
-        // A marker counting more rows than the table holds comes from a damaged file: every later
-        // walk over the figure would run past the table.
-        if (!(std::fabs(y) <= static_cast<float>(s.capacity))) platform::raiseError(platform::errSubscript);
+    if (inSegment()) {
+        // Every row a segment's marker counts is a point: a free row or a marker among them would
+        // end the figure for every walk over the rows, while the drawing of it runs on through it.
+        if (x == 0.0f || (x < 0.0f && wholeNumber(x)))
+            unreadableDrawingFile("a figure of the drawing file holds a row that is no point");
+        ++pointsSinceMarker_;
+        point(x, y);
+        row = store::Row{dotX_, dotY_};
+    } else if (x <= 0.0f && blockRowsLeft_ == 0) {
+        // Inside a block every row belongs to it, whatever its x: a box record's attribute A of 0
+        // or a text corner on x = 0 taken for a marker would end the block early, and its later
+        // rows (the figure's length, the text's index) would be read as points.
+        checkMarker(s, x, y);
         store::curType = vb::CInt(x);
-        // A text block is five rows, the last naming its text line: one of another length names
-        // none the load could check, and the drawing's moves would look its text line up.
-        if (store::curType == store::textBlockCode && y != 5.0f) platform::raiseError(platform::errSubscript);
         pointsSinceMarker_ = 0;
+        const bool segment = x < 0.0f && x >= lastRowSegmentCode && wholeNumber(x);
+        segmentPoints_ = segment ? vb::CInt(y) : 0;
+        farthest_ = segment && x != polylineCode ? farthestCurvePoint : anyPoint;
         blockRowsLeft_ = (store::curType == store::figureBoxCode && y == 4.0f) ||
                                  (store::curType == store::textBlockCode && y == 5.0f)
                              ? static_cast<int32_t>(y)
@@ -413,6 +496,9 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
             dotX_ = x;
             dotY_ = y;
         } else {
+            // A corner of a text block or a figure box is a point: one whose x would read as a
+            // marker ends the block for the walks that look for markers.
+            if (x < 0.0f && wholeNumber(x)) unreadableDrawingFile("a corner of a block of the drawing file is no point");
             point(x, y);
             row = store::Row{dotX_, dotY_};
         }
@@ -437,7 +523,7 @@ int32_t RowStreamReader::plainPoints(Stream& s, int32_t i, int32_t last, int32_t
     store::Row* const rows = s.table.data() + rowOffset;
     platform::Canvas::Dots& dots = *dots_;
     const double scale = scale_, offsetX = offsetX_, offsetY = offsetY_;
-    const double zoom = zoom_, offX = offX_, offY = offY_;
+    const double zoom = zoom_, offX = offX_, offY = offY_, farthest = farthest_;
     float dotX = dotX_, dotY = dotY_;
     auto k = static_cast<int32_t>(i);
     for (; k <= end; ++k, at += rowBytes) {
@@ -447,6 +533,7 @@ int32_t RowStreamReader::plainPoints(Stream& s, int32_t i, int32_t last, int32_t
         if (!(x > 0.0f && x <= FLT_MAX) || !std::isfinite(y)) break;
         dotX = landed(x, scale, offsetX);
         dotY = landed(y, scale, offsetY);
+        if (!(std::fabs(dotX) <= farthest && std::fabs(dotY) <= farthest)) break;
         rows[k] = store::Row{dotX, dotY};
         dots.put(canvasPixel(zoom * dotX + offX), canvasPixel(offY - zoom * dotY));
     }

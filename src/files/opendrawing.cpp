@@ -10,6 +10,7 @@
 #include "render/selectionframe.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilereader.h"
+#include "files/keptdrawing.h"
 #include "shared/drawingname.h"
 #include "files/mergeplacement.h"
 #include "files/recentfiles.h"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace files {
 
@@ -57,7 +59,6 @@ namespace {
 
 const std::string crlf = "\r\n";
 const std::string dxfTemporaryFile = "zzdxftmp.qlo";
-const std::string untitled = "Untitled.qlo";
 
 constexpr int textBitmapMissing = 144;
 constexpr int textReading = 180;
@@ -115,7 +116,7 @@ void growTextLineTables(int32_t capacity) {
 // One load. Its steps read the header, the variable header and the rows in file order.
 class DrawingLoad {
   public:
-    explicit DrawingLoad(const std::string& path) : path_(path) {}
+    DrawingLoad(const std::string& path, KeptDrawing& before) : path_(path), before_(before) {}
     void run(bool& redrawn);
     // True while the file's header is read and checked: a failure there means that the file is
     // not a drawing file at all (empty, a text, a picture), not a damaged drawing.
@@ -132,6 +133,7 @@ class DrawingLoad {
     }
 
     const std::string& path_;
+    KeptDrawing& before_;
     bool adding_ = false;
     bool backup_ = false;
     bool mayRename_ = true;
@@ -331,6 +333,7 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
     trace::pixelWhite = trace::pixelBlack = 0;
     commands::refreshMenuState();
     if (!render::bitmapPath.empty()) {
+        before_.keepPicture();
         if (render::loadMasterPicture(render::bitmapPath)) {
             trace::bitmapEdited = 0;
             commands::bitmapmenuitem.at(1).checked = true;
@@ -370,18 +373,17 @@ void getfile(const std::string& path) {
     bool redrawn = false;
     bool reported = false;
     farLinesLeftOut = 0;
-    // The one report of the load. What was read until then stays, but not under the file's
-    // name: a quick save would otherwise write the partial drawing over the damaged file
-    // without asking.
-    DrawingLoad load(path);
-    auto report = [&](const platform::RuntimeError& e) {
+    // The drawing as the load finds it: a load that ends in its report puts it back whole, so the
+    // user keeps the drawing open before, never a part of the damaged file or an empty drawing.
+    std::optional<KeptDrawing> before;
+    auto report = [&](const platform::RuntimeError& e, const DrawingLoad* load) {
         if (reported) return;
         reported = true;
         platform::beep();
         std::string text;
-        if (load.readingHeader()) {
+        if (load && load->readingHeader()) {
             text = platform::shownPath(path) + crlf + notADrawingFile;
-        } else if (load.readingContents()) {
+        } else if (load && load->readingContents()) {
             text = platform::shownPath(path) + crlf + damagedDrawingFile;
         } else {
             text = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() + " in getfile " +
@@ -389,29 +391,33 @@ void getfile(const std::string& path) {
             if (e.number() == platform::errBadFileName) text += crlf + "File does not exist ?";
         }
         commands::showMessage(-1, text);
-        drawingFileName = untitled;
-        drawingFilePath.clear();
     };
     try {
-        load.run(redrawn);
-        // A drawing file opened whole as the drawing is where the quick save writes; a backup
-        // is not, nor the DXF import's temporary file, which the next DXF import overwrites.
-        const bool backup = path.size() >= 4 && startup::upperCaseText(path.substr(path.size() - 4)) == ".BAC";
-        if (backup)
-            drawingFilePath.clear();
-        else if (addToDrawing == 0 && path != dxfTemporaryFile)
-            drawingFilePath = path;
+        before.emplace();
     } catch (const platform::RuntimeError& e) {
-        report(e);
+        report(e, nullptr);
     }
-    // The redraw of what was read, after a load that ended early, is still part of the load: an
-    // error it lets through (the status bar of a drawing of absurd size) ends here too.
-    if (!redrawn) {
+    if (before) {
+        DrawingLoad load(path, *before);
         try {
-            render::redrawCanvas();
+            load.run(redrawn);
+            // A drawing file opened whole as the drawing is where the quick save writes; a backup
+            // is not, nor the DXF import's temporary file, which the next DXF import overwrites.
+            const bool backup =
+                path.size() >= 4 && startup::upperCaseText(path.substr(path.size() - 4)) == ".BAC";
+            if (backup)
+                drawingFilePath.clear();
+            else if (addToDrawing == 0 && path != dxfTemporaryFile)
+                drawingFilePath = path;
         } catch (const platform::RuntimeError& e) {
-            report(e);
+            report(e, &load);
         }
+    }
+    if (reported && before) {
+        farLinesLeftOut = 0;
+        before->putBack();
+    } else if (!redrawn) {
+        render::redrawCanvas();
     }
     addToDrawing = 0;
     store::curType = noCurrentSegment;
