@@ -8,6 +8,7 @@
 #include "import/cad/dxfpolyline.h"
 #include "import/cad/dxftempfile.h"
 #include "import/cad/importcommand.h"
+#include "import/cad/importmessages.h"
 #include "import/importreport.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -374,17 +375,25 @@ void readDxfFile(const std::string& path) {
     commands::pause(dxfPauseTenths * startup::releaseMode);
 }
 
-void closeDxfImport(int64_t farLinesLeftOut) {
+void closeDxfImport(int64_t farLinesLeftOut, bool nothingImported) {
     if (!closing.due) return;
     closing.due = false;
     if (farLinesLeftOut > 0)
         imports::countLeftOut(dxfLeftOut, startup::languageText(files::textFarLinesLeftOut), farLinesLeftOut);
-    const std::string& closingText = startup::languageText(closing.stopped ? textStopped : textFinished);
-    std::string text = startup::languageText(textReading) + " " + platform::shownPath(closing.path) +
-                       (closingText.starts_with(' ') ? "" : " ") + closingText;
-    if (closing.endedEarly) text += crlf + "The file ended early, before its EOF line.";
-    const std::string leftOut = imports::leftOutReport(dxfLeftOut);
-    if (!leftOut.empty()) text += crlf + leftOut;
+    std::string text;
+    if (nothingImported) {
+        // Only that nothing came in, and why.
+        text = platform::shownPath(closing.path) + crlf + "no data in file";
+        if (closing.endedEarly) text += crlf + "The file ended early, before its EOF line.";
+        text += crlf + importClosingText(closing.stopped, true, dxfLeftOut);
+    } else {
+        const std::string& closingText = startup::languageText(closing.stopped ? textStopped : textFinished);
+        text = startup::languageText(textReading) + " " + platform::shownPath(closing.path) +
+               (closingText.starts_with(' ') ? "" : " ") + closingText;
+        if (closing.endedEarly) text += crlf + "The file ended early, before its EOF line.";
+        const std::string leftOut = imports::leftOutReport(dxfLeftOut);
+        if (!leftOut.empty()) text += crlf + leftOut;
+    }
     platform::messageBox(text, caption, platform::buttonsOk);
     startup::hideInfoWindow();
     if (!closing.adding) files::addRecentFile(closing.path, recentTypeDxf);
