@@ -55,11 +55,12 @@ constexpr size_t blockHeaderRestBytes = drawingBlockHeaderSize - rowBytes; // na
 
 const std::string layersUnavailable = " no layers available, layers are put in foreground";
 
-// How far from the origin a point of a curve or an arc may lie either way: 2^42, as for the
-// figures an import places. Beyond it no drawing lies (4e12 millimetres), and the arithmetic of a
-// curve or an arc through such a point overflows the Singles the save measures it in. A polyline
-// is drawn and saved as far out as a Single reaches.
-constexpr double farthestCurvePoint = 4398046511104.0;
+// How far from the origin a point may lie: 2^42, as for the figures an import places. Beyond it
+// no drawing lies (4e12 millimetres). A point of a curve or an arc farther out either way, or any
+// point farther below or left (the plate's fit moves every figure up or right by as much), makes
+// the curves' arithmetic overflow the Singles the save measures them in. A polyline reaches up
+// and right as far as a Single does: the plate grows to it, and it is drawn as far as it shows.
+constexpr double farthestPoint = 4398046511104.0;
 constexpr double anyPoint = std::numeric_limits<double>::infinity();
 // The most points a figure's marker may count: the segment buffer's.
 constexpr float mostSegmentPoints = 301.0f;
@@ -155,8 +156,8 @@ class RowStreamReader {
     void point(float x, float y) {
         dotX_ = landed(x, scale_, offsetX_);
         dotY_ = landed(y, scale_, offsetY_);
-        if (!(std::fabs(dotX_) <= farthest_ && std::fabs(dotY_) <= farthest_))
-            unreadableDrawingFile("a curve of the drawing file lies farther out than any drawing");
+        if (!(dotX_ >= -farthestPoint && dotY_ >= -farthestPoint && dotX_ <= farthest_ && dotY_ <= farthest_))
+            unreadableDrawingFile("a point of the drawing file lies farther out than any drawing");
     }
     // A row the marker of a segment counts: a point, never a free row or a marker.
     bool inSegment() const { return blockRowsLeft_ == 0 && pointsSinceMarker_ < segmentPoints_; }
@@ -187,7 +188,8 @@ class RowStreamReader {
     int32_t blockRowsLeft_ = 0;
     // The points the last segment marker counts (0 after any other row that is no point).
     int32_t segmentPoints_ = 0;
-    // How far out the points after the last marker may lie: a curve's or an arc's only so far.
+    // How far up or right the points after the last marker may lie: a curve's or an arc's only
+    // so far.
     double farthest_ = anyPoint;
     float dotX_ = 0.0f, dotY_ = 0.0f; // the values the row dot is set at
     std::optional<platform::Canvas::Dots> dots_;
@@ -457,7 +459,7 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
         pointsSinceMarker_ = 0;
         const bool segment = x < 0.0f && x >= lastRowSegmentCode && wholeNumber(x);
         segmentPoints_ = segment ? vb::CInt(y) : 0;
-        farthest_ = segment && x != polylineCode ? farthestCurvePoint : anyPoint;
+        farthest_ = segment && x != polylineCode ? farthestPoint : anyPoint;
         blockRowsLeft_ = (store::curType == store::figureBoxCode && y == 4.0f) ||
                                  (store::curType == store::textBlockCode && y == 5.0f)
                              ? static_cast<int32_t>(y)
@@ -533,7 +535,7 @@ int32_t RowStreamReader::plainPoints(Stream& s, int32_t i, int32_t last, int32_t
         if (!(x > 0.0f && x <= FLT_MAX) || !std::isfinite(y)) break;
         dotX = landed(x, scale, offsetX);
         dotY = landed(y, scale, offsetY);
-        if (!(std::fabs(dotX) <= farthest && std::fabs(dotY) <= farthest)) break;
+        if (!(dotX >= -farthestPoint && dotY >= -farthestPoint && dotX <= farthest && dotY <= farthest)) break;
         rows[k] = store::Row{dotX, dotY};
         dots.put(canvasPixel(zoom * dotX + offX), canvasPixel(offY - zoom * dotY));
     }

@@ -974,6 +974,8 @@ TEST_F(OpenDrawing, ADamagedDrawingOpensWholeOrLeavesTheDrawingBeforeAsItWas) {
         {"a point's x set to -21", [&](std::string& b) { patchSingle(b, pointAt, -21); }, damaged},
         {"a point's y set to -21", [&](std::string& b) { patchSingle(b, pointAt + 4, -21); }, opens},
         {"a point's x set to 128500", [&](std::string& b) { patchSingle(b, pointAt, 128500); }, opens},
+        {"a point's x set to 1e30", [&](std::string& b) { patchSingle(b, pointAt, 1e30f); }, opens},
+        {"a point's y set to -1e30", [&](std::string& b) { patchSingle(b, pointAt + 4, -1e30f); }, damaged},
         {"the star's marker set to -21", [&](std::string& b) { patchSingle(b, markerAt, -21); }, damaged},
         {"the star's count set to 128500", [&](std::string& b) { patchSingle(b, markerAt + 4, 128500); }, damaged},
         {"the star's count set to -21", [&](std::string& b) { patchSingle(b, markerAt + 4, -21); }, damaged},
