@@ -18,7 +18,9 @@ namespace files {
 
 class KeptDrawing {
   public:
-    KeptDrawing(); // keeps the drawing as it stands
+    // Keeps the drawing as it stands; takeTables: takes its row tables instead of copying them,
+    // for a load that starts a new drawing at once.
+    explicit KeptDrawing(bool takeTables = false);
     // Before the bitmap overlay's picture is replaced: keeps the picture, once.
     void keepPicture();
     // True while the rows, the overlay, the text lines and the bitmap overlay's file are those kept.

@@ -116,7 +116,7 @@ void growTextLineTables(int32_t capacity) {
 // One load. Its steps read the header, the variable header and the rows in file order.
 class DrawingLoad {
   public:
-    DrawingLoad(const std::string& path, KeptDrawing& before) : path_(path), before_(before) {}
+    DrawingLoad(const std::string& path, std::optional<KeptDrawing>& before) : path_(path), before_(before) {}
     void run(bool& redrawn);
     // True while the file's header is read and checked: a failure there means that the file is
     // not a drawing file at all (empty, a text, a picture), not a damaged drawing.
@@ -133,7 +133,8 @@ class DrawingLoad {
     }
 
     const std::string& path_;
-    KeptDrawing& before_;
+    // The drawing as the load found it, kept before the load changes anything.
+    std::optional<KeptDrawing>& before_;
     bool adding_ = false;
     bool backup_ = false;
     bool mayRename_ = true;
@@ -153,6 +154,8 @@ void DrawingLoad::run(bool& redrawn) {
     namedByField_ = backup_ || path_ == dxfTemporaryFile;
     addToDrawing = loadMode == 2 && !backup_ ? 1 : 0;
     adding_ = addToDrawing == 1;
+    // A new drawing replaces the tables at once: they are taken, not copied.
+    before_.emplace(!adding_);
 
     if (!adding_) {
         store::newDrawing(1);
@@ -333,7 +336,7 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
     trace::pixelWhite = trace::pixelBlack = 0;
     commands::refreshMenuState();
     if (!render::bitmapPath.empty()) {
-        before_.keepPicture();
+        before_->keepPicture();
         if (render::loadMasterPicture(render::bitmapPath)) {
             trace::bitmapEdited = 0;
             commands::bitmapmenuitem.at(1).checked = true;
@@ -376,14 +379,15 @@ void getfile(const std::string& path) {
     // The drawing as the load finds it: a load that ends in its report puts it back whole, so the
     // user keeps the drawing open before, never a part of the damaged file or an empty drawing.
     std::optional<KeptDrawing> before;
-    auto report = [&](const platform::RuntimeError& e, const DrawingLoad* load) {
+    DrawingLoad load(path, before);
+    auto report = [&](const platform::RuntimeError& e) {
         if (reported) return;
         reported = true;
         platform::beep();
         std::string text;
-        if (load && load->readingHeader()) {
+        if (load.readingHeader()) {
             text = platform::shownPath(path) + crlf + notADrawingFile;
-        } else if (load && load->readingContents()) {
+        } else if (load.readingContents()) {
             text = platform::shownPath(path) + crlf + damagedDrawingFile;
         } else {
             text = " ERROR !!  " + std::to_string(e.number()) + "  " + e.description() + " in getfile " +
@@ -393,31 +397,29 @@ void getfile(const std::string& path) {
         commands::showMessage(-1, text);
     };
     try {
-        before.emplace();
+        load.run(redrawn);
+        // A drawing file opened whole as the drawing is where the quick save writes; a backup
+        // is not, nor the DXF import's temporary file, which the next DXF import overwrites.
+        const bool backup = path.size() >= 4 && startup::upperCaseText(path.substr(path.size() - 4)) == ".BAC";
+        if (backup)
+            drawingFilePath.clear();
+        else if (addToDrawing == 0 && path != dxfTemporaryFile)
+            drawingFilePath = path;
     } catch (const platform::RuntimeError& e) {
-        report(e, nullptr);
+        report(e);
     }
-    if (before) {
-        DrawingLoad load(path, *before);
-        try {
-            load.run(redrawn);
-            // A drawing file opened whole as the drawing is where the quick save writes; a backup
-            // is not, nor the DXF import's temporary file, which the next DXF import overwrites.
-            const bool backup =
-                path.size() >= 4 && startup::upperCaseText(path.substr(path.size() - 4)) == ".BAC";
-            if (backup)
-                drawingFilePath.clear();
-            else if (addToDrawing == 0 && path != dxfTemporaryFile)
-                drawingFilePath = path;
-        } catch (const platform::RuntimeError& e) {
-            report(e, &load);
+    // The drawing before, put back, or what a load that ended early left, is drawn again as part
+    // of the load: an error that lets through (the status bar of a drawing of absurd size) ends
+    // here too.
+    try {
+        if (reported && before) {
+            farLinesLeftOut = 0;
+            before->putBack();
+        } else if (!redrawn) {
+            render::redrawCanvas();
         }
-    }
-    if (reported && before) {
-        farLinesLeftOut = 0;
-        before->putBack();
-    } else if (!redrawn) {
-        render::redrawCanvas();
+    } catch (const platform::RuntimeError& e) {
+        report(e);
     }
     addToDrawing = 0;
     store::curType = noCurrentSegment;
