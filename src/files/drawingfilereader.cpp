@@ -74,8 +74,9 @@ inline float landed(float v, double scale, double offset) {
     return vb::CSng(static_cast<double>(v) * scale - offset);
 }
 
-inline bool wholeNumber(float v) {
-    return static_cast<double>(v) == vb::roundHalfEven(v);
+// Whether a value below 0 is a whole number (from -2^23 down every Single is).
+inline bool wholeNegative(float v) {
+    return v <= -8388608.0f || static_cast<float>(static_cast<int32_t>(v)) == v;
 }
 
 using platform::canvasPixel;
@@ -92,7 +93,8 @@ struct Stream {
 class RowStreamReader {
   public:
     RowStreamReader(platform::LittleEndianReader& in, const RowStreamLoad& load)
-        : in_(in), load_(load), scale_(load.scale), offsetX_(load.offsetX), offsetY_(load.offsetY) {}
+        : in_(in), load_(load), scale_(load.scale), offsetX_(load.offsetX), offsetY_(load.offsetY),
+          anyReach_(reachUpTo(anyPoint)), curveReach_(reachUpTo(farthestPoint)) {}
 
     int run(); // the text blocks left out
 
@@ -154,10 +156,24 @@ class RowStreamReader {
         finiteFileValue(y);
     }
     void point(float x, float y) {
+        if (!(x >= reach_.lowX && y >= reach_.lowY && x <= reach_.highX && y <= reach_.highY))
+            unreadableDrawingFile("a point of the drawing file lies farther out than any drawing");
         dotX_ = landed(x, scale_, offsetX_);
         dotY_ = landed(y, scale_, offsetY_);
-        if (!(dotX_ >= -farthestPoint && dotY_ >= -farthestPoint && dotX_ <= farthest_ && dotY_ <= farthest_))
-            unreadableDrawingFile("a point of the drawing file lies farther out than any drawing");
+    }
+    // The stored values whose points land within reach: never more than farthestPoint below or
+    // left, and up or right at most upper. Held as the file's values, so the runs of points test
+    // them as they read them.
+    struct Reach {
+        float lowX, lowY, highX, highY;
+    };
+    Reach reachUpTo(double upper) const {
+        auto stored = [&](double landedValue, double offset) {
+            const double v = (landedValue + offset) / scale_;
+            return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+        };
+        return {stored(-farthestPoint, offsetX_), stored(-farthestPoint, offsetY_), stored(upper, offsetX_),
+                stored(upper, offsetY_)};
     }
     // A row the marker of a segment counts: a point, never a free row or a marker.
     bool inSegment() const { return blockRowsLeft_ == 0 && pointsSinceMarker_ < segmentPoints_; }
@@ -167,7 +183,7 @@ class RowStreamReader {
         pointsSinceMarker_ = 0;
         segmentPoints_ = 0;
         blockRowsLeft_ = 0;
-        farthest_ = anyPoint;
+        reach_ = anyReach_;
     }
     // At its end every figure of the section is whole: a figure whose rows would run into the
     // next section (or the free rows after the last) takes rows that are no part of it.
@@ -188,14 +204,15 @@ class RowStreamReader {
     int32_t blockRowsLeft_ = 0;
     // The points the last segment marker counts (0 after any other row that is no point).
     int32_t segmentPoints_ = 0;
-    // How far up or right the points after the last marker may lie: a curve's or an arc's only
-    // so far.
-    double farthest_ = anyPoint;
     float dotX_ = 0.0f, dotY_ = 0.0f; // the values the row dot is set at
     std::optional<platform::Canvas::Dots> dots_;
     // The load's transform and the view, held as doubles: the rows' float stores cannot then
     // make the compiler read them again for every row.
     double scale_, offsetX_, offsetY_;
+    // The stored values the points after the last marker may take: a curve's or an arc's reach
+    // only so far up or right.
+    const Reach anyReach_, curveReach_;
+    Reach reach_ = anyReach_;
     double zoom_ = 1.0, offX_ = 0.0, offY_ = 0.0;
     int textBlocksLeftOut_ = 0;
     int32_t nextProgress_ = progressStep;
@@ -273,7 +290,7 @@ void RowStreamReader::mainForeground(Stream& fg) {
         float x, y;
         readPair(x, y);
         in_.seek(at);
-        if (!(x < 0.0f && x >= lastRowSegmentCode && wholeNumber(x)))
+        if (!(x < 0.0f && x >= lastRowSegmentCode && wholeNegative(x)))
             unreadableDrawingFile("the drawing file's first row is not the outline's marker");
     }
     progressFrom(first);
@@ -418,7 +435,7 @@ void RowStreamReader::checkMarker(const Stream& s, float x, float y) {
     // A marker counting more rows than the table holds: every later walk over the figure would
     // run past the table.
     if (!(std::fabs(y) <= static_cast<float>(s.capacity))) platform::raiseError(platform::errSubscript);
-    if (x == 0.0f || !wholeNumber(x)) return; // a free row, or a point left of the plate
+    if (x == 0.0f || !wholeNegative(x)) return; // a free row, or a point left of the plate
     if (x >= lastRowSegmentCode) {
         if (!(y >= 0.0f && y <= mostSegmentPoints))
             unreadableDrawingFile("a figure of the drawing file counts more points than a figure holds");
@@ -445,7 +462,7 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
     if (inSegment()) {
         // Every row a segment's marker counts is a point: a free row or a marker among them would
         // end the figure for every walk over the rows, while the drawing of it runs on through it.
-        if (x == 0.0f || (x < 0.0f && wholeNumber(x)))
+        if (x == 0.0f || (x < 0.0f && wholeNegative(x)))
             unreadableDrawingFile("a figure of the drawing file holds a row that is no point");
         ++pointsSinceMarker_;
         point(x, y);
@@ -457,9 +474,9 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
         checkMarker(s, x, y);
         store::curType = vb::CInt(x);
         pointsSinceMarker_ = 0;
-        const bool segment = x < 0.0f && x >= lastRowSegmentCode && wholeNumber(x);
+        const bool segment = x < 0.0f && x >= lastRowSegmentCode && wholeNegative(x);
         segmentPoints_ = segment ? vb::CInt(y) : 0;
-        farthest_ = segment && x != polylineCode ? farthestPoint : anyPoint;
+        reach_ = segment && x != polylineCode ? curveReach_ : anyReach_;
         blockRowsLeft_ = (store::curType == store::figureBoxCode && y == 4.0f) ||
                                  (store::curType == store::textBlockCode && y == 5.0f)
                              ? static_cast<int32_t>(y)
@@ -500,7 +517,7 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
         } else {
             // A corner of a text block or a figure box is a point: one whose x would read as a
             // marker ends the block for the walks that look for markers.
-            if (x < 0.0f && wholeNumber(x)) unreadableDrawingFile("a corner of a block of the drawing file is no point");
+            if (x < 0.0f && wholeNegative(x)) unreadableDrawingFile("a corner of a block of the drawing file is no point");
             point(x, y);
             row = store::Row{dotX_, dotY_};
         }
@@ -525,17 +542,18 @@ int32_t RowStreamReader::plainPoints(Stream& s, int32_t i, int32_t last, int32_t
     store::Row* const rows = s.table.data() + rowOffset;
     platform::Canvas::Dots& dots = *dots_;
     const double scale = scale_, offsetX = offsetX_, offsetY = offsetY_;
-    const double zoom = zoom_, offX = offX_, offY = offY_, farthest = farthest_;
+    const double zoom = zoom_, offX = offX_, offY = offY_;
+    const float lowX = std::max(reach_.lowX, 0.0f), lowY = reach_.lowY, highX = reach_.highX, highY = reach_.highY;
     float dotX = dotX_, dotY = dotY_;
     auto k = static_cast<int32_t>(i);
     for (; k <= end; ++k, at += rowBytes) {
         float x, y;
         std::memcpy(&x, at, sizeof x);
         std::memcpy(&y, at + sizeof x, sizeof y);
-        if (!(x > 0.0f && x <= FLT_MAX) || !std::isfinite(y)) break;
+        // A point within reach (no marker, no free row, a finite value).
+        if (!(x > lowX && x <= highX && y >= lowY && y <= highY)) break;
         dotX = landed(x, scale, offsetX);
         dotY = landed(y, scale, offsetY);
-        if (!(dotX >= -farthestPoint && dotY >= -farthestPoint && dotX <= farthest && dotY <= farthest)) break;
         rows[k] = store::Row{dotX, dotY};
         dots.put(canvasPixel(zoom * dotX + offX), canvasPixel(offY - zoom * dotY));
     }
