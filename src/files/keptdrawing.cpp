@@ -13,8 +13,8 @@
 
 namespace files {
 
-KeptDrawing::KeptDrawing(bool takeTables)
-    : held_(store::holdState(takeTables)), comment_(store::drawingComment), tifFileName_(tifFileName),
+KeptDrawing::KeptDrawing()
+    : held_(store::holdState()), comment_(store::drawingComment), tifFileName_(tifFileName),
       glyphOffsetCount_(text::glyphOffsetCount), glyphOffsetPoints_(text::glyphOffsetPoints),
       fontSubstitutions_(text::fontSubstitutions), sessionFontSubstitutions_(text::sessionFontSubstitutions),
       pixelWhite_(trace::pixelWhite), pixelBlack_(trace::pixelBlack), bitmapEdited_(trace::bitmapEdited) {}

@@ -18,9 +18,7 @@ namespace files {
 
 class KeptDrawing {
   public:
-    // Keeps the drawing as it stands; takeTables: takes its row tables instead of copying them,
-    // for a load that starts a new drawing at once.
-    explicit KeptDrawing(bool takeTables = false);
+    KeptDrawing(); // keeps the drawing as it stands
     // Before the bitmap overlay's picture is replaced: keeps the picture, once.
     void keepPicture();
     // True while the rows, the overlay, the text lines and the bitmap overlay's file are those kept.

@@ -154,8 +154,7 @@ void DrawingLoad::run(bool& redrawn) {
     namedByField_ = backup_ || path_ == dxfTemporaryFile;
     addToDrawing = loadMode == 2 && !backup_ ? 1 : 0;
     adding_ = addToDrawing == 1;
-    // A new drawing replaces the tables at once: they are taken, not copied.
-    before_.emplace(!adding_);
+    before_.emplace();
 
     if (!adding_) {
         store::newDrawing(1);

@@ -229,7 +229,7 @@ void copyInto(std::vector<T>& slot, const std::vector<T>& table, int32_t from, i
 // The tables' used parts into copies (a slot's or a held state's): rows 0..MAXPOINTER, overlay
 // rows 0..overlayEnd, the selection entries and text-line records 1..textLineCapacity.
 void copyTablesTo(std::vector<Row>& rows, std::vector<Row>& overlay, std::vector<edit::SelectionEntry>& selection,
-                  std::vector<text::TextLineRecord>& textLines, bool copyRows = true) {
+                  std::vector<text::TextLineRecord>& textLines) {
     checkRowRange(0, MAXPOINTER);
     checkOverlayRowRange(0, overlayEnd);
     if (edit::aantalfiguren > edit::selectionListLast + 1) platform::raiseError(platform::errSubscript);
@@ -237,10 +237,8 @@ void copyTablesTo(std::vector<Row>& rows, std::vector<Row>& overlay, std::vector
     if (capacity < 0 || text::textLines.size() < static_cast<size_t>(capacity) + 1)
         platform::raiseError(platform::errSubscript);
 
-    if (copyRows) {
-        copyInto(rows, drawingRows, 0, MAXPOINTER + 1);
-        copyInto(overlay, overlayRows, 0, overlayEnd + 1);
-    }
+    copyInto(rows, drawingRows, 0, MAXPOINTER + 1);
+    copyInto(overlay, overlayRows, 0, overlayEnd + 1);
     const int32_t selected = std::max<int32_t>(edit::aantalfiguren, 0);
     if (selection.size() < static_cast<size_t>(selected)) selection.resize(static_cast<size_t>(selected));
     std::copy_n(edit::selectionList.begin(), selected, selection.begin());
@@ -375,16 +373,12 @@ void copyDrawingFromSlot(int16_t s) {
     copyTablesFrom(undoRows[k], undoOverlayRows[k], undoSelection[k], textLineSnapshots[k]);
 }
 
-HeldState holdState(bool takeTables) {
+HeldState holdState() {
     HeldState held;
     fillState(held.state);
     held.offX = render::offX;
     held.offY = render::offY;
-    copyTablesTo(held.rows, held.overlayRows, held.selection, held.textLines, !takeTables);
-    if (takeTables) {
-        held.rows.swap(drawingRows);
-        held.overlayRows.swap(overlayRows);
-    }
+    copyTablesTo(held.rows, held.overlayRows, held.selection, held.textLines);
     return held;
 }
 

@@ -129,9 +129,7 @@ struct HeldState {
     std::vector<edit::SelectionEntry> selection;
     std::vector<text::TextLineRecord> textLines;
 };
-// takeTables: the row tables themselves are taken into the held state, not copied, and the
-// drawing is left without them, for an action that makes new tables at once (a new drawing).
-HeldState holdState(bool takeTables = false);
+HeldState holdState();
 // Puts the held state back (the tables at the held capacities); the undo ring and its captions,
 // the window's size and the canvas picture stay as they are.
 void putBackState(const HeldState& held);
