@@ -36,7 +36,10 @@ bool KeptDrawing::unchanged() const {
     if (!same(held_.rows, store::drawingRows, std::max(store::MAXPOINTER, st.MAXPOINTER)) ||
         !same(held_.overlayRows, store::overlayRows, std::max(store::overlayEnd, st.overlayEnd)))
         return false;
-    if (render::bitmapPath != st.bitmapPath) return false;
+    if (render::bitmapPath != st.bitmapPath || render::bitmapScale != st.bitmapScale ||
+        render::bitmapOriginX != st.bitmapOriginX || render::bitmapOriginY != st.bitmapOriginY ||
+        render::bitmapRotation != st.bitmapRotation)
+        return false;
     for (size_t t = 1; t < text::textLines.size(); ++t) {
         const std::string& was = t <= held_.textLines.size() ? held_.textLines[t - 1].text : std::string();
         if (text::textLines[t].text != was) return false;

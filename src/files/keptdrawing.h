@@ -21,7 +21,8 @@ class KeptDrawing {
     KeptDrawing(); // keeps the drawing as it stands
     // Before the bitmap overlay's picture is replaced: keeps the picture, once.
     void keepPicture();
-    // True while the rows, the overlay, the text lines and the bitmap overlay's file are those kept.
+    // True while the rows, the overlay, the text lines and the bitmap overlay's file and placement
+    // are those kept.
     bool unchanged() const;
     // The drawing as it was kept, with its status bar, and the canvas drawn again.
     void putBack();

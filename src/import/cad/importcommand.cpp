@@ -37,6 +37,7 @@
 #include "store/drawingrows.h"
 #include "store/workarea.h"
 
+#include <optional>
 #include <string>
 
 namespace cad {
@@ -208,7 +209,8 @@ void importFileCommand(int16_t& result) {
     // The drawing as the import finds it: a file that brings nothing in (refused, empty, or
     // nothing of it the import reads) leaves it as it was, with its name and plate, never an
     // empty drawing named after the file. The drawing reader keeps it itself.
-    files::KeptDrawing before;
+    std::optional<files::KeptDrawing> before;
+    if (type->reader != ImportReader::drawing) before.emplace();
     const bool adding = files::addToDrawing == 1;
     switch (type->reader) {
     case ImportReader::drawing:
@@ -230,14 +232,14 @@ void importFileCommand(int16_t& result) {
         pointedit::chainAllFigures(0);
         break;
     case ImportReader::picture:
-        before.keepPicture();
+        before->keepPicture();
         loadBitmapOverlay(*type, path);
         break;
     }
-    if (type->reader != ImportReader::drawing) {
+    if (before) {
         const bool nothingCameIn =
-            adding ? before.unchanged() : !store::drawingHasContent() && render::bitmapPath.empty();
-        if (nothingCameIn) before.putBack();
+            adding ? before->unchanged() : !store::drawingHasContent() && render::bitmapPath.empty();
+        if (nothingCameIn) before->putBack();
     }
     // The readers hide the Info window at their end; the drawing reader and a DXF import that
     // found nothing leave it to the command.
