@@ -25,6 +25,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,9 +55,28 @@ constexpr size_t blockHeaderRestBytes = drawingBlockHeaderSize - rowBytes; // na
 
 const std::string layersUnavailable = " no layers available, layers are put in foreground";
 
+// How far from the origin a point may lie: 2^42, as for the figures an import places. Beyond it
+// no drawing lies (4e12 millimetres). A point of a curve or an arc farther out either way, or any
+// point farther below or left (the plate's fit moves every figure up or right by as much), makes
+// the curves' arithmetic overflow the Singles the save measures them in. A polyline reaches up
+// and right as far as a Single does: the plate grows to it, and it is drawn as far as it shows.
+constexpr double farthestPoint = 4398046511104.0;
+constexpr double anyPoint = std::numeric_limits<double>::infinity();
+// The most points a figure's marker may count: the segment buffer's.
+constexpr float mostSegmentPoints = 301.0f;
+// The codes the rows of a drawing hold: segments from -1 to -19 (read as runs of points), the
+// text block and the figure box record. -21 marks a continuation block of the file, no row.
+constexpr float lastRowSegmentCode = -19.0f;
+constexpr float polylineCode = -2.0f;
+
 // Where a stored value lands in the drawing: v * scale - offset, as a Single.
 inline float landed(float v, double scale, double offset) {
     return vb::CSng(static_cast<double>(v) * scale - offset);
+}
+
+// Whether a value below 0 is a whole number (from -2^23 down every Single is).
+inline bool wholeNegative(float v) {
+    return v <= -8388608.0f || static_cast<float>(static_cast<int32_t>(v)) == v;
 }
 
 using platform::canvasPixel;
@@ -73,7 +93,8 @@ struct Stream {
 class RowStreamReader {
   public:
     RowStreamReader(platform::LittleEndianReader& in, const RowStreamLoad& load)
-        : in_(in), load_(load), scale_(load.scale), offsetX_(load.offsetX), offsetY_(load.offsetY) {}
+        : in_(in), load_(load), scale_(load.scale), offsetX_(load.offsetX), offsetY_(load.offsetY),
+          anyReach_(reachUpTo(anyPoint)), curveReach_(reachUpTo(farthestPoint)) {}
 
     int run(); // the text blocks left out
 
@@ -135,8 +156,40 @@ class RowStreamReader {
         finiteFileValue(y);
     }
     void point(float x, float y) {
+        if (!(x >= reach_.lowX && y >= reach_.lowY && x <= reach_.highX && y <= reach_.highY))
+            unreadableDrawingFile("a point of the drawing file lies farther out than any drawing");
         dotX_ = landed(x, scale_, offsetX_);
         dotY_ = landed(y, scale_, offsetY_);
+    }
+    // The stored values whose points land within reach: never more than farthestPoint below or
+    // left, and up or right at most upper. Held as the file's values, so the runs of points test
+    // them as they read them.
+    struct Reach {
+        float lowX, lowY, highX, highY;
+    };
+    Reach reachUpTo(double upper) const {
+        auto stored = [&](double landedValue, double offset) {
+            const double v = (landedValue + offset) / scale_;
+            return static_cast<float>(std::clamp(v, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+        };
+        return {stored(-farthestPoint, offsetX_), stored(-farthestPoint, offsetY_), stored(upper, offsetX_),
+                stored(upper, offsetY_)};
+    }
+    // A row the marker of a segment counts: a point, never a free row or a marker.
+    bool inSegment() const { return blockRowsLeft_ == 0 && pointsSinceMarker_ < segmentPoints_; }
+    void checkMarker(const Stream& s, float x, float y);
+    // A section, or a block, begins: no figure is open.
+    void beginSection() {
+        pointsSinceMarker_ = 0;
+        segmentPoints_ = 0;
+        blockRowsLeft_ = 0;
+        reach_ = anyReach_;
+    }
+    // At its end every figure of the section is whole: a figure whose rows would run into the
+    // next section (or the free rows after the last) takes rows that are no part of it.
+    void endSection(const Stream& s) {
+        if (!s.dropping && (inSegment() || blockRowsLeft_ > 0))
+            unreadableDrawingFile("a figure of the drawing file ends before its rows");
     }
     std::string pathTitle() const {
         return startup::languageText(textReading) + crlf + platform::shownPath(selectedFilePath) + crlf;
@@ -149,11 +202,17 @@ class RowStreamReader {
     int32_t pointsSinceMarker_ = 0;
     // Rows still to come of the block (text block or box record) whose marker was read last.
     int32_t blockRowsLeft_ = 0;
+    // The points the last segment marker counts (0 after any other row that is no point).
+    int32_t segmentPoints_ = 0;
     float dotX_ = 0.0f, dotY_ = 0.0f; // the values the row dot is set at
     std::optional<platform::Canvas::Dots> dots_;
     // The load's transform and the view, held as doubles: the rows' float stores cannot then
     // make the compiler read them again for every row.
     double scale_, offsetX_, offsetY_;
+    // The stored values the points after the last marker may take: a curve's or an arc's reach
+    // only so far up or right.
+    const Reach anyReach_, curveReach_;
+    Reach reach_ = anyReach_;
     double zoom_ = 1.0, offX_ = 0.0, offY_ = 0.0;
     int textBlocksLeftOut_ = 0;
     int32_t nextProgress_ = progressStep;
@@ -224,6 +283,16 @@ void RowStreamReader::mainForeground(Stream& fg) {
     // Without any row read the used end stays where the section began: an addition must not
     // pull it back below the drawing's own rows.
     target_ = rowOffset;
+    beginSection();
+    if (!load_.adding && load_.rowCount >= 1) {
+        // A new drawing is drawn from its first row on as the plate's outline: a segment.
+        const size_t at = in_.position();
+        float x, y;
+        readPair(x, y);
+        in_.seek(at);
+        if (!(x < 0.0f && x >= lastRowSegmentCode && wholeNegative(x)))
+            unreadableDrawingFile("the drawing file's first row is not the outline's marker");
+    }
     progressFrom(first);
     for (int32_t i = first; i <= load_.rowCount; ++i) {
         i = plainPoints(fg, i, load_.rowCount, rowOffset);
@@ -235,6 +304,7 @@ void RowStreamReader::mainForeground(Stream& fg) {
         take(fg, x, y, rowOffset);
         progress(i);
     }
+    endSection(fg);
     store::MAXPOINTER = std::min(target_ + 5, store::MAXPUNT - 1);
     store::MAXZOEK = std::min(target_ + 150, store::MAXPUNT - 1);
 }
@@ -243,6 +313,7 @@ void RowStreamReader::mainOverlay(Stream& ov) {
     startup::infoText = pathTitle() + startup::languageText(textOverlaySection) + crlf;
     int32_t rowOffset = load_.adding ? store::overlayEnd : 0;
     target_ = rowOffset;
+    beginSection();
     progressFrom(1);
     for (int32_t i = 1; i <= load_.overlayRowCount; ++i) {
         i = plainPoints(ov, i, load_.overlayRowCount, rowOffset);
@@ -254,6 +325,7 @@ void RowStreamReader::mainOverlay(Stream& ov) {
         take(ov, x, y, rowOffset);
         progress(i);
     }
+    endSection(ov);
     store::overlayEnd = target_ > 0 ? std::min(target_ + 5, store::overlayCapacity) : 0;
     startup::infoText = pathTitle();
     withoutHold([] { startup::repaintInfoWindow(); });
@@ -300,6 +372,7 @@ void RowStreamReader::block(Stream& s, int32_t count) {
     int32_t rowOffset = s.overlay ? store::overlayEnd : store::MAXPOINTER;
     target_ = rowOffset;
     bool any = false;
+    beginSection();
     progressFrom(1);
     for (int32_t i = 1; i <= count; ++i) {
         const int32_t next = plainPoints(s, i, count, rowOffset);
@@ -323,6 +396,7 @@ void RowStreamReader::block(Stream& s, int32_t count) {
         progress(i);
         any = true;
     }
+    endSection(s);
     // Once a stream has reached its capacity its used end stays on the cut.
     if (droppingAtStart || !any) return;
     if (s.overlay) {
@@ -354,6 +428,28 @@ void RowStreamReader::cutAtCapacity(Stream& s, int32_t i, int32_t& rowOffset) {
     s.dropping = true;
 }
 
+// A marker as the drawings hold them: a segment's counting at most the points of a segment, a
+// text block's its five rows, a figure box record's its four. Anything else comes from a damaged
+// file: the walks over the rows would read its figure past its rows, or past the table.
+void RowStreamReader::checkMarker(const Stream& s, float x, float y) {
+    // A marker counting more rows than the table holds: every later walk over the figure would
+    // run past the table.
+    if (!(std::fabs(y) <= static_cast<float>(s.capacity))) platform::raiseError(platform::errSubscript);
+    if (x == 0.0f || !wholeNegative(x)) return; // a free row, or a point left of the plate
+    if (x >= lastRowSegmentCode) {
+        if (!(y >= 0.0f && y <= mostSegmentPoints))
+            unreadableDrawingFile("a figure of the drawing file counts more points than a figure holds");
+    } else if (x == static_cast<float>(store::textBlockCode)) {
+        // Five rows, the last naming its text line: one of another length names none the load
+        // could check, and the drawing's moves would look its text line up.
+        if (y != 5.0f) unreadableDrawingFile("a text block of the drawing file is not five rows");
+    } else if (x == static_cast<float>(store::figureBoxCode)) {
+        if (y != 4.0f) unreadableDrawingFile("a figure box of the drawing file is not four rows");
+    } else {
+        unreadableDrawingFile("a row of the drawing file holds a marker no drawing has");
+    }
+}
+
 void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset) {
     if (s.dropping) {
         rowOffset -= 1;
@@ -363,18 +459,24 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
     }
     if (target_ < 1 || target_ > s.capacity) platform::raiseError(platform::errSubscript);
     store::Row& row = s.table[static_cast<size_t>(target_)];
-    // Inside a block every row belongs to it, whatever its x: a box record's attribute A of 0
-    // or a text corner on x = 0 taken for a marker would end the block early, and its later
-    // rows (the figure's length, the text's index) would be read as points.
-    if (x <= 0.0f && blockRowsLeft_ == 0) {
-        // A marker counting more rows than the table holds comes from a damaged file: every later
-        // walk over the figure would run past the table.
-        if (!(std::fabs(y) <= static_cast<float>(s.capacity))) platform::raiseError(platform::errSubscript);
+    if (inSegment()) {
+        // Every row a segment's marker counts is a point: a free row or a marker among them would
+        // end the figure for every walk over the rows, while the drawing of it runs on through it.
+        if (x == 0.0f || (x < 0.0f && wholeNegative(x)))
+            unreadableDrawingFile("a figure of the drawing file holds a row that is no point");
+        ++pointsSinceMarker_;
+        point(x, y);
+        row = store::Row{dotX_, dotY_};
+    } else if (x <= 0.0f && blockRowsLeft_ == 0) {
+        // Inside a block every row belongs to it, whatever its x: a box record's attribute A of 0
+        // or a text corner on x = 0 taken for a marker would end the block early, and its later
+        // rows (the figure's length, the text's index) would be read as points.
+        checkMarker(s, x, y);
         store::curType = vb::CInt(x);
-        // A text block is five rows, the last naming its text line: one of another length names
-        // none the load could check, and the drawing's moves would look its text line up.
-        if (store::curType == store::textBlockCode && y != 5.0f) platform::raiseError(platform::errSubscript);
         pointsSinceMarker_ = 0;
+        const bool segment = x < 0.0f && x >= lastRowSegmentCode && wholeNegative(x);
+        segmentPoints_ = segment ? vb::CInt(y) : 0;
+        reach_ = segment && x != polylineCode ? curveReach_ : anyReach_;
         blockRowsLeft_ = (store::curType == store::figureBoxCode && y == 4.0f) ||
                                  (store::curType == store::textBlockCode && y == 5.0f)
                              ? static_cast<int32_t>(y)
@@ -413,6 +515,9 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
             dotX_ = x;
             dotY_ = y;
         } else {
+            // A corner of a text block or a figure box is a point: one whose x would read as a
+            // marker ends the block for the walks that look for markers.
+            if (x < 0.0f && wholeNegative(x)) unreadableDrawingFile("a corner of a block of the drawing file is no point");
             point(x, y);
             row = store::Row{dotX_, dotY_};
         }
@@ -438,13 +543,15 @@ int32_t RowStreamReader::plainPoints(Stream& s, int32_t i, int32_t last, int32_t
     platform::Canvas::Dots& dots = *dots_;
     const double scale = scale_, offsetX = offsetX_, offsetY = offsetY_;
     const double zoom = zoom_, offX = offX_, offY = offY_;
+    const float lowX = std::max(reach_.lowX, 0.0f), lowY = reach_.lowY, highX = reach_.highX, highY = reach_.highY;
     float dotX = dotX_, dotY = dotY_;
     auto k = static_cast<int32_t>(i);
     for (; k <= end; ++k, at += rowBytes) {
         float x, y;
         std::memcpy(&x, at, sizeof x);
         std::memcpy(&y, at + sizeof x, sizeof y);
-        if (!(x > 0.0f && x <= FLT_MAX) || !std::isfinite(y)) break;
+        // A point within reach (no marker, no free row, a finite value).
+        if (!(x > lowX && x <= highX && y >= lowY && y <= highY)) break;
         dotX = landed(x, scale, offsetX);
         dotY = landed(y, scale, offsetY);
         rows[k] = store::Row{dotX, dotY};

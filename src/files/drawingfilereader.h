@@ -45,8 +45,15 @@ struct RowStreamLoad {
 // sections, then, when blocks follow, the continuation blocks up to the end of the bytes. An
 // addition skips the file's outline and appends after MAXPOINTER and overlayEnd. Rows beyond
 // a stream's capacity are dropped from the marker of the figure that crosses it, with one
-// warning. Leaves MAXPOINTER, MAXZOEK and overlayEnd just past the rows read. A value that is
-// no finite number raises error 52; a text block naming no text line raises error 9.
+// warning. Leaves MAXPOINTER, MAXZOEK and overlayEnd just past the rows read. Rows no drawing
+// holds raise error 52 (unreadableDrawingFile): a value that is no finite number, a marker of
+// another code than a segment's (-1 to -19), a text block's or a figure box's, a segment counting
+// fewer than 0 or more than 301 points, a text block of another length than 5 rows or a figure
+// box of another than 4, a free row or a marker among a segment's points, a block corner whose x
+// reads as a marker, a figure or block running past the end of its section, a first row of a new
+// drawing that is no segment marker, a point landing more than 2^42 units below or left, or a
+// curve's or an arc's more than 2^42 up or right. A marker counting more rows than the table
+// holds raises error 9.
 // Returns how many text blocks it left out because the text line they name is empty (a free
 // slot: the file holds fewer text lines than its blocks name); their rows stay free.
 int readRowStreams(platform::LittleEndianReader& in, const RowStreamLoad& load);

@@ -10,6 +10,7 @@
 #include "render/selectionframe.h"
 #include "files/drawingfile.h"
 #include "files/drawingfilereader.h"
+#include "files/keptdrawing.h"
 #include "shared/drawingname.h"
 #include "files/mergeplacement.h"
 #include "files/recentfiles.h"
@@ -41,6 +42,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace files {
 
@@ -56,7 +58,6 @@ void resetOpenDrawing() {
 namespace {
 
 const std::string crlf = "\r\n";
-const std::string untitled = "Untitled.qlo";
 
 constexpr int textBitmapMissing = 144;
 constexpr int textReading = 180;
@@ -114,7 +115,7 @@ void growTextLineTables(int32_t capacity) {
 // One load. Its steps read the header, the variable header and the rows in file order.
 class DrawingLoad {
   public:
-    explicit DrawingLoad(const std::string& path) : path_(path) {}
+    DrawingLoad(const std::string& path, std::optional<KeptDrawing>& before) : path_(path), before_(before) {}
     void run(bool& redrawn);
     // True while the file's header is read and checked: a failure there means that the file is
     // not a drawing file at all (empty, a text, a picture), not a damaged drawing.
@@ -131,6 +132,8 @@ class DrawingLoad {
     }
 
     const std::string& path_;
+    // The drawing as the load found it, kept before the load changes anything.
+    std::optional<KeptDrawing>& before_;
     bool adding_ = false;
     bool backup_ = false;
     bool mayRename_ = true;
@@ -150,6 +153,7 @@ void DrawingLoad::run(bool& redrawn) {
     namedByField_ = backup_ || path_ == dxfTempFileName;
     addToDrawing = loadMode == 2 && !backup_ ? 1 : 0;
     adding_ = addToDrawing == 1;
+    before_.emplace();
 
     if (!adding_) {
         store::newDrawing(1);
@@ -330,6 +334,7 @@ void DrawingLoad::readTextLinesAndBitmap(platform::LittleEndianReader& in) {
     trace::pixelWhite = trace::pixelBlack = 0;
     commands::refreshMenuState();
     if (!render::bitmapPath.empty()) {
+        before_->keepPicture();
         if (render::loadMasterPicture(render::bitmapPath)) {
             trace::bitmapEdited = 0;
             commands::bitmapmenuitem.at(1).checked = true;
@@ -369,10 +374,10 @@ void getfile(const std::string& path) {
     bool redrawn = false;
     bool reported = false;
     farLinesLeftOut = 0;
-    // The one report of the load. What was read until then stays, but not under the file's
-    // name: a quick save would otherwise write the partial drawing over the damaged file
-    // without asking.
-    DrawingLoad load(path);
+    // The drawing as the load finds it: a load that ends in its report puts it back whole, so the
+    // user keeps the drawing open before, never a part of the damaged file or an empty drawing.
+    std::optional<KeptDrawing> before;
+    DrawingLoad load(path, before);
     auto report = [&](const platform::RuntimeError& e) {
         if (reported) return;
         reported = true;
@@ -388,8 +393,6 @@ void getfile(const std::string& path) {
             if (e.number() == platform::errBadFileName) text += crlf + "File does not exist ?";
         }
         commands::showMessage(-1, text);
-        drawingFileName = untitled;
-        drawingFilePath.clear();
     };
     try {
         load.run(redrawn);
@@ -403,14 +406,18 @@ void getfile(const std::string& path) {
     } catch (const platform::RuntimeError& e) {
         report(e);
     }
-    // The redraw of what was read, after a load that ended early, is still part of the load: an
-    // error it lets through (the status bar of a drawing of absurd size) ends here too.
-    if (!redrawn) {
-        try {
+    // The drawing before, put back, or what a load that ended early left, is drawn again as part
+    // of the load: an error that lets through (the status bar of a drawing of absurd size) ends
+    // here too.
+    try {
+        if (reported && before) {
+            farLinesLeftOut = 0;
+            before->putBack();
+        } else if (!redrawn) {
             render::redrawCanvas();
-        } catch (const platform::RuntimeError& e) {
-            report(e);
         }
+    } catch (const platform::RuntimeError& e) {
+        report(e);
     }
     addToDrawing = 0;
     store::curType = noCurrentSegment;

@@ -40,8 +40,8 @@ void openDrawingCommand(int16_t& result);
 // Reads the drawing file at path by loadMode and the merge placement; a path ending in ".BAC"
 // (a backup) always becomes the new drawing. Any error of the load, up to and including the
 // redraw it ends with, is reported in one message box and ends the load; none reaches the
-// caller. What was read until then stays, but the drawing loses its name, so it is never saved
-// over the damaged file without the save dialog. A file whose header is not a drawing's (an
+// caller. The drawing open before then comes back whole (files/keptdrawing.h): its rows, text
+// lines, name, plate, view and bitmap overlay, drawn again. A file whose header is not a drawing's (an
 // empty file, a text) is reported as the file, as the user reads its path, and
 // notADrawingFile; one whose header is sound but whose contents are not (a value that is no
 // number, a text line running into the rows) as the file and damagedDrawingFile. Text blocks

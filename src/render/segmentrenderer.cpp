@@ -178,10 +178,11 @@ void drawTextBlock(int16_t& colourCode) {
     const int32_t right = canvasWidth - 5, bottom = canvasHeight - 5;
     const store::Row c0 = segmentBuf.at(0), c1 = segmentBuf.at(1), c2 = segmentBuf.at(2);
     store::FigureScreenBox box;
-    box.xmin = c0.x <= 0.0f ? 0 : vb::CLng(c0.x);
-    box.ymin = c2.y <= 0.0f ? 0 : vb::CLng(c2.y);
-    box.xmax = c1.x >= static_cast<float>(right) ? right : vb::CLng(c1.x);
-    box.ymax = c0.y >= static_cast<float>(bottom) ? bottom : vb::CLng(c0.y);
+    // A corner far off the canvas (a damaged block's) lies off it however far.
+    box.xmin = c0.x <= 0.0f ? 0 : platform::canvasPixel(c0.x);
+    box.ymin = c2.y <= 0.0f ? 0 : platform::canvasPixel(c2.y);
+    box.xmax = c1.x >= static_cast<float>(right) ? right : platform::canvasPixel(c1.x);
+    box.ymax = c0.y >= static_cast<float>(bottom) ? bottom : platform::canvasPixel(c0.y);
     store::figureScreenBox = box;
 
     text::renderTextFigure(colourCode);

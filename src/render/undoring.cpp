@@ -226,6 +226,108 @@ void copyInto(std::vector<T>& slot, const std::vector<T>& table, int32_t from, i
     std::copy_n(table.begin() + from, count, slot.begin() + from);
 }
 
+// The tables' used parts into copies (a slot's or a held state's): rows 0..MAXPOINTER, overlay
+// rows 0..overlayEnd, the selection entries and text-line records 1..textLineCapacity.
+void copyTablesTo(std::vector<Row>& rows, std::vector<Row>& overlay, std::vector<edit::SelectionEntry>& selection,
+                  std::vector<text::TextLineRecord>& textLines) {
+    checkRowRange(0, MAXPOINTER);
+    checkOverlayRowRange(0, overlayEnd);
+    if (edit::aantalfiguren > edit::selectionListLast + 1) platform::raiseError(platform::errSubscript);
+    const int32_t capacity = text::textLineCapacity;
+    if (capacity < 0 || text::textLines.size() < static_cast<size_t>(capacity) + 1)
+        platform::raiseError(platform::errSubscript);
+
+    copyInto(rows, drawingRows, 0, MAXPOINTER + 1);
+    copyInto(overlay, overlayRows, 0, overlayEnd + 1);
+    const int32_t selected = std::max<int32_t>(edit::aantalfiguren, 0);
+    if (selection.size() < static_cast<size_t>(selected)) selection.resize(static_cast<size_t>(selected));
+    std::copy_n(edit::selectionList.begin(), selected, selection.begin());
+    textLines.assign(text::textLines.begin() + 1, text::textLines.begin() + 1 + capacity);
+}
+
+// The copies back into the tables, made afresh at the capacities; the counters are restored
+// first.
+void copyTablesFrom(const std::vector<Row>& rows, const std::vector<Row>& overlay,
+                    const std::vector<edit::SelectionEntry>& selection,
+                    const std::vector<text::TextLineRecord>& textLines) {
+    const int32_t selected = std::max<int32_t>(edit::aantalfiguren, 0);
+    const int32_t capacity = text::textLineCapacity;
+    if (MAXPUNT < 0 || overlayCapacity < 0 || MAXPOINTER > MAXPUNT || overlayEnd > overlayCapacity ||
+        rows.size() < static_cast<size_t>(MAXPOINTER) + 1 || overlay.size() < static_cast<size_t>(overlayEnd) + 1 ||
+        selected > edit::selectionListLast + 1 || selection.size() < static_cast<size_t>(selected) ||
+        capacity < 0 || textLines.size() < static_cast<size_t>(capacity))
+        platform::raiseError(platform::errSubscript);
+
+    drawingRows.assign(static_cast<size_t>(MAXPUNT) + 1, Row{});
+    std::copy_n(rows.begin(), MAXPOINTER + 1, drawingRows.begin());
+    overlayRows.assign(static_cast<size_t>(overlayCapacity) + 1, Row{});
+    std::copy_n(overlay.begin(), overlayEnd + 1, overlayRows.begin());
+    edit::selectionList.fill(edit::SelectionEntry{});
+    std::copy_n(selection.begin(), selected, edit::selectionList.begin());
+    text::textLines.assign(static_cast<size_t>(capacity) + 1, text::TextLineRecord{});
+    std::copy_n(textLines.begin(), capacity, text::textLines.begin() + 1);
+}
+
+// The state record's values, all but the captions and the window's size.
+void restoreStateRecord(const UndoState& st) {
+    render::canvasHeight = st.canvasHeight;
+    render::canvasWidth = st.canvasWidth;
+    render::offX = static_cast<float>(st.offX);
+    render::offY = static_cast<float>(st.offY);
+    render::zoom = st.zoom;
+    commands::editMode = st.editMode;
+
+    commands::tekeningxScroll.min = st.xScrollMin;
+    commands::tekeningyScroll.min = st.yScrollMin;
+    commands::tekeningxScroll.max = st.xScrollMax;
+    commands::tekeningyScroll.max = st.yScrollMax;
+    commands::tekeningxScroll.value = st.xScrollValue;
+    commands::tekeningyScroll.value = st.yScrollValue;
+
+    workAreaLength = st.workAreaLength;
+    workAreaWidth = st.workAreaWidth;
+    render::lastCanvasHeight = st.lastCanvasHeight;
+    edit::selektet = st.selektet;
+    edit::tekstgeselekteerd = st.tekstgeselekteerd;
+    edit::selectedTextInfo = st.selectedTextInfo;
+
+    MAXPUNT = st.MAXPUNT;
+    overlayCapacity = st.overlayCapacity;
+    MAXPOINTER = st.MAXPOINTER;
+    overlayEnd = st.overlayEnd;
+    MAXZOEK = st.MAXZOEK;
+    MINDERPUNT = st.MINDERPUNT;
+
+    render::overlayVisible = st.overlayVisible;
+    render::bitmapPath = st.bitmapPath;
+    render::bitmapScale = st.bitmapScale;
+    render::bitmapOriginX = st.bitmapOriginX;
+    render::bitmapOriginY = st.bitmapOriginY;
+    render::bitmapRotation = st.bitmapRotation;
+    commands::bitmapmenuitem.at(0).caption = st.bitmapItemCaption;
+    for (size_t i = 0; i < st.bitmapItemChecks.size(); ++i)
+        commands::bitmapmenuitem.at(i + 1).checked = st.bitmapItemChecks[i];
+    commands::tekenmenuitem.at(2).enabled = st.bitmapCommandEnabled;
+
+    render::viewMode = st.viewMode;
+    platform::tekening.drawMode = st.canvasDrawMode;
+
+    text::textLineCapacity = st.textLineCapacity;
+    edit::aantalfiguren = st.aantalfiguren;
+    edit::selRowTotal = st.selRowTotal;
+    edit::selectionBox = st.selectionBox;
+
+    files::drawingFileName = st.drawingFileName;
+    files::drawingFilePath = st.drawingFilePath;
+
+    unitCm = st.unitCm;
+    commands::subPixelX = st.subPixelX;
+    commands::subPixelY = st.subPixelY;
+    workAreaMargin = st.workAreaMargin;
+    edit::outlineDistance = st.outlineDistance;
+    edit::outlineMaxAngle = st.outlineMaxAngle;
+}
+
 } // namespace
 
 void resetUndoRing() {
@@ -263,41 +365,28 @@ void resetUndo() {
 
 void copyDrawingToSlot(int16_t s) {
     const size_t k = slotIndex(s);
-    checkRowRange(0, MAXPOINTER);
-    checkOverlayRowRange(0, overlayEnd);
-    if (edit::aantalfiguren > edit::selectionListLast + 1) platform::raiseError(platform::errSubscript);
-    const int32_t capacity = text::textLineCapacity;
-    if (capacity < 0 || text::textLines.size() < static_cast<size_t>(capacity) + 1)
-        platform::raiseError(platform::errSubscript);
-
-    copyInto(undoRows[k], drawingRows, 0, MAXPOINTER + 1);
-    copyInto(undoOverlayRows[k], overlayRows, 0, overlayEnd + 1);
-    const int32_t selected = std::max<int32_t>(edit::aantalfiguren, 0);
-    if (undoSelection[k].size() < static_cast<size_t>(selected))
-        undoSelection[k].resize(static_cast<size_t>(selected));
-    std::copy_n(edit::selectionList.begin(), selected, undoSelection[k].begin());
-    textLineSnapshots[k].assign(text::textLines.begin() + 1, text::textLines.begin() + 1 + capacity);
+    copyTablesTo(undoRows[k], undoOverlayRows[k], undoSelection[k], textLineSnapshots[k]);
 }
 
 void copyDrawingFromSlot(int16_t s) {
     const size_t k = slotIndex(s);
-    const int32_t selected = std::max<int32_t>(edit::aantalfiguren, 0);
-    const int32_t capacity = text::textLineCapacity;
-    if (MAXPUNT < 0 || overlayCapacity < 0 || MAXPOINTER > MAXPUNT || overlayEnd > overlayCapacity ||
-        undoRows[k].size() < static_cast<size_t>(MAXPOINTER) + 1 ||
-        undoOverlayRows[k].size() < static_cast<size_t>(overlayEnd) + 1 ||
-        selected > edit::selectionListLast + 1 || undoSelection[k].size() < static_cast<size_t>(selected) ||
-        capacity < 0 || textLineSnapshots[k].size() < static_cast<size_t>(capacity))
-        platform::raiseError(platform::errSubscript);
+    copyTablesFrom(undoRows[k], undoOverlayRows[k], undoSelection[k], textLineSnapshots[k]);
+}
 
-    drawingRows.assign(static_cast<size_t>(MAXPUNT) + 1, Row{});
-    std::copy_n(undoRows[k].begin(), MAXPOINTER + 1, drawingRows.begin());
-    overlayRows.assign(static_cast<size_t>(overlayCapacity) + 1, Row{});
-    std::copy_n(undoOverlayRows[k].begin(), overlayEnd + 1, overlayRows.begin());
-    edit::selectionList.fill(edit::SelectionEntry{});
-    std::copy_n(undoSelection[k].begin(), selected, edit::selectionList.begin());
-    text::textLines.assign(static_cast<size_t>(capacity) + 1, text::TextLineRecord{});
-    std::copy_n(textLineSnapshots[k].begin(), capacity, text::textLines.begin() + 1);
+HeldState holdState() {
+    HeldState held;
+    fillState(held.state);
+    held.offX = render::offX;
+    held.offY = render::offY;
+    copyTablesTo(held.rows, held.overlayRows, held.selection, held.textLines);
+    return held;
+}
+
+void putBackState(const HeldState& held) {
+    restoreStateRecord(held.state);
+    render::offX = held.offX;
+    render::offY = held.offY;
+    copyTablesFrom(held.rows, held.overlayRows, held.selection, held.textLines);
 }
 
 void pushUndoState(std::string& caption, int16_t command, int16_t a, int32_t b, int32_t c) {
@@ -405,56 +494,8 @@ void redo() {
 void restoreUndoSlot(int16_t) {
     const size_t k = slotIndex(undoSlot);
     const UndoState& st = undoStates[k];
-    render::canvasHeight = st.canvasHeight;
-    render::canvasWidth = st.canvasWidth;
-    render::offX = static_cast<float>(st.offX);
-    render::offY = static_cast<float>(st.offY);
-    render::zoom = st.zoom;
-    commands::editMode = st.editMode;
-
-    commands::tekeningxScroll.min = st.xScrollMin;
-    commands::tekeningyScroll.min = st.yScrollMin;
-    commands::tekeningxScroll.max = st.xScrollMax;
-    commands::tekeningyScroll.max = st.yScrollMax;
-    commands::tekeningxScroll.value = st.xScrollValue;
-    commands::tekeningyScroll.value = st.yScrollValue;
-
-    workAreaLength = st.workAreaLength;
-    workAreaWidth = st.workAreaWidth;
-    render::lastCanvasHeight = st.lastCanvasHeight;
-    edit::selektet = st.selektet;
-    edit::tekstgeselekteerd = st.tekstgeselekteerd;
-    edit::selectedTextInfo = st.selectedTextInfo;
-
-    MAXPUNT = st.MAXPUNT;
-    overlayCapacity = st.overlayCapacity;
-    MAXPOINTER = st.MAXPOINTER;
-    overlayEnd = st.overlayEnd;
-    MAXZOEK = st.MAXZOEK;
-    MINDERPUNT = st.MINDERPUNT;
-
-    render::overlayVisible = st.overlayVisible;
-    render::bitmapPath = st.bitmapPath;
-    render::bitmapScale = st.bitmapScale;
-    render::bitmapOriginX = st.bitmapOriginX;
-    render::bitmapOriginY = st.bitmapOriginY;
-    render::bitmapRotation = st.bitmapRotation;
-    commands::bitmapmenuitem.at(0).caption = st.bitmapItemCaption;
-    for (size_t i = 0; i < st.bitmapItemChecks.size(); ++i)
-        commands::bitmapmenuitem.at(i + 1).checked = st.bitmapItemChecks[i];
-    commands::tekenmenuitem.at(2).enabled = st.bitmapCommandEnabled;
-
-    render::viewMode = st.viewMode;
-    platform::tekening.drawMode = st.canvasDrawMode;
-
-    text::textLineCapacity = st.textLineCapacity;
-    edit::aantalfiguren = st.aantalfiguren;
-    edit::selRowTotal = st.selRowTotal;
-    edit::selectionBox = st.selectionBox;
-
     setCaptions(st.captions);
-    files::drawingFileName = st.drawingFileName;
-    files::drawingFilePath = st.drawingFilePath;
+    restoreStateRecord(st);
 
     commands::resizeMode = -1;
     commands::savedFormHeight = st.savedFormHeight;
@@ -463,13 +504,6 @@ void restoreUndoSlot(int16_t) {
         commands::mainWindowHeight = static_cast<float>(st.windowHeight);
         commands::mainWindowWidth = static_cast<float>(st.windowWidth);
     }
-
-    unitCm = st.unitCm;
-    commands::subPixelX = st.subPixelX;
-    commands::subPixelY = st.subPixelY;
-    workAreaMargin = st.workAreaMargin;
-    edit::outlineDistance = st.outlineDistance;
-    edit::outlineMaxAngle = st.outlineMaxAngle;
 
     // The picture comes back as it was: the drawing is not drawn again from the rows.
     restoreCanvasPicture(BakPicture[k]);

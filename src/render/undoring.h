@@ -118,4 +118,20 @@ void copyDrawingFromSlot(int16_t s);
 // Sizes the tables for the present capacities and empties the ring; the captions stay.
 void resetUndo();
 
+// The editable state held outside the ring by an action that puts it back whole when it ends
+// with nothing done (an open or an import that brings nothing in): the state record, the used
+// rows of both tables, the selection and the text lines. The canvas picture is not held: the
+// caller draws the drawing again.
+struct HeldState {
+    UndoState state;
+    float offX = 0.0f, offY = 0.0f; // the view offsets as they were, not in whole pixels
+    std::vector<Row> rows, overlayRows;
+    std::vector<edit::SelectionEntry> selection;
+    std::vector<text::TextLineRecord> textLines;
+};
+HeldState holdState();
+// Puts the held state back (the tables at the held capacities); the undo ring and its captions,
+// the window's size and the canvas picture stay as they are.
+void putBackState(const HeldState& held);
+
 } // namespace store

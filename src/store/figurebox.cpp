@@ -1,6 +1,7 @@
 #include "store/figurebox.h"
 
 #include "shared/selection.h"
+#include "platform/canvaspixel.h"
 #include "platform/vbrules.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
@@ -74,10 +75,12 @@ void readFigureBox() {
 
     const float zoom = render::zoom, offX = render::offX, offY = render::offY;
     FigureScreenBox box;
-    box.xmin = vb::CLng(zoom * figureBox.xmin + offX - 1.0f);
-    box.xmax = vb::CLng(zoom * figureBox.xmax + offX + 1.0f);
-    box.ymin = vb::CLng(offY - zoom * figureBox.ymax - 1.0f);
-    box.ymax = vb::CLng(offY - zoom * figureBox.ymin + 1.0f);
+    // A box far off the canvas (a record of a figure far away, or a damaged one) is pulled in to
+    // where it still lies off it.
+    box.xmin = platform::canvasPixel(zoom * figureBox.xmin + offX - 1.0f);
+    box.xmax = platform::canvasPixel(zoom * figureBox.xmax + offX + 1.0f);
+    box.ymin = platform::canvasPixel(offY - zoom * figureBox.ymax - 1.0f);
+    box.ymax = platform::canvasPixel(offY - zoom * figureBox.ymin + 1.0f);
     box.xmin = std::max(box.xmin, 0);
     box.ymin = std::max(box.ymin, 0);
     box.xmax = std::min<int32_t>(box.xmax, render::canvasWidth - 5);

@@ -1,18 +1,21 @@
-// Damaged drawing files never hang the open, and what opens saves: the benchmark drawing (cut to
-// 2,000 rows, with every kind of figure and text blocks) saved once, then each header field and
-// the rows of one figure of each kind set in turn to extreme values. Every file opens, or is
-// refused with the one error report of the open, and no error leaves the open; what was opened
-// is saved over an older file, and the save is written or ends with its one report, the older
-// file whole. Open and save take at most four seconds of processor time together; each pair
-// runs in a copy of the test process, so a hang fails its case and the test goes on.
+// Damaged drawing files never hang the open, and a damaged drawing either opens whole, draws and
+// saves, or is refused and leaves the drawing open before as it was: the benchmark drawing (cut
+// to 2,000 rows, with every kind of figure and text blocks) saved once, then each header field
+// and the rows of one figure of each kind set in turn to extreme values, each file opened over
+// another drawing. A file that opens is drawn without a report and saved over an older file; one
+// that is refused gives the one report of the open, and the drawing before keeps its rows, name
+// and plate. Open and save take at most four seconds of processor time together; each pair runs
+// in a copy of the test process, so a hang fails its case and the test goes on.
 #include "files/drawingfile.h"
 #include "files/newdrawing.h"
 #include "files/opendrawing.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/littleendian.h"
+#include "render/redraw.h"
 #include "shared/drawingname.h"
 #include "shared/usermessage.h"
+#include "shared/view.h"
 #include "store/drawingrows.h"
 #include "store/workarea.h"
 #include "support/testenv.h"
@@ -54,8 +57,10 @@ float readSingle(const std::string& b, size_t at) {
 // The values each field is set to, as far as its width holds them.
 std::vector<std::pair<std::string, double>> valuesFor(Field::Kind kind) {
     const double inf = std::numeric_limits<double>::infinity();
-    std::vector<std::pair<std::string, double>> v = {{"0", 0.0}, {"-1", -1.0}, {"32767", 32767.0}};
+    // -21: the mark of a continuation block; 128500: the rows a drawing holds.
+    std::vector<std::pair<std::string, double>> v = {{"0", 0.0}, {"-1", -1.0}, {"-21", -21.0}, {"32767", 32767.0}};
     if (kind == Field::integer) return v;
+    v.push_back({"128500", 128500.0});
     v.push_back({"2^31-1", 2147483647.0});
     if (kind == Field::long32) return v;
     for (const auto& e : std::vector<std::pair<std::string, double>>{
@@ -81,12 +86,12 @@ void patch(std::string& b, const Field& f, double value) {
 }
 
 enum class Outcome {
-    opened,        // no error report (the redraw may have reported what it met, and gone on)
-    refused,       // the one error report of the open, the drawing unnamed
-    badReport,     // more than one report of the open, or a report leaving the file's name
+    opened,        // no report, of the open or of its redraw
+    refused,       // the one error report of the open, the drawing before kept
+    badReport,     // another report, more than one, or a refusal that did not keep the drawing before
     escaped,       // a run-time error left the open
     saveEscaped,   // a run-time error left the save of what was opened
-    saveSpoiled,   // the save failed without its one report, or lost the older file
+    saveSpoiled,   // the save was not written, or lost the older file without writing
 };
 
 bool accepted(Outcome o) {
@@ -118,8 +123,7 @@ Outcome saveOutcome(const std::string& path, std::string& report) {
         if (reports == 0 && !olderKept) return Outcome::opened;
         break;
     case files::DrawingWriteResult::failed:
-        if (reports == 1 && olderKept) return Outcome::opened;
-        break;
+        break; // a drawing that was opened, or kept, is one the save writes
     case files::DrawingWriteResult::nothingToWrite:
         if (reports == 0 && olderKept) return Outcome::opened;
         break;
@@ -129,21 +133,53 @@ Outcome saveOutcome(const std::string& path, std::string& report) {
     return Outcome::saveSpoiled;
 }
 
-// What the open showed, and the messages in report.
-Outcome outcomeOf(std::string& report) {
-    int reports = 0;
-    bool errorReport = false;
+// The drawing open before each damaged file: a polyline on a plate of its own, named.
+struct DrawingBefore {
+    std::vector<store::Row> rows;
+    int32_t used = 0;
+    float plateLength = 0.0f, plateWidth = 0.0f;
+
+    void lay() {
+        store::newDrawing(0);
+        store::workAreaLength = 1234;
+        store::workAreaWidth = 567;
+        const std::vector<store::Row> polyline = {{-2, 3}, {10, 10}, {500, 20}, {30, 300}};
+        std::copy(polyline.begin(), polyline.end(), store::drawingRows.begin() + 7);
+        store::recountUsedRows();
+        files::drawingFileName = "before.qlo";
+        used = store::MAXPOINTER;
+        rows.assign(store::drawingRows.begin(), store::drawingRows.begin() + used + 1);
+        plateLength = store::workAreaLength;
+        plateWidth = store::workAreaWidth;
+    }
+    bool kept() const {
+        return store::MAXPOINTER == used && files::drawingFileName == "before.qlo" &&
+               store::workAreaLength == plateLength && store::workAreaWidth == plateWidth &&
+               std::equal(rows.begin(), rows.end(), store::drawingRows.begin(),
+                          [](const store::Row& a, const store::Row& b) { return a.x == b.x && a.y == b.y; });
+    }
+};
+
+// What the open showed, and the messages in report: every message counts, the redraw's reports
+// of what it could not draw too.
+Outcome outcomeOf(const DrawingBefore& before, std::string& report) {
+    int refusals = 0;
     for (const platform::ShownMessage& m : platform::shownMessages) {
         report += m.text.substr(0, m.text.find('\r')) + " | ";
         // The file exists and was read: a damaged one is told as damaged, never as a run-time
         // error of the open.
-        errorReport = errorReport || m.text.find(" in getfile ") != std::string::npos;
-        reports += m.text.find(files::notADrawingFile) != std::string::npos ||
-                   m.text.find(files::damagedDrawingFile) != std::string::npos;
+        refusals += m.text.find(files::notADrawingFile) != std::string::npos ||
+                    m.text.find(files::damagedDrawingFile) != std::string::npos;
     }
-    if (errorReport) return Outcome::badReport;
-    if (reports == 0) return Outcome::opened;
-    return reports == 1 && files::drawingFileName == "Untitled.qlo" ? Outcome::refused : Outcome::badReport;
+    const size_t shown = platform::shownMessages.size();
+    // A text block naming no text line is left out with a note, and the rest opens.
+    const bool leftOutNote = shown == 1 && platform::shownMessages[0].text.find(" left out") != std::string::npos;
+    if (shown == 0 || leftOutNote) return Outcome::opened;
+    if (shown == 1 && refusals == 1) {
+        if (before.kept()) return Outcome::refused;
+        report += "the drawing before was not kept";
+    }
+    return Outcome::badReport;
 }
 
 class DamagedDrawing : public qmtest::QmTest {
@@ -226,6 +262,9 @@ class DamagedDrawing : public qmtest::QmTest {
                 const std::string path = writeFile("damaged.qlo", bytes);
                 const std::string savePath = writeFile("saved.qlo", olderFile);
                 const qmtest::TimedResult r = qmtest::runWithTimeLimit(limitSeconds, [&](std::string& report) {
+                    DrawingBefore before;
+                    before.lay();
+                    platform::shownMessages.clear();
                     files::loadMode = 1;
                     files::selectedFilePath = path;
                     try {
@@ -234,7 +273,10 @@ class DamagedDrawing : public qmtest::QmTest {
                         report = "error " + std::to_string(e.number()) + " escaped the open";
                         return static_cast<int>(Outcome::escaped);
                     }
-                    const Outcome opening = outcomeOf(report);
+                    // Drawn once more, in the wire-frame view with its point marks.
+                    render::viewMode = 1;
+                    render::redrawCanvas();
+                    const Outcome opening = outcomeOf(before, report);
                     if (!accepted(opening)) return static_cast<int>(opening);
                     // The note on open figures closes at once: its wait is no part of the check.
                     startup::timedNoteTenths = 0;

@@ -442,10 +442,16 @@ TEST_F(RowStreams, RunsOfPointsReadInOnePassGiveWhatReadingRowByRowGives) {
         qmtest::append(blocks.foreground, polylineRows(97, 3.0f + static_cast<float>(k % 9), 4.0f + static_cast<float>(k)));
     for (int k = 0; k < 15; ++k)
         qmtest::append(blocks.overlay, polylineRows(150, 5.0f, 10.0f + static_cast<float>(k)));
+    // Polylines of 300 points, the most a figure holds, one above the other.
+    auto polylines = [](int n, float y) {
+        std::vector<Row> rows;
+        for (int k = 0; k < n; ++k)
+            qmtest::append(rows, polylineRows(300, 2.0f, y + static_cast<float>(k)));
+        return rows;
+    };
     blocks.blockFlag = 1;
-    blocks.tail = blockBytes(16, polylineRows(1500, 2.0f, 300.0f), 2000) +
-                  blockBytes(17, polylineRows(700, 2.0f, 320.0f)) +
-                  blockBytes(16, polylineRows(1200, 2.0f, 340.0f), 3000);
+    blocks.tail = blockBytes(16, polylines(5, 300.0f), 2000) + blockBytes(17, polylines(2, 320.0f)) +
+                  blockBytes(16, polylines(4, 340.0f), 3000);
     const std::string blocksPath = build(blocks);
 
     // A value that is no number in the middle of a run, in the main section and in a block.
@@ -453,8 +459,7 @@ TEST_F(RowStreams, RunsOfPointsReadInOnePassGiveWhatReadingRowByRowGives) {
     damaged.foreground[1500].y = notANumber;
     const std::string damagedMain = writeFile("damaged-main.qlo", qmtest::buildDrawingFile(damaged));
     damaged = blocks;
-    damaged.tail = blockBytes(16, polylineRows(1500, 2.0f, 300.0f)) + pairBytes(2.0f, notANumber) +
-                   pairBytes(3.0f, 4.0f);
+    damaged.tail = blockBytes(16, polylines(5, 300.0f)) + pairBytes(2.0f, notANumber) + pairBytes(3.0f, 4.0f);
     const std::string damagedBlock = writeFile("damaged-block.qlo", qmtest::buildDrawingFile(damaged));
 
     // Small tables whose limit (600) falls inside a run of the main section.

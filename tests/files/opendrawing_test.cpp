@@ -14,6 +14,7 @@
 #include "render/masterpicture.h"
 #include "render/redraw.h"
 #include "render/statusbar.h"
+#include "render/zoomfit.h"
 #include "shared/view.h"
 #include "shared/infowindow.h"
 #include "shared/languagetexts.h"
@@ -30,6 +31,7 @@
 #include "platform/runtimeerror.h"
 #include "support/picturefiles.h"
 #include "support/testenv.h"
+#include "support/canvaspixels.h"
 #include "support/selectionframepixels.h"
 #include "render/glyphoffsets.h"
 #include "store/textlines.h"
@@ -613,8 +615,8 @@ TEST_F(OpenDrawing, AMissingOrEmptyPathEndsTheCommandCancelled) {
 }
 
 // An empty file, a short one and a text named ".qlo" exist: the report says what they are not,
-// never that the file does not exist.
-TEST_F(OpenDrawing, AnEmptyShortOrTextFileIsReportedAsNoDrawingFileOverAnEmptyDrawing) {
+// never that the file does not exist, and the drawing open before stays.
+TEST_F(OpenDrawing, AnEmptyShortOrTextFileIsReportedAsNoDrawingFileAndTheDrawingStays) {
     const std::string notes = "Call Smith about the shop sign on Monday.\r\nRed letters, 40 cm high.\r\n";
     for (const std::string& bytes : {std::string(), std::string(39, 'a'), notes}) {
         SCOPED_TRACE(bytes.size());
@@ -625,9 +627,9 @@ TEST_F(OpenDrawing, AnEmptyShortOrTextFileIsReportedAsNoDrawingFileOverAnEmptyDr
         load(path);
         ASSERT_EQ(platform::shownMessages.size(), 1u);
         EXPECT_EQ(lastMessage(), platform::shownPath(path) + "\r\n" + files::notADrawingFile);
-        EXPECT_EQ(store::MAXPOINTER, 11); // an empty new drawing
-        EXPECT_TRUE(sameRow(store::drawingRows[7], Row{}));
-        EXPECT_EQ(files::drawingFileName, "Untitled.qlo");
+        EXPECT_EQ(store::MAXPOINTER, 500);
+        EXPECT_TRUE(sameRow(store::drawingRows[7], Row{-20, 5}));
+        EXPECT_EQ(files::drawingFileName, "mine.qlo");
         EXPECT_GE(render::redrawCanvasCalls, 1);
         EXPECT_EQ(store::curType, 27);
     }
@@ -717,6 +719,12 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
         {"row infinite", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 8 + 4, -INFINITY); }, damaged},
         {"marker code out of range", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 6, -1e9f); }, damaged},
         {"marker counting more rows than a drawing holds", [&](std::string& b) { patchSingle(b, rowsAt + 8 * 6 + 4, 1e30f); }, damaged},
+        {"curve's point farther out than any drawing",
+         [&](std::string& b) {
+             patchSingle(b, rowsAt + 8 * 6, -1);
+             patchSingle(b, rowsAt + 8 * 7, 1e30f);
+         },
+         damaged},
         {"scaled beyond the Single range",
          [&](std::string& b) {
              patchSingle(b, offWidth, 1e-3f);
@@ -738,8 +746,9 @@ TEST_F(OpenDrawing, DamagedFilesAreReportedNeverReadOutsideATable) {
         EXPECT_EQ(report, platform::shownPath(dir + "/damaged.qlo") + "\r\n" +
                               (c.report == notDrawing ? files::notADrawingFile : files::damagedDrawingFile))
             << c.what;
-        // The partly read drawing is never saved over the damaged file without the dialog.
-        EXPECT_EQ(files::drawingFileName, "Untitled.qlo") << c.what;
+        // The drawing open before stays, never a part of the damaged file.
+        EXPECT_EQ(files::drawingFileName, "mine.qlo") << c.what;
+        EXPECT_EQ(store::MAXPOINTER, 500) << c.what;
         EXPECT_TRUE(recentPaths().empty()) << c.what;
         EXPECT_TRUE(allRowsFinite()) << c.what;
         EXPECT_LE(store::MAXPOINTER, store::MAXPUNT) << c.what;
@@ -826,10 +835,12 @@ size_t reportsOfTheOpen() {
     return n;
 }
 
-// A point 3e9 or 1e30 units out, on each segment kind: the plate grows to hold it, and the open
+// A point 3e9 or 4e12 units out (4e12 millimetres: as far out as a curve's point may lie), on
+// each segment kind, and 1e30 units out on a polyline: the plate grows to hold it, and the open
 // and the redraws in the normal, wire-frame and colour views draw the segment as far as it shows,
-// without a report. (Before, the plate's outline overflowed in the fit and the open ended with
-// one report, and a far curve failed every redraw.)
+// without a report, and the save writes it. (Before, the plate's outline overflowed in the fit and
+// the open ended with one report, and a far curve failed every redraw.) A curve or an arc through
+// a point 1e30 out, which the save cannot measure, is refused as damaged.
 TEST_F(OpenDrawing, ADrawingWithAPointFarOffOpensAndRedrawsOnEachSegmentKind) {
     const struct {
         const char* kind;
@@ -842,9 +853,10 @@ TEST_F(OpenDrawing, ADrawingWithAPointFarOffOpensAndRedrawsOnEachSegmentKind) {
         {"Bezier", {{-3, 5}, {30, 40}, {0, 60}, {0, 70}, {60, 80}, {40, 90}}},
         {"multi-arc", {{-4, 3}, {30, 40}, {0, 60}, {40, 90}}},
     };
-    for (const float x : {3e9f, 1e30f}) {
+    for (const float x : {3e9f, 4e12f, 1e30f}) {
         for (const auto& segment : segments) {
             SCOPED_TRACE(std::string(segment.kind) + " to " + std::to_string(x));
+            const bool opens = x < 1e30f || segment.rows[0].x == -2.0f;
             std::vector<Row> rows = segment.rows;
             for (Row& r : rows)
                 if (r.x == 0.0f) r.x = x;
@@ -854,6 +866,12 @@ TEST_F(OpenDrawing, ADrawingWithAPointFarOffOpensAndRedrawsOnEachSegmentKind) {
             files::drawingFileName = "mine.qlo";
             const std::string path = build("far.qlo", s);
             EXPECT_NO_THROW(load(path));
+            if (!opens) {
+                EXPECT_EQ(reportsOfTheOpen(), 1u);
+                EXPECT_EQ(lastMessage(), platform::shownPath(path) + "\r\n" + files::damagedDrawingFile);
+                EXPECT_EQ(files::drawingFileName, "mine.qlo");
+                continue;
+            }
             EXPECT_EQ(files::drawingFilePath, path);
             EXPECT_GE(store::workAreaLength, x);
             EXPECT_TRUE(std::equal(rows.begin(), rows.end(), store::drawingRows.begin() + 17, sameRow));
@@ -863,6 +881,8 @@ TEST_F(OpenDrawing, ADrawingWithAPointFarOffOpensAndRedrawsOnEachSegmentKind) {
                 render::viewMode = view;
                 render::redrawCanvas();
             }
+            std::string savePath = "saved.qlo";
+            EXPECT_EQ(files::writeDrawingFile(savePath), files::DrawingWriteResult::written);
             for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << m.text;
         }
     }
@@ -925,6 +945,116 @@ TEST_F(OpenDrawing, ATextBlockWithoutItsTextLineIsLeftOutWithOneMessage) {
         if (f.foreground[i].x == -20.0f) {
             EXPECT_EQ(f.foreground[i + 5].x, 1.0f) << i;
         }
+}
+
+// A damaged drawing opened over another one either opens whole, draws and saves, or is refused,
+// and then the drawing open before stays as it was: its rows, text lines, name, plate and view,
+// and the canvas showing it. The file: a closed star of ten points and a text block.
+TEST_F(OpenDrawing, ADamagedDrawingOpensWholeOrLeavesTheDrawingBeforeAsItWas) {
+    DrawingFileParts star = smallDrawing();
+    std::vector<Row> points{{-2, 11}};
+    for (int k = 0; k <= 10; ++k) {
+        const double a = 0.6283185307 * k, r = k % 2 == 0 ? 100.0 : 40.0;
+        points.push_back({static_cast<float>(300 + r * std::sin(a)), static_cast<float>(250 + r * std::cos(a))});
+    }
+    const size_t starAt = star.foreground.size(); // the star's marker, 0-based
+    qmtest::append(star.foreground, points);
+    const std::string good = qmtest::buildDrawingFile(star);
+    const size_t rowsAt = good.size() - 8 * star.foreground.size();
+    const size_t markerAt = rowsAt + 8 * starAt;
+    const size_t pointAt = markerAt + 8 * 2; // the star's second point
+    const size_t textIndexAt = rowsAt + 8 * (starAt - 1);
+
+    enum Outcome { opens, damaged, notDrawing };
+    const struct {
+        const char* what;
+        std::function<void(std::string&)> damage;
+        Outcome outcome;
+    } cases[] = {
+        {"a point's x set to -21", [&](std::string& b) { patchSingle(b, pointAt, -21); }, damaged},
+        {"a point's y set to -21", [&](std::string& b) { patchSingle(b, pointAt + 4, -21); }, opens},
+        {"a point's x set to 128500", [&](std::string& b) { patchSingle(b, pointAt, 128500); }, opens},
+        {"a point's x set to 1e30", [&](std::string& b) { patchSingle(b, pointAt, 1e30f); }, opens},
+        {"a point's y set to -1e30", [&](std::string& b) { patchSingle(b, pointAt + 4, -1e30f); }, damaged},
+        {"the star's marker set to -21", [&](std::string& b) { patchSingle(b, markerAt, -21); }, damaged},
+        {"the star's count set to 128500", [&](std::string& b) { patchSingle(b, markerAt + 4, 128500); }, damaged},
+        {"the star's count set to -21", [&](std::string& b) { patchSingle(b, markerAt + 4, -21); }, damaged},
+        {"the text index set to 128500",
+         [&](std::string& b) {
+             patchSingle(b, textIndexAt, 128500);
+             patchSingle(b, textIndexAt + 4, 128500);
+         },
+         opens},
+        {"the text index's y set to 128500", [&](std::string& b) { patchSingle(b, textIndexAt + 4, 128500); }, opens},
+        {"the star's fifth point not a number", [&](std::string& b) { patchSingle(b, markerAt + 8 * 5, nan); }, damaged},
+        {"a text named .qlo", [](std::string& b) { b = "Call Smith about the shop sign on Monday.\r\n"; }, notDrawing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = good;
+        c.damage(bytes);
+        const std::string path = writeFile("star.qlo", bytes);
+
+        // The drawing open before, on a plate of its own, named and drawn.
+        layDrawingOf500Rows();
+        store::workAreaLength = 1234;
+        store::workAreaWidth = 567;
+        store::unitCm = 0.25f;
+        layOutline(1234, 567);
+        files::drawingFileName = "before.qlo";
+        files::drawingFilePath = dir + "/before.qlo";
+        render::zoomToFit();
+        render::redrawCanvas();
+        const std::vector<Row> rowsBefore(store::drawingRows.begin(), store::drawingRows.begin() + store::MAXPOINTER + 1);
+        const int32_t usedBefore = store::MAXPOINTER;
+        const std::string textBefore = text::textLines[3].text;
+        const float zoomBefore = render::zoom, offXBefore = render::offX, offYBefore = render::offY;
+        const std::vector<int32_t> pictureBefore = qmtest::canvasPicture();
+        std::filesystem::remove("recent.ini");
+        platform::shownMessages.clear();
+
+        load(path);
+
+        if (c.outcome != opens) {
+            EXPECT_EQ(platform::shownMessages.size(), 1u) << lastMessage();
+            EXPECT_EQ(lastMessage(), platform::shownPath(path) + "\r\n" +
+                                         (c.outcome == damaged ? files::damagedDrawingFile : files::notADrawingFile));
+            EXPECT_EQ(store::MAXPOINTER, usedBefore);
+            EXPECT_TRUE(std::equal(rowsBefore.begin(), rowsBefore.end(), store::drawingRows.begin(), sameRow));
+            EXPECT_TRUE(sameRow(store::drawingRows[static_cast<size_t>(usedBefore) + 1], Row{}));
+            EXPECT_EQ(text::textLines[3].text, textBefore);
+            EXPECT_EQ(files::drawingFileName, "before.qlo");
+            EXPECT_EQ(files::drawingFilePath, dir + "/before.qlo");
+            EXPECT_EQ(store::workAreaLength, 1234.0f);
+            EXPECT_EQ(store::workAreaWidth, 567.0f);
+            EXPECT_EQ(store::unitCm, 0.25f);
+            EXPECT_EQ(render::zoom, zoomBefore);
+            EXPECT_EQ(render::offX, offXBefore);
+            EXPECT_EQ(render::offY, offYBefore);
+            EXPECT_TRUE(qmtest::canvasPicture() == pictureBefore) << "the canvas shows what the load read";
+            EXPECT_TRUE(recentPaths().empty());
+            EXPECT_EQ(files::addToDrawing, 0);
+            EXPECT_EQ(store::curType, 27);
+            continue;
+        }
+        // It opens as the drawing, and draws and saves without a report.
+        for (const platform::ShownMessage& m : platform::shownMessages)
+            if (m.text.find("text block(s) without their text line left out") == std::string::npos)
+                ADD_FAILURE() << m.text;
+        platform::shownMessages.clear();
+        EXPECT_EQ(files::drawingFileName, "star.qlo");
+        EXPECT_EQ(files::drawingFilePath, path);
+        for (const int16_t view : {1, 10, 0}) {
+            render::viewMode = view;
+            render::redrawCanvas();
+        }
+        std::string savePath = "saved.qlo";
+        EXPECT_EQ(files::writeDrawingFile(savePath), files::DrawingWriteResult::written);
+        load(dir + "/saved.qlo");
+        EXPECT_EQ(files::drawingFileName, "saved.qlo");
+        for (const platform::ShownMessage& m : platform::shownMessages)
+            ADD_FAILURE() << m.text;
+    }
 }
 
 TEST_F(OpenDrawing, ARefusedHeaderLeavesTheWorkAreaAsItWas) {

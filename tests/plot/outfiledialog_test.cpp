@@ -472,18 +472,19 @@ TEST_F(OutfileDialog, QuickSaveWritesTheDrawingsOwnFileElseOpensTheDialog) {
     EXPECT_EQ(store::undoNewest, newest + 1); // the export's own point, nothing emptied
     EXPECT_EQ(files::drawingFilePath, path);
 
-    // A load that failed part-way has no file of its own.
+    // A refused load leaves the drawing open before with its own file, which the quick save
+    // writes.
     writeFile("broken.qlo", "not a drawing");
     files::loadMode = 1;
     files::getfile("broken.qlo");
-    EXPECT_EQ(files::drawingFilePath, "");
+    EXPECT_EQ(files::drawingFilePath, path);
     drawLine();
     kind = files::quickSave;
     files::saveCommand(kind);
-    EXPECT_TRUE(dialog::form.visible);
+    EXPECT_EQ(kind, files::quickSave);
+    EXPECT_FALSE(dialog::form.visible);
 
     // Only the plate outline: nothing opens, nothing is written.
-    dialog::annuleerbutton_Click();
     store::newDrawing(0);
     kind = files::saveUnderName;
     files::saveCommand(kind);

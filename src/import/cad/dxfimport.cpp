@@ -8,6 +8,7 @@
 #include "import/cad/dxfpolyline.h"
 #include "import/cad/dxftempfile.h"
 #include "import/cad/importcommand.h"
+#include "import/cad/importmessages.h"
 #include "import/importreport.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -359,15 +360,23 @@ DxfClosing readDxfFile(const std::string& path) {
     return {path, adding, stopped, endedEarly || (!stopped && d.sectionFound && !d.endFound), true};
 }
 
-void closeDxfImport(const DxfClosing& closing, int64_t farLinesLeftOut) {
+void closeDxfImport(const DxfClosing& closing, int64_t farLinesLeftOut, bool nothingImported) {
     if (!closing.due) return;
     imports::countFarBelowLeftOut(dxfLeftOut, farLinesLeftOut);
-    const std::string& closingText = startup::languageText(closing.stopped ? textStopped : textFinished);
-    std::string text = startup::languageText(textReading) + " " + platform::shownPath(closing.path) +
-                       (closingText.starts_with(' ') ? "" : " ") + closingText;
-    if (closing.endedEarly) text += crlf + "The file ended early, before its EOF line.";
-    const std::string leftOut = imports::leftOutReport(dxfLeftOut);
-    if (!leftOut.empty()) text += crlf + leftOut;
+    std::string text;
+    if (nothingImported) {
+        // Only that nothing came in, and why.
+        text = platform::shownPath(closing.path) + crlf + "no data in file";
+        if (closing.endedEarly) text += crlf + "The file ended early, before its EOF line.";
+        text += crlf + importClosingText(closing.stopped, true, dxfLeftOut);
+    } else {
+        const std::string& closingText = startup::languageText(closing.stopped ? textStopped : textFinished);
+        text = startup::languageText(textReading) + " " + platform::shownPath(closing.path) +
+               (closingText.starts_with(' ') ? "" : " ") + closingText;
+        if (closing.endedEarly) text += crlf + "The file ended early, before its EOF line.";
+        const std::string leftOut = imports::leftOutReport(dxfLeftOut);
+        if (!leftOut.empty()) text += crlf + leftOut;
+    }
     platform::messageBox(text, caption, platform::buttonsOk);
     startup::hideInfoWindow();
     if (!closing.adding) files::addRecentFile(closing.path, recentTypeDxf);

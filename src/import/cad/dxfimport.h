@@ -40,9 +40,11 @@ struct DxfClosing {
 // for a moment; closeDxfImport then shows the closing message, counting besides what the import
 // left out the lines the load of the temporary file left out for reaching too far below or left
 // of the drawing it was added to (language text 870), and records the path in the recent-files
-// list. After a file error of the temporary file (dxfTempFileFailed) there is nothing to close.
+// list. When the file brought nothing in (nothingImported), the message says only that: the file,
+// "no data in file", that it ended early where it did, "Nothing was imported." and what the import
+// left out. After a file error of the temporary file (dxfTempFileFailed) there is nothing to close.
 DxfClosing readDxfFile(const std::string& path);
-void closeDxfImport(const DxfClosing& closing, int64_t farLinesLeftOut);
+void closeDxfImport(const DxfClosing& closing, int64_t farLinesLeftOut, bool nothingImported = false);
 
 // The entity dispatcher: handles the entity named by line (read just before) and returns the
 // name "ENDSEC" when the section ends there, the name of the next entity when its reader ended

@@ -1,5 +1,6 @@
 #include "import/cad/importcommand.h"
 
+#include "files/keptdrawing.h"
 #include "files/mergeplacement.h"
 #include "files/newdrawing.h"
 #include "files/opendrawing.h"
@@ -36,6 +37,7 @@
 #include "store/drawingrows.h"
 #include "store/workarea.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -122,8 +124,7 @@ void importDxfDrawing(const std::string& path) {
         render::redrawCanvas();
         pointedit::chainAllFigures(0);
     } else {
-        closeDxfImport(closing, 0);
-        platform::messageBox("no data in file", "Quillomark", platform::buttonsOk);
+        closeDxfImport(closing, 0, true);
         render::redrawCanvas();
     }
     if (written) {
@@ -215,6 +216,12 @@ void importFileCommand(int16_t& result) {
         return;
     }
     if (!type) return startup::hideInfoWindow();
+    // The drawing as the import finds it: a file that brings nothing in (refused, empty, or
+    // nothing of it the import reads) leaves it as it was, with its name and plate, never an
+    // empty drawing named after the file. The drawing reader keeps it itself.
+    std::optional<files::KeptDrawing> before;
+    if (type->reader != ImportReader::drawing) before.emplace();
+    const bool adding = files::addToDrawing == 1;
     switch (type->reader) {
     case ImportReader::drawing:
         files::getfile(path);
@@ -235,8 +242,14 @@ void importFileCommand(int16_t& result) {
         pointedit::chainAllFigures(0);
         break;
     case ImportReader::picture:
+        before->keepPicture();
         loadBitmapOverlay(*type, path);
         break;
+    }
+    if (before) {
+        const bool nothingCameIn =
+            adding ? before->unchanged() : !store::drawingHasContent() && render::bitmapPath.empty();
+        if (nothingCameIn) before->putBack();
     }
     // The readers hide the Info window at their end; the drawing reader and a DXF import that
     // found nothing leave it to the command.

@@ -117,7 +117,8 @@ TEST_F(DxfImportCommand, TheDrawingIsNamedAfterTheFileAndAQuickSaveAsksForAName)
 }
 
 // A temporary file an earlier import left behind is never loaded: an empty file or one without
-// figures ends with "no data in file" and the drawing as the import started it.
+// figures ends with one message, that it holds no data and nothing was imported, and the drawing
+// as it was.
 TEST_F(DxfImportCommand, FilesWithoutDataNeverLoadAStaleTemporaryFile) {
     qmtest::DrawingFileParts stale;
     stale.layout = qmtest::FileLayout::dxfTemporary;
@@ -128,17 +129,18 @@ TEST_F(DxfImportCommand, FilesWithoutDataNeverLoadAStaleTemporaryFile) {
         startState();
         writeFile(cad::dxfTempFileName, qmtest::buildDrawingFile(stale));
         writeFile("plan.dxf", text);
+        files::drawingFileName = "mine.qlo";
         EXPECT_EQ(import("plan.dxf"), 1) << text;
-        EXPECT_EQ(files::drawingFileName, "Untitled.qlo") << text;
-        ASSERT_EQ(platform::shownMessages.size(), 2u) << text;
-        EXPECT_EQ(platform::shownMessages[1].text, "no data in file") << text;
+        EXPECT_EQ(files::drawingFileName, "mine.qlo") << text;
+        ASSERT_EQ(platform::shownMessages.size(), 1u) << text;
+        EXPECT_EQ(platform::shownMessages[0].text, "plan.dxf\r\nno data in file\r\n" + startup::languageText(853)) << text;
         EXPECT_TRUE(segments().empty()) << text;
         EXPECT_FALSE(std::filesystem::exists(dir + "/" + cad::dxfTempFileName)) << text;
     }
 }
 
-// A file whose entities are all damaged brings in nothing, and says so: the closing message
-// counts them, and "no data in file" ends the import.
+// A file whose entities are all damaged brings in nothing, and says so in one message: no data,
+// nothing imported, and the damaged entities left out.
 TEST_F(DxfImportCommand, AFileOfDamagedEntitiesSaysNothingWasImported) {
     writeFile("garbled.dxf", "  0\nSECTION\n  2\nENTITIES\n"
                              "  0\nLINE\n  8\n0\n 10\nabc\n 20\nxyz\n 11\nq\n 21\nr\n"
@@ -146,20 +148,18 @@ TEST_F(DxfImportCommand, AFileOfDamagedEntitiesSaysNothingWasImported) {
                              "  0\nCIRCLE\n  8\n0\n 10\n5\n 20\n\n 40\n2\n"
                              "  0\nENDSEC\n  0\nEOF\n");
     EXPECT_EQ(import("garbled.dxf"), 1);
-    ASSERT_EQ(platform::shownMessages.size(), 2u);
-    EXPECT_NE(platform::shownMessages[0].text.find("was imported without:\r\n  1 damaged LINE entities\r\n"
-                                                   "  1 damaged ARC entities\r\n  1 damaged CIRCLE entities\r\n"),
-              std::string::npos)
-        << platform::shownMessages[0].text;
-    EXPECT_EQ(platform::shownMessages[1].text, "no data in file");
+    ASSERT_EQ(platform::shownMessages.size(), 1u);
+    EXPECT_EQ(platform::shownMessages[0].text, "garbled.dxf\r\nno data in file\r\n" + startup::languageText(853) +
+                                                   "\r\nLeft out:\r\n  1 damaged LINE entities\r\n"
+                                                   "  1 damaged ARC entities\r\n  1 damaged CIRCLE entities\r\n");
     EXPECT_TRUE(segments().empty());
 }
 
 // Entities the drawing cannot hold (a circle of radius 5 at 1e20 is one point as Singles, lines
 // reaching 3.4e38, a polyline vertex at 1e20, an arc of radius 1 at 1e12) are left out and counted
 // in the closing message, as a new drawing and added to one: no other box but "no data in file"
-// where nothing is left, no run-time error leaves the command, and the drawing added to keeps its
-// line; what can be placed beside them comes in.
+// where nothing is left, which then says so and keeps the drawing, no run-time error leaves the
+// command, and the drawing added to keeps its line; what can be placed beside them comes in.
 TEST_F(DxfImportCommand, EntitiesThatCannotBePlacedAreLeftOutAndCounted) {
     const auto entity = [](const std::string& name, const std::string& groups) {
         return "  0\n" + name + "\n  8\n0\n" + groups;
@@ -196,13 +196,14 @@ TEST_F(DxfImportCommand, EntitiesThatCannotBePlacedAreLeftOutAndCounted) {
             } catch (const platform::RuntimeError& e) {
                 ADD_FAILURE() << "error " << e.number() << " left the import command";
             }
-            ASSERT_FALSE(platform::shownMessages.empty());
-            EXPECT_EQ(platform::shownMessages[0].text, "Reading file huge.dxf finished\r\nwas imported without:\r\n" + c.leftOut);
-            for (size_t k = 1; k < platform::shownMessages.size(); ++k)
-                EXPECT_EQ(platform::shownMessages[k].text, "no data in file");
+            ASSERT_EQ(platform::shownMessages.size(), 1u);
+            EXPECT_EQ(platform::shownMessages[0].text,
+                      c.figures == 0 ? "huge.dxf\r\nno data in file\r\n" + startup::languageText(853) + "\r\nLeft out:\r\n" + c.leftOut
+                                     : "Reading file huge.dxf finished\r\nwas imported without:\r\n" + c.leftOut);
             const auto found = segments();
-            EXPECT_EQ(found.size(), c.figures + (adding ? 1 : 0));
-            if (adding) {
+            // Where nothing came in, the drawing stays as it was, new or added.
+            EXPECT_EQ(found.size(), c.figures + (adding || c.figures == 0 ? 1 : 0));
+            if (adding || c.figures == 0) {
                 // The line, wherever the plate's fit moved the drawing, keeps its shape.
                 bool kept = false;
                 for (int32_t r = 7; r + 2 < store::MAXPOINTER && !kept; ++r) {

@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "render/bitmapoverlay.h"
 #include "render/pixelplotstate.h"
+#include "render/statusbar.h"
 #include "render/undoring.h"
 #include "shared/drawingname.h"
 #include "shared/infowindow.h"
@@ -203,9 +204,9 @@ TEST_F(ImportCommand, APictureBecomesTheOverlayFittedOrPlacedByTheFrame) {
 }
 
 // A picture that cannot be loaded is reported with the reason and leaves no overlay naming it,
-// whatever its type; the command keeps its undo state, so one undo brings the drawing before it
-// back. A JPEG cut short (which its decoder would fill with grey below the cut) is damaged.
-TEST_F(ImportCommand, APictureThatFailsIsReportedAndOneUndoBringsTheDrawingBack) {
+// whatever its type, and the drawing before it as it was. A JPEG cut short (which its decoder
+// would fill with grey below the cut) is damaged.
+TEST_F(ImportCommand, APictureThatFailsIsReportedAndTheDrawingStays) {
     qmtest::writeTestPicture(dir + "/good.bmp", 40, 30, "BMP");
     const std::string bmp = platform::readWholeFile("good.bmp");
     writeFile("cut.bmp", bmp.substr(0, bmp.size() / 2));
@@ -245,9 +246,59 @@ TEST_F(ImportCommand, APictureThatFailsIsReportedAndOneUndoBringsTheDrawingBack)
         EXPECT_EQ(render::Masterpicture.width(), 0) << c.name;
         EXPECT_FALSE(startup::infoVisible) << c.name;
         EXPECT_TRUE(recentLines().empty()) << c.name;
-        EXPECT_EQ(store::drawingRows[8].x, 0.0f) << c.name; // the new drawing started for it
-        store::undo();
         EXPECT_EQ(store::drawingRows[8].x, 5.0f) << c.name;
+    }
+}
+
+// A file that brings nothing in, new or added, leaves the drawing as it was: its figures, name,
+// plate and unit, and the status bar naming them. The DXF import of a text file says only that
+// nothing was imported and why.
+TEST_F(ImportCommand, AFileThatBringsNothingInLeavesTheDrawingAsItWas) {
+    std::filesystem::copy_file(std::string(QM_FIXTURE_DIR) + "/eps/potrace-ring.eps", dir + "/potrace-c.eps");
+    writeFile("notes.dxf", "Call Smith about the shop sign on Monday.\nRed letters, 40 cm high.\n");
+    writeFile("notes.plt", "Call Smith about the shop sign on Monday.\n");
+    qmtest::writeTestPicture(dir + "/good.bmp", 40, 30, "BMP");
+    const std::string bmp = platform::readWholeFile("good.bmp");
+    writeFile("cut.bmp", bmp.substr(0, bmp.size() / 2));
+    const struct {
+        const char* file;
+        int16_t type;
+        int16_t adding;
+    } cases[] = {{"potrace-c.eps", 2, 0}, {"potrace-c.eps", 2, 1}, {"notes.dxf", 6, 0}, {"notes.dxf", 6, 1},
+                 {"notes.plt", 7, 0},     {"cut.bmp", 10, 0},     {"cut.bmp", 10, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.adding ? " added" : " new"));
+        startState();
+        qmtest::putRows(7, {{-2, 3}, {5, 6}, {15, 6}, {15, 26}});
+        store::recountUsedRows();
+        store::workAreaLength = 1234.0f, store::workAreaWidth = 567.0f, store::unitCm = 0.25f;
+        qmtest::layOutline(1234.0f, 567.0f);
+        files::drawingFileName = "before.qlo";
+        files::drawingFilePath = dir + "/before.qlo";
+        files::addToDrawing = c.adding;
+        files::loadMode = c.adding ? 2 : 1;
+        files::importScale = 0.0f, files::importOffsetX = files::importOffsetY = 0.0f;
+        commands::updateStatusBar();
+        const std::string fileBox = commands::filenamebox.caption, plateBox = commands::filesizebox.caption;
+        const std::vector<store::Row> rows(store::drawingRows.begin(), store::drawingRows.begin() + store::MAXPOINTER + 1);
+        startup::scriptedUserAnswers.assign(4, startup::userClicks(1)); // go on, and close the log
+
+        import(c.file, c.type);
+
+        EXPECT_TRUE(std::equal(rows.begin(), rows.end(), store::drawingRows.begin(), qmtest::sameRow));
+        EXPECT_TRUE(qmtest::sameRow(store::drawingRows[rows.size()], store::Row{}));
+        EXPECT_EQ(files::drawingFileName, "before.qlo");
+        EXPECT_EQ(files::drawingFilePath, dir + "/before.qlo");
+        EXPECT_EQ(store::workAreaLength, 1234.0f);
+        EXPECT_EQ(store::workAreaWidth, 567.0f);
+        EXPECT_EQ(store::unitCm, 0.25f);
+        EXPECT_EQ(commands::filenamebox.caption, fileBox);
+        EXPECT_EQ(commands::filesizebox.caption, plateBox);
+        EXPECT_TRUE(render::bitmapPath.empty());
+        if (c.type == 6) {
+            ASSERT_EQ(platform::shownMessages.size(), 1u);
+            EXPECT_EQ(platform::shownMessages[0].text, "notes.dxf\r\nno data in file\r\n" + startup::languageText(853));
+        }
     }
 }
 
