@@ -1,10 +1,11 @@
 // Huge numbers in the plot-file, PostScript and DesignCAD imports: 1e20, 1e30, 3.4e38 and -1e20 in
-// each coordinate of a figure and in each transform, the file imported through the import command
-// as a new drawing, added at its true size and added at a width asked for. Every run ends with the
-// reader's closing message, which counts the figure the drawing cannot place as too far off to
-// place, and with no other message or error; the file's sound square and the line above it come
-// in where they belong; no row or plate side lies beyond what the drawing holds (2^42 units); an
-// added file leaves the drawing's line and unit as they were.
+// each coordinate of a figure, in relative moves adding up beyond a Single and in each transform,
+// the file imported through the import command as a new drawing, added at its true size and added
+// at a width asked for. Every run ends with the reader's closing message, which counts the figure
+// the drawing cannot place as too far off to place, and with no other message or error; the
+// file's sound square and the line above it come in where they belong; no row or plate side lies
+// beyond what the drawing holds (2^42 units); an added file leaves the drawing's line and unit as
+// they were.
 #include "import/cad/importoverdrawing.h"
 
 #include "platform/dialogs.h"
@@ -68,7 +69,9 @@ const std::vector<Reader>& readers() {
           {"PD x", "PU8000,0;PDV,0;"},
           {"PD y", "PU8000,0;PD12000,V;"},
           {"PR PU", "PR;PUV,0;PD4000,0;"},
-          {"PR PD", "PR;PU8000,0;PDV,V;"}},
+          {"PR PD", "PR;PU8000,0;PDV,V;"},
+          {"PR PD sum", "PR;PU8000,0;PDV,0,V,0;"},
+          {"PR PU sum", "PR;PUV,0,V,0;PD4000,0;"}},
          {{"the whole drawing", "IN;SP1;PA;PU0,0;PDV,V;PU;"}}},
         {"PostScript", 1, "Import PostScript",
          "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 300\n%%EndProlog\n%%EndSetup\n"
@@ -80,6 +83,8 @@ const std::vector<Reader>& readers() {
           {"curveto control", "200 10 moveto\nV 10 250 50 300 10 curveto\nstroke\n"},
           {"curveto end", "200 10 m\n250 10 250 50 V V c\nS\n"},
           {"rlineto", "200 10 moveto\nV 0 rlineto\nstroke\n"},
+          {"rmoveto sum", "200 10 moveto\nV V rmoveto\nV V rmoveto\n50 0 rlineto\nstroke\n"},
+          {"rcurveto", "200 10 moveto\nV V rmoveto\n10 0 20 10 30 0 rcurveto\nstroke\n"},
           {"translate", "gsave\nV V translate\n200 10 moveto\n250 10 lineto\nstroke\ngrestore\n"},
           {"scale", "gsave\nV V scale\n200 10 moveto\n250 10 lineto\nstroke\ngrestore\n"},
           {"concat", "gsave\n[V 0 0 V 0 0] concat\n200 10 moveto\n250 10 lineto\nstroke\ngrestore\n"}},
