@@ -5,7 +5,8 @@
 // the drawing cannot place as too far off to place, and with no other message or error; the
 // file's sound square and the line above it come in where they belong; no row or plate side lies
 // beyond what the drawing holds (2^42 units); an added file leaves the drawing's line and unit as
-// they were.
+// they were. A DesignCAD sheet that would shrink the figures to specks, or has no size, describes
+// no drawing: the sheet comes from the figures, and nothing is left out.
 #include "import/cad/importoverdrawing.h"
 
 #include "platform/dialogs.h"
@@ -57,6 +58,8 @@ struct Reader {
     std::vector<std::pair<std::string, std::string>> victims; // what, and the lines holding V
     // Files whose every figure lies too far off: what, and the file holding V.
     std::vector<std::pair<std::string, std::string>> allFar = {};
+    // Headers holding V in place of the first line of before: what, and the header line.
+    std::vector<std::pair<std::string, std::string>> headers = {};
 };
 
 const std::vector<Reader>& readers() {
@@ -102,7 +105,10 @@ const std::vector<Reader>& readers() {
           {"arc centre", "16 3 0 0 0 2\r\nV 10\r\n200 10\r\n300 10\r\n"},
           {"Bezier", "11 4 0 0 0 2\r\n200 10\r\n220 V\r\n280 50\r\n300 10\r\n"}},
          {{"sheet origin x", "V 0 400 300\r\n1 2 0 0 0 2\r\n10 10\r\n110 10\r\n"},
-          {"sheet origin y", "0 V 400 300\r\n1 2 0 0 0 2\r\n10 10\r\n110 10\r\n"}}},
+          {"sheet origin y", "0 V 400 300\r\n1 2 0 0 0 2\r\n10 10\r\n110 10\r\n"}},
+         // Sheets that describe no drawing: the sheet comes from the figures.
+         {{"sheet length", "0 0 V 300\r\n"}, {"sheet width", "0 0 400 V\r\n"}, {"sheet", "0 0 V V\r\n"},
+          {"sheet of no length", "0 0 0 V\r\n"}}},
     };
     return all;
 }
@@ -162,6 +168,7 @@ TEST_F(HugeNumbers, EveryReaderLeavesOutWhatItCannotPlaceAndKeepsTheRest) {
         int16_t type;
         int adding; // 0 new, 1 added at its true size, 2 added at a width asked for
         bool allFar = false;
+        bool farFigure = true; // false: nothing is too far off to place
     };
     std::vector<Case> cases;
     for (const Reader& reader : readers())
@@ -170,14 +177,18 @@ TEST_F(HugeNumbers, EveryReaderLeavesOutWhatItCannotPlaceAndKeepsTheRest) {
                 const char* how = adding == 0 ? ", new" : adding == 1 ? ", added" : ", added at a width";
                 const char* name = reader.type == 7 ? "huge.plt" : reader.type == 1 ? "huge.eps" : "huge.dc2";
                 const std::string v = reader.type == 7 ? plainDigits(value) : value;
-                const auto add = [&](const std::string& victim, const std::string& file, bool allFar) {
+                const auto add = [&](const std::string& victim, const std::string& file, bool allFar,
+                                     bool farFigure = true) {
                     cases.push_back({std::string(reader.name) + " " + victim + " " + value + how, file, name,
-                                     reader.caption, reader.type, adding, allFar});
+                                     reader.caption, reader.type, adding, allFar, farFigure});
                 };
                 for (const auto& [victim, lines] : reader.victims)
                     add(victim, reader.before + withValue(lines, v) + reader.after, false);
                 for (const auto& [victim, file] : reader.allFar)
                     add(victim, withValue(file, v), true);
+                const std::string body = reader.before.substr(reader.before.find('\n') + 1) + reader.after;
+                for (const auto& [victim, header] : reader.headers)
+                    add(victim, withValue(header, v) + body, false, false);
             }
     qmtest::runInTimedBatches(
         cases.size(),
@@ -190,10 +201,12 @@ TEST_F(HugeNumbers, EveryReaderLeavesOutWhatItCannotPlaceAndKeepsTheRest) {
                     startup::languageTexts[602] = "Some figures are still open";
                     std::string fault = qmtest::importOverADrawing(writeFile(c.name, c.file), c.type, c.adding > 0,
                                                                    c.caption, c.adding == 2 ? 300.0f : 0.0f);
-                    // The closing message counts the far figure; no other message shows.
+                    // The closing message counts the far figure (and only where there is one); no other
+                    // message shows.
                     for (const startup::UserMessageCall& m : startup::userMessageCalls)
                         if (m.text != startup::languageTexts[602] &&
-                            (m.caption != c.caption || m.text.find("too far off to place") == std::string::npos))
+                            (m.caption != c.caption ||
+                             (m.text.find("too far off to place") != std::string::npos) != c.farFigure))
                             fault += " " + m.caption + " \"" + m.text + "\";";
                     for (const platform::ShownMessage& m : platform::shownMessages)
                         fault += " box \"" + m.text + "\";";
