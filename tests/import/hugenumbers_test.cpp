@@ -58,8 +58,13 @@ struct Reader {
     std::vector<std::pair<std::string, std::string>> victims; // what, and the lines holding V
     // Files whose every figure lies too far off: what, and the file holding V.
     std::vector<std::pair<std::string, std::string>> allFar = {};
-    // Headers holding V in place of the first line of before: what, and the header line.
-    std::vector<std::pair<std::string, std::string>> headers = {};
+    // Header lines holding V in place of the first lines of before: what, the lines, and how many
+    // of before's they take the place of.
+    struct Header {
+        std::string what, lines;
+        int replacing = 1;
+    };
+    std::vector<Header> headers = {};
 };
 
 const std::vector<Reader>& readers() {
@@ -94,7 +99,9 @@ const std::vector<Reader>& readers() {
          {{"the whole drawing", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 300\n%%EndProlog\n%%EndSetup\n"
                                 "V V moveto\nV 0 lineto\n0 V lineto\nstroke\n"},
           {"scale-translate line", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 300\n%%EndProlog\n%%EndSetup\n"
-                                   "V V scale 0 0 translate\n10 10 moveto\n110 10 lineto\nstroke\n"}}},
+                                   "V V scale 0 0 translate\n10 10 moveto\n110 10 lineto\nstroke\n"}},
+         {{"BoundingBox", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 V V\n", 2},
+          {"BoundingBox origin", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: V V 400 300\n", 2}}},
         {"DesignCAD", 4, "Import DesignCAD format",
          "0 0 400 300\r\n1 5 0 0 0 2\r\n10 10\r\n110 10\r\n110 110\r\n10 110\r\n10 10\r\n",
          "1 2 0 0 0 2\r\n10 210\r\n110 210\r\n",
@@ -108,7 +115,7 @@ const std::vector<Reader>& readers() {
           {"sheet origin y", "0 V 400 300\r\n1 2 0 0 0 2\r\n10 10\r\n110 10\r\n"}},
          // Sheets that describe no drawing: the sheet comes from the figures.
          {{"sheet length", "0 0 V 300\r\n"}, {"sheet width", "0 0 400 V\r\n"}, {"sheet", "0 0 V V\r\n"},
-          {"sheet of no length", "0 0 0 V\r\n"}}},
+          {"sheet of no length", "0 0 0 V\r\n"}, {"unit", "0 0 400 300\r\n41 1\r\nV 8\r\n"}}},
     };
     return all;
 }
@@ -186,9 +193,11 @@ TEST_F(HugeNumbers, EveryReaderLeavesOutWhatItCannotPlaceAndKeepsTheRest) {
                     add(victim, reader.before + withValue(lines, v) + reader.after, false);
                 for (const auto& [victim, file] : reader.allFar)
                     add(victim, withValue(file, v), true);
-                const std::string body = reader.before.substr(reader.before.find('\n') + 1) + reader.after;
-                for (const auto& [victim, header] : reader.headers)
-                    add(victim, withValue(header, v) + body, false, false);
+                for (const auto& [victim, header, replacing] : reader.headers) {
+                    size_t from = 0;
+                    for (int line = 0; line < replacing; ++line) from = reader.before.find('\n', from) + 1;
+                    add(victim, withValue(header, v) + reader.before.substr(from) + reader.after, false, false);
+                }
             }
     qmtest::runInTimedBatches(
         cases.size(),

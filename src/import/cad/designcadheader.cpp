@@ -198,15 +198,18 @@ bool skipLines(DesignCadInput& in, float n) {
 }
 
 // The first data line of a unit element: file units per centimetre before the first blank at
-// position 3 or later. A unit of 0 (no such blank) or one that gives no usable drawing unit
-// leaves unitCm as it was.
+// position 3 or later. A unit of 0 (no such blank) or one that gives no usable drawing unit leaves
+// unitCm as it was: none (no normal number), or one so small that the plate's margin
+// (workAreaMargin centimetres) would take more than 2^20 drawing units, where the fit of the plate
+// about the figures would move them onto a Single's coarse steps (a unit of 1e20 file units to
+// the centimetre bent them, and grew the plate to 1e20 units).
 void takeUnit(const std::string& line) {
     const size_t blank = line.size() > 2 ? line.find(' ', 2) : std::string::npos;
     if (blank == std::string::npos) return;
     const double unitsPerCm = vb::val(line.substr(0, blank));
     if (!(unitsPerCm > 0)) return;
     const auto cm = static_cast<float>(1.0 / unitsPerCm / files::importScale);
-    if (std::isnormal(cm)) store::unitCm = cm;
+    if (std::isnormal(cm) && !(store::workAreaMargin / cm > store::singleStepsFine)) store::unitCm = cm;
 }
 
 // The trial read of the file's first polyline: whether it is the sheet's frame (five points

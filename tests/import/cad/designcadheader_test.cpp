@@ -128,7 +128,8 @@ TEST_F(DesignCadHeader, TheFilesOwnFrameIsTheSheet) {
 }
 
 // Units: file units per centimetre before the first blank at position 3 or later; a unit of 0
-// (no such blank, or the number 0) leaves the unit. A plate longer than 2000 cm or wider than
+// (no such blank, or the number 0), or one whose plate margin would take more than 2^20 units,
+// leaves the unit. A plate longer than 2000 cm or wider than
 // 20000 cm takes a tenth of the unit, once.
 TEST_F(DesignCadHeader, TheUnitAndItsCheck) {
     struct Case {
@@ -141,6 +142,8 @@ TEST_F(DesignCadHeader, TheUnitAndItsCheck) {
         {"0 8.0", reduced},                        // 0
         {"-3 8.0", reduced},                       // below 0
         {"1e-39 8.0", reduced},                    // no usable unit
+        {"1e9 8.0", reduced},                      // the plate's margin of 0.2 cm 4e8 units
+        {"100000 8.0", 1.0 / 100000 / 2 / 0.98},   // 40,000 units: kept
         {"10 8.0", 1.0 / 10 / 2 / 0.98},           // 0.051 cm, plate 40 cm
         {"0.1 8.0", 1.0 / 0.1 / 2 / 0.98 / 10},    // 5.1 cm x 792.1 = 4040 cm: a tenth
         {"0.0001 8.0", 1.0 / 0.0001 / 2 / 0.98 / 10}, // still too long, but only once
