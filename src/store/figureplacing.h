@@ -19,6 +19,17 @@ constexpr double singleStepsFine = 1048576.0;
 // the plate's arithmetic cannot hold apart.
 constexpr double farthestPlaced = 4398046511104.0;
 
+// The least size, in drawing units, a fit of a file's sheet (or extents) to the plate may give the
+// figures the file draws: smaller, the drawing's join and chaining distances fold their details
+// together and the plate's margins no longer hold them. A sheet that far beyond the figures (a
+// header's 1e20) describes no drawing, and the sheet comes from the figures.
+constexpr double smallestFittedFigures = 1.0;
+// Whether a fit of `fit` drawing units to the file unit shrinks figures whose box's longer side is
+// `span` file units below smallestFittedFigures.
+constexpr bool fitShrinksTheFigures(double fit, double span) {
+    return !(span * fit >= smallestFittedFigures);
+}
+
 // Whether a figure's points, relative to the origin, can be placed: staged (each a finite Single,
 // none farther than farthestPlaced either way, and, beyond singleStepsFine, lying apart as Singles
 // as they should to within a tenth of the figure's size and of an arc's height over its chord,

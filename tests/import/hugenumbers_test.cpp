@@ -1,10 +1,12 @@
 // Huge numbers in the plot-file, PostScript and DesignCAD imports: 1e20, 1e30, 3.4e38 and -1e20 in
-// each coordinate of a figure and in each transform, the file imported through the import command
-// as a new drawing, added at its true size and added at a width asked for. Every run ends with the
-// reader's closing message, which counts the figure the drawing cannot place as too far off to
-// place, and with no other message or error; the file's sound square and the line above it come
-// in where they belong; no row or plate side lies beyond what the drawing holds (2^42 units); an
-// added file leaves the drawing's line and unit as they were.
+// each coordinate of a figure, in relative moves adding up beyond a Single and in each transform,
+// the file imported through the import command as a new drawing, added at its true size and added
+// at a width asked for. Every run ends with the reader's closing message, which counts the figure
+// the drawing cannot place as too far off to place, and with no other message or error; the
+// file's sound square and the line above it come in where they belong; no row or plate side lies
+// beyond what the drawing holds (2^42 units); an added file leaves the drawing's line and unit as
+// they were. A DesignCAD sheet that would shrink the figures to specks, or has no size, describes
+// no drawing: the sheet comes from the figures, and nothing is left out.
 #include "import/cad/importoverdrawing.h"
 
 #include "platform/dialogs.h"
@@ -56,6 +58,13 @@ struct Reader {
     std::vector<std::pair<std::string, std::string>> victims; // what, and the lines holding V
     // Files whose every figure lies too far off: what, and the file holding V.
     std::vector<std::pair<std::string, std::string>> allFar = {};
+    // Header lines holding V in place of the first lines of before: what, the lines, and how many
+    // of before's they take the place of.
+    struct Header {
+        std::string what, lines;
+        int replacing = 1;
+    };
+    std::vector<Header> headers = {};
 };
 
 const std::vector<Reader>& readers() {
@@ -68,7 +77,9 @@ const std::vector<Reader>& readers() {
           {"PD x", "PU8000,0;PDV,0;"},
           {"PD y", "PU8000,0;PD12000,V;"},
           {"PR PU", "PR;PUV,0;PD4000,0;"},
-          {"PR PD", "PR;PU8000,0;PDV,V;"}},
+          {"PR PD", "PR;PU8000,0;PDV,V;"},
+          {"PR PD sum", "PR;PU8000,0;PDV,0,V,0;"},
+          {"PR PU sum", "PR;PUV,0,V,0;PD4000,0;"}},
          {{"the whole drawing", "IN;SP1;PA;PU0,0;PDV,V;PU;"}}},
         {"PostScript", 1, "Import PostScript",
          "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 300\n%%EndProlog\n%%EndSetup\n"
@@ -80,13 +91,17 @@ const std::vector<Reader>& readers() {
           {"curveto control", "200 10 moveto\nV 10 250 50 300 10 curveto\nstroke\n"},
           {"curveto end", "200 10 m\n250 10 250 50 V V c\nS\n"},
           {"rlineto", "200 10 moveto\nV 0 rlineto\nstroke\n"},
+          {"rmoveto sum", "200 10 moveto\nV V rmoveto\nV V rmoveto\n50 0 rlineto\nstroke\n"},
+          {"rcurveto", "200 10 moveto\nV V rmoveto\n10 0 20 10 30 0 rcurveto\nstroke\n"},
           {"translate", "gsave\nV V translate\n200 10 moveto\n250 10 lineto\nstroke\ngrestore\n"},
           {"scale", "gsave\nV V scale\n200 10 moveto\n250 10 lineto\nstroke\ngrestore\n"},
           {"concat", "gsave\n[V 0 0 V 0 0] concat\n200 10 moveto\n250 10 lineto\nstroke\ngrestore\n"}},
          {{"the whole drawing", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 300\n%%EndProlog\n%%EndSetup\n"
                                 "V V moveto\nV 0 lineto\n0 V lineto\nstroke\n"},
           {"scale-translate line", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 300\n%%EndProlog\n%%EndSetup\n"
-                                   "V V scale 0 0 translate\n10 10 moveto\n110 10 lineto\nstroke\n"}}},
+                                   "V V scale 0 0 translate\n10 10 moveto\n110 10 lineto\nstroke\n"}},
+         {{"BoundingBox", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 V V\n", 2},
+          {"BoundingBox origin", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: V V 400 300\n", 2}}},
         {"DesignCAD", 4, "Import DesignCAD format",
          "0 0 400 300\r\n1 5 0 0 0 2\r\n10 10\r\n110 10\r\n110 110\r\n10 110\r\n10 10\r\n",
          "1 2 0 0 0 2\r\n10 210\r\n110 210\r\n",
@@ -97,7 +112,10 @@ const std::vector<Reader>& readers() {
           {"arc centre", "16 3 0 0 0 2\r\nV 10\r\n200 10\r\n300 10\r\n"},
           {"Bezier", "11 4 0 0 0 2\r\n200 10\r\n220 V\r\n280 50\r\n300 10\r\n"}},
          {{"sheet origin x", "V 0 400 300\r\n1 2 0 0 0 2\r\n10 10\r\n110 10\r\n"},
-          {"sheet origin y", "0 V 400 300\r\n1 2 0 0 0 2\r\n10 10\r\n110 10\r\n"}}},
+          {"sheet origin y", "0 V 400 300\r\n1 2 0 0 0 2\r\n10 10\r\n110 10\r\n"}},
+         // Sheets that describe no drawing: the sheet comes from the figures.
+         {{"sheet length", "0 0 V 300\r\n"}, {"sheet width", "0 0 400 V\r\n"}, {"sheet", "0 0 V V\r\n"},
+          {"sheet of no length", "0 0 0 V\r\n"}, {"unit", "0 0 400 300\r\n41 1\r\nV 8\r\n"}}},
     };
     return all;
 }
@@ -157,6 +175,7 @@ TEST_F(HugeNumbers, EveryReaderLeavesOutWhatItCannotPlaceAndKeepsTheRest) {
         int16_t type;
         int adding; // 0 new, 1 added at its true size, 2 added at a width asked for
         bool allFar = false;
+        bool farFigure = true; // false: nothing is too far off to place
     };
     std::vector<Case> cases;
     for (const Reader& reader : readers())
@@ -165,14 +184,20 @@ TEST_F(HugeNumbers, EveryReaderLeavesOutWhatItCannotPlaceAndKeepsTheRest) {
                 const char* how = adding == 0 ? ", new" : adding == 1 ? ", added" : ", added at a width";
                 const char* name = reader.type == 7 ? "huge.plt" : reader.type == 1 ? "huge.eps" : "huge.dc2";
                 const std::string v = reader.type == 7 ? plainDigits(value) : value;
-                const auto add = [&](const std::string& victim, const std::string& file, bool allFar) {
+                const auto add = [&](const std::string& victim, const std::string& file, bool allFar,
+                                     bool farFigure = true) {
                     cases.push_back({std::string(reader.name) + " " + victim + " " + value + how, file, name,
-                                     reader.caption, reader.type, adding, allFar});
+                                     reader.caption, reader.type, adding, allFar, farFigure});
                 };
                 for (const auto& [victim, lines] : reader.victims)
                     add(victim, reader.before + withValue(lines, v) + reader.after, false);
                 for (const auto& [victim, file] : reader.allFar)
                     add(victim, withValue(file, v), true);
+                for (const auto& [victim, header, replacing] : reader.headers) {
+                    size_t from = 0;
+                    for (int line = 0; line < replacing; ++line) from = reader.before.find('\n', from) + 1;
+                    add(victim, withValue(header, v) + reader.before.substr(from) + reader.after, false, false);
+                }
             }
     qmtest::runInTimedBatches(
         cases.size(),
@@ -185,10 +210,12 @@ TEST_F(HugeNumbers, EveryReaderLeavesOutWhatItCannotPlaceAndKeepsTheRest) {
                     startup::languageTexts[602] = "Some figures are still open";
                     std::string fault = qmtest::importOverADrawing(writeFile(c.name, c.file), c.type, c.adding > 0,
                                                                    c.caption, c.adding == 2 ? 300.0f : 0.0f);
-                    // The closing message counts the far figure; no other message shows.
+                    // The closing message counts the far figure (and only where there is one); no other
+                    // message shows.
                     for (const startup::UserMessageCall& m : startup::userMessageCalls)
                         if (m.text != startup::languageTexts[602] &&
-                            (m.caption != c.caption || m.text.find("too far off to place") == std::string::npos))
+                            (m.caption != c.caption ||
+                             (m.text.find("too far off to place") != std::string::npos) != c.farFigure))
                             fault += " " + m.caption + " \"" + m.text + "\";";
                     for (const platform::ShownMessage& m : platform::shownMessages)
                         fault += " box \"" + m.text + "\";";

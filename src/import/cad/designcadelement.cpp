@@ -83,6 +83,12 @@ void DesignCadInput::close() {
     length_ = 0;
 }
 
+void DesignCadInput::rewind() {
+    buffer_.clear();
+    at_ = 0;
+    loaded_ = 0;
+}
+
 void DesignCadInput::raiseAtEnd() const {
     platform::raiseError(platform::errInputPastEnd);
 }
@@ -169,11 +175,7 @@ std::span<store::Row> trialRows() {
     return {&store::segmentBufSave[0], static_cast<size_t>(store::SegmentBuffer::lastPointSlot + 1)};
 }
 
-bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& rejected, std::span<store::Row> rows,
-                          double offsetX, double offsetY) {
-    store::curType = typeOfCode(vb::val(std::string_view(line).substr(0, 2)));
-    multiArcMarkRow = 0;
-
+bool readDesignCadPoints(DesignCadInput& in, std::string& line, bool polylineCode, DesignCadPoints& element) {
     // The count: after the first blank at position 2 or later, up to the next blank.
     const size_t blank = line.size() > 1 ? line.find(' ', 1) : std::string::npos;
     size_t countEnd = std::string::npos;
@@ -185,15 +187,12 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
             count = vb::roundHalfEven(vb::val(std::string_view(line).substr(from, countEnd - from)));
         }
     }
-    if (!(count >= smallestCount && count <= largestCount)) {
-        rejected = 1;
-        return false;
-    }
+    if (!(count >= smallestCount && count <= largestCount)) return false;
     const auto n = static_cast<int16_t>(count);
 
     // Pairs mode: -1 in the fifth field, with a blank after it.
     bool pairs = false;
-    if (store::curType == polyline) {
+    if (polylineCode) {
         std::string rest = countEnd == std::string::npos ? std::string() : line.substr(countEnd);
         for (int i = 0; i < 3; ++i) rest = fromFirstBlank(rest);
         const size_t end = rest.find(' ');
@@ -204,21 +203,41 @@ bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& reject
 
     // Every point line is read before a value is refused, so that the next read is the next
     // element's header.
-    std::array<store::Row, 2 * largestCount> mapped{};
-    // The points as the file gives them, and their shape about the first at the import's scale.
-    std::array<std::pair<double, double>, 2 * largestCount> file{}, offsets{};
-    const double s = files::importScale;
+    element.count = n;
+    element.points = points;
+    element.pairs = pairs;
     int refused = 0;
     for (int i = 0; i < points; ++i) {
         in.readItem(line);
         if (refused) continue;
         try {
-            readPointLine(line, file[static_cast<size_t>(i)].first, file[static_cast<size_t>(i)].second);
+            auto& [x, y] = element.file[static_cast<size_t>(i)];
+            readPointLine(line, x, y);
         } catch (const platform::RuntimeError& e) {
             refused = e.number();
         }
     }
     if (refused) platform::raiseError(refused);
+    return true;
+}
+
+bool readDesignCadElement(DesignCadInput& in, std::string& line, int16_t& rejected, std::span<store::Row> rows,
+                          double offsetX, double offsetY) {
+    store::curType = typeOfCode(vb::val(std::string_view(line).substr(0, 2)));
+    multiArcMarkRow = 0;
+    DesignCadPoints element;
+    if (!readDesignCadPoints(in, line, store::curType == polyline, element)) {
+        rejected = 1;
+        return false;
+    }
+    const int16_t n = element.count, points = element.points;
+    const bool pairs = element.pairs;
+    const int16_t segments = static_cast<int16_t>(points / 2);
+    const auto& file = element.file;
+    std::array<store::Row, DesignCadPoints::most> mapped{};
+    // The points' shape about the first at the import's scale.
+    std::array<std::pair<double, double>, DesignCadPoints::most> offsets{};
+    const double s = files::importScale;
     const auto [x0, y0] = file[0];
     for (int i = 0; i < points; ++i) {
         const auto [x, y] = file[static_cast<size_t>(i)];

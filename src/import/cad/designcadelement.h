@@ -6,10 +6,12 @@
 #include "platform/inputfile.h"
 #include "store/drawingrows.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace cad {
 
@@ -23,6 +25,8 @@ class DesignCadInput {
     // Raises 53 when there is no such file, 70 when it may not be read.
     void open(const std::string& path);
     void close();
+    // Back to the file's start.
+    void rewind();
     int64_t length() const { return length_; }
     // Nothing of the file is left to read.
     bool atEnd() const { return at_ >= buffer_.size() && loaded_ >= length_; }
@@ -60,6 +64,19 @@ void parseTwoNumbers(const std::string& line, float& first, float& second);
 
 // The trial table of the header scan: the second segment buffer, row r in its slot r (0..300).
 std::span<store::Row> trialRows();
+
+// The point lines of an element whose header is line, as the file gives them: the header's count
+// n, and n points (in pairs 2 x n / 2, rounded with a half to the even number).
+struct DesignCadPoints {
+    static constexpr size_t most = 400;
+    int16_t count = 0, points = 0;
+    bool pairs = false; // a polyline (polylineCode) of two-point polylines: -1 in the header's fifth field
+    std::array<std::pair<double, double>, most> file{};
+};
+// Reads them from in (the item after line on; line ends holding the last). False, with nothing
+// read, for a count outside 2..200. Every point line is read before a value beyond the Single
+// range raises 6; a file that ends inside the element raises 62.
+bool readDesignCadPoints(DesignCadInput& in, std::string& line, bool polylineCode, DesignCadPoints& element);
 
 // Stores the element whose header is line: code 1 a polyline (-2; with -1 in the header's
 // fifth field pairs of points as two-point polylines), 3 a pending element (-9), 4 a smooth

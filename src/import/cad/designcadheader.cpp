@@ -12,6 +12,7 @@
 #include "shared/messages.h"
 #include "shared/view.h"
 #include "store/drawingrows.h"
+#include "store/figureplacing.h"
 #include "store/segmentbuffer.h"
 #include "store/workarea.h"
 
@@ -19,6 +20,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
+#include <string>
 
 namespace cad {
 
@@ -59,6 +62,122 @@ Sheet readSheet(const std::string& line) {
     return {field[0], field[1], field[2], field[3]};
 }
 
+// The box of the points the file's drawing elements give, in file units.
+struct FiguresBox {
+    double minX = std::numeric_limits<double>::infinity(), minY = minX;
+    double maxX = -std::numeric_limits<double>::infinity(), maxY = maxX;
+    bool empty() const { return !(minX <= maxX && minY <= maxY); }
+    // Its longer side; below 0 when it is empty.
+    double span() const { return std::max(maxX - minX, maxY - minY); }
+};
+
+// Lines read past as the element loop reads past them.
+void passLines(DesignCadInput& in, double n) {
+    for (double i = 1; i <= n; ++i) in.readItem();
+}
+
+// The box of the points of the lines, curves, arcs, Beziers and arc controls (".") of the file,
+// read from the element after the header on as the element loop reads them, until the box's
+// longer side reaches `enough` or the file ends. An element reaching beyond what the drawing
+// holds from the sheet's origin at the file's own size (2^42 units) is too far off to place, and
+// no figure of the box.
+FiguresBox figuresOfTheFile(DesignCadInput& in, const Sheet& sheet, double enough) {
+    FiguresBox box;
+    std::string header;
+    DesignCadPoints element;
+    const auto held = [&](double v, double origin) { return std::fabs(v - origin) <= store::farthestPlaced; };
+    try {
+        while (!in.atEnd() && !(box.span() >= enough)) {
+            in.readItem(header);
+            if (in.atEnd()) break; // a last line that is a header is not read
+            float code = 0, count = 0;
+            try {
+                parseTwoNumbers(header, code, count);
+            } catch (const platform::RuntimeError&) {
+                continue; // the loop drops the line too
+            }
+            const double n = vb::roundHalfEven(count);
+            if (code == 1 || code == 3 || code == 4 || code == 16 || (code == 11 && n == 4)) {
+                bool read = false;
+                try {
+                    read = readDesignCadPoints(in, header, code == 1, element);
+                } catch (const platform::RuntimeError& e) {
+                    if (e.number() == platform::errInputPastEnd) break;
+                    continue; // a value beyond a Single: the loop drops the element
+                }
+                if (!read && (code == 3 || code == 16)) break; // a count the loop stops at
+                if (!read) {
+                    if (header.size() >= 2 && header.find(' ', 1) != std::string::npos) passLines(in, n);
+                    continue;
+                }
+                if (code == 3 && in.readLine() != ".") continue; // a text or a multi-arc mark
+                const auto points = std::span(element.file).first(static_cast<size_t>(element.points));
+                if (!std::all_of(points.begin(), points.end(), [&](const auto& p) {
+                        return held(p.first, sheet.originX) && held(p.second, sheet.originY);
+                    }))
+                    continue;
+                for (const auto& [x, y] : points) {
+                    box.minX = std::min(box.minX, x), box.maxX = std::max(box.maxX, x);
+                    box.minY = std::min(box.minY, y), box.maxY = std::max(box.maxY, y);
+                }
+            } else if (code == 20) {
+                while (in.readItem().substr(0, 1) != "*") {
+                }
+            } else if (code == 15 || code == 17) {
+                passLines(in, n + 1);
+            } else if (code == 18 || code == 19 || code == 23 || code == 24 || code == 40 || code == 41 ||
+                       code == 70 || code == 72 || code == 73) {
+                passLines(in, n);
+            } else if (code != 21 && header.size() >= 2 && header.find(' ', 1) != std::string::npos) {
+                passLines(in, n); // an element the loop skips
+            }
+        }
+    } catch (const platform::RuntimeError&) {
+        // The file ended inside an element.
+    }
+    return box;
+}
+
+// The sheet that describes the file's figures: from the header's origin (or their lowest point
+// where they lie below or left of it) to their farthest point; a side of no size takes the other
+// one. Without figures, a sheet as large as the fit, so that a file unit is a drawing unit.
+Sheet sheetOfTheFigures(const Sheet& header, const FiguresBox& box) {
+    if (box.empty()) return {header.originX, header.originY, fitLength, fitWidth};
+    Sheet sheet{std::min(header.originX, box.minX), std::min(header.originY, box.minY), 0, 0};
+    sheet.length = box.maxX - sheet.originX;
+    sheet.width = box.maxY - sheet.originY;
+    const double side = std::max(sheet.length, sheet.width);
+    if (!(side > 0)) return {sheet.originX, sheet.originY, fitLength, fitWidth};
+    if (!(sheet.length > 0)) sheet.length = side;
+    if (!(sheet.width > 0)) sheet.width = side;
+    return sheet;
+}
+
+// The sheet the import maps: the header's, unless it describes no drawing: a sheet without size,
+// or one so far beyond the figures that the fit of a new drawing, or the size the placement asks
+// for, would shrink them below what the drawing holds (store::fitShrinksTheFigures), as a
+// header's 1e20 does. Then the sheet comes from the figures. An import added at its true size
+// maps the file unit to the drawing unit whatever the sheet. The file is looked through as far as
+// it takes to tell (in a sound file, an element or two) and in stands after the header again.
+Sheet sheetOfTheDrawing(DesignCadInput& in, const Sheet& header) {
+    const double asked = files::importScale;
+    const bool adding = files::addToDrawing != 0;
+    if (adding && asked == 0) return header;
+    const bool sized =
+        adding ? (asked > 0 ? header.length > 0 : header.width > 0) : header.length > 0 && header.width > 0;
+    double scale = 0;
+    if (sized)
+        scale = adding ? std::fabs(asked) / (asked > 0 ? header.length : header.width)
+                       : marginFactor * std::min(fitLength / header.length, fitWidth / header.width);
+    const double enough =
+        sized ? store::smallestFittedFigures / scale : std::numeric_limits<double>::infinity();
+    const FiguresBox box = figuresOfTheFile(in, header, enough);
+    in.rewind();
+    in.readLine();
+    if (sized && !(box.span() > 0 && store::fitShrinksTheFigures(scale, box.span()))) return header;
+    return sheetOfTheFigures(header, box);
+}
+
 // An offset of the mapping, as a Single; one beyond the Single's range (a sheet origin far off)
 // stays as it is, and every element mapped with it lies too far off to place.
 double sheetOffset(double offset) {
@@ -79,15 +198,18 @@ bool skipLines(DesignCadInput& in, float n) {
 }
 
 // The first data line of a unit element: file units per centimetre before the first blank at
-// position 3 or later. A unit of 0 (no such blank) or one that gives no usable drawing unit
-// leaves unitCm as it was.
+// position 3 or later. A unit of 0 (no such blank) or one that gives no usable drawing unit leaves
+// unitCm as it was: none (no normal number), or one so small that the plate's margin
+// (workAreaMargin centimetres) would take more than 2^20 drawing units, where the fit of the plate
+// about the figures would move them onto a Single's coarse steps (a unit of 1e20 file units to
+// the centimetre bent them, and grew the plate to 1e20 units).
 void takeUnit(const std::string& line) {
     const size_t blank = line.size() > 2 ? line.find(' ', 2) : std::string::npos;
     if (blank == std::string::npos) return;
     const double unitsPerCm = vb::val(line.substr(0, blank));
     if (!(unitsPerCm > 0)) return;
     const auto cm = static_cast<float>(1.0 / unitsPerCm / files::importScale);
-    if (std::isnormal(cm)) store::unitCm = cm;
+    if (std::isnormal(cm) && !(store::workAreaMargin / cm > store::singleStepsFine)) store::unitCm = cm;
 }
 
 // The trial read of the file's first polyline: whether it is the sheet's frame (five points
@@ -177,9 +299,7 @@ void writeSheetFrame(int32_t first) {
 
 void scanDesignCadHeader(DesignCadInput& in, double& offsetX, double& offsetY) {
     const int32_t keptRow = store::curRow;
-    const Sheet sheet = readSheet(in.readLine());
-    // A sheet without length or width would divide by zero in every fit below.
-    if (!(sheet.length > 0) || !(sheet.width > 0)) platform::raiseError(platform::errDivisionByZero);
+    const Sheet sheet = sheetOfTheDrawing(in, readSheet(in.readLine()));
     store::workAreaLength = static_cast<float>(sheet.length);
     store::workAreaWidth = static_cast<float>(sheet.width);
 

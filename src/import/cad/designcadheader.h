@@ -20,9 +20,13 @@ namespace cad {
 // curRow + 6 with its origin on (4, 4), curRow ending on its last row. The zoom is fitted, the
 // canvas cleared and the frame drawn. A unit that would make the plate longer than 2000 cm or
 // wider than 20000 cm is divided by 10.
-// A sheet whose length or width is not above 0 raises 11; a value beyond the Single range
-// raises 6. An offset beyond the Single's range (an origin far off) is kept as it is: the
-// elements lie too far off to place.
+// A sheet that describes no drawing (a length or width not above 0, or one so large that the
+// fit, or the size asked for when added, would shrink the figures below what the drawing holds,
+// store::fitShrinksTheFigures) is replaced by the sheet of the figures, from the origin (or their
+// lowest point) to their farthest point; the file is looked through for them as far as it takes
+// to tell, and in stands after the header line again. Added at its true size the sheet's size
+// does not matter. A value beyond the Single range raises 6. An offset beyond the Single's range
+// (an origin far off) is kept as it is: the elements lie too far off to place.
 void scanDesignCadHeader(DesignCadInput& in, double& offsetX, double& offsetY);
 
 } // namespace cad

@@ -8,6 +8,7 @@
 #include "platform/littleendian.h"
 #include "platform/runtimeerror.h"
 #include "store/drawingrows.h"
+#include "store/figureplacing.h"
 #include "store/segmentbuffer.h"
 
 #include <algorithm>
@@ -122,15 +123,13 @@ float sheetSide(float maxValue, float origin, float farthest, bool sheetOfTheFig
 }
 
 // Whether a new drawing fitted to a sheet of w x h (as the open fits it to the standard work area)
-// would shrink the figures of the box to less than a drawing unit, where the drawing's join and
-// chaining distances fold their details together and its plate's margins no longer hold them:
+// would shrink the figures of the box below what the drawing holds (store::fitShrinksTheFigures):
 // extents that far beyond the figures (a header's 1e20) describe no drawing.
 bool shrinksTheFigures(float w, float h, const FiguresBox& box) {
-    constexpr double smallestFittedFigures = 1.0; // drawing units
     if (!(box.minX <= box.maxX && box.minY <= box.maxY)) return false; // no figures
     const double fit = std::min(files::standardWorkAreaLength / w, files::standardWorkAreaWidth / h);
     const double span = std::max(static_cast<double>(box.maxX) - box.minX, static_cast<double>(box.maxY) - box.minY);
-    return !(span * fit >= smallestFittedFigures);
+    return store::fitShrinksTheFigures(fit, span);
 }
 
 } // namespace

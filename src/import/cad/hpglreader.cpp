@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace cad {
 
@@ -506,13 +507,14 @@ HpglReader::Next HpglReader::cutToNextCommand() {
 }
 
 bool HpglReader::point(double px, double py) {
-    const double nx = relative_ ? x_ + px : px;
-    const double ny = relative_ ? y_ + py : py;
-    const auto fx = static_cast<float>(nx), fy = static_cast<float>(ny);
-    if (!std::isfinite(fx) || !std::isfinite(fy)) {
-        if (!sink_.error(6)) stopped_ = true;
-        return !stopped_;
-    }
+    // A position beyond a Single (relative moves adding up past it) is out of reach, an infinite
+    // one, and stays so through further relative moves: every move from it is a figure too far
+    // off to place, and an absolute move brings the pen back.
+    const auto single = [](double v) {
+        return std::fabs(v) <= std::numeric_limits<float>::max() ? static_cast<float>(v)
+                                                                 : std::copysign(std::numeric_limits<float>::infinity(), v);
+    };
+    const float fx = single(relative_ ? x_ + px : px), fy = single(relative_ ? y_ + py : py);
     const float ox = x_, oy = y_;
     x_ = fx;
     y_ = fy;

@@ -26,8 +26,9 @@ class HpglSink {
   public:
     virtual ~HpglSink() = default;
     // A coordinate pair, or the pen lifted where it stands ("PU" without coordinates, "SP1", the
-    // end of the file): the pen state and the position before and after, in plotter units.
-    // Answers false to stop the reading.
+    // end of the file): the pen state and the position before and after, in plotter units. A
+    // position that relative moves took beyond a Single is out of reach: infinite, until an
+    // absolute move. Answers false to stop the reading.
     virtual bool move(bool penDown, float fromX, float fromY, float toX, float toY) = 0;
     // A run-time error met while reading (6 for a number beyond a Single, whose pair is
     // skipped). Answers false to stop the reading.

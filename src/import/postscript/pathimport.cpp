@@ -197,8 +197,11 @@ void addPolylinePoint(const PathPoint& p) {
 void lineTo(float x, float y) {
     PathImportState& s = pathImport;
     if (s.polylineOpen && s.polylinePoints.size() > lastPolylineCount) flushOpenPolyline();
-    if (x == s.currentPointX && y == s.currentPointY) return;
     const PathPoint to = transformed(x, y);
+    // A line of no length is no figure, where the drawing holds its point; beyond, the Single's
+    // step may have swallowed the length a relative line gave it (rlineto at 1e20), or the current
+    // point lies out of reach: a figure too far off to place.
+    if (x == s.currentPointX && y == s.currentPointY && held(to)) return;
     if (!s.polylineOpen) {
         const PathPoint from = transformed(s.currentPointX, s.currentPointY);
         s.lastMarkerRow = store::curRow + 1;
@@ -217,11 +220,11 @@ void lineTo(float x, float y) {
 void curveTo(const Operands& o) {
     PathImportState& s = pathImport;
     const float x0 = s.currentPointX, y0 = s.currentPointY;
-    // Only a curve all of whose points coincide has no shape; one that ends where it starts
-    // with its controls elsewhere is a loop.
-    if (o.x3 == x0 && o.y3 == y0 && o.x1 == x0 && o.y1 == y0 && o.x2 == x0 && o.y2 == y0) return;
     const PathPoint points[] = {transformed(x0, y0), transformed(o.x1, o.y1), transformed(o.x2, o.y2),
                                 transformed(o.x3, o.y3)};
+    // Only a curve all of whose points coincide has no shape (where the drawing holds it, as for a
+    // line); one that ends where it starts with its controls elsewhere is a loop.
+    if (o.x3 == x0 && o.y3 == y0 && o.x1 == x0 && o.y1 == y0 && o.x2 == x0 && o.y2 == y0 && held(points[0])) return;
     s.currentPointX = o.x3;
     s.currentPointY = o.y3;
     s.subpathDrawn = true;

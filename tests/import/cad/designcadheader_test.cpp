@@ -1,5 +1,6 @@
 // The sheet header of DesignCAD and VinylCAD files: the fit of a new drawing (with and without
-// the file's own frame), the unit, the outline, the placement when added, and bad sheets.
+// the file's own frame), the unit, the outline, the placement when added, and sheets that describe
+// no drawing.
 #include "import/cad/designcadheader.h"
 
 #include "files/mergeplacement.h"
@@ -32,7 +33,7 @@ std::string frame(float x1, float y1, float x2, float y2, float x3, float y3, fl
     return t;
 }
 
-const std::string curve = "4 2 0 0 0 3\r\n1 1\r\n2 2\r\n";
+const std::string curve = "4 2 0 0 0 3\r\n1 1\r\n9 9\r\n";
 
 class DesignCadHeader : public qmtest::QmTest {
   protected:
@@ -127,7 +128,8 @@ TEST_F(DesignCadHeader, TheFilesOwnFrameIsTheSheet) {
 }
 
 // Units: file units per centimetre before the first blank at position 3 or later; a unit of 0
-// (no such blank, or the number 0) leaves the unit. A plate longer than 2000 cm or wider than
+// (no such blank, or the number 0), or one whose plate margin would take more than 2^20 units,
+// leaves the unit. A plate longer than 2000 cm or wider than
 // 20000 cm takes a tenth of the unit, once.
 TEST_F(DesignCadHeader, TheUnitAndItsCheck) {
     struct Case {
@@ -140,6 +142,8 @@ TEST_F(DesignCadHeader, TheUnitAndItsCheck) {
         {"0 8.0", reduced},                        // 0
         {"-3 8.0", reduced},                       // below 0
         {"1e-39 8.0", reduced},                    // no usable unit
+        {"1e9 8.0", reduced},                      // the plate's margin of 0.2 cm 4e8 units
+        {"100000 8.0", 1.0 / 100000 / 2 / 0.98},   // 40,000 units: kept
         {"10 8.0", 1.0 / 10 / 2 / 0.98},           // 0.051 cm, plate 40 cm
         {"0.1 8.0", 1.0 / 0.1 / 2 / 0.98 / 10},    // 5.1 cm x 792.1 = 4040 cm: a tenth
         {"0.0001 8.0", 1.0 / 0.0001 / 2 / 0.98 / 10}, // still too long, but only once
@@ -215,25 +219,34 @@ TEST_F(DesignCadHeader, ElementsBeforeTheFirstDrawingElement) {
     }
 }
 
-// A sheet of no size fails before anything changes, as does a number beyond the Single range.
-TEST_F(DesignCadHeader, BadSheetsRaise) {
-    struct Case {
-        const char* header;
-        int error;
-    };
-    const Case cases[] = {
-        {"0 0 0 300", platform::errDivisionByZero},  {"0 0 400 -1", platform::errDivisionByZero},
-        {"0 0 nan nan", platform::errDivisionByZero}, {"0 0 400", platform::errDivisionByZero},
-        {"", platform::errDivisionByZero},          {"0 0 1e39 300", platform::errOverflow},
-    };
-    for (const Case& c : cases) {
+// A sheet of no size, or one so large that the fit or the placement would shrink the figures
+// below a drawing unit, describes no drawing: the sheet runs from its origin to the figures'
+// farthest point (the curve's (9, 9)), leaving out an element too far off to place at the file's
+// own size. Added at its true size the sheet's size does not matter. A number beyond the Single
+// range still fails before anything changes.
+TEST_F(DesignCadHeader, SheetsThatDescribeNoDrawingComeFromTheFigures) {
+    const std::string far = "1 2 0 0 0 2\r\n1e30 0\r\n5 5\r\n";
+    const double fit = 600.0 / 9 * 0.98;
+    for (const char* header : {"0 0 0 300", "0 0 400 -1", "0 0 nan nan", "0 0 400", "", "0 0 1e20 300",
+                               "0 0 400 3.4e38", "0 0 400 2000000"}) {
         newDrawing();
-        const float length = store::workAreaLength;
-        EXPECT_EQ(scanError(std::string(c.header) + crlf + curve), c.error) << c.header;
-        if (c.error == platform::errDivisionByZero) {
-            EXPECT_EQ(store::workAreaLength, length) << c.header;
-        }
+        EXPECT_EQ(scanError(std::string(header) + crlf + far + curve), 0) << header;
+        EXPECT_FLOAT_EQ(files::importScale, static_cast<float>(fit)) << header;
+        EXPECT_FLOAT_EQ(store::workAreaLength, static_cast<float>(fit * 9 + 8.1)) << header;
+        EXPECT_FLOAT_EQ(store::workAreaWidth, static_cast<float>(fit * 9 + 8.1)) << header;
     }
+    // Added at a length asked for: the curve's sheet takes it; at its true size, the file's unit.
+    for (const auto& [asked, scale] : {std::pair{90.0f, 10.0f}, std::pair{0.0f, 1.0f}}) {
+        newDrawing();
+        files::addToDrawing = 1;
+        files::importScale = asked;
+        EXPECT_EQ(scanError(std::string("0 0 -1e20 0\r\n") + curve), 0) << asked;
+        EXPECT_FLOAT_EQ(files::importScale, scale) << asked;
+    }
+    newDrawing();
+    const float length = store::workAreaLength;
+    EXPECT_EQ(scanError(std::string("0 0 1e39 300\r\n") + curve), platform::errOverflow);
+    EXPECT_EQ(store::workAreaLength, length);
 }
 
 } // namespace

@@ -411,27 +411,30 @@ TEST_F(DesignCadImport, AnArcByAFarCentreGrowsThePlate) {
 }
 
 // Files that give nothing: an empty one (a new empty drawing, stopped, one beep more, still a
-// recent file), one whose sheet has no size (error 11, nothing imported), one that cannot be
-// read (its error).
+// recent file), a header alone, a letter, one that cannot be read (its error). A sheet of no size
+// describes no drawing: the sheet comes from the figures (its origin to their farthest point,
+// 20 x 20), where it stopped the import with error 11 and nothing imported.
 TEST_F(DesignCadImport, FilesThatGiveNothing) {
     struct Case {
         const char* what;
         std::string bytes;
         std::vector<std::string> errors;
         const char* closing;
+        const char* segments = "";
     };
+    const char* const sheetOfTheLine = "-2:1.95999,1.95999 295.96,295.96";
     const Case cases[] = {
         {"empty", "", {}, "<853>"},
-        {"no length", "0 0 0 300\r\n" + line2, {"<177>11  Division by zero"}, "<853>"},
-        {"negative width", "0 0 400 -3\r\n" + line2, {"<177>11  Division by zero"}, "<853>"},
+        {"no length", "0 0 0 300\r\n" + line2, {}, "import <725>", sheetOfTheLine},
+        {"negative width", "0 0 400 -3\r\n" + line2, {}, "import <725>", sheetOfTheLine},
         {"a header only", "0 0 400 300\r\n", {}, "<853>"},
-        {"a letter", "Dear reader,\r\nno drawing here.\r\n", {"<177>11  Division by zero"}, "<853>"},
+        {"a letter", "Dear reader,\r\nno drawing here.\r\n", {}, "<853>"},
     };
     for (const Case& c : cases) {
         restart();
         const int beeps = platform::beepCount;
         importNew(c.bytes);
-        EXPECT_EQ(segmentsFrom(7), "") << c.what;
+        EXPECT_EQ(segmentsFrom(7), c.segments) << c.what;
         EXPECT_EQ(errorTexts(), c.errors) << c.what;
         EXPECT_EQ(closingText(), c.closing) << c.what;
         EXPECT_EQ(files::recentFileLines[0], lastPath + "' 4") << c.what;
