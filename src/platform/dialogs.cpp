@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace platform {
 
 bool headlessDialogs = false;
@@ -58,13 +60,20 @@ QWindow* topWindowOf(QObject* object) {
 // While a box waits that was shown without the keyboard, and so without Qt's modality (a modal
 // window takes the keyboard as it shows), the box holds the program's other windows as a modal one
 // does: the user's input to them goes nowhere, and one of them that gets the keyboard hands it on.
+// A message that comes while the box waits (a box held the same way, or a modal one) is answered
+// first: the box leaves it the input and the keyboard, where the two would otherwise each eat the
+// other's input and take the keyboard from each other without end.
 class BoxHoldsTheProgram : public QObject {
   public:
     explicit BoxHoldsTheProgram(QWidget& box) : box_(box) {
+        box_.winId(); // the window exists, to be marked
+        for (const QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->isVisible()) order_ = std::max(order_, w->property(heldOrder).toInt() + 1);
+        box_.windowHandle()->setProperty(heldOrder, order_);
         qApp->installEventFilter(this);
         connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
             if (focused != nullptr && focused->type() != Qt::Popup && focused != box_.windowHandle() &&
-                box_.isVisible())
+                !cameLater(focused) && box_.isVisible())
                 box_.activateWindow();
         });
     }
@@ -107,15 +116,26 @@ class BoxHoldsTheProgram : public QObject {
     }
 
   private:
-    // Input for anything but the box and the menus it opens.
+    // The order of the held boxes, the later the higher, kept on each box's window.
+    static constexpr const char* heldOrder = "_qm_heldMessageOrder";
+
+    // The window of a message that came while the box waits: a box held after this one, or the
+    // modal one Qt holds the program for.
+    bool cameLater(const QWindow* window) const {
+        if (window == nullptr || window == box_.windowHandle()) return false;
+        return window == QGuiApplication::modalWindow() || window->property(heldOrder).toInt() > order_;
+    }
+
+    // Input for anything but the box, a message that came later and the menus they open.
     bool heldBack(QObject* receiver) const {
         const QWindow* window = topWindowOf(receiver);
         while (window != nullptr && window->type() == Qt::Popup)
             window = window->transientParent(); // a menu goes with the window it opened from
-        return window != box_.windowHandle();
+        return window != box_.windowHandle() && !cameLater(window);
     }
 
     QWidget& box_;
+    int order_ = 1;
 };
 
 int firstAnswer(int buttons) {

@@ -86,6 +86,8 @@ bool isDriveLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) 
 // The letters given to mounted volumes in this run, and the volumes mounted at the last look.
 std::set<char> volumeLetters;
 std::set<std::string> volumesMounted;
+// True while the mount table is read for a path's volume: the table's own path is mapped then.
+bool readingMountTable = false;
 
 // A field of the mount table, whose blanks, tabs, line ends and backslashes stand as octal
 // escapes ("\040").
@@ -127,12 +129,18 @@ size_t volumeHoldingBackslash(const std::string& path) {
             return folder.size() > 1 && path.size() > folder.size() + 1 &&
                    path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
         });
-    // The mount table's own path is mapped while it is read.
-    static bool readingTable = false;
-    if (!belowVolumeFolder || readingTable) return 0;
-    readingTable = true;
-    const std::vector<std::string> volumes = mountedVolumes(); // tells a failed read as no volumes
-    readingTable = false;
+    if (!belowVolumeFolder || readingMountTable) return 0;
+    struct Reading {
+        Reading() { readingMountTable = true; }
+        ~Reading() { readingMountTable = false; }
+        Reading(const Reading&) = delete;
+        Reading& operator=(const Reading&) = delete;
+    };
+    std::vector<std::string> volumes;
+    {
+        const Reading reading;
+        volumes = mountedVolumes(); // tells a failed read as no volumes
+    }
     for (const std::string& volume : volumes)
         if (volume.find('\\') != std::string::npos && inFolder(path, volume)) return volume.size();
     return 0;
@@ -203,6 +211,7 @@ void resetFiles() {
     programFolder.clear();
     volumeLetters.clear();
     volumesMounted.clear();
+    readingMountTable = false;
     volumeFolders = systemVolumeFolders();
     mountTable = "/proc/self/mountinfo";
 }

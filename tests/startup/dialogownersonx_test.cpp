@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "render/bitmapoverlay.h"
 #include "platform/canvaswidget.h"
+#include "platform/dialogs.h"
 #include "platform/events.h"
 #include "shared/mainwindowstate.h"
 #include "shared/labelform.h"
@@ -126,6 +127,20 @@ TEST_F(DialogOwnersOnX, AClosingMessageWaitsForTheUserWithoutTakingTheKeyboardFr
                "program no longer asks for attention\n";
     };
     EXPECT_EQ(answer, eachImport("DXF import") + eachImport("PostScript import"));
+}
+
+// While a message waits for the user in the other program, another comes (a timer's, say): the
+// user comes back and answers the later message and then the first, each by a click on its button.
+TEST_F(DialogOwnersOnX, AMessageThatComesWhileAnotherWaitsForTheUserCanBeAnswered) {
+    if (QStandardPaths::findExecutable("xterm").isEmpty()) GTEST_SKIP() << "xterm is not installed";
+    qmtest::VirtualDisplay screen;
+    qmtest::Openbox openbox;
+    if (const auto skip = qmtest::startScreenUnderOpenbox(screen, openbox, dir)) GTEST_SKIP() << *skip;
+    const std::string answer = screen.runProbe("messageovermessage");
+    if (qmtest::probeSkipped(answer)) GTEST_SKIP() << answer;
+    EXPECT_EQ(answer, "both messages show while the user is in the other program\n"
+                      "a click on the later message's button answers it\n"
+                      "a click on the first message's button answers it\n");
 }
 
 } // namespace
@@ -595,8 +610,73 @@ int messagesElsewhereProbe() {
     return 0;
 }
 
+// In the child on the X display under openbox: the main window and a terminal the user has turned
+// to. A message comes, and while it waits another.
+int messageOverMessageProbe() {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const ShippedProgramFolder folder;
+    platform::headlessDialogs = false; // the messages are real windows
+    commands::QuillomarkForm form;
+    if (!showMainWindow(form)) return 4;
+    QProcess terminal;
+    const QString otherWindow = startTerminal(terminal, "terminal");
+    if (otherWindow.isEmpty() || !userTurnsTo(otherWindow)) return 5;
+    const auto shown = [](const QString& text) -> QMessageBox* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible() &&
+                                                           box->text() == text && box->windowHandle() != nullptr &&
+                                                           box->windowHandle()->isExposed())
+                return box;
+        return nullptr;
+    };
+    // The user clicks the box's button; true when that answers it. A box left open is closed, so
+    // that the probe ends.
+    const auto answerByClick = [](QMessageBox* box) {
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        userInputDone(mouseTo(ok->mapToGlobal(ok->rect().center())) + QStringList{"click", "1"});
+        const bool answered = pumpUntil([box] { return !box->isVisible(); }, 5000);
+        if (box->isVisible()) box->done(QMessageBox::Ok);
+        return answered;
+    };
+    bool firstShown = false, laterShown = false, bothShown = false, laterAnswered = false, firstAnswered = false;
+    // Messages still open after a minute are closed, so that the probe ends whatever happened.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    giveUp.callOnTimeout([] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box != nullptr && box->isVisible()) box->done(QMessageBox::Ok);
+    });
+    giveUp.start(60000);
+    QTimer::singleShot(0, [&] {
+        QMessageBox* first = nullptr;
+        if (!(firstShown = pumpUntil([&] { return (first = shown("first")) != nullptr; }))) return;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* later = nullptr;
+            if (!(laterShown = pumpUntil([&] { return (later = shown("later")) != nullptr; }))) return;
+            bothShown = first->isVisible() && hasKeyboard(otherWindow);
+            laterAnswered = answerByClick(later);
+        });
+        platform::messageBox("later", "Quillomark", platform::buttonsOk, 0);
+        firstAnswered = answerByClick(first);
+    });
+    platform::messageBox("first", "Quillomark", platform::buttonsOk, 0);
+    if (bothShown)
+        std::printf("both messages show while the user is in the other program\n");
+    else
+        std::printf("the messages did not both show with the keyboard in the other program (first %d, later %d)\n",
+                    firstShown, laterShown);
+    std::printf(laterAnswered ? "a click on the later message's button answers it\n"
+                              : "a click on the later message's button does not answer it\n");
+    std::printf(firstAnswered ? "a click on the first message's button answers it\n"
+                              : "a click on the first message's button does not answer it\n");
+    terminal.terminate();
+    terminal.waitForFinished(5000);
+    return 0;
+}
+
 } // namespace qmtest
 
 QM_CHILD_PROBE_REGISTER("dialogowners", qmtest::dialogOwnersProbe);
 QM_CHILD_PROBE_REGISTER("keyboardelsewhere", qmtest::keyboardElsewhereProbe);
 QM_CHILD_PROBE_REGISTER("messageselsewhere", qmtest::messagesElsewhereProbe);
+QM_CHILD_PROBE_REGISTER("messageovermessage", qmtest::messageOverMessageProbe);
