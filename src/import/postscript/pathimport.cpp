@@ -109,8 +109,10 @@ struct PathPoint {
 PathPoint transformed(float x, float y) {
     const PathImportState& s = pathImport;
     double ex = x, ey = y;
-    s.matrix.apply(ex, ey);
-    s.matrix.apply(x, y);
+    if (!s.matrix.isIdentity()) {
+        s.matrix.apply(ex, ey);
+        s.matrix.apply(x, y);
+    }
     const float X = (x - s.pathOriginX) * s.pathScaleX - files::importOffsetX;
     const float Y = (y - s.pathOriginY) * s.pathScaleY - files::importOffsetY;
     return {{X, Y},
@@ -121,6 +123,15 @@ PathPoint transformed(float x, float y) {
 // Whether the point lies where the drawing can hold it (a figure reaching beyond cannot be placed).
 bool held(const PathPoint& p) {
     return std::fabs(p.exact.first) <= store::farthestPlaced && std::fabs(p.exact.second) <= store::farthestPlaced &&
+           std::isfinite(p.single.x) && std::isfinite(p.single.y);
+}
+
+// Whether the point lies within singleStepsFine of the origin either way, a finite Single too:
+// held, and a figure whose points all lie so near is placed as the file draws it (the placing
+// rule weighs a figure's shape only where its first point lies farther out, and its bounds lie
+// far beyond). The points of a drawing of common size so cost a bound test each, not the rule.
+bool heldNear(const PathPoint& p) {
+    return std::fabs(p.exact.first) <= store::singleStepsFine && std::fabs(p.exact.second) <= store::singleStepsFine &&
            std::isfinite(p.single.x) && std::isfinite(p.single.y);
 }
 
@@ -188,7 +199,10 @@ void showProgress() {
 void addPolylinePoint(const PathPoint& p) {
     PathImportState& s = pathImport;
     s.polylinePoints.push_back(p.exact);
-    if (!held(p)) s.polylineFarOff = true;
+    if (!heldNear(p)) {
+        s.polylineNear = false;
+        if (!held(p)) s.polylineFarOff = true;
+    }
     if (s.polylineFarOff) return;
     writeRow(p.single);
     store::rowAt(s.lastMarkerRow).y += 1;
@@ -208,6 +222,7 @@ void lineTo(float x, float y) {
         writeRow({polylineCode, 0});
         s.polylinePoints.clear();
         s.polylineFarOff = false;
+        s.polylineNear = true;
         addPolylinePoint(from);
     }
     addPolylinePoint(to);
@@ -228,10 +243,13 @@ void curveTo(const Operands& o) {
     s.currentPointX = o.x3;
     s.currentPointY = o.y3;
     s.subpathDrawn = true;
-    const std::pair<double, double> exact[] = {points[0].exact, points[1].exact, points[2].exact, points[3].exact};
-    if (!std::all_of(std::begin(points), std::end(points), held) || !placeable(exact)) {
-        ++s.linesTooFarOff;
-        return;
+    if (!std::all_of(std::begin(points), std::end(points), heldNear)) {
+        const std::pair<double, double> exact[] = {points[0].exact, points[1].exact, points[2].exact,
+                                                   points[3].exact};
+        if (!std::all_of(std::begin(points), std::end(points), held) || !placeable(exact)) {
+            ++s.linesTooFarOff;
+            return;
+        }
     }
     const store::Row p0 = points[0].single, c1 = points[1].single, c2 = points[2].single, p3 = points[3].single;
     s.lastMarkerRow = store::curRow + 1;
@@ -382,7 +400,7 @@ void applyPathOperator(const std::string& line, const Operands* read) {
 void flushOpenPolyline() {
     PathImportState& s = pathImport;
     if (!s.polylineOpen) return;
-    if (s.polylineFarOff || !placeable(s.polylinePoints)) {
+    if (s.polylineFarOff || (!s.polylineNear && !placeable(s.polylinePoints))) {
         // Left out: its rows, the last ones written, go.
         store::clearRows(s.lastMarkerRow, store::curRow);
         store::curRow = s.lastMarkerRow - 1;

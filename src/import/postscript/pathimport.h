@@ -32,10 +32,12 @@ struct PathImportState {
     bool polylineOpen = false;
     // The marker row of the last segment written.
     int32_t lastMarkerRow = 0;
-    // The open polyline's points in drawing units, in double precision, and whether one of them
-    // lies beyond what the drawing holds (its rows stop before it).
+    // The open polyline's points in drawing units, in double precision, whether one of them
+    // lies beyond what the drawing holds (its rows stop before it), and whether all lie within
+    // store::singleStepsFine of the origin as finite Singles (the placing rule cannot fail them).
     std::vector<std::pair<double, double>> polylinePoints;
     bool polylineFarOff = false;
+    bool polylineNear = true;
     // Lines (polylines and curves) the drawing could not place (store::placeFigure): left out.
     int32_t linesTooFarOff = 0;
     // The highest row written before a drop moved curRow back; the finish clears up to it.
