@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/runtimeerror.h"
+#include "shared/languagetexts.h"
 
 namespace files {
 
@@ -18,6 +19,13 @@ std::string readyFolder(const std::string& path) {
         platform::raiseError(platform::errDiskNotReady, folder);
     if (!platform::folderExists(folder)) platform::raiseError(platform::errPathNotFound, folder);
     return folder;
+}
+
+int32_t driveEntryIndex(const std::vector<std::string>& entries, const std::string& drive) {
+    const std::string wanted = startup::upperCaseText(drive);
+    for (size_t k = 0; k < entries.size(); ++k)
+        if (startup::upperCaseText(entries[k].substr(0, 2)) == wanted) return static_cast<int32_t>(k);
+    return -1;
 }
 
 } // namespace files

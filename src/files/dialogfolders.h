@@ -1,7 +1,9 @@
 // The folder the open and save dialogs' lists stand on.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -12,5 +14,9 @@ std::string normalisedFolder(std::string folder);
 // The folder made normal, checked before a list moves to it: error 71 (disk not ready) when it
 // names no ready drive, 76 (path not found) when it does not exist.
 std::string readyFolder(const std::string& path);
+
+// The first entry of a drive list ("c: [Local Disk]") for the drive ("c:", in either case), -1
+// when the list has none.
+int32_t driveEntryIndex(const std::vector<std::string>& entries, const std::string& drive);
 
 } // namespace files

@@ -68,16 +68,8 @@ std::string defaultFolder() {
     return startup::programFolder + "\\Exported";
 }
 
-// The drive list's entry of a drive ("c:"), -1 when the list has none.
-int32_t driveIndexOf(const std::string& drive) {
-    for (size_t k = 0; k < Drive1.items.size(); ++k)
-        if (startup::upperCaseText(Drive1.items[k].substr(0, 2)) == startup::upperCaseText(drive))
-            return static_cast<int32_t>(k);
-    return -1;
-}
-
 int32_t defaultDriveIndex() {
-    const int32_t program = driveIndexOf(startup::programDrive);
+    const int32_t program = files::driveEntryIndex(Drive1.items, startup::programDrive);
     if (program >= 0) return program;
     return Drive1.items.empty() ? -1 : 0;
 }
@@ -368,7 +360,7 @@ void restoreExportFolder() {
     bool mounted = true;
     if (folder.starts_with("/")) {
         const std::string here = platform::pathForThisRun(folder);
-        index = driveIndexOf(here.substr(0, 2));
+        index = files::driveEntryIndex(Drive1.items, here.substr(0, 2));
         mounted = index >= 0;
         folder = here.size() > 2 ? here.substr(2) : "\\";
     }

@@ -61,10 +61,7 @@ std::string driveOfEntry(int32_t index) {
 // list has none.
 int32_t driveIndexOf(const std::string& drive) {
     const std::string here = platform::pathForThisRun(drive);
-    for (size_t k = 0; k < Drivelist.items.size(); ++k)
-        if (!here.empty() && sameIgnoringCase(Drivelist.items[k].substr(0, 2), here))
-            return static_cast<int32_t>(k);
-    return -1;
+    return here.empty() ? -1 : files::driveEntryIndex(Drivelist.items, here);
 }
 
 std::string programDrawings() {
