@@ -1,5 +1,6 @@
 // Figure box records through File > Open, the redraw and File > Save: a record in the overlay
-// before a figure, with a polyline there reaching far up.
+// before a figure, with a polyline there reaching far up, and a record before an open figure,
+// which the save's chaining leaves as it is.
 #include "files/drawingfile.h"
 #include "files/drawingfilebuilder.h"
 #include "files/drawingfileimage.h"
@@ -79,6 +80,47 @@ TEST_F(BoxRecordFile, AnOverlayWithAFarPolylineAndAFilledBoxOpensDrawsAndSaves) 
         // The record keeps its fill and attributes, before its figure.
         for (const size_t k : {0, 3, 4}) EXPECT_TRUE(fileRowIs(saved.overlay, 4 + k, box[k]));
         EXPECT_TRUE(fileRowIs(saved.overlay, 9, square[0]));
+    }
+}
+
+// A box record before an open figure, a polyline or a smooth curve that the save's chaining
+// leaves as it is, stays before it through saves and opens with the attributes it carries; the
+// save takes its fill, as for every open figure. (The chaining cleared it, and with it the
+// attributes, as for a figure it joins to others.)
+TEST_F(BoxRecordFile, ARecordBeforeAnOpenFigureKeepsItsAttributesThroughSaves) {
+    const struct {
+        const char* what;
+        std::vector<Row> figure;
+    } figures[] = {
+        {"polyline", {{-2, 3}, {100, 100}, {140, 130}, {180, 100}}},
+        {"smooth curve", {{-1, 4}, {100, 100}, {120, 130}, {160, 120}, {180, 100}}},
+        {"polyline in two parts", {{-2, 2}, {100, 100}, {140, 130}, {-2, 2}, {140, 130}, {180, 100}}},
+    };
+    for (const auto& f : figures) {
+        for (const float fill : {-1.0f, 255.0f}) {
+            SCOPED_TRACE(std::string(f.what) + (fill < 0 ? ", no fill" : ", filled"));
+            startState();
+            startup::timedNoteTenths = 0;
+            const auto length = static_cast<float>(f.figure.size() - 1);
+            qmtest::DrawingFileParts s;
+            s.foreground = qmtest::outlineRows(786, 563);
+            qmtest::append(s.foreground, {{-2, 4}, {10, 10}, {50, 10}, {30, 40}, {10, 10}}); // a closed triangle
+            qmtest::append(s.foreground, {{-30, 4}, {100, 100}, {180, 130}, {7, fill}, {9, length}});
+            qmtest::append(s.foreground, f.figure);
+            std::string path = writeFile("open.qlo", qmtest::buildDrawingFile(s));
+            for (const std::string next : {"first.qlo", "second.qlo"}) {
+                open(path);
+                expectNoMessage("open of " + path);
+                const qmtest::DrawingFileImage saved = drawAndSave(next);
+                expectNoMessage("save as " + next);
+                // Rows 12 to 16: the record, then the figure.
+                EXPECT_TRUE(fileRowIs(saved.foreground, 12, {-30, 4})) << next;
+                EXPECT_TRUE(fileRowIs(saved.foreground, 15, {7, -1})) << next;
+                EXPECT_TRUE(fileRowIs(saved.foreground, 16, {9, length})) << next;
+                EXPECT_TRUE(fileRowIs(saved.foreground, 17, f.figure[0])) << next;
+                path = dir + "/" + next;
+            }
+        }
     }
 }
 
