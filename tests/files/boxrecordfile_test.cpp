@@ -42,13 +42,15 @@ class BoxRecordFile : public qmtest::QmTest {
         return qmtest::readDrawingFileAt(dir + "/" + name);
     }
     static void expectNoMessage(const std::string& when) {
-        for (const platform::ShownMessage& m : platform::shownMessages) ADD_FAILURE() << when << ": " << m.text;
+        for (const platform::ShownMessage& m : platform::shownMessages)
+            ADD_FAILURE() << when << ": " << m.text;
         platform::shownMessages.clear();
     }
 };
 
 // Row `at` (1-based) of a file's table holds `expected`.
-::testing::AssertionResult fileRowIs(const std::vector<qmtest::FileRow>& table, size_t at, const Row& expected) {
+::testing::AssertionResult fileRowIs(const std::vector<qmtest::FileRow>& table, size_t at,
+                                     const Row& expected) {
     if (at < 1 || at > table.size()) return ::testing::AssertionFailure() << "no row " << at;
     const qmtest::FileRow& r = table[at - 1];
     if (r.x == expected.x && r.y == expected.y) return ::testing::AssertionSuccess();
@@ -104,7 +106,8 @@ TEST_F(BoxRecordFile, ARecordBeforeAnOpenFigureKeepsItsAttributesThroughSaves) {
             const auto length = static_cast<float>(f.figure.size() - 1);
             qmtest::DrawingFileParts s;
             s.foreground = qmtest::outlineRows(786, 563);
-            qmtest::append(s.foreground, {{-2, 4}, {10, 10}, {50, 10}, {30, 40}, {10, 10}}); // a closed triangle
+            // A closed triangle, then the record and the figure.
+            qmtest::append(s.foreground, {{-2, 4}, {10, 10}, {50, 10}, {30, 40}, {10, 10}});
             qmtest::append(s.foreground, {{-30, 4}, {100, 100}, {180, 130}, {7, fill}, {9, length}});
             qmtest::append(s.foreground, f.figure);
             std::string path = writeFile("open.qlo", qmtest::buildDrawingFile(s));
@@ -113,7 +116,7 @@ TEST_F(BoxRecordFile, ARecordBeforeAnOpenFigureKeepsItsAttributesThroughSaves) {
                 expectNoMessage("open of " + path);
                 const qmtest::DrawingFileImage saved = drawAndSave(next);
                 expectNoMessage("save as " + next);
-                // Rows 12 to 16: the record, then the figure.
+                // Rows 12 to 16 hold the record, row 17 the marker of its figure.
                 EXPECT_TRUE(fileRowIs(saved.foreground, 12, {-30, 4})) << next;
                 EXPECT_TRUE(fileRowIs(saved.foreground, 15, {7, -1})) << next;
                 EXPECT_TRUE(fileRowIs(saved.foreground, 16, {9, length})) << next;

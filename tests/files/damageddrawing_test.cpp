@@ -59,7 +59,8 @@ std::vector<std::pair<std::string, double>> valuesFor(Field::Kind kind) {
     const double inf = std::numeric_limits<double>::infinity();
     // Beyond 32 bits either way, the least 32-bit value, and values that read as markers.
     if (kind == Field::boxRow)
-        return {{"2^31", 2147483648.0}, {"1e20", 1e20}, {"-3e9", -3e9}, {"-2^31", -2147483648.0}, {"-1", -1.0}, {"-2", -2.0}};
+        return {{"2^31", 2147483648.0}, {"1e20", 1e20}, {"-3e9", -3e9},
+                {"-2^31", -2147483648.0}, {"-1", -1.0},   {"-2", -2.0}};
     // -21: the mark of a continuation block; 128500: the rows a drawing holds.
     std::vector<std::pair<std::string, double>> v = {{"0", 0.0}, {"-1", -1.0}, {"-21", -21.0}, {"32767", 32767.0}};
     if (kind == Field::integer) return v;
