@@ -81,6 +81,16 @@ inline bool wholeNegative(float v) {
 
 using platform::canvasPixel;
 
+// A figure box record's attribute rows hold whole numbers the program keeps in 32 bits:
+// attribute A or B in x, the fill colour or the figure's length in y. A value beyond them stops
+// every redraw and save that reads the record; an attribute below 0 would be a marker to every
+// walk over the rows (and a reading of it is written back as one).
+void checkBoxRecordRow(float x, float y) {
+    const double attribute = vb::roundHalfEven(x), value = vb::roundHalfEven(y);
+    if (!(attribute >= 0.0 && attribute <= 2147483647.0 && value >= -2147483648.0 && value <= 2147483647.0))
+        unreadableDrawingFile("a figure box of the drawing file holds a value no figure box has");
+}
+
 struct Stream {
     bool overlay;
     std::vector<store::Row>& table;
@@ -506,6 +516,7 @@ void RowStreamReader::takeOther(Stream& s, float x, float y, int32_t& rowOffset)
         } else if (store::curType == store::figureBoxCode && (j == 3 || j == 4)) {
             // The record's attribute rows; a fill colour becomes one the canvas shows (the
             // overlay keeps its colours as stored).
+            checkBoxRecordRow(x, y);
             if (!s.overlay && j == 3 && y != -1.0f) {
                 int32_t colour = vb::CLng(y);
                 render::nearestCanvasColour(colour);

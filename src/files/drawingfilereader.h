@@ -50,7 +50,8 @@ struct RowStreamLoad {
 // another code than a segment's (-1 to -19), a text block's or a figure box's, a segment counting
 // fewer than 0 or more than 301 points, a text block of another length than 5 rows or a figure
 // box of another than 4, a free row or a marker among a segment's points, a block corner whose x
-// reads as a marker, a figure or block running past the end of its section, a first row of a new
+// reads as a marker, a figure box's attribute below 0 or a value of its attribute rows beyond 32
+// bits, a figure or block running past the end of its section, a first row of a new
 // drawing that is no segment marker, a point landing more than 2^42 units below or left, or a
 // curve's or an arc's more than 2^42 up or right. A marker counting more rows than the table
 // holds raises error 9.

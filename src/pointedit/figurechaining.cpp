@@ -83,6 +83,14 @@ bool isLineMarker(const Row& r) { return store::isMarker(r) && r.x >= static_cas
 // no other end is near.
 void findLineEndDeferring(int16_t mode, float x, float y, int32_t firstLine, int32_t deferredRow);
 
+// Whether the rows after row `end` up to the marker row `line` are free.
+bool onlyFreeRowsBetween(int32_t end, int32_t line) {
+    if (line <= end) return false;
+    for (int32_t r = end + 1; r < line; ++r)
+        if (row(r).x != 0.0f) return false;
+    return true;
+}
+
 bool drawingHasBoxRecords() {
     store::checkRowRange(store::firstFigureRow, store::MAXZOEK);
     for (int32_t r = store::firstFigureRow; r <= store::MAXZOEK; ++r)
@@ -327,6 +335,9 @@ class Chainer {
     bool openRoom(int32_t at, int16_t need, int32_t& line);
 
     bool hasBoxRecords_;
+    // The chain is the figure from its first line as the rows hold it: each line found forward is
+    // the next line in the rows, running on from the last, and none is found backward.
+    bool asItWas_ = false;
     bool indexWanted_; // the index is to be built once a figure is chained
     std::optional<LineEndIndex> index_;
     std::vector<int32_t> lines_; // the markers of the figure looked at by chainingWritesNothing
@@ -395,6 +406,7 @@ void Chainer::reverseFound() {
 bool Chainer::linkAll(int32_t& end, int32_t& line, bool forward, int32_t& chainTop) {
     while (linkFrom(end, line, forward ? 0 : 1)) {
         const int32_t found = store::curRow;
+        if (!forward || store::curPoint != 0 || !onlyFreeRowsBetween(end, found)) asItWas_ = false;
         chainTop = std::min(chainTop, found);
         end = join(end, line, forward);
         line = found;
@@ -486,6 +498,7 @@ void Chainer::chainFigure() {
     const int32_t e0 = first + vb::CInt(head.y);
     int32_t chainTop = first;
     offset_ = markOffset(store::workAreaLength);
+    asItWas_ = true;
 
     // Forward: the lines that continue the open end E, each turned to start there; back at a
     // marked point the chain has closed on itself.
@@ -654,6 +667,7 @@ void Chainer::finishChain(int32_t chainTop) {
         const int32_t r = marks_.begin()->first;
         if (store::isMarker(row(r - 1))) {
             chainTop = r - 1;
+            asItWas_ = false;
             continue;
         }
         commands::settleCommandWidth(); // the label as the window shows it
@@ -664,7 +678,9 @@ void Chainer::finishChain(int32_t chainTop) {
     }
 }
 
-// The chained figures lose their figure box records (and with them their fill).
+// The chained figures lose their figure box records (and with them their fill), but for a figure
+// that the chain leaves as it is: its record stays, and the walk over the records refreshes it (no
+// fill while the figure is open).
 void Chainer::clearChainedBoxRecords(int32_t chainTop) {
     const int32_t keptRow = store::curRow;
     const int16_t keptType = store::curType, keptCount = store::curCount, keptPoint = store::curPoint;
@@ -685,7 +701,7 @@ void Chainer::clearChainedBoxRecords(int32_t chainTop) {
             while (used >= store::firstFigureRow && row(used).x == 0.0f) --used;
             touched(used - 5, store::figStart - 1);
             store::findFigureBox();
-            if (store::figBoxRow > 0) {
+            if (store::figBoxRow > 0 && !asItWas_) {
                 touched(store::figBoxRow, store::figBoxRow + 4);
                 store::clearRows(store::figBoxRow, store::figBoxRow + 4);
             }
@@ -750,7 +766,10 @@ bool Chainer::openRoom(int32_t at, int16_t need, int32_t& line) {
 bool Chainer::copyChain(int32_t chainTop) {
     int32_t r = chainTop;
     int32_t w0 = chainTop;
-    while (w0 > store::firstFigureRow && row(w0 - 1).x == 0.0f) --w0;
+    // A box record kept before the chain stays where it is: its attribute rows may hold an x of
+    // 0, and they are no free rows to write the chain over.
+    if (row(chainTop - 5).x != static_cast<float>(store::figureBoxCode))
+        while (w0 > store::firstFigureRow && row(w0 - 1).x == 0.0f) --w0;
     Row backPoint = row(r + 1);
 
     const int32_t forwardEnd = store::MAXZOEK;

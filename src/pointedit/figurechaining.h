@@ -44,7 +44,8 @@ void reverseLine();
 // the chain's open end (within chainDistance in x and y) forward and then backward, reverses
 // lines that run the wrong way, makes the shared ends exactly equal and rewrites the chain as
 // one run of rows from the first free row before its first line, in chain order. A figure box
-// record before a chained figure is cleared (the figure loses its fill). Afterwards curRow,
+// record before a chained figure is cleared (the figure loses its fill), but for a figure the
+// chain leaves as it is (its own lines, no other), which keeps its record. Afterwards curRow,
 // curType, curCount and curPoint hold no defined value, lastLineRow names the same line as
 // before (wherever it moved) and joinLineRow may have changed. A line of fewer than two points
 // chains nothing.

@@ -273,7 +273,9 @@ void drawOverlayLayer(int16_t savedView, Progress& p) {
         if (store::overlayRowAt(store::overlayRow).x < 0.0f) {
             store::readNextOverlaySegment();
             int16_t code = 10;
-            drawBufferedSegment(code);
+            // A figure box record is only read, and the renderer reads records from the drawing's
+            // rows: the overlay's are passed over (its figures are drawn in one colour, unfilled).
+            if (store::curType != store::figureBoxCode) drawBufferedSegment(code);
             if (progressStep(p, store::overlayRow, overlayProgressStep)) return;
         } else {
             ++store::overlayRow;

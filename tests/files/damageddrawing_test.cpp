@@ -39,7 +39,7 @@ struct Field {
     std::string group; // "fixed header", "variable header", or a figure's marker "code/count"
     std::string name;
     size_t at;
-    enum Kind { integer, long32, single } kind;
+    enum Kind { integer, long32, single, boxRow } kind; // boxRow: a Single of a box record's attribute rows
 };
 
 constexpr int limitSeconds = 4; // processor time of the open and the save
@@ -57,6 +57,10 @@ float readSingle(const std::string& b, size_t at) {
 // The values each field is set to, as far as its width holds them.
 std::vector<std::pair<std::string, double>> valuesFor(Field::Kind kind) {
     const double inf = std::numeric_limits<double>::infinity();
+    // Beyond 32 bits either way, the least 32-bit value, and values that read as markers.
+    if (kind == Field::boxRow)
+        return {{"2^31", 2147483648.0}, {"1e20", 1e20}, {"-3e9", -3e9},
+                {"-2^31", -2147483648.0}, {"-1", -1.0},   {"-2", -2.0}};
     // -21: the mark of a continuation block; 128500: the rows a drawing holds.
     std::vector<std::pair<std::string, double>> v = {{"0", 0.0}, {"-1", -1.0}, {"-21", -21.0}, {"32767", 32767.0}};
     if (kind == Field::integer) return v;
@@ -79,6 +83,7 @@ void patch(std::string& b, const Field& f, double value) {
         platform::appendInt32(bytes, static_cast<int32_t>(value));
         break;
     case Field::single:
+    case Field::boxRow:
         platform::appendSingle(bytes, static_cast<float>(value));
         break;
     }
@@ -228,7 +233,8 @@ class DamagedDrawing : public qmtest::QmTest {
                 {variable, "text rotation", afterText + 73, Field::single}};
     }
 
-    // The marker, the first point and a middle point of the first figure of each kind.
+    // The marker, the first point and a middle point of the first figure of each kind; of the
+    // first figure box record also each value of its attribute rows (a group of their own).
     static std::vector<Field> rowFields(const std::string& b) {
         const size_t rowsAt = static_cast<size_t>(readSingle(b, 48)) - 1;
         const int rows = readInt16(b, 32);
@@ -248,6 +254,13 @@ class DamagedDrawing : public qmtest::QmTest {
             f.push_back({kind, "marker count", at + 4, Field::single});
             f.push_back({kind, "first x", at + 8, Field::single});
             f.push_back({kind, "middle y", at + 8 * (1 + count / 2) + 4, Field::single});
+            if (kind == "-30/4") {
+                const std::string rows = "box record rows";
+                f.push_back({rows, "attribute A", at + 24, Field::boxRow});
+                f.push_back({rows, "fill colour", at + 28, Field::boxRow});
+                f.push_back({rows, "attribute B", at + 32, Field::boxRow});
+                f.push_back({rows, "length", at + 36, Field::boxRow});
+            }
         }
         return f;
     }
@@ -328,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::pair{"SmoothCurve", "-1/10"}, std::pair{"Arc", "-3/3"},
                       std::pair{"FourPointArc", "-3/4"}, std::pair{"Bezier", "-3/5"},
                       std::pair{"MultiArc", "-4/6"}, std::pair{"TextBlock", "-20/5"},
-                      std::pair{"BoxRecord", "-30/4"}),
+                      std::pair{"BoxRecord", "-30/4"}, std::pair{"BoxRecordRows", "box record rows"}),
     [](const auto& info) { return std::string(info.param.first); });
 
 } // namespace

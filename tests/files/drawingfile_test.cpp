@@ -942,9 +942,9 @@ TEST_F(DrawingFileWriter, RandomDrawingsKeepEveryFigureThroughOpenAndSave) {
         store::newDrawing(0);
         layOutline();
         layRandomDrawing(random);
-        // The first save chains the open figures: each loses its box record and moves onto the
-        // rows the record held, and the second squeezes out the rows that left free. From then
-        // on the figures stay as they are.
+        // The first save chains the open figures: each that it joins to others loses its box
+        // record and moves onto the rows the record held, and the second squeezes out the rows
+        // that left free. From then on the figures stay as they are.
         ASSERT_EQ(save("r.qlo"), DrawingWriteResult::written);
         ASSERT_EQ(save("r.qlo"), DrawingWriteResult::written);
         const std::vector<Row> saved = usedRows();

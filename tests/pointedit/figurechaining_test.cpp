@@ -558,6 +558,27 @@ TEST_F(ChainingAllFigures, AfterACompactionEveryRemainingBoxRecordIsRight) {
                    {10, 10}, {-2, 2}, {100, 100}, {200, 150}, {-2, 2}, {200, 150}, {250, 100}, {}, {}, {}, {}, {}});
 }
 
+// An open figure that chaining leaves as it is (a line in two parts, in order; a single line)
+// keeps its record, without a fill while it is open; its attributes of 0 (rows whose x reads as
+// free) are not taken for room to write the figure over.
+TEST_F(ChainingAllFigures, AnOpenFigureThatChainingLeavesAsItIsKeepsItsBoxRecord) {
+    const Rows rows{{-30, 4}, {10, 10}, {30, 20}, {0, 255}, {0, 6}, {-2, 3}, {10, 10}, {20, 20}, {30, 10},
+                    {-2, 2}, {30, 10}, {30, 20}, {-30, 4}, {100, 100}, {250, 130}, {7, 255}, {9, 4}, {-2, 4},
+                    {100, 100}, {150, 120}, {200, 100}, {250, 130}};
+    Rows expected = rows;
+    expected[3].y = expected[15].y = -1;
+    expected.resize(rows.size() + 5);
+    for (const bool indexed : {true, false}) {
+        startOver();
+        put(7, rows);
+        store::recountUsedRows();
+        pointedit::useLineEndIndex = indexed;
+        store::MINDERPUNT = -200;
+        store::compactAndRepairDrawing(0);
+        expectRows(7, expected, indexed ? "index" : "scans");
+    }
+}
+
 // ---- The room chaining opens
 
 TEST_F(FigureChaining, ThePlannedGapIsWhatOpeningItMoves) {

@@ -182,9 +182,10 @@ TEST_F(Storage, CompactionSqueezesAndRepairs) {
          3},
         {"text block count that is not its layout",
          {{-20, 3}, a, b, c, d, {1, 1}, {-30, 4}, a, b, {1, 255}, {1, 3}, seg, c, d},
-         // Chaining the open figure clears its record (an open figure has no fill to keep) and
-         // moves the figure onto the free rows.
-         {seg, c, d},
+         // Chaining leaves the open figure as it is: its record stays, refreshed (its figure's
+         // box and length, and no fill, as an open figure has none to keep), and the rows the
+         // repair freed stay free until the next compaction.
+         {{}, {}, {}, {}, {}, {}, {-30, 4}, c, d, {1, -1}, {1, 2}, seg, c, d},
          3},
         // Blocks move whole by their marker: a box record's attribute A of 0 and a text's corner
         // on x = 0 are no free rows. (The record's figure is closed, so the chaining keeps it.)
