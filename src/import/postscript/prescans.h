@@ -4,6 +4,7 @@
 // works on the caller's open import file from its read position and moves that position on.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -105,7 +106,11 @@ struct PathExtents {
 // coordinates are raised to the caller.
 // record, when given, takes the operands of the path lines measured or followed, for the
 // import's loop that reads them again; it is emptied first and whenever the scan starts afresh.
+// floor: the lowest x and y measured, in file units (a point below either is not measured).
+struct MeasuredFloor {
+    double x = -HUGE_VAL, y = -HUGE_VAL;
+};
 void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents,
-                     OperandRecord* record = nullptr);
+                     OperandRecord* record = nullptr, MeasuredFloor floor = {});
 
 } // namespace postscript
