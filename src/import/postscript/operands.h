@@ -25,10 +25,11 @@ struct Operands {
 bool readRadixNumber(std::string_view token, double& value);
 
 // Reads the numbers from the first "-", "." or digit on, as blank-separated tokens, each worth
-// its radix number's value or else its leading number. A line shorter than 5 or longer than 80 characters, one without a number,
-// one pair on a line longer than 30 characters, two on one longer than 60, and a number beyond a
-// Single's range refuse the line (count operandsRefused); the six values then keep what they
-// held. Otherwise the six values start at 0 and take the pairs read.
+// its value as a radix number, else its leading number. A line shorter than 5 or longer than 80
+// characters, one without a number, one pair on a line longer than 30 characters, two on one
+// longer than 60, and a number beyond a Single's range refuse the line (count operandsRefused);
+// the six values then keep what they held. Otherwise the six values start at 0 and take the
+// pairs read.
 void parseOperands(const std::string& line, Operands& operands);
 
 } // namespace postscript

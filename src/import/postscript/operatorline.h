@@ -42,11 +42,11 @@ struct LineCarry {
 
 // How a line is read.
 enum class OperatorLine : uint8_t {
-    // As it stands: a line of one operator after its numbers, or a line that holds no path
-    // operator (moveto, lineto, curveto in their letter, word and relative forms, closepath, h)
-    // outside its strings, procedures, arrays, dictionaries and comment; either one that begins
-    // outside a procedure of an earlier line and has no comment after its operators (a line
-    // that is all comment stands, as the dialects write texts in comments).
+    // As it stands: a line that begins outside a procedure of an earlier line and holds one
+    // operator after its numbers, or no path operator (moveto, lineto, curveto in their letter,
+    // word and relative forms, closepath, h) outside its strings, procedures, arrays,
+    // dictionaries and comment and no comment after its operators (a line that is all comment
+    // stands: the dialects write texts in comments).
     whole,
     // Operator by operator: pieces holds each operator of the line in order, a path operator with
     // the numbers just before it, any other operator with all the operands since the operator

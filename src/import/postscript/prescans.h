@@ -98,6 +98,11 @@ struct PathExtents {
     OwnDefinitions definitions;  // of every line measured or passed over, across restarts
 };
 
+// The lowest x and y, in file units, that the pre-scan measures.
+struct MeasuredFloor {
+    double x = -HUGE_VAL, y = -HUGE_VAL;
+};
+
 // Measures the points of the lineto and curveto lines from startPosition on (a moveto line's
 // own point is not measured), following the text offset and scale of "@tm" and "wTl" lines,
 // until "%%Trailer" or the end of the file. An "EndSetup" comment starts the measuring afresh
@@ -106,10 +111,7 @@ struct PathExtents {
 // coordinates are raised to the caller.
 // record, when given, takes the operands of the path lines measured or followed, for the
 // import's loop that reads them again; it is emptied first and whenever the scan starts afresh.
-// floor: the lowest x and y measured, in file units (a point below either is not measured).
-struct MeasuredFloor {
-    double x = -HUGE_VAL, y = -HUGE_VAL;
-};
+// floor: a point below its x or its y is not measured.
 void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents,
                      OperandRecord* record = nullptr, MeasuredFloor floor = {});
 
