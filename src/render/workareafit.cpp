@@ -46,10 +46,6 @@ constexpr int32_t white = platform::rgb(255, 255, 255);
 constexpr int32_t overlayScanReach = 200;
 constexpr int32_t overlayBlockReach = 180;
 constexpr int32_t bitmapFrameRows = 7; // the six rows of the frame and the free row after it
-// How far below or left of the plate a figure added to a drawing may reach: the fit moves the
-// whole drawing up or right by that much, and beyond 2^18 units a Single's step is a 32nd of a
-// unit or coarser (moved by 1e20, a line from y 10 to y 20 has both ends at one place).
-constexpr float farthestAddedReach = -262144.0f;
 constexpr float polylineCode = -2.0f;
 
 float marginUnits() {

@@ -16,6 +16,10 @@ namespace store {
 // drawing up and right with a beep, so that its smallest x (or y) becomes the margin plus 1.1.
 // With redrawFlag 1 a move also redraws the canvas and the flag comes back -1.
 void fitWorkAreaToDrawing(int32_t& fromRow, int32_t& toRow, int16_t& redrawFlag);
+// How far below or left of the plate a figure added to a drawing may reach: the fit moves the
+// whole drawing up or right by that much, and beyond 2^18 units a Single's step is a 32nd of a
+// unit or coarser (moved by 1e20, a line from y 10 to y 20 has both ends at one place).
+constexpr float farthestAddedReach = -262144.0f;
 // An import added to a drawing, from importFirstRow to toRow: each segment with a point 2^18
 // units or more below or left of the plate is made free rows (MINDERPUNT counts them), and the
 // number of them is returned. Moving the drawing that far up or right to fit the plate to it

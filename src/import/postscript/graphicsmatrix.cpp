@@ -1,5 +1,7 @@
 #include "import/postscript/graphicsmatrix.h"
 
+#include "import/postscript/operands.h"
+
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -17,8 +19,10 @@ bool endsWith(std::string_view line, std::string_view ending) {
     return line.size() >= ending.size() && line.substr(line.size() - ending.size()) == ending;
 }
 
-// A whole token read as a number, with a point whatever the desktop's number format.
+// A whole token read as a number, with a point whatever the desktop's number format, or a radix
+// number.
 bool number(std::string_view token, double& value) {
+    if (readRadixNumber(token, value)) return true;
     if (!token.empty() && token.front() == '+') token.remove_prefix(1);
     if (token.empty()) return false;
     const auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), value);

@@ -20,6 +20,29 @@ bool beginsNumber(char c) {
 
 } // namespace
 
+bool readRadixNumber(std::string_view token, double& value) {
+    const size_t hash = token.substr(0, 3).find('#');
+    if (hash == 0 || hash > 2 || hash + 1 >= token.size()) return false;
+    int base = 0;
+    for (size_t i = 0; i < hash; ++i) {
+        if (token[i] < '0' || token[i] > '9') return false;
+        base = base * 10 + (token[i] - '0');
+    }
+    if (base < 2 || base > 36) return false;
+    double v = 0;
+    for (size_t i = hash + 1; i < token.size(); ++i) {
+        const char c = token[i];
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'z' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                                 : base;
+        if (digit >= base) return false;
+        v = v * base + digit;
+    }
+    value = v;
+    return true;
+}
+
 void parseOperands(const std::string& line, Operands& operands) {
     const size_t length = line.size();
     if (length < shortestLine || length > longestLine) {
@@ -42,7 +65,8 @@ void parseOperands(const std::string& line, Operands& operands) {
             ++at;
         const size_t blank = line.find(' ', at);
         if (blank == std::string::npos) return false;
-        value = vb::val(line.substr(at, blank - at));
+        const std::string_view token = std::string_view(line).substr(at, blank - at);
+        if (!readRadixNumber(token, value)) value = vb::val(token);
         blankAt = blank + 1;
         at = blank + 1;
         return true;

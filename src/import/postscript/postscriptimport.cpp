@@ -126,10 +126,11 @@ bool contains(std::string_view line, std::string_view marker) {
 // there.
 bool holdsPath(ImportFile& file) {
     std::string line;
+    LineCarry carry;
     bool found = false;
     while (!found && !file.atEnd()) {
         readFileLine(file, line);
-        found = holdsPathOperator(line);
+        found = holdsPathOperator(line, carry);
     }
     file.seek(1);
     return found;
@@ -150,6 +151,8 @@ class PostScriptImport {
     bool prepare();
     bool reopen();
     void askAboutPainting(PathExtents& extents);
+    // The lowest file coordinates the placement measures.
+    MeasuredFloor addedFloor() const;
     void place(const PathExtents& extents);
     void writeOutline();
     void loop();
@@ -192,8 +195,9 @@ class PostScriptImport {
     // No line of the file holds a PostScript start.
     bool notPostScript_ = false;
     imports::LeftOutTally leftOut_;
-    // The operators of a line that holds several.
+    // The operators of a line that holds several, and what the lines read left open.
     std::vector<std::string> pieces_;
+    LineCarry carry_;
     // The size of the plate's outline of a new drawing, drawing units.
     double extentWidth_ = 0, extentHeight_ = 0;
 };
@@ -282,7 +286,7 @@ bool PostScriptImport::prepare() {
     file_.seek(drawingStart_);
     PathExtents extents;
     scanPathExtents(file_, drawingStart_, extents,
-                    operands_ == PathOperands::fromPreScan ? &scannedOperands_ : nullptr);
+                    operands_ == PathOperands::fromPreScan ? &scannedOperands_ : nullptr, addedFloor());
     file_.close();
     if (extents.fillSeen == scanStopped) return false;
     // Illustrator's procedure set makes "s" close the path it strokes. Whether the file carries
@@ -372,6 +376,24 @@ void PostScriptImport::askAboutPainting(PathExtents& e) {
     pathImport.dropUnpaintedPaths = e.unpaintedSeen == 1;
 }
 
+// Drawing units per point at the true size of the drawing's unit.
+float trueSizeScale() {
+    return vb::CSng(static_cast<double>(millimetresPerPoint) / store::unitCm / 10);
+}
+
+// Added at its true size, a file is placed by the points that, with the file's origin at the
+// placement's corner as the other readers place a file, lie less far below or left of the plate
+// than the drawing may be moved (store::farthestAddedReach). A point farther off so lies that far
+// off after the placement too, and its line is left out as every reader's is
+// (store::leaveOutFiguresFarBelow); measured, it became the placement's corner, and the rest of
+// the file lay that far up and right, growing the plate and changing the drawing's unit.
+MeasuredFloor PostScriptImport::addedFloor() const {
+    if (newDrawing_ || files::importScale != 0) return {};
+    const double s = trueSizeScale();
+    return {(static_cast<double>(store::farthestAddedReach) + files::importOffsetX) / s,
+            (static_cast<double>(store::farthestAddedReach) + files::importOffsetY) / s};
+}
+
 // File units are points: a new drawing fits them to the canvas, one point becoming zoom drawing
 // units of their true size; added to the drawing they take the size the placement asked for.
 void PostScriptImport::place(const PathExtents& e) {
@@ -386,7 +408,7 @@ void PostScriptImport::place(const PathExtents& e) {
     if (!newDrawing_) {
         float& s = files::importScale;
         if (s == 0)
-            s = vb::CSng(static_cast<double>(millimetresPerPoint) / store::unitCm / 10);
+            s = trueSizeScale();
         else if (s > 0)
             s = vb::CSng(s / width);
         else
@@ -433,6 +455,7 @@ void PostScriptImport::writeOutline() {
 
 void PostScriptImport::restartPoint() {
     resetPostScriptSkipFlags(openCount_);
+    carry_ = {};
     imageWarned_ = binaryWarned_ = false;
     files::importScale = pathImport.placementScale;
     startPathTransform();
@@ -490,7 +513,7 @@ void PostScriptImport::redrawKeepingRow() {
 }
 
 void PostScriptImport::handleLine(std::string& line, int64_t lineAt) {
-    const OperatorLine parts = splitOperatorLine(line, pieces_);
+    const OperatorLine parts = splitOperatorLine(line, pieces_, carry_);
     if (parts == OperatorLine::whole) return handleOperator(line, lineAt, true);
     if (parts == OperatorLine::partlyUnread) ++pathImport.unreadLines;
     for (std::string& piece : pieces_) {

@@ -305,6 +305,7 @@ void PreviewRun::drawingPasses() {
         s_.textMatrixActive = false;
         s_.matrix.reset();
         s_.moveWaiting = false;
+        carry_ = {};
         do {
             readLine(line);
             next = drawingLine(line);
@@ -339,7 +340,7 @@ PreviewRun::Next PreviewRun::drawingLine(const std::string& line) {
         if (contains(line, "%%Trailer")) return Next::end;
     }
     if (matchPostScriptSectionBegin(file_, line, s_.openCount)) return Next::line;
-    if (splitOperatorLine(line, pieces_) == OperatorLine::whole) return operatorLine(line);
+    if (splitOperatorLine(line, pieces_, carry_) == OperatorLine::whole) return operatorLine(line);
     for (const std::string& piece : pieces_)
         if (const Next next = operatorLine(piece); next != Next::line) return next;
     return Next::line;

@@ -176,8 +176,8 @@ void confirmStart(ImportFile& file, const std::string& line, size_t markerAt, co
 
 class ExtentsScan {
   public:
-    ExtentsScan(ImportFile& file, PathExtents& extents, OperandRecord* record)
-        : file_(file), extents_(extents), record_(record) {}
+    ExtentsScan(ImportFile& file, PathExtents& extents, OperandRecord* record, MeasuredFloor floor)
+        : file_(file), extents_(extents), record_(record), floor_(floor) {}
 
     void run(int64_t& startPosition);
 
@@ -201,12 +201,14 @@ class ExtentsScan {
     ImportFile& file_;
     PathExtents& extents_;
     OperandRecord* record_;
+    MeasuredFloor floor_;
     // The position of the line being scanned (where it starts), and whether the line is read
     // whole (the record takes only whole lines).
     int64_t lineAt_ = 1;
     bool wholeLine_ = true;
-    // The operators of a line that holds several.
+    // The operators of a line that holds several, and what the lines read left open.
     std::vector<std::string> pieces_;
+    LineCarry carry_;
     int16_t openCount_ = 0;
     float measureScale_ = 1, measureOffsetX_ = 0, measureOffsetY_ = 0;
     bool inText_ = false;
@@ -228,6 +230,7 @@ void ExtentsScan::startAfresh(int64_t startPosition) {
     extents_ = {};
     extents_.definitions = std::move(definitions);
     resetPostScriptSkipFlags(openCount_);
+    carry_ = {};
     measureScale_ = 1;
     measureOffsetX_ = measureOffsetY_ = 0;
     inText_ = false;
@@ -244,10 +247,11 @@ void ExtentsScan::showSize() {
 void ExtentsScan::measure(float x, float y) {
     matrix_.apply(x, y);
     // A point beyond what a drawing holds is not measured: the import leaves its figure out as
-    // too far off to place, and places the drawing by the rest.
+    // too far off to place, and places the drawing by the rest. Nor is a point below the floor.
     const double dx = (static_cast<double>(x) - measureOffsetX_) * measureScale_;
     const double dy = (static_cast<double>(y) - measureOffsetY_) * measureScale_;
     if (!(std::fabs(dx) <= store::farthestPlaced) || !(std::fabs(dy) <= store::farthestPlaced)) return;
+    if (dx < floor_.x || dy < floor_.y) return;
     const float X = vb::CSng(dx), Y = vb::CSng(dy);
     bool changed = false;
     if (X > extents_.maxX) extents_.maxX = X, changed = true;
@@ -366,7 +370,7 @@ void ExtentsScan::run(int64_t& startPosition) {
         }
         if (matchPostScriptSectionBegin(file_, line, openCount_)) continue;
         extents_.definitions.take(line);
-        if (splitOperatorLine(line, pieces_) != OperatorLine::whole) {
+        if (splitOperatorLine(line, pieces_, carry_) != OperatorLine::whole) {
             wholeLine_ = false;
             for (const std::string& piece : pieces_)
                 scanLine(piece);
@@ -605,8 +609,9 @@ void findDrawingStart(ImportFile& file, int16_t mode, int64_t& position, std::st
     }
 }
 
-void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents, OperandRecord* record) {
-    ExtentsScan(file, extents, record).run(startPosition);
+void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents, OperandRecord* record,
+                     MeasuredFloor floor) {
+    ExtentsScan(file, extents, record, floor).run(startPosition);
 }
 
 } // namespace postscript

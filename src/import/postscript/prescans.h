@@ -4,6 +4,7 @@
 // works on the caller's open import file from its read position and moves that position on.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -97,6 +98,11 @@ struct PathExtents {
     OwnDefinitions definitions;  // of every line measured or passed over, across restarts
 };
 
+// The lowest x and y, in file units, that the pre-scan measures.
+struct MeasuredFloor {
+    double x = -HUGE_VAL, y = -HUGE_VAL;
+};
+
 // Measures the points of the lineto and curveto lines from startPosition on (a moveto line's
 // own point is not measured), following the text offset and scale of "@tm" and "wTl" lines,
 // until "%%Trailer" or the end of the file. An "EndSetup" comment starts the measuring afresh
@@ -105,7 +111,8 @@ struct PathExtents {
 // coordinates are raised to the caller.
 // record, when given, takes the operands of the path lines measured or followed, for the
 // import's loop that reads them again; it is emptied first and whenever the scan starts afresh.
+// floor: a point below its x or its y is not measured.
 void scanPathExtents(ImportFile& file, int64_t& startPosition, PathExtents& extents,
-                     OperandRecord* record = nullptr);
+                     OperandRecord* record = nullptr, MeasuredFloor floor = {});
 
 } // namespace postscript

@@ -6,6 +6,7 @@
 #include "files/drawingthumbnail.h"
 #include "import/postscript/importfile.h"
 #include "import/postscript/operands.h"
+#include "import/postscript/operatorline.h"
 #include "import/postscript/postscriptpreview.h"
 #include "import/postscript/textmatrix.h"
 
@@ -83,8 +84,9 @@ class PreviewRun {
     files::Thumbnail picture_;
     Operands operands_;
     std::string sizeLine_;
-    // The operators of a line that holds several.
+    // The operators of a line that holds several, and what the lines read left open.
     std::vector<std::string> pieces_;
+    LineCarry carry_;
     int32_t lineCounter_ = 0;
 };
 

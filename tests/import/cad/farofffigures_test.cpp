@@ -118,9 +118,6 @@ TEST_F(FarOffFigures, AnImportEndsWithItsReportAndKeepsTheDrawing) {
 // A file reaching far below and left of the drawing it is added to, at its true size: the
 // drawing is not moved so far that its points fold together; its line keeps its points exactly
 // (a DXF import ends with the plate fitted tightly, which moves the drawing by whole units here).
-// A PostScript file is placed by its own extents: its far point lands at the plate's corner and
-// the rest far above, so the drawing grows, its scale is normalised, and the line keeps its
-// place in the drawing's new units and its length of 1 cm.
 TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
     const struct {
         const char* name;
@@ -129,7 +126,7 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
         bool movesWhole;
     } cases[] = {
         {"far.plt", "PU0,0;PD-160000000000000,-160000000000000;", 7, false},
-        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n5 5 l\n-1e12 -1e12 l\nS\n", 1, true},
+        {"far.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n0 0 m\n5 5 l\n-1e12 -1e12 l\nS\n", 1, false},
         {"circle.dxf", dxfEntity("CIRCLE\n8\n0\n10\n0\n20\n0\n40\n1e10\n"), 6, true},
         {"far.dc2", "0 0 400 300\r\n1 2 0 0 0 2\r\n-1e12 -1e12\r\n5 5\r\n", 4, false},
     };
@@ -147,6 +144,45 @@ TEST_F(FarOffFigures, AnImportReachingFarBelowKeepsTheDrawingsPoints) {
         }
         EXPECT_TRUE(kept) << "the line from (10, 10) to (10, 20) is kept";
     }
+}
+
+// A PostScript file added at its true size beside the drawing's line: its line reaching far below
+// and left is left out and counted, as the other readers leave theirs out, and the rest lands at
+// the placement's corner (20, 20) at its true size; the drawing keeps its line, unit and plate.
+TEST_F(FarOffFigures, AnAddedPostScriptFileLeavesOutItsFarLineAndPlacesTheRest) {
+    store::newDrawing(0);
+    const float unit = store::unitCm, length = store::workAreaLength, width = store::workAreaWidth;
+    qmtest::putRows(7, {{-2, 2}, {10, 10}, {10, 20}});
+    store::recountUsedRows();
+    files::importScale = 0.0f;
+    files::importOffsetX = files::importOffsetY = -20.0f;
+    startup::languageTexts[870] = "lines too far below or left of the drawing";
+    import("near.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%EndSetup\n100 50 m\n0 0 l\nS\n0 0 m\n-1e12 -1e12 l\nS\n", 1, true);
+    EXPECT_EQ(store::unitCm, unit);
+    EXPECT_EQ(store::workAreaLength, length);
+    EXPECT_EQ(store::workAreaWidth, width);
+    const float s = static_cast<float>(double(0.35277f) / unit / 10);
+    std::vector<std::vector<Row>> lines;
+    for (int32_t row = store::firstFigureRow; row < store::MAXPOINTER; ++row) {
+        const Row m = store::drawingRows[static_cast<size_t>(row)];
+        if (m.x != -2.0f) continue;
+        const auto n = static_cast<size_t>(m.y);
+        lines.emplace_back(store::drawingRows.begin() + row + 1, store::drawingRows.begin() + row + 1 + long(n));
+        row += static_cast<int32_t>(n);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].size(), 2u);
+    EXPECT_TRUE(lines[0][0].x == 10 && lines[0][0].y == 10 && lines[0][1].x == 10 && lines[0][1].y == 20);
+    ASSERT_EQ(lines[1].size(), 2u);
+    EXPECT_NEAR(lines[1][0].x, 100 * s + 20, 1e-3f);
+    EXPECT_NEAR(lines[1][0].y, 50 * s + 20, 1e-3f);
+    EXPECT_TRUE(lines[1][1].x == 20 && lines[1][1].y == 20);
+    std::string closing;
+    for (const startup::UserMessageCall& m : startup::userMessageCalls)
+        if (m.caption == "Import PostScript" && m.mode == startup::messageNoYes) closing = m.text;
+    EXPECT_NE(closing.find("was imported without:\r\n  1 lines too far below or left of the drawing\r\n"),
+              std::string::npos)
+        << closing;
 }
 
 // A circle reaching far below and left of the sheet, added at a placement: it lands on the

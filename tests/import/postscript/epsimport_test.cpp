@@ -2,7 +2,10 @@
 // as shipped and with CR and CR LF line ends, as new drawings. Their lineto ends and curves are
 // checked against pstoedit's flattened output of the same files, and the drawing on our canvas
 // against ghostscript's rendering of the file. Paths written on one line among other operators
-// and comments are checked against pstoedit too.
+// and comments, strings and procedures over lines and radix numbers are checked against pstoedit
+// too. Every file comes in through the import command.
+#include "files/opendrawing.h"
+#include "import/cad/importcommand.h"
 #include "import/postscript/pathimport.h"
 #include "import/postscript/postscriptimport.h"
 #include "platform/canvas.h"
@@ -95,8 +98,9 @@ class PstoeditCompared : public qmtest::PostScriptImportTest {
         return out;
     }
 
-    // Imports the bytes as a new drawing on a canvas 1010 x 610 and gives the paths as the
-    // import wrote them (before the finish fits and links them), in file units.
+    // Imports the bytes as a new drawing on a canvas 1010 x 610 through the import command (as an
+    // EPS file) and gives the paths as the import wrote them (before the finish fits and the
+    // command links them), in file units.
     FilePaths importNew(const std::string& name, const std::string& bytes) {
         render::canvasWidth = 1010;
         render::canvasHeight = 610;
@@ -125,7 +129,11 @@ class PstoeditCompared : public qmtest::PostScriptImportTest {
             a.meanwhile = capture;
             startup::scriptedUserAnswers.push_back(a);
         }
-        postscript::importPostScriptFile(writeFile(name, bytes));
+        files::selectedFilePath = writeFile(name, bytes);
+        files::loadMode = 1;
+        cad::importTypeIndex = 1;
+        int16_t result = 1;
+        cad::importFileCommand(result);
         return got;
     }
 };
@@ -205,6 +213,38 @@ TEST_F(PstoeditCompared, PathLinesWithCommentsArraysAndNamesComeInAsPstoeditRead
         EXPECT_EQ(questions().back().find("<853>"), std::string::npos) << questions().back();
         EXPECT_EQ(questions().back().find("imported without"), std::string::npos) << questions().back();
     }
+}
+
+// A comment straight after an operator, a string that one line begins and the next ends with a
+// "%" in it, and radix numbers: each triangle comes in as pstoedit reads it. A procedure whose
+// body runs over lines is not run where it is defined (nor called here): pstoedit draws nothing
+// of it, and the import leaves its two path lines out and counts them.
+TEST_F(PstoeditCompared, CommentsAfterOperatorsStringsOverLinesRadixNumbersAndProcedureBodies) {
+    const std::string bytes = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 400 100\n%%BeginProlog\n"
+                              "/m {moveto} def /l {lineto} def /h {closepath} def /S {stroke} def\n"
+                              "%%EndProlog\n%%BeginSetup\n%%EndSetup\n"
+                              "10 10 m%from here\n90 10 l 50 90 l h S\n"
+                              "(a string that\ncontinues %) pop 110 10 m 190 10 l 150 90 l h S\n"
+                              "16#d2 8#12 m\n2#100100010 16#A l\n36#6Y 16#5a l h S\n"
+                              "/tri {\n  310 10 m\n  390 10 l 350 90 l h S\n} def\n"
+                              "showpage\n%%Trailer\n%%EOF\n";
+    FilePaths want;
+    std::string why;
+    if (!pstoeditPaths(writeFile("pstoedit-forms.eps", bytes), want, why)) GTEST_SKIP() << "pstoedit is needed: " << why;
+    const std::vector<Row> triangles = {{90, 10},  {50, 90},  {10, 10},  {190, 10}, {150, 90},
+                                        {110, 10}, {290, 10}, {250, 90}, {210, 10}};
+    ASSERT_EQ(want.lineEnds.size(), triangles.size());
+    for (size_t i = 0; i < triangles.size(); ++i)
+        ASSERT_TRUE(near(want.lineEnds[i], triangles[i])) << i;
+    const FilePaths got = importNew("forms.eps", bytes);
+    ASSERT_EQ(got.lineEnds.size(), want.lineEnds.size());
+    for (size_t i = 0; i < want.lineEnds.size(); ++i)
+        EXPECT_TRUE(near(got.lineEnds[i], want.lineEnds[i]))
+            << i << ": " << got.lineEnds[i].x << "," << got.lineEnds[i].y << " for " << want.lineEnds[i].x << ","
+            << want.lineEnds[i].y;
+    EXPECT_NE(questions().back().find("imported without:\r\n  2 path lines that could not be read\r\n"),
+              std::string::npos)
+        << questions().back();
 }
 
 // The ink of a picture, cut to its box.

@@ -224,6 +224,13 @@ TEST_F(PostScriptPreview, DrawingPassesDrawPathsAndPassOverWhatIsNoDrawing) {
          boxed("0 0 m\n%%BeginData: 14 Hex Bytes\n0 0 m\n90 90 l\n0 50 m\n90 50 l\n"), {{45, 50}}, {{45, 45}}},
         {"a skipped section", boxed("%%BeginPreview\n0 0 m\n90 90 l\n%%EndPreview\n0 50 m\n90 50 l\n"),
          {{45, 50}}, {{45, 45}}},
+        // The lines as the import reads them.
+        {"a comment straight after the operator", boxed("10 10 m%note\n90 10 l\n"), {{50, 10}}, {}},
+        {"a string over two lines with a % in it", boxed("(a string that\ncontinues %) pop 10 10 m 90 10 l\n"),
+         {{50, 10}}, {}},
+        {"radix numbers", boxed("8#12 2#1010 m\n16#5A 36#a l\n"), {{50, 10}}, {}},
+        {"a procedure over lines is not run", boxed("/p {\n10 50 m\n90 50 l\n} def\n10 10 m\n90 10 l\n"),
+         {{50, 10}}, {{50, 50}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
